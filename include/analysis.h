@@ -85,6 +85,14 @@ void TQ_BesselJs(int32_t n, double *out, double x);
 void TQ_BesselYs(int32_t n, double *out, double x);
 void TQ_Airy(double *ai, double *bi, double *aip, double *bip, double x);
 
+/* ---- Special functions: hypergeometric and real-order modified Bessel --- */
+
+void TQ_Kummer(double *out, double x, double a, double b);
+void TQ_Tricomi(double *out, double x, double a, double b);
+void TQ_BesselIr(double *out, double v, double x);
+void TQ_Gauss(double *out, double x, double a, double b, double c);
+void TQ_Gauss_2011(double *out, double x, double a, double b, double c);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
