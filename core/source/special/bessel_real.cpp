@@ -291,6 +291,15 @@ double BesselJvSeries(double v, double x) {
             break;
         }
     } while (t > kEps);
+    if (x > 0.0 && v < -1.0 && v != std::floor(v)) {
+        // (x/2)^v / Gamma(v+1) in logarithms through the reflection
+        // Gamma(v+1) = pi / (sin(pi (v+1)) Gamma(-v)): the two factors
+        // overflow and underflow separately for large -v.
+        double s, c;
+        SinCosPi(v + 1.0, &s, &c);
+        double lg = v * std::log(0.5 * x) + zmLnGamma(-v) + std::log(std::fabs(s) / kPi);
+        return y * std::exp(lg) * (s < 0.0 ? -1.0 : 1.0);
+    }
     if (x < 0.0 || v < -1.0) return y * std::pow(0.5 * x, v) / GammaFn(v + 1.0);
     return y * std::exp(v * std::log(0.5 * x) - zmLnGamma(v + 1.0));
 }

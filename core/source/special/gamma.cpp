@@ -302,8 +302,8 @@ double zmPsi(double x) {
         if (t == x) return 1.0 / (x - t);  // +Inf at 0 and the negative integers
         reflect = true;
         // pi / tan(pi x) taken from the fractional part, accurate next to the poles
-        double f = x - std::floor(x);
-        nz = (f == 0.5) ? 0.0 : kPi / std::tan(kPi * f);
+        double r = x - std::nearbyint(x);  // exact, in [-1/2, 1/2]
+        nz = (std::fabs(r) == 0.5) ? 0.0 : kPi / std::tan(kPi * r);
         w = 1.0 - x;
     }
     double y;
@@ -548,8 +548,13 @@ double IncBeta(double a, double b, double x) {
     double lnpre;
     if (a1 >= 10.0 && b1 >= 10.0) {
         double e = x1 * b1 - xc * a1;  // x1 s - a1
-        lnpre = a1 * Log1pMinusX(e / a1) + b1 * Log1pMinusX(-e / b1) + 0.5 * std::log(a1 * (b1 / s)) - kLnSqrt2Pi +
-                LnGammaStirlingError(s) - LnGammaStirlingError(a1) - LnGammaStirlingError(b1);
+        double powers;
+        if (std::fabs(e / a1) < 0.5 && std::fabs(e / b1) < 0.5)
+            powers = a1 * Log1pMinusX(e / a1) + b1 * Log1pMinusX(-e / b1);  // the e terms cancel exactly
+        else
+            powers = a1 * (lnx1 + std::log(s / a1)) + b1 * (lnxc + std::log(s / b1));
+        lnpre = powers + 0.5 * std::log(a1 * (b1 / s)) - kLnSqrt2Pi + LnGammaStirlingError(s) -
+                LnGammaStirlingError(a1) - LnGammaStirlingError(b1);
     } else {
         lnpre = a1 * lnx1 + b1 * lnxc - LnBeta(a1, b1);
     }

@@ -167,6 +167,22 @@ double zmKummer(double a, double b, double x) {
     if (a == 0.0) return 1.0;
     if (x == 0.0) return 1.0;
     if (a == b) return std::exp(x);
+    if (x < 0.0) {
+        // Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x): the
+        // methods below lose up to 1e-4 relative (and give NaN at
+        // M(10.5, 1.5, -100)) on the cancelling negative axis.
+        double m = zmKummer(b - a, b, -x);
+        if (std::isfinite(m)) {
+            if (m == 0.0) return 0.0;
+            return std::exp(x + std::log(std::fabs(m))) * (m < 0.0 ? -1.0 : 1.0);
+        }
+    }
+    // The power series first where its own estimate already passes: its
+    // terms then hardly cancel, while the Bessel expansion can (2e-9 at
+    // M(-0.3, 12.5, 60)).
+    double err1 = 1.0, last1 = 1.0;
+    double M1 = Hyp1F1SeriesExt(a, b, x, &err1, &last1);
+    if (err1 < kStrict) return M1;
 
     // Expansion in Bessel functions.
     {
@@ -200,10 +216,6 @@ double zmKummer(double a, double b, double x) {
         }
     }
 
-    // Power series.
-    double err1 = 1.0, last1 = 1.0;
-    double M1 = Hyp1F1SeriesExt(a, b, x, &err1, &last1);
-    if (err1 < kStrict) return M1;
 
     // Asymptotic form.
     double V = NaN(), err2 = 1.0;
@@ -315,7 +327,7 @@ bool TricomiIntegral(double a, double b, double x, double *out) {
     auto nodes = [&](double h, int first, int stride) {
         double acc = 0.0;
         for (int side = -1; side <= 1; side += 2) {
-            for (int i = first; i < 4096; i += stride) {
+            for (int i = first;; i += stride) {
                 double u = umax + side * i * h;
                 if (std::fabs(u) > 8.0) break;
                 double e = std::exp(g(u) - gmax);
@@ -340,14 +352,28 @@ bool TricomiIntegral(double a, double b, double x, double *out) {
 }
 
 // U by the integral, directly or after Kummer's transformation
-// U(a, b, x) = x^(1-b) U(a - b + 1, 2 - b, x).
+// U(a, b, x) = x^(1-b) U(a - b + 1, 2 - b, x); for a and a - b + 1 both at
+// most 0, from U(a + k) and U(a + k + 1) with a + k > 0 by the recurrence
+// U(a-1) = -(b - 2a - x) U(a) - a (a - b + 1) U(a+1) (DLMF 13.3.7), run
+// towards decreasing a, the stable direction for U.
 bool TricomiByIntegral(double a, double b, double x, double *out) {
     if (TricomiIntegral(a, b, x, out)) return true;
     if (TricomiIntegral(a - b + 1.0, 2.0 - b, x, out)) {
         *out *= std::pow(x, 1.0 - b);
         return true;
     }
-    return false;
+    if (!(a <= 0.0) || a < -1000.0) return false;
+    double k = std::floor(-a) + 1.0;  // a + k > 0
+    double u1, u2;
+    if (!TricomiIntegral(a + k, b, x, &u1) || !TricomiIntegral(a + k + 1.0, b, x, &u2)) return false;
+    // u1 = U(a + k), u2 = U(a + k + 1)
+    for (double j = a + k; j > a + 0.5; j -= 1.0) {
+        double u0 = -(b - 2.0 * j - x) * u1 - j * (j - b + 1.0) * u2;
+        u2 = u1;
+        u1 = u0;
+    }
+    *out = u1;
+    return std::isfinite(u1);
 }
 
 double TricomiSmall(double a, double b, double x, int depth) {
@@ -402,7 +428,13 @@ double zmTricomi(double a, double b, double x) {
     }
     double fin;
     if (TricomiTerminating(a, b, x, &fin)) return fin;
-    if (x < 6.0) return TricomiUSmallX(a, b, x);
+    if (x < 6.0) {
+        // From x = 1 on the two 1F1 series cancel (4e-6 relative at
+        // U(5, -2.4, 5.9)); the integral keeps full accuracy there.
+        double q;
+        if (x >= 1.0 && TricomiByIntegral(a, b, x, &q)) return q;
+        return TricomiUSmallX(a, b, x);
+    }
     double c = a + 1.0 - b;
     double P = std::pow(x, a);
     double sum = 0.0, term = 1.0, r = 0.0;
@@ -466,7 +498,7 @@ double zmBesselIr(double v, double x) {
             p = c;
             c = cn;
         }
-        double r = ans * BesselI0(x) / c;
+        double r = (ans / c) * BesselI0(x);  // ratio first: I0 alone may be near the overflow limit
         if (x < 0.0 && (m & 1)) r = -r;
         return r;
     }
