@@ -100,15 +100,13 @@ for a in [0.1, 0.5, 1.0, 2.5, 10.0, 30.0, 100.0, 1000.0, 1e4, 1e5]:
         if P is not None and Q is not None:
             Pf = lambda a_, x_: mp.gammainc(a_, 0, x_, regularized=True)
             Qf = lambda a_, x_: mp.gammainc(a_, x_, mp.inf, regularized=True)
-            if a <= 1e4:
-                add("IncGammaP", [a, x], P, cond(Pf, [a, x], [0, 1]))
-                add("GammaC", [a, x], Q, cond(Qf, [a, x], [0, 1]))
-            else:
-                add("IncGammaP", [a, x], P)
-                add("GammaC", [a, x], Q)
+            add("IncGammaP", [a, x], P, cond(Pf, [a, x], [0, 1]))
+            add("GammaC", [a, x], Q, cond(Qf, [a, x], [0, 1]))
     for x in [0.5, 0.999, 1.0, 1.001, 1.5, 3.0]:
-        add("IncGammaP", [a, x], safe(mp.gammainc, a, 0, x, regularized=True))
-        add("GammaC", [a, x], safe(mp.gammainc, a, x, mp.inf, regularized=True))
+        Pf = lambda a_, x_: mp.gammainc(a_, 0, x_, regularized=True)
+        Qf = lambda a_, x_: mp.gammainc(a_, x_, mp.inf, regularized=True)
+        add("IncGammaP", [a, x], safe(mp.gammainc, a, 0, x, regularized=True), cond(Pf, [a, x], [0, 1]))
+        add("GammaC", [a, x], safe(mp.gammainc, a, x, mp.inf, regularized=True), cond(Qf, [a, x], [0, 1]))
 
 for a, b in [(2, 3), (0.5, 0.5), (10.5, 3.2), (50, 70), (300, 2.5), (1e4, 1e4), (1e5, 0.5), (-0.5, 1.0), (-0.5, -0.5),
              (-2.5, 4.0), (3.0, -1.5), (-1.25, -2.5), (20, 25), (0.01, 100)]:
@@ -131,7 +129,7 @@ with mp.workdps(60):
         m = a / (a + b)
         for x in sorted(set([1e-6, 0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.999, m * 0.9, m, m * 1.1 if m * 1.1 < 1 else 0.95])):
             if 0 < x < 1:
-                add("IncBeta", [a, b, x], ibeta(a, b, x), cond(ibeta, [a, b, x], [0, 1, 2]) if a + b < 1e4 else None)
+                add("IncBeta", [a, b, x], ibeta(a, b, x), cond(ibeta, [a, b, x], [0, 1, 2]))
 
 # ---- integer-order Bessel ------------------------------------------------
 bx = [1e-6, 0.5, 1.0, 1.9, 2.0, 2.1, 2.404825557695773, 4.9, 5.0, 5.1, 7.9, 8.0, 8.1, 12.3, 30.0, 100.0, 1e3, 1e5, 1e10]

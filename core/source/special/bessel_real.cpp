@@ -15,6 +15,7 @@
 // Accuracy, measured by tests/special/bessel_test.cpp (SpecialBessel.*)
 // against mpmath at 30 digits; figures in that test's printed table.
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "runtime/numeric.h"
@@ -102,6 +103,9 @@ constexpr double kAiryMax = 103.892;
 // cancellation the uniform form keeps about 1e-14 down to 0.35, where the
 // five-term transition form is still near 1e-11 for n about 250.
 constexpr double kTransitionHalfWidth = 0.35;
+// From this x on, orders below 200 that reach neither the pure power series
+// nor the pure Hankel region use Steed's method (see SteedJY).
+constexpr double kSteedFrom = 5.0;
 
 // Hard caps of the series, expansions and the continued fraction.
 constexpr int kSeriesCap = 20000;
@@ -371,6 +375,80 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
     if (yv) *yv = tr ? JvTransition(n, x, true) : JvUniform(n, x, true);
 }
 
+// J_v(x) and Y_v(x) for 0 <= v < 200 and x >= 2 by Steed's method: the
+// continued fraction for J_v/J_(v-1) gives unnormalised J backwards from v
+// to mu in [-1/2, 1/2); the continued fraction for the Hankel ratio
+// H'_mu/H_mu = p + iq (complex, converging for x >= 2) and the Wronskian
+// J Y' - J' Y = 2/(pi x) then fix J_mu and Y_mu; Y runs upwards to v.
+// Neither the power series nor Hankel's expansion cancels here, which is
+// where they meet for small orders (8 < x < 25) and lose up to 1e-11.
+static bool SteedJY(double v, double x, double *jv, double *yv) {
+    if (!(v >= 0.0) || !(v < 200.0) || !(x >= 2.0) || !(x <= 1000.0)) return false;
+    double nl = std::floor(v + 0.5);
+    double mu = v - nl;  // in [-1/2, 1/2)
+    // Unnormalised backward recurrence J_(k-1) = (2k/x) J_k - J_(k+1) from an
+    // order N far above x (where J_N > 0 and the start (0, 1) has died out by
+    // the time the recurrence reaches v) down to mu; rescaled as needed. The
+    // value at order v is kept with its scale.
+    int64_t above = static_cast<int64_t>(std::ceil(std::max(0.0, x - v)) + 40.0 + 4.0 * std::ceil(std::sqrt(x)));
+    int64_t steps = above + static_cast<int64_t>(nl);  // from order N = v + above down to mu = v - nl
+    double jk1 = 0.0, jk = 1.0, uv = (above == 0) ? 1.0 : 0.0;
+    for (int64_t i = 0; i < steps; ++i) {
+        double k = v + static_cast<double>(above - i);  // order of jk
+        double jm = (2.0 * k / x) * jk - jk1;
+        jk1 = jk;
+        jk = jm;
+        if (i + 1 == above) uv = jk;  // order v reached
+        if (std::fabs(jk) > 1e250) {
+            jk *= 1e-250;
+            jk1 *= 1e-250;
+            uv *= 1e-250;
+        }
+    }
+    // now jk ~ J_mu, jk1 ~ J_(mu+1); value of unnormalised J_v is 1e-scaleLog relative
+    double fmu = mu / x - jk1 / jk;  // J'_mu / J_mu
+    // p + iq = -1/(2x) + i + (i/x) a1 / (2(x + i) + a2 / (2(x + 2i) + ...)), a_k = (k - 1/2)^2 - mu^2,
+    // by the modified Lentz method in complex arithmetic.
+    using cx = std::complex<double>;
+    const double tiny = 1e-150;  // stands for a zero denominator; its square stays normal
+    cx f = tiny, C = f, Dd = 0.0;
+    for (int k = 1; k < 10000; ++k) {
+        double ak = (k - 0.5) * (k - 0.5) - mu * mu;
+        cx bk(2.0 * x, 2.0 * k);
+        cx t = bk + ak * Dd;
+        if (std::abs(t) < tiny) t = tiny;
+        Dd = 1.0 / t;
+        C = bk + ak / C;
+        if (std::abs(C) < tiny) C = tiny;
+        cx del = C * Dd;
+        f *= del;
+        if (std::abs(del.real() - 1.0) + std::abs(del.imag()) < kEps) break;
+    }
+    cx frac = f;  // the tiny start stands for b0 = 0: f = a1/(b1 + a2/(b2 + ...))
+    // p + iq = -1/(2x) + i + (i/x) frac
+    double p = -0.5 / x - frac.imag() / x;
+    double q = 1.0 + frac.real() / x;
+    double gam = (p - fmu) / q;
+    double w = 2.0 / (kPi * x);
+    double jmu = std::sqrt(w / ((p - fmu) * gam + q));
+    if (jk < 0.0) jmu = -jmu;
+    double ymu = gam * jmu;
+    double ymup = ymu * (p + q / gam);
+    double y1 = mu / x * ymu - ymup;  // Y_(mu+1)
+    // J_v = J_mu (J_v / J_mu), both unnormalised values on the same scale
+    if (jv) *jv = jmu * (uv / jk);
+    if (yv) {
+        double y0 = ymu;
+        for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
+            double y2 = (2.0 * k / x) * y1 - y0;
+            y0 = y1;
+            y1 = y2;
+        }
+        *yv = (nl == 0.0) ? ymu : y0;
+    }
+    return true;
+}
+
 // J_k(x)/J_n(x) by the continued fraction for J_n/J_(n-1) and backward
 // recurrence; see the header for the meaning of *n and *k on return.
 double BesselJvRecur(double x, double *n, double *k) {
@@ -482,6 +560,15 @@ double zmBesselJr(double v, double x) {
         double z = (x - n) / c;
         return sign * (std::fabs(z) <= kTransitionHalfWidth ? JvTransition(n, x, false) : JvUniform(n, x, false));
     }
+    if (x >= kSteedFrom) {
+        double jm, ym;
+        if (SteedJY(a, x, &jm, n < 0.0 ? &ym : nullptr)) {
+            if (n > 0.0) return sign * jm;
+            double s, c;
+            SinCosPi(a, &s, &c);  // J_-a = cos(a pi) J_a - sin(a pi) Y_a
+            return sign * (c * jm - s * ym);
+        }
+    }
     double K = 3.6 * std::sqrt(std::fabs(x));
     if (!(K > 17.0)) K = 2.0;
     double k, q;
@@ -535,6 +622,15 @@ double zmBesselYr(double v, double x) {
         double s, c;
         SinCosPi(m, &s, &c);
         return s * jm + c * ym;
+    }
+    if (x >= kSteedFrom) {
+        double m = std::fabs(v), jm, ym;
+        if (SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym)) {
+            if (v > 0.0) return ym;
+            double s, c;
+            SinCosPi(m, &s, &c);  // Y_-m = sin(m pi) J_m + cos(m pi) Y_m
+            return s * jm + c * ym;
+        }
     }
     double a = zmBesselJr(v, x), b = zmBesselJr(-v, x);
     if (!std::isfinite(a) || !std::isfinite(b)) return NaN();

@@ -110,6 +110,28 @@ double IncGammaPrefactor(double a, double x) {
     return std::exp(a * std::log(x) - x - zmLnGamma(a));
 }
 
+// Temme's uniform expansion for large a near the transition x = a:
+// Q(a, x) = erfc(eta sqrt(a/2))/2 + R, R = e^(-a eta^2/2)/sqrt(2 pi a) (c0(eta) + c1(eta)/a),
+// with eta = sign(x - a) sqrt(2 (lambda - 1 - ln lambda)), lambda = x/a, and c0, c1 in
+// powers of eta (DLMF 8.12). Used for a >= 1e5 and |eta| <= 0.05, where the series and
+// the continued fraction would need of the order of sqrt(a) steps; the dropped terms are
+// below 1e-16 there. Returns false outside that region.
+bool TemmeLargeA(double a, double x, double *p, double *q) {
+    if (!(a >= 1e5)) return false;
+    double t = (x - a) / a;
+    double eta2 = -2.0 * Log1pMinusX(t);
+    double eta = std::sqrt(std::fabs(eta2));
+    if (t < 0.0) eta = -eta;
+    if (!(std::fabs(eta) <= 0.05)) return false;
+    double c0 = (((1.0 / 2835.0 * eta + 1.0 / 864.0) * eta - 2.0 / 135.0) * eta + 1.0 / 12.0) * eta - 1.0 / 3.0;
+    double c1 = (1.0 / 378.0 * eta - 1.0 / 288.0) * eta - 1.0 / 540.0;
+    double r = std::exp(-0.5 * a * eta * eta) / std::sqrt(2.0 * kPi * a) * (c0 + c1 / a);
+    double y = eta * std::sqrt(0.5 * a);
+    *q = 0.5 * std::erfc(y) + r;
+    *p = 0.5 * std::erfc(-y) - r;
+    return true;
+}
+
 // ln Gamma(a + b) - ln Gamma(a) for a >= 10, b >= 0, from Stirling's formula
 // so that the two large log-gammas never cancel.
 double LnGammaRatio(double a, double b) {
@@ -368,6 +390,8 @@ double IncGammaP(double a, double x) {
         return NaN();
     }
     if (x == 0.0) return 0.0;
+    double tp, tq;
+    if (TemmeLargeA(a, x, &tp, &tq)) return tp;
     if (x > 1.0 && x > a) return 1.0 - zmGammaC(a, x);
     double g = IncGammaPrefactor(a, x);
     if (!std::isfinite(g)) return 0.0;
@@ -399,6 +423,8 @@ double zmGammaC(double a, double x) {
         return NaN();
     }
     if (x == 0.0) return 1.0;
+    double tp, tq;
+    if (TemmeLargeA(a, x, &tp, &tq)) return tq;
     if (x < 1.0 || x < a) return 1.0 - IncGammaP(a, x);
     double g = IncGammaPrefactor(a, x);
     double y = 1.0 - a;
@@ -448,6 +474,8 @@ double BetaFn(double a, double b) {
     if (a > 0.0 && b > 0.0) return std::exp(LnBeta(a, b));
     if (a > 0.0 && b <= 0.0 && s > 0.0) return std::exp(zmLnGamma(a) - zmLnGamma(s)) * GammaFn(b);
     if (a <= 0.0 && b > 0.0 && s > 0.0) return std::exp(zmLnGamma(b) - zmLnGamma(s)) * GammaFn(a);
+    // a + b at a pole of Gamma while a and b are not: 1/Gamma(s) = 0
+    if (s <= 0.0 && s == std::floor(s) && a != std::floor(a) && b != std::floor(b)) return 0.0;
     return GammaFn(a) * GammaFn(b) / GammaFn(s);
 }
 

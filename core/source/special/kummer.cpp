@@ -62,7 +62,10 @@ ext Hyp1F1Long(double a, double b, double x, double *err, double *lastRel) {
         S = S + t;
         A = A + 1.0L;
         B = B + 1.0L;
-        ext at = std::fabs(static_cast<ext>(static_cast<double>(t)));
+        // |t| in extended range (a term past the double range must not make
+        // the error estimate infinite: the sum is still accepted and only its
+        // conversion overflows)
+        ext at = std::fabs(t);
         if (at > mx) mx = at;
         if (std::isnan(S) || std::isinf(S)) {
             *err = 1.0;
@@ -347,8 +350,11 @@ bool TricomiIntegral(double a, double b, double x, double *out) {
         if (done) break;
     }
     double prev = T;
-    *out = std::exp(gmax + std::log(prev) - zmLnGamma(a));
-    return std::isfinite(*out);
+    double lv = gmax + std::log(prev) - zmLnGamma(a);
+    if (std::isnan(lv)) return false;
+    *out = std::exp(lv);
+    if (std::isinf(*out)) MathErrorHook(1, kMathOverflow);  // U itself beyond the double range
+    return true;
 }
 
 // U by the integral, directly or after Kummer's transformation
@@ -473,7 +479,9 @@ double zmBesselIr(double v, double x) {
     }
     if (IsInfSign(x) == 1) return Inf();
     if (std::floor(v) == v) {
-        if (std::fabs(v) > 1e9) {
+        // The backward recurrence costs about 2|v| steps; beyond 1e6 the
+        // result is reported as a domain error instead of running for seconds.
+        if (std::fabs(v) > 1e6) {
             MathErrorHook(1, kMathDomain);
             return NaN();
         }
