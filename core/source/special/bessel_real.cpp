@@ -1,19 +1,23 @@
 // Bessel functions of real order, spherical Bessel functions and the Airy
 // functions.
 //
-// J_v: integer orders by BesselJn; otherwise power series for x small against
-// the order, Hankel's asymptotic expansion for x large against the order,
-// and in between a continued fraction for J_v/J_(v-1) with backward
-// recurrence down to an order where one of the two applies. Orders of 200 and
-// more use Debye's uniform expansion (A&S 9.3.35) or the transition-region
-// expansion (A&S 9.3.23), both over Ai and Ai'. Y_v: integer orders by
-// BesselYn, otherwise (J_v cos(v pi) - J_-v)/sin(v pi).
-// Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32),
-// the Maclaurin series between.
+// J_v: integer orders by BesselJn; |x| < 2^-52 the leading term
+// (x/2)^v/Gamma(v+1); otherwise power series for x small against the order
+// (x < 3.6 sqrt|v|), Hankel's asymptotic expansion for x large against it
+// (3.6 sqrt x > |v|); for |v| < 200 and 5 <= x <= 1000 in between, Steed's
+// method (two continued fractions and the Wronskian); below x = 5 a
+// continued fraction for J_v/J_(v-1) with backward recurrence down to an
+// order where the series or Hankel's expansion applies. Orders of 200 and
+// more use Debye's uniform expansion (A&S 9.3.35) or, within
+// 0.35 v^(1/3) of x = v, the transition-region expansion (A&S 9.3.23), both
+// over Ai and Ai'; orders below -200 by J_-v = cos(v pi) J_v - sin(v pi) Y_v.
+// Y_v: integer orders by BesselYn; Steed's method where J uses it; the same
+// large-order forms over Bi and Bi'; otherwise (J_v cos(v pi) - J_-v) /
+// sin(v pi).
+// Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32), the
+// Maclaurin series between.
 // The rational Airy tables and the uniform-expansion coefficients are the
 // published Cephes (airy, jv) values.
-// Accuracy, measured by tests/special/bessel_test.cpp (SpecialBessel.*)
-// against mpmath at 30 digits; figures in that test's printed table.
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -512,6 +516,7 @@ double BesselJvRecur(double x, double *n, double *k) {
 }
 
 // J_v(x).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in [-250.5, 1000.5], x in [1e-17, 1e5] across every switch (error against the envelope and the conditioning in v), 287 points, peak 1372, rms 131 ulps (2^-52).
 double zmBesselJr(double v, double x) {
     if (std::isnan(x) || std::isinf(x)) return NaN();
     double av = std::fabs(v);
@@ -594,6 +599,7 @@ double zmBesselJr(double v, double x) {
 }
 
 // Y_v(x).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: as for zmBesselJr, 287 points, peak 1391, rms 129 ulps (2^-52).
 double zmBesselYr(double v, double x) {
     if (std::isnan(x) || std::isinf(x)) return NaN();
     if (x <= 0.0) {
@@ -639,6 +645,7 @@ double zmBesselYr(double v, double x) {
     return (a * c - b) / s;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
 double zmBesselJs(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -650,6 +657,7 @@ double zmBesselJs(int32_t n, double x) {
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [0, 250], x in [1e-17, 1e4], 42 points, peak 5379, rms 832 ulps (2^-52).
 double zmBesselYs(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -665,6 +673,7 @@ double zmBesselYs(int32_t n, double x) {
 }
 
 // Airy functions; every output is written only when its pointer is not null.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [-100, 103.8] across -2.09, 2.09, 8.32 (Ai; envelope for x < 0); Bi peak 401, Ai' 171, Bi' 402, 22 points, peak 171, rms 41 ulps (2^-52).
 void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     double vai = 0.0, vbi = 0.0, vaip = 0.0, vbip = 0.0;
     bool deriv = (aip != nullptr) || (bip != nullptr);

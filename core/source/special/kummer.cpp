@@ -1,20 +1,22 @@
 // Confluent hypergeometric functions M(a, b, x) and U(a, b, x), and the
 // modified Bessel function I_v of real order.
 //
-// M: tries, in order, the expansion in Bessel functions J (A&S 13.3.7, when
-// a and x have opposite signs and x(2b - 4a) >= 0), the power series summed
-// in 80-bit extended precision, and the asymptotic form from two 2F0 series
+// M: x < 0 by Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x);
+// then, in order, the power series summed in 80-bit extended precision, the
+// expansion in Bessel functions J (A&S 13.3.7, when a and x have opposite
+// signs and x(2b - 4a) >= 0) and the asymptotic form from two 2F0 series
 // (A&S 13.5.1); the first whose error estimate is below 1.83e-11 is taken,
 // otherwise the better of the last two under a loose tolerance (hook 4).
-// U: for x < 6 from two 1F1 series (A&S 13.1.3), b within 1e-4 of an
-// integer by the mean of U at b -/+ 5e-4; for x >= 6 the asymptotic series
-// with a converging-factor correction.
-// I_v: integer orders by Miller's backward recurrence normalised by I0;
-// other orders (x/2)^v e^-x / Gamma(v+1) M(v + 1/2, 2v + 1, 2x) with M
-// summed and scaled in extended range.
-// Accuracy, measured by tests/special/hypergeometric_test.cpp
-// (SpecialHypergeometric.*) against mpmath at 30 digits; figures in that
-// test's printed table.
+// U: a or a - b + 1 a non-positive integer: the terminating series. x < 1:
+// from two 1F1 series (A&S 13.1.3), except for b within 1e-4 of an integer;
+// there, for 1 <= x < 6, and for x >= 6 where the asymptotic series has not
+// reached 1e-16, the integral 1/Gamma(a) int e^(-xt) t^(a-1) (1+t)^(b-a-1) dt
+// by the exp-sinh rule (after Kummer's transformation or a recurrence in a
+// when a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
+// I_v: integer orders by Miller's backward recurrence from an index above both
+// the order and x, normalised by I0; negative half-integers from I_nu and the
+// closed form of K_nu; other orders (x/2)^v e^-x / Gamma(v+1) M(v + 1/2,
+// 2v + 1, 2x) with M summed and scaled in extended range.
 #include <cmath>
 #include <limits>
 
@@ -157,6 +159,7 @@ double Hyp2F0(double a, double b, double x, int32_t type, double *err) {
     return sum;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in [-7.5, 10.5], b in [0.9, 12.5], x in [-100, 300] (error against the conditioning in a, b, x), 540 points, peak 22, rms 2.2 ulps (2^-52).
 double zmKummer(double a, double b, double x) {
     if (IsNaN(a) || IsNaN(b) || IsNaN(x)) return NaN();
     int sa = IsInfSign(a), sb = IsInfSign(b), sx = IsInfSign(x);
@@ -352,8 +355,7 @@ bool TricomiIntegral(double a, double b, double x, double *out) {
     double prev = T;
     double lv = gmax + std::log(prev) - zmLnGamma(a);
     if (std::isnan(lv)) return false;
-    *out = std::exp(lv);
-    if (std::isinf(*out)) MathErrorHook(1, kMathOverflow);  // U itself beyond the double range
+    *out = std::exp(lv);  // +Inf when U itself lies beyond the double range
     return true;
 }
 
@@ -422,6 +424,7 @@ double TricomiSmall(double a, double b, double x, int depth) {
 
 double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0); }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms 1.5 ulps (2^-52).
 double zmTricomi(double a, double b, double x) {
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(x)) return NaN();
     if (x < 0.0) {
@@ -464,6 +467,7 @@ double zmTricomi(double a, double b, double x) {
     return (sum + corr) / P;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 20, rms 6.2 ulps (2^-52).
 double zmBesselIr(double v, double x) {
     if (std::isnan(x) || std::isnan(v)) return NaN();
     if (IsInfSign(v) == -1) return NaN();
@@ -542,7 +546,5 @@ double zmBesselIr(double v, double x) {
     double g = GammaFn(v + 1.0);
     ext r = std::exp(static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) - static_cast<ext>(x)) /
             static_cast<ext>(g) * M;
-    double out = static_cast<double>(r);
-    if (std::isinf(out)) MathErrorHook(1, kMathOverflow);
-    return out;
+    return static_cast<double>(r);
 }
