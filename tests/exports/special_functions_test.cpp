@@ -90,6 +90,9 @@ TEST(SpecialHeads, SelectorAndNaNForms) {
     }
     TQ_Beta_85(&q, 1, 2.0, 3.0, kNaN);
     EXPECT_NEAR(q, 1.0 / 12.0, 1e-17);
+    // Returns at once with P(2^53, 2^53) (formerly an uncapped series).
+    TQ_Gamma(&out, 9007199254740992.0, 9007199254740992.0);
+    EXPECT_NEAR(out, 0.5000000014011799, 1e-15);
     TQ_Fact(-1, &out);
     EXPECT_TRUE(std::isnan(out));
     TQ_BesselKn(0, &out, 0.0);

@@ -110,8 +110,8 @@ TEST(SpecialGamma, IterationCapsAndLargeParameters) {
     double p = 0.0;
     double ms = Millis([&] { p = IncGammaP(9007199254740992.0, 9007199254740992.0); });
     EXPECT_LT(ms, 200.0);
-    EXPECT_GE(p, 0.0);
-    EXPECT_LE(p, 1.0);
+    // Temme's expansion: P(a, a) = 1/2 + 1/(3 sqrt(2 pi a)) + O(1/a)
+    EXPECT_NEAR(p, 0.5 + 1.0 / (3.0 * std::sqrt(2.0 * kPi * 9007199254740992.0)), 1e-15);
     ms = Millis([&] { p = zmGammaC(9007199254740992.0, 9007199254740994.0); });
     EXPECT_LT(ms, 200.0);
     // The incomplete beta takes the steps large a and b need.
