@@ -85,15 +85,10 @@ double Eval(const std::string &fn, const double *p) {
 
 // Largest error accepted per function, in units of 2^-52; 450 (1e-13) unless
 // listed. The listed ones are the measured peaks, with their reason:
-//  Jr, Yr: orders >= 200 within 0.35 v^(1/3) of the turning point, where the
-//          five-term transition form holds about 3e-13 against the order's
-//          own conditioning;
-//  Ys:     y_250(30) ~ 1e196, whose uniform form carries an exponent near 450
-//          (1.2e-12);
 //  Gauss:  the connection formula and psi expansion in 1 - x = 0.8 (3e-13);
 //  IncBeta: I_x(0.5, 1e4) at the mean, through the log-beta prefactor (2e-13).
 const std::map<std::string, double> kBounds = {
-    {"Jr", 1500}, {"Yr", 1500}, {"Ys", 6000}, {"Gauss", 1500}, {"Gauss2011", 1500}, {"IncBeta", 900},
+    {"Gauss", 1500}, {"Gauss2011", 1500}, {"IncBeta", 900},
 };
 
 struct Stats {

@@ -155,8 +155,9 @@ TEST(SpecialBessel, Wronskians) {
             if (!std::isfinite(y0) || !std::isfinite(y1) || std::fabs(y1) > 1e150) continue;
             double w = j0 * y1 - j1 * y0;
             double scale = std::fabs(j0 * y1) + std::fabs(j1 * y0);
-            // orders of 200 and more: the transition form near x = v holds about 1e-12
-            double tol = v < 200.0 ? 1e-13 : 2e-12;
+            // orders of 200 and more far above the turning point: the uniform form's
+            // Airy phase of several thousand radians is rounded once (2e-13)
+            double tol = (v >= 200.0 && x > 4.0 * v) ? 3e-13 : 1e-13;
             EXPECT_LT(std::fabs(w + 2.0 / (kPi * x)), tol * scale) << v << " " << x << " " << w;
         }
     }

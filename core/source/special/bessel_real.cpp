@@ -8,12 +8,14 @@
 // method (two continued fractions and the Wronskian); below x = 5 a
 // continued fraction for J_v/J_(v-1) with backward recurrence down to an
 // order where the series or Hankel's expansion applies. Orders of 200 and
-// more use Debye's uniform expansion (A&S 9.3.35) or, within
-// 0.35 v^(1/3) of x = v, the transition-region expansion (A&S 9.3.23), both
-// over Ai and Ai'; orders below -200 by J_-v = cos(v pi) J_v - sin(v pi) Y_v.
-// Y_v: integer orders by BesselYn; Steed's method where J uses it; the same
-// large-order forms over Bi and Bi'; otherwise (J_v cos(v pi) - J_-v) /
-// sin(v pi).
+// more use Debye's uniform expansion (A&S 9.3.35), and within
+// 0.35 v^(1/3) of x = v Steed's method (orders up to 1e4) or the
+// transition-region expansion (A&S 9.3.23), both expansions over Ai and Ai';
+// orders below -200 by J_-v = cos(v pi) J_v - sin(v pi) Y_v.
+// Y_v: integer orders by BesselYn; Steed's method where J uses it and, for
+// orders from 200 to 1e4, also below x = 3.6 sqrt(v); otherwise the same
+// large-order forms over Bi and Bi'; for small orders elsewhere
+// (J_v cos(v pi) - J_-v) / sin(v pi).
 // Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32), the
 // Maclaurin series between.
 // The rational Airy tables and the uniform-expansion coefficients are the
@@ -102,14 +104,19 @@ constexpr double kCbrt2 = 1.2599210498948732;
 constexpr double kCbrt4 = 1.5874010519681996;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kAiryMax = 103.892;
-// Half-width, in units of n^(1/3), of the band around x = n where the
-// transition form is used. With the turning-point phase formed without
-// cancellation the uniform form keeps about 1e-14 down to 0.35, where the
-// five-term transition form is still near 1e-11 for n about 250.
+// Half-width, in units of n^(1/3), of the band around x = n where the uniform
+// form is not used. With the turning-point phase formed without cancellation
+// it keeps about 1e-14 down to 0.35; inside, Steed's method (orders up to
+// 1e4) or the five-term transition form, which is near 1e-11 for n about 250
+// and improves like n^(-10/3).
 constexpr double kTransitionHalfWidth = 0.35;
 // From this x on, orders below 200 that reach neither the pure power series
 // nor the pure Hankel region use Steed's method (see SteedJY).
 constexpr double kSteedFrom = 5.0;
+// Steed's method costs about v + x steps; orders from 200 to this bound use it
+// in the transition band (where the transition form holds only about 1e-12)
+// and for Y below x = 3.6 sqrt(v).
+constexpr double kSteedMaxOrder = 10000.0;
 
 // Hard caps of the series, expansions and the continued fraction.
 constexpr int kSeriesCap = 20000;
@@ -360,13 +367,18 @@ double BesselJvHankel(double v, double x) {
     return j;
 }
 
+static bool SteedJY(double v, double x, double *jv, double *yv);
+
 // J_n(x) and Y_n(x) for n >= 200, x > 0: power series (J) and the uniform
 // expansion (Y) for x below 3.6 sqrt(n), Hankel above (n/3.6)^2, otherwise
 // the transition form for |x - n| <= 0.7 n^(1/3) and the uniform form.
 static void LargeOrderJY(double n, double x, double *jv, double *yv) {
     if (3.6 * std::sqrt(n) > x) {
         if (jv) *jv = BesselJvSeries(n, x);
-        if (yv) *yv = JvUniform(n, x, true);
+        // Y by Steed's method where it reaches (its upward recurrence is the
+        // stable direction for Y); the uniform form there carries an
+        // exponent of several hundred and loses about 1e-12.
+        if (yv && !SteedJY(n, x, nullptr, yv)) *yv = JvUniform(n, x, true);
         return;
     }
     if (3.6 * std::sqrt(x) > n) {
@@ -375,6 +387,7 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
     }
     double z = (x - n) / CubeRoot(n);
     bool tr = std::fabs(z) <= kTransitionHalfWidth;
+    if (tr && SteedJY(n, x, jv, yv)) return;
     if (jv) *jv = tr ? JvTransition(n, x, false) : JvUniform(n, x, false);
     if (yv) *yv = tr ? JvTransition(n, x, true) : JvUniform(n, x, true);
 }
@@ -387,7 +400,7 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
 // Neither the power series nor Hankel's expansion cancels here, which is
 // where they meet for small orders (8 < x < 25) and lose up to 1e-11.
 static bool SteedJY(double v, double x, double *jv, double *yv) {
-    if (!(v >= 0.0) || !(v < 200.0) || !(x >= 2.0) || !(x <= 1000.0)) return false;
+    if (!(v >= 0.0) || !(v <= kSteedMaxOrder) || !(x >= 2.0) || !(x <= 2.0 * kSteedMaxOrder)) return false;
     double nl = std::floor(v + 0.5);
     double mu = v - nl;  // in [-1/2, 1/2)
     // Unnormalised backward recurrence J_(k-1) = (2k/x) J_k - J_(k+1) from an
@@ -563,9 +576,14 @@ double zmBesselJr(double v, double x) {
     if (a >= 200.0) {
         double c = CubeRoot(n);
         double z = (x - n) / c;
-        return sign * (std::fabs(z) <= kTransitionHalfWidth ? JvTransition(n, x, false) : JvUniform(n, x, false));
+        if (std::fabs(z) <= kTransitionHalfWidth) {
+            double jm;
+            if (SteedJY(n, x, &jm, nullptr)) return sign * jm;
+            return sign * JvTransition(n, x, false);
+        }
+        return sign * JvUniform(n, x, false);
     }
-    if (x >= kSteedFrom) {
+    if (x >= kSteedFrom && x <= 1000.0) {
         double jm, ym;
         if (SteedJY(a, x, &jm, n < 0.0 ? &ym : nullptr)) {
             if (n > 0.0) return sign * jm;
@@ -629,7 +647,7 @@ double zmBesselYr(double v, double x) {
         SinCosPi(m, &s, &c);
         return s * jm + c * ym;
     }
-    if (x >= kSteedFrom) {
+    if (x >= kSteedFrom && x <= 1000.0) {
         double m = std::fabs(v), jm, ym;
         if (SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym)) {
             if (v > 0.0) return ym;
