@@ -148,7 +148,8 @@ double JnSeries(int32_t n, double z) {
 
 }  // namespace
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x| in [1e-6, 712] across 8, 34 points, peak 3.0, rms 0.9 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 712] across 8, 34 points, peak 3.0, rms 0.9 ulps (2^-52).
 double BesselI0(double x) {
     if (IsInfSign(x) == 1) return Inf();
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -157,7 +158,8 @@ double BesselI0(double x) {
     return ExpScaled(z, Cheb(32.0 / z - 2.0, kI0Far));
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x| in [1e-6, 712] across 8, 34 points, peak 3.5, rms 1.4 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 712] across 8, 34 points, peak 3.5, rms 1.4 ulps (2^-52).
 double BesselI1(double x) {
     if (IsInfSign(x) == 1) return Inf();
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -167,7 +169,8 @@ double BesselI1(double x) {
     return sg * ExpScaled(z, Cheb(32.0 / z - 2.0, kI1Far));
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
 double BesselK0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -179,7 +182,8 @@ double BesselK0(double x) {
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK0Far) / std::sqrt(x);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
 double BesselK1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -191,7 +195,8 @@ double BesselK1(double x) {
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK1Far) / std::sqrt(x);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [-4, 100], x in [1e-5, 700], 111 points, peak 4.3, rms 1.1 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], x in [1e-5, 700], 111 points, peak 4.3, rms 1.1 ulps (2^-52).
 double zmBesselKn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -216,7 +221,9 @@ double zmBesselKn(int32_t n, double x) {
     return k1;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x| in [1e-6, 1e10] across 1e-5 and 5 (error against the envelope), 38 points, peak 0.9, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 1e10] across 1e-5 and 5 (error against the envelope), 38 points, peak 0.9, rms 0.5
+// ulps (2^-52).
 double BesselJ0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -233,7 +240,8 @@ double BesselJ0(double x) {
     return std::sqrt(2.0 / (z * kPi)) * (p * c - q * s);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
 double BesselY0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -252,7 +260,9 @@ double BesselY0(double x) {
     return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x| in [1e-6, 1e10] across 5 (error against the envelope), 38 points, peak 1.6, rms 0.6 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 1e10] across 5 (error against the envelope), 38 points, peak 1.6, rms 0.6 ulps
+// (2^-52).
 double BesselJ1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -269,7 +279,8 @@ double BesselJ1(double x) {
     return std::sqrt(2.0 / (z * kPi)) * sg * (p * c - q * s);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
 double BesselY1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -288,7 +299,9 @@ double BesselY1(double x) {
     return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [-4, 100], |x| in [1e-30, 1e4] across x = n (error against the envelope), 168 points, peak 202, rms 31 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], |x| in [1e-30, 1e4] across x = n (error against the envelope), 168 points, peak 202,
+// rms 31 ulps (2^-52).
 double BesselJn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -343,7 +356,9 @@ double BesselJn(int32_t n, double x) {
     return r * sigma;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps
+// (2^-52).
 double BesselYn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();

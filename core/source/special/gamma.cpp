@@ -191,7 +191,8 @@ double Log1pMinusX(double t) {
 
 // Gamma by Stirling's formula: sqrt(2 pi) x^(x - 1/2) e^-x (1 + S(1/x)/x).
 // Accuracy: see GammaFn for x > 33.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [33.5, 171.5], 8 points, peak 1.9, rms 1.1 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [33.5, 171.5], 8 points, peak 1.9, rms 1.1 ulps (2^-52).
 double zmStirling(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -224,7 +225,8 @@ double zmStirling(double x) {
 // Method: |x| <= 33 reduced by Gamma(x+1) = x Gamma(x) to [2, 3) and a (6/7)
 // rational form; 0 < |x| < 1e-9 by 1/(x (1 + gamma x)); x > 33 Stirling;
 // x < -33 reflection over Stirling.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [-170.6, 171.6] across 1e-9, 2, 3 and +-33, 37 points, peak 2.0, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [-170.6, 171.6] across 1e-9, 2, 3 and +-33, 37 points, peak 2.0, rms 0.5 ulps (2^-52).
 double GammaFn(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -270,7 +272,9 @@ double GammaFn(double x) {
 // t = x - 2. The offset t is formed from the original argument (x - 1 or x
 // for x below 2), which is exact, so ln Gamma keeps full relative accuracy
 // next to its zeros at 1 and 2.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [1e-300, 1e300] across 1, 2, 3, 33, 1000 (error against max(|f|, |x psi(x)|)), 29 points, peak 1.6, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-300, 1e300] across 1, 2, 3, 33, 1000 (error against max(|f|, |x psi(x)|)), 29 points, peak
+// 1.6, rms 0.5 ulps (2^-52).
 double zmLnGamma(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -313,7 +317,9 @@ double zmLnGamma(double x) {
 
 // Digamma. Method: reflection for x <= 0; the harmonic sum for integers up to
 // 10; otherwise recurrence up to s >= 10 and the asymptotic series.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in [-20.25, 1e12] across 0, 10, 1e9 and the zero at 1.46, 26 points, peak 1.6, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [-20.25, 1e12] across 0, 10, 1e9 and the zero at 1.46, 26 points, peak 1.6, rms 0.5 ulps
+// (2^-52).
 double zmPsi(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -353,7 +359,8 @@ double zmPsi(double x) {
     return y;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [0, 170] across 33, 34, 50, 51, 14 points, peak 0.9, rms 0.4 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [0, 170] across 33, 34, 50, 51, 14 points, peak 0.9, rms 0.4 ulps (2^-52).
 double zmFact(int32_t n) {
     if (n < 0) {
         MathErrorHook(1, kMathDomain);
@@ -368,7 +375,8 @@ double zmFact(int32_t n) {
     return GammaFn(static_cast<double>(n) + 1.0);
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in [2, 170], 12 points, peak 0.8, rms 0.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [2, 170], 12 points, peak 0.8, rms 0.5 ulps (2^-52).
 double zmLnFact(int32_t n) {
     if (n < 0) {
         MathErrorHook(1, kMathDomain);
@@ -383,7 +391,9 @@ double zmLnFact(int32_t n) {
 // x > 1 and x > a: 1 - Q by the continued fraction; otherwise the
 // power series sum x^k / (a+1)...(a+k), at most kIncGammaCap terms (hook 4 and
 // the partial sum when reached). Prefactor as in IncGammaPrefactor.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in [0.1, 1e5], x/a in [0.01, 5] and x around 1 (error against the conditioning in a and x), 133 points, peak 6.1, rms 1.0 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [0.1, 1e5], x/a in [0.01, 5] and x around 1 (error against the conditioning in a and x), 133
+// points, peak 6.1, rms 1.0 ulps (2^-52).
 double IncGammaP(double a, double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? 1.0 : NaN();
@@ -419,7 +429,8 @@ double IncGammaP(double a, double x) {
 // Method: Temme's expansion as for P; x < 1 or x < a: 1 - P; otherwise
 // Legendre's continued fraction in
 // the three-term form with 2^57 rescaling, at most kIncGammaCap steps.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: as for IncGammaP, 155 points, peak 8.7, rms 1.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: as
+// for IncGammaP, 155 points, peak 8.7, rms 1.5 ulps (2^-52).
 double zmGammaC(double a, double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? 0.0 : NaN();
@@ -475,7 +486,8 @@ double zmGammaC(double a, double x) {
 
 // Complete beta. Positive arguments through ln B (Stirling forms for large
 // arguments), others through Gamma.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b in [-2.5, 1e5], mixed signs, 12 points, peak 0.5, rms 0.2 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b
+// in [-2.5, 1e5], mixed signs, 12 points, peak 0.5, rms 0.2 ulps (2^-52).
 double BetaFn(double a, double b) {
     if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     double s = a + b;
@@ -493,7 +505,9 @@ double BetaFn(double a, double b) {
 // kIncBetaCap double steps; prefactor x^a (1-x)^b / (a B(a, b)) from
 // Stirling forms when a and b are large, so that I_x(1e5, 1e5) keeps its
 // digits.
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b in [0.2, 1e5], x in [1e-6, 0.999] and around the mean, 117 points, peak 851, rms 79 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b
+// in [0.2, 1e5], x in [1e-6, 0.999] and around the mean, 117 points, peak 851, rms 79 ulps
+// (2^-52).
 double IncBeta(double a, double b, double x) {
     if (!std::isfinite(x) || !std::isfinite(a) || !std::isfinite(b)) return NaN();
     if (a < 0.0 || b < 0.0 || x < 0.0 || x > 1.0) {

@@ -173,7 +173,9 @@ double Hyp2F1Series(double a, double b, double c, double x) {
     }
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16 parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1388, rms 100 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16
+// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1388, rms 100 ulps (2^-52).
 double zmGauss(double a, double b, double c, double x) { return Driver(a, b, c, x, false); }
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16 parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1291, rms 93 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16
+// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1291, rms 93 ulps (2^-52).
 double zmGauss2011(double a, double b, double c, double x) { return Driver(a, b, c, x, true); }

@@ -159,7 +159,9 @@ double Hyp2F0(double a, double b, double x, int32_t type, double *err) {
     return sum;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in [-7.5, 10.5], b in [0.9, 12.5], x in [-100, 300] (error against the conditioning in a, b, x), 540 points, peak 22, rms 2.2 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [-7.5, 10.5], b in [0.9, 12.5], x in [-100, 300] (error against the conditioning in a, b, x),
+// 540 points, peak 22, rms 2.2 ulps (2^-52).
 double zmKummer(double a, double b, double x) {
     if (IsNaN(a) || IsNaN(b) || IsNaN(x)) return NaN();
     int sa = IsInfSign(a), sb = IsInfSign(b), sx = IsInfSign(x);
@@ -424,7 +426,9 @@ double TricomiSmall(double a, double b, double x, int depth) {
 
 double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0); }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms 1.5 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms
+// 1.5 ulps (2^-52).
 double zmTricomi(double a, double b, double x) {
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(x)) return NaN();
     if (x < 0.0) {
@@ -467,7 +471,9 @@ double zmTricomi(double a, double b, double x) {
     return (sum + corr) / P;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 20, rms 6.2 ulps (2^-52).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
+// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 20, rms 6.2 ulps
+// (2^-52).
 double zmBesselIr(double v, double x) {
     if (std::isnan(x) || std::isnan(v)) return NaN();
     if (IsInfSign(v) == -1) return NaN();
