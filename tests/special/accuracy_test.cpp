@@ -85,10 +85,9 @@ double Eval(const std::string &fn, const double *p) {
 
 // Largest error accepted per function, in units of 2^-52; 450 (1e-13) unless
 // listed. The listed ones are the measured peaks, with their reason:
-//  Gauss:  the connection formula and psi expansion in 1 - x = 0.8 (3e-13);
 //  IncBeta: I_x(0.5, 1e4) at the mean, through the log-beta prefactor (2e-13).
 const std::map<std::string, double> kBounds = {
-    {"Gauss", 1500}, {"Gauss2011", 1500}, {"IncBeta", 900},
+    {"IncBeta", 900},
 };
 
 struct Stats {

@@ -457,11 +457,12 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     if (yv) {
         double y0 = ymu;
         for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
+            if (std::isinf(y1)) break;  // Y_v beyond the double range: keep the signed infinity
             double y2 = (2.0 * k / x) * y1 - y0;
             y0 = y1;
             y1 = y2;
         }
-        *yv = (nl == 0.0) ? ymu : y0;
+        *yv = (nl == 0.0) ? ymu : (std::isinf(y1) ? y1 : y0);
     }
     return true;
 }
@@ -546,6 +547,7 @@ double zmBesselJr(double v, double x) {
         double jm, ym, s, c;
         LargeOrderJY(-v, x, &jm, &ym);
         SinCosPi(-v, &s, &c);
+        if (std::isinf(ym)) return (-s * ym > 0.0) ? Inf() : -Inf();
         return c * jm - s * ym;
     }
     double sign = 1.0;
@@ -660,9 +662,18 @@ double zmBesselYr(double v, double x) {
         }
     }
     double a = zmBesselJr(v, x), b = zmBesselJr(-v, x);
-    if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     double s, c;
     SinCosPi(v, &s, &c);
+    if (std::isfinite(a) && std::isinf(b)) {
+        // J_-v beyond the double range makes Y_v so too
+        MathErrorHook(1, kMathOverflow);
+        return (-b / s > 0.0) ? Inf() : -Inf();
+    }
+    if (std::isinf(a) && std::isfinite(b) && c != 0.0) {
+        MathErrorHook(1, kMathOverflow);
+        return (a * c / s > 0.0) ? Inf() : -Inf();
+    }
+    if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     return (a * c - b) / s;
 }
 

@@ -4,7 +4,8 @@
 // Both drivers: closed forms for c = b and c = a; the terminating series
 // when a or b is a non-positive integer; Euler's transformation when c - a
 // or c - b is one; Pfaff's transformation to -x/(1-x) for x below the switch;
-// for larger x the connection formula to 1 - x (A&S 15.3.6), or, when
+// for 0.2 <= x < 0.5 the plain series when its terms do not cancel; otherwise
+// the connection formula to 1 - x (A&S 15.3.6), or, when
 // c - a - b is an integer, the psi-function expansions (A&S 15.3.10-12);
 // x = 1 with c - a - b > 0 by Gauss's sum.
 // Accuracy, measured by tests/special/accuracy_test.cpp
@@ -35,6 +36,26 @@ constexpr int kPsiCap = 200000;
 double NaN() { return LibNaN(); }
 double Inf() { return std::numeric_limits<double>::infinity(); }
 double Trunc(double v) { return v < 0.0 ? std::ceil(v) : std::floor(v); }
+
+// The plain series with the sum of the magnitudes of its terms, for
+// 0.2 <= x < 0.5, where it converges at least like 0.5^k: when its terms hardly
+// cancel it beats the connection formula, whose two halves cancel there
+// (2.6e-11 relative at 2F1(3.95, 4.73; 7.33; 0.36)).
+bool DirectSeries(double a, double b, double c, double x, double *out) {
+    double sum = 1.0, mag = 1.0, term = 1.0;
+    for (int n = 1; n < 4000; ++n) {
+        term *= ((a + n - 1) * (b + n - 1) * x) / ((c + n - 1) * n);
+        sum += term;
+        mag += std::fabs(term);
+        if (!std::isfinite(sum)) return false;
+        if (std::fabs(term) <= kStop * std::fabs(sum) && n > 2) {
+            if (mag > 16.0 * std::fabs(sum)) return false;
+            *out = sum;
+            return true;
+        }
+    }
+    return false;
+}
 
 double Driver(double a, double b, double c, double x, bool revised) {
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(x)) return NaN();
@@ -71,6 +92,8 @@ double Driver(double a, double b, double c, double x, bool revised) {
         if (c > cb) return std::pow(1.0 - x, -a) * Hyp2F1Series(a, cb, c, z);
         return std::pow(1.0 - x, -b) * Hyp2F1Series(ca, b, c, z);
     }
+    double direct;
+    if (x < 0.5 && DirectSeries(a, b, c, x, &direct)) return direct;
     double d = ca - b;
     bool integer;
     double id;  // the integer that decides signs, d1, d2 and the branch
@@ -174,8 +197,8 @@ double Hyp2F1Series(double a, double b, double c, double x) {
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16
-// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1388, rms 100 ulps (2^-52).
+// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 62, rms 5.7 ulps (2^-52).
 double zmGauss(double a, double b, double c, double x) { return Driver(a, b, c, x, false); }
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: 16
-// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 1291, rms 93 ulps (2^-52).
+// parameter sets, x in [-1, 1] across 0.2 and 1, 215 points, peak 62, rms 5.6 ulps (2^-52).
 double zmGauss2011(double a, double b, double c, double x) { return Driver(a, b, c, x, true); }

@@ -311,7 +311,21 @@ bool TricomiTerminating(double a, double b, double x, double *out) {
 // with the step halved until two levels agree). The integrand is positive,
 // so the result keeps its relative accuracy; it is summed against its
 // largest term, and Gamma(a) is divided out in logarithms.
+bool TricomiIntegralCore(double a, double b, double x, double *out);
+
+// For 0 < a < 1 the factor t^(a-1) decays too slowly towards t = 0 for the
+// rule's range, so U(a) comes from U(a+1) and U(a+2) by the recurrence in a
+// (U(a) = (2a + 2 + x - b) U(a+1) - (a+1)(a-b+2) U(a+2), towards decreasing a).
 bool TricomiIntegral(double a, double b, double x, double *out) {
+    if (!(a > 0.0) || !(x > 0.0)) return false;
+    if (a >= 1.0) return TricomiIntegralCore(a, b, x, out);
+    double u1, u2;
+    if (!TricomiIntegralCore(a + 1.0, b, x, &u1) || !TricomiIntegralCore(a + 2.0, b, x, &u2)) return false;
+    *out = (2.0 * a + 2.0 + x - b) * u1 - (a + 1.0) * (a - b + 2.0) * u2;
+    return std::isfinite(*out) || std::isinf(u1);
+}
+
+bool TricomiIntegralCore(double a, double b, double x, double *out) {
     if (!(a > 0.0) || !(x > 0.0)) return false;
     constexpr double kHalfPi = 1.5707963267948966;
     auto g = [&](double u) {
@@ -373,7 +387,7 @@ bool TricomiByIntegral(double a, double b, double x, double *out) {
         return true;
     }
     if (!(a <= 0.0) || a < -1000.0) return false;
-    double k = std::floor(-a) + 1.0;  // a + k > 0
+    double k = std::floor(-a) + 2.0;  // a + k >= 1
     double u1, u2;
     if (!TricomiIntegral(a + k, b, x, &u1) || !TricomiIntegral(a + k + 1.0, b, x, &u2)) return false;
     // u1 = U(a + k), u2 = U(a + k + 1)
