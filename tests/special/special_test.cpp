@@ -311,6 +311,8 @@ TEST(SpecialHypergeometric, BesselIrSpecialValues) {
     // Finite while I_v is (formerly +Inf from about x = 355 on).
     EXPECT_LT(Rel(zmBesselIr(0.5, 710.0), 3.3447452278080113e+306), 1e-13);
     EXPECT_LT(Rel(zmBesselIr(7.7, 500.0), 2.3604786924741541e+215), 1e-13);
+    // Negative orders: the series of M(v + 1/2, 2v + 1, 2x) with b < 0 cancelled completely.
+    EXPECT_LT(Rel(zmBesselIr(-41.209509007210343, 45.711546388953195), 86830873286.19548), 1e-12);
     // Negative half-integer orders: I_-1/2 = sqrt(2/(pi x)) cosh x.
     EXPECT_LT(Rel(zmBesselIr(-0.5, 2.0), std::sqrt(2.0 / (kPi * 2.0)) * std::cosh(2.0)), 1e-15);
     // Integer orders at large x need a start index above x.

@@ -15,8 +15,9 @@
 // when a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
 // I_v: integer orders by Miller's backward recurrence from an index above both
 // the order and x, normalised by I0; negative half-integers from I_nu and the
-// closed form of K_nu; other orders (x/2)^v e^-x / Gamma(v+1) M(v + 1/2,
-// 2v + 1, 2x) with M summed and scaled in extended range.
+// closed form of K_nu; other negative orders the power series of I_v in
+// extended precision; positive orders (x/2)^v e^-x / Gamma(v+1)
+// M(v + 1/2, 2v + 1, 2x) with M summed and scaled in extended range.
 #include <cmath>
 #include <limits>
 
@@ -486,7 +487,7 @@ double zmTricomi(double a, double b, double x) {
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
-// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 20, rms 6.2 ulps
+// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 19, rms 5.5 ulps
 // (2^-52).
 double zmBesselIr(double v, double x) {
     if (std::isnan(x) || std::isnan(v)) return NaN();
@@ -557,6 +558,27 @@ double zmBesselIr(double v, double x) {
         if (v > 0.0) return 0.0;
         MathErrorHook(1, kMathOverflow);
         return (std::fmod(std::floor(v), 2.0) != 0.0) ? Inf() : -Inf();
+    }
+    if (v < 0.0) {
+        // For negative orders b = 2v + 1 < 0 in M, whose series then runs
+        // through small (b)_k and cancels completely (I_-41.2(45.7) came out
+        // as -4e-14 instead of 8.7e10). The equivalent series
+        // I_v = (x/2)^v sum_k (x^2/4)^k / (k! Gamma(v + k + 1)), summed in
+        // extended precision, has no such denominator.
+        ext q = static_cast<ext>(x) * static_cast<ext>(x) * 0.25L;
+        ext t = 1.0L, sum = 1.0L;
+        for (int k = 1; k < kSeries1F1Cap; ++k) {
+            t *= q / (static_cast<ext>(k) * (static_cast<ext>(v) + k));
+            sum += t;
+            if (std::fabs(t) <= 1e-19L * std::fabs(sum) && static_cast<double>(k) > -v) break;
+        }
+        // (x/2)^v / Gamma(v + 1) = (x/2)^v Gamma(-v) sin(pi (v + 1)) / pi
+        double r = std::fmod(v + 1.0, 2.0);
+        double sn = std::sin(kPi * r);
+        ext lg = static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) + static_cast<ext>(zmLnGamma(-v)) +
+                 std::log(static_cast<ext>(std::fabs(sn)) / static_cast<ext>(kPi));
+        ext val = std::exp(lg) * (sn < 0.0 ? -1.0L : 1.0L) * sum;
+        return static_cast<double>(val);
     }
     // (x/2)^v e^-x / Gamma(v+1) M(v + 1/2, 2v + 1, 2x); M is summed in extended
     // precision and scaled before rounding, so I_v stays finite while it is.
