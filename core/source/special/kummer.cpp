@@ -15,8 +15,9 @@
 // when a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
 // I_v: integer orders by Miller's backward recurrence from an index above both
 // the order and x, normalised by I0; negative half-integers from I_nu and the
-// closed form of K_nu; other negative orders the power series of I_v in
-// extended precision; positive orders (x/2)^v e^-x / Gamma(v+1)
+// closed form of K_nu; orders below -1 by I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
+// with K_nu from its integral in cosh; orders in (-1, 0) the power series of
+// I_v in extended precision; positive orders (x/2)^v e^-x / Gamma(v+1)
 // M(v + 1/2, 2v + 1, 2x) with M summed and scaled in extended range.
 #include <cmath>
 #include <limits>
@@ -489,6 +490,43 @@ double zmTricomi(double a, double b, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
 // [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 19, rms 5.5 ulps
 // (2^-52).
+namespace {
+
+// ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
+// by the trapezoidal rule (the integrand is even and analytic and decays double
+// exponentially, so the rule converges geometrically in the step), summed
+// against its largest term and halving the step until two levels agree.
+double LnBesselKIntegral(double nu, double x) {
+    auto g = [&](double t) {
+        return -x * std::cosh(t) + nu * t + std::log1p(std::exp(-2.0 * nu * t)) - 0.6931471805599453;
+    };
+    double tp = std::asinh(nu / x);  // the peak of -x cosh t + nu t
+    double gmax = g(tp);
+    double width = 1.0 / std::sqrt(x * std::cosh(tp));
+    double h = std::min(0.5, width);
+    auto total = [&](double step, int first, int stride) {
+        double acc = 0.0;
+        for (int i = first; i < 1000000; i += stride) {
+            double t = i * step;
+            double e = std::exp(g(t) - gmax);
+            acc += (i == 0) ? 0.5 * e : e;
+            if (t > tp && e < 1e-18) break;
+        }
+        return acc;
+    };
+    double T = h * total(h, 0, 1);
+    for (int level = 1; level <= 8; ++level) {
+        h *= 0.5;
+        double Tn = 0.5 * T + h * total(h, 1, 2);
+        bool done = level >= 2 && std::fabs(Tn - T) <= 1e-16 * Tn;
+        T = Tn;
+        if (done) break;
+    }
+    return gmax + std::log(T);
+}
+
+}  // namespace
+
 double zmBesselIr(double v, double x) {
     if (std::isnan(x) || std::isnan(v)) return NaN();
     if (IsInfSign(v) == -1) return NaN();
@@ -558,6 +596,19 @@ double zmBesselIr(double v, double x) {
         if (v > 0.0) return 0.0;
         MathErrorHook(1, kMathOverflow);
         return (std::fmod(std::floor(v), 2.0) != 0.0) ? Inf() : -Inf();
+    }
+    if (v < -1.0) {
+        // I_-nu = I_nu + (2/pi) sin(nu pi) K_nu, nu = -v > 1: the power series
+        // of I_-nu alternates over its first nu terms and cancels when nu is
+        // large against x (6e-7 relative at I_-150.3(100)).
+        double nu = -v;
+        double inu = zmBesselIr(nu, x);
+        double r = std::fmod(nu, 2.0);
+        double sn = std::sin(kPi * r);
+        double lk = LnBesselKIntegral(nu, x);
+        double kterm = (2.0 / kPi) * sn * std::exp(lk);
+        if (std::isinf(kterm) && std::isfinite(inu)) return kterm;
+        return inu + kterm;
     }
     if (v < 0.0) {
         // For negative orders b = 2v + 1 < 0 in M, whose series then runs
