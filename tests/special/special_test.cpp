@@ -307,7 +307,10 @@ TEST(SpecialHypergeometric, BesselIrSpecialValues) {
     EXPECT_EQ(zmBesselIr(-0.5, 0.0), kInf);
     EXPECT_EQ(zmBesselIr(-1.5, 0.0), -kInf);
     EXPECT_TRUE(std::isnan(zmBesselIr(0.5, -1.0)));
-    EXPECT_TRUE(std::isnan(zmBesselIr(-200.5, 1.0)));
+    // I_-200.5(1) and J_-200.5(1), formerly refused with NaN: finite (here +Inf, beyond the double range)
+    EXPECT_EQ(zmBesselIr(-200.5, 1.0), std::numeric_limits<double>::infinity());
+    EXPECT_LT(Rel(zmBesselIr(-200.5, 300.0), 2.979328224026211e+100), 1e-12);
+    EXPECT_TRUE(std::isfinite(zmBesselJr(-200.5, 300.0)));
     // Finite while I_v is (formerly +Inf from about x = 355 on).
     EXPECT_LT(Rel(zmBesselIr(0.5, 710.0), 3.3447452278080113e+306), 1e-13);
     EXPECT_LT(Rel(zmBesselIr(7.7, 500.0), 2.3604786924741541e+215), 1e-13);

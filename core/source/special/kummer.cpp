@@ -573,7 +573,9 @@ double zmBesselIr(double v, double x) {
         if (x < 0.0 && (m & 1)) r = -r;
         return r;
     }
-    if (v < -200.0 || x < 0.0) {
+    // Orders below -200 are no longer refused: they take the same reflection
+    // through K_nu as the orders below -1.
+    if (x < 0.0) {
         MathErrorHook(1, kMathDomain);
         return NaN();
     }
