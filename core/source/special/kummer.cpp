@@ -488,7 +488,7 @@ double zmTricomi(double a, double b, double x) {
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
-// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 19, rms 5.5 ulps
+// [-250.3, 250.3] with integers and half-integers, |x| in [0.1, 712], 174 points, peak 19, rms 5.2 ulps
 // (2^-52).
 namespace {
 
