@@ -204,24 +204,46 @@ double zmKummer(double a, double b, double x) {
             double G = GammaFn(b), E = std::exp(0.5 * x), P = std::pow(2.0, b - 1.0);
             double s = std::sqrt(q);
             ext c0 = 1.0L, c1 = 0.0L, c2 = B / 2.0L;  // A_n, A_(n+1), A_(n+2)
-            ext sum = 0.0L, prevMag = 1.0L, Tn = 0.0L;
-            double xn = 1.0;
+            ext sum = 0.0L, prevMag = 1.0L, Tn = 0.0L, mag = 0.0L;
+            // x^n / q^((b+n-1)/2), carried as one extended factor: formed from
+            // x^n and q^(order/2) separately in double they overflow and
+            // underflow apart (from n near 150 at M(-36, 19.5, 134)), the terms
+            // came out as exact zeros and the sum stopped on them.
+            ext xq = std::pow(static_cast<ext>(q), -(B - 1.0L) / 2.0L);
+            const ext step = X / std::sqrt(static_cast<ext>(q));
             for (int n = 0; n < kBesselTerms; ++n) {
                 ext order = B + static_cast<ext>(n) - 1.0L;
                 double J = zmBesselJr(static_cast<double>(order), s);
-                double quot = J / std::pow(q, static_cast<double>(order) / 2.0);
-                Tn = c0 * static_cast<ext>(xn) * static_cast<ext>(quot);
+                Tn = c0 * xq * static_cast<ext>(J);
+                ext cn = c0;  // A_n, kept for the error bound below
                 ext c3 = ((B + n + 1.0L) * c1 + (2.0L * A - B) * c0) / (n + 3.0L);
                 c0 = c1;
                 c1 = c2;
                 c2 = c3;
                 sum = sum + Tn;
-                xn *= x;
+                // The error of J is relative to its envelope, not to J: near a
+                // zero of J the term is small but its error is not. The envelope
+                // is about sqrt(2 / (pi sqrt(s^2 - order^2))) in the oscillating
+                // range (with s^(4/3) in place of s^2 - order^2 at the turning
+                // point), and J itself beyond it.
+                double ord = static_cast<double>(order);
+                double env = std::sqrt(2.0 / (kPi * std::sqrt(std::max(s * s - ord * ord, std::pow(s, 4.0 / 3.0)))));
+                ext bound = std::max(std::fabs(Tn), std::fabs(cn * xq) * static_cast<ext>(env));
+                mag = mag + bound;
+                xq *= step;
+                // Convergence is judged on the envelope bound of the terms: a
+                // term that is small only because its J sits near a zero does not
+                // end the sum (two such terms in a row ended M(-36, 19.5, 134)
+                // 1e17 times too large).
                 double lim = std::fabs(static_cast<double>(sum) * static_cast<double>(kBesselStop));
-                if (std::fabs(static_cast<double>(Tn)) <= lim && static_cast<double>(prevMag) <= lim) break;
-                prevMag = std::fabs(Tn);
+                if (bound <= static_cast<ext>(lim) && prevMag <= static_cast<ext>(lim)) break;
+                prevMag = bound;
             }
-            double r = (sum == 0.0L) ? std::fabs(static_cast<double>(Tn)) : std::fabs(static_cast<double>(Tn / sum));
+            double r = (sum == 0.0L) ? static_cast<double>(prevMag) : static_cast<double>(prevMag / std::fabs(sum));
+            // The last term alone does not see cancellation between the terms,
+            // each carrying the relative error of its J value (about 1e-14):
+            // M(-36, 19.5, 134) was accepted 1e17 times too large.
+            if (sum != 0.0L) r = std::max(r, static_cast<double>(mag / std::fabs(sum)) * 1e-14);
             if (r < kStrict) return static_cast<double>(static_cast<ext>(G * E * P) * sum);
         }
     }
@@ -280,7 +302,13 @@ double zmKummer(double a, double b, double x) {
         MathErrorHook(1, kMathDomain);
         return NaN();
     }
-    if (err1 < kLooseErr || last1 < kLooseLast) {
+    // The series' last term alone (last1 < 2^-11) says nothing about the
+    // cancellation between its terms: accepting on it alone returned values off
+    // by factors up to 1e20 (M(-36, 19.5, 134)). The series is taken only when
+    // its error estimate, which counts the largest term, passes the loose test.
+    (void)last1;
+    (void)kLooseLast;
+    if (err1 < kLooseErr) {
         MathErrorHook(1, kMathPrecision);
         return M1;
     }
