@@ -274,6 +274,23 @@ TEST(SpecialHypergeometric, KummerSpecialValuesAndTransformation) {
     EXPECT_LT(Rel(zmKummer(10.5, 4.0, -100.0), -8.5960204172623018e-18), 1e-12);
 }
 
+TEST(SpecialHypergeometric, KummerLargeParametersNoWrongValues) {
+    // Where every method cancels, M reports NaN (domain hook) rather than a
+    // value off by up to 1e20, as the loose acceptance on the last series term
+    // and the zero terms of the Bessel expansion gave before.
+    struct {
+        double a, b, x, ref;
+    } cases[] = {{-36.048436692697258, 19.50648780932093, 134.4935560689209, 755952656.48906016},
+                 {-19.208953449753729, 60.419218421896616, 177.37219385044625, 22.563949219849064},
+                 {53.246462582478529, 5.9064450455514184, -200.96042362938238, 2.7574195766145814e-53},
+                 {-21.162297557116858, 60.33054756099672, 157.6660016754642, 0.051135196366357494},
+                 {43.17250148647959, 2.5093627107890377, -156.218491462732, -8.353500290060533e-39}};
+    for (auto &c : cases) {
+        double m = zmKummer(c.a, c.b, c.x);
+        EXPECT_TRUE(std::isnan(m) || Rel(m, c.ref) < 1e-8) << c.a << " " << c.b << " " << c.x << " " << m;
+    }
+}
+
 TEST(SpecialHypergeometric, TricomiSpecialValues) {
     EXPECT_EQ(zmTricomi(1.0, 2.0, 0.0), kInf);
     EXPECT_TRUE(std::isnan(zmTricomi(1.0, 2.0, -1.0)));
@@ -292,6 +309,10 @@ TEST(SpecialHypergeometric, TricomiSpecialValues) {
     // integer b: the integral, not the mean of b -/+ 0.0005 (1e-7 relative)
     EXPECT_LT(Rel(zmTricomi(1.0, 1.0, 2.0), 0.36132861688822258), 1e-14);
     EXPECT_LT(Rel(zmTricomi(-0.5, 1.0, 2.0), 1.2459478282260945), 1e-13);
+    // cancelling two-series formula above x = 1 (formerly 4e-6 relative), and
+    // a <= 0 with large b, where the recurrence in a would lose 1e-4
+    EXPECT_LT(Rel(zmTricomi(5.0, -2.4, 5.9), 2.9599719527667291e-06), 1e-12);
+    EXPECT_LT(Rel(zmTricomi(-9.2229264957554982, 29.639130389561437, 2.7949976652937547), 9.271678517717804e+22), 1e-12);
 }
 
 TEST(SpecialHypergeometric, BesselIrSpecialValues) {

@@ -7,12 +7,13 @@
 // signs and x(2b - 4a) >= 0) and the asymptotic form from two 2F0 series
 // (A&S 13.5.1); the first whose error estimate is below 1.83e-11 is taken,
 // otherwise the better of the last two under a loose tolerance (hook 4).
-// U: a or a - b + 1 a non-positive integer: the terminating series. x < 1:
-// from two 1F1 series (A&S 13.1.3), except for b within 1e-4 of an integer;
-// there, for 1 <= x < 6, and for x >= 6 where the asymptotic series has not
-// reached 1e-16, the integral 1/Gamma(a) int e^(-xt) t^(a-1) (1+t)^(b-a-1) dt
-// by the exp-sinh rule (after Kummer's transformation or a recurrence in a
-// when a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
+// U: a or a - b + 1 a non-positive integer: the terminating series. x < 6:
+// from two 1F1 series (A&S 13.1.3) where their estimated cancellation is
+// small; otherwise, for b within 1e-4 of an integer, and for x >= 6 where the
+// asymptotic series has not reached 1e-16, the integral
+// 1/Gamma(a) int e^(-xt) t^(a-1) (1+t)^(b-a-1) dt by the exp-sinh rule (for
+// a < 1 through the recurrence in a, after Kummer's transformation when
+// a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
 // I_v: integer orders by Miller's backward recurrence from an index above both
 // the order and x, normalised by I0; negative half-integers from I_nu and the
 // closed form of K_nu; orders below -1 by I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
@@ -430,7 +431,7 @@ bool TricomiByIntegral(double a, double b, double x, double *out) {
     return std::isfinite(u1);
 }
 
-double TricomiSmall(double a, double b, double x, int depth) {
+double TricomiSmall(double a, double b, double x, int depth, double *cancel) {
     if (std::isnan(x) || std::isinf(x)) return NaN();
     if (x < 0.0) {
         MathErrorHook(1, kMathDomain);
@@ -454,7 +455,8 @@ double TricomiSmall(double a, double b, double x, int depth) {
         // level of averaging suffices; the depth bound also ends the case
         // |b| >= 2^43, where b -/+ 0.0005 rounds back to b.
         if (depth >= kTricomiAverageDepth) return NaN();
-        return 0.5 * (TricomiSmall(a, b - 0.0005, x, depth + 1) + TricomiSmall(a, b + 0.0005, x, depth + 1));
+        return 0.5 * (TricomiSmall(a, b - 0.0005, x, depth + 1, nullptr) +
+                      TricomiSmall(a, b + 0.0005, x, depth + 1, nullptr));
     }
     double P1 = GammaFn(a) * GammaFn(2.0 - b);
     if (!std::isfinite(P1)) return NaN();
@@ -463,12 +465,19 @@ double TricomiSmall(double a, double b, double x, int depth) {
     double e1, e2;
     double M1 = Hyp1F1SeriesExt(a, b, x, &e1, nullptr);
     double M2 = Hyp1F1SeriesExt(a + 1.0 - b, 2.0 - b, x, &e2, nullptr);
-    return (kPi / std::sin(b * kPi)) * (M1 / P2 - M2 * std::pow(x, 1.0 - b) / P1);
+    double t1 = M1 / P2, t2 = M2 * std::pow(x, 1.0 - b) / P1;
+    if (cancel) {
+        // relative error of the result against that of its parts: the
+        // cancellation of the two halves and of each series' own terms
+        double d = std::fabs(t1 - t2);
+        *cancel = (d > 0.0) ? (std::fabs(t1) * (1.0 + e1 / kEps) + std::fabs(t2) * (1.0 + e2 / kEps)) / d : INFINITY;
+    }
+    return (kPi / std::sin(b * kPi)) * (t1 - t2);
 }
 
 }  // namespace
 
-double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0); }
+double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0, nullptr); }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
 // [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms
@@ -486,11 +495,16 @@ double zmTricomi(double a, double b, double x) {
     double fin;
     if (TricomiTerminating(a, b, x, &fin)) return fin;
     if (x < 6.0) {
-        // From x = 1 on the two 1F1 series cancel (4e-6 relative at
-        // U(5, -2.4, 5.9)); the integral keeps full accuracy there.
+        // The two series may cancel (4e-6 relative at U(5, -2.4, 5.9)); where
+        // their estimated loss exceeds about 100 units the integral is taken
+        // instead, whose route for a <= 0 and
+        // a - b + 1 <= 0 (a recurrence in a) is in turn poor for large b.
+        double cancel = INFINITY;
+        double v = TricomiSmall(a, b, x, 0, &cancel);
+        if (cancel < 100.0) return v;
         double q;
-        if (x >= 1.0 && TricomiByIntegral(a, b, x, &q)) return q;
-        return TricomiUSmallX(a, b, x);
+        if (TricomiByIntegral(a, b, x, &q)) return q;
+        return v;
     }
     double c = a + 1.0 - b;
     double P = std::pow(x, a);
