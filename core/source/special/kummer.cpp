@@ -164,7 +164,8 @@ double Hyp2F0(double a, double b, double x, int32_t type, double *err) {
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
 // [-7.5, 10.5], b in [0.9, 12.5], x in [-100, 300] (error against the conditioning in a, b, x),
-// 540 points, peak 22, rms 2.2 ulps (2^-52).
+// 540 points, peak 22, rms 2.2 ulps (2^-52). Where every method cancels (|a| of some tens with |x|
+// of some hundreds, see KummerLargeParametersNoWrongValues) the result is NaN with the domain hook.
 double zmKummer(double a, double b, double x) {
     if (IsNaN(a) || IsNaN(b) || IsNaN(x)) return NaN();
     int sa = IsInfSign(a), sb = IsInfSign(b), sx = IsInfSign(x);
@@ -480,8 +481,8 @@ double TricomiSmall(double a, double b, double x, int depth, double *cancel) {
 double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0, nullptr); }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
-// [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms
-// 1.5 ulps (2^-52).
+// [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 3.9, rms
+// 0.7 ulps (2^-52).
 double zmTricomi(double a, double b, double x) {
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(x)) return NaN();
     if (x < 0.0) {
@@ -529,9 +530,6 @@ double zmTricomi(double a, double b, double x) {
     return (sum + corr) / P;
 }
 
-// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
-// [-250.3, 250.3] with integers and half-integers, |x| in [0.1, 712], 174 points, peak 19, rms 5.2 ulps
-// (2^-52).
 namespace {
 
 // ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
@@ -569,6 +567,9 @@ double LnBesselKIntegral(double nu, double x) {
 
 }  // namespace
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
+// [-250.3, 250.3] with integers and half-integers, |x| in [0.1, 712], 174 points, peak 19, rms 5.2 ulps
+// (2^-52).
 double zmBesselIr(double v, double x) {
     if (std::isnan(x) || std::isnan(v)) return NaN();
     if (IsInfSign(v) == -1) return NaN();
