@@ -91,7 +91,12 @@ ext Hyp1F1Long(double a, double b, double x, double *err, double *lastRel) {
     }
     ext u = 1.0L + std::fabs(S);
     if (lastRel) *lastRel = rel;
-    *err = (static_cast<double>(n) + static_cast<double>(mx / u)) * kEps;
+    // Relative to |S| itself when the sum is below 1: measured against 1 + |S|
+    // the estimate is an absolute one, and a cancelled sum of 4e-7 with terms
+    // of 2e10 passed as 4e-6 while it was off by 2e-3.
+    ext den = std::max(std::fabs(S), static_cast<ext>(std::numeric_limits<double>::min()));
+    if (den > 1.0L) den = u;
+    *err = (static_cast<double>(n) + static_cast<double>(mx / den)) * kEps;
     return S;
 }
 
