@@ -5,8 +5,10 @@
 // then, in order, the power series summed in 80-bit extended precision, the
 // expansion in Bessel functions J (A&S 13.3.7, when a and x have opposite
 // signs and x(2b - 4a) >= 0) and the asymptotic form from two 2F0 series
-// (A&S 13.5.1); the first whose error estimate is below 1.83e-11 is taken,
-// otherwise the better of the last two under a loose tolerance (hook 4).
+// (A&S 13.5.1), and the power series again in binary128 when the extended
+// sum cancelled; the first whose error estimate is below 1.83e-11 is taken,
+// otherwise the better of the extended series and the asymptotic form under a
+// loose tolerance (hook 4).
 // U: a or a - b + 1 a non-positive integer: the terminating series. x < 6:
 // from two 1F1 series (A&S 13.1.3) where their estimated cancellation is
 // small; otherwise, for b within 1e-4 of an integer, and for x >= 6 where the
@@ -98,6 +100,42 @@ ext Hyp1F1Long(double a, double b, double x, double *err, double *lastRel) {
     if (den > 1.0L) den = u;
     *err = (static_cast<double>(n) + static_cast<double>(mx / den)) * kEps;
     return S;
+}
+
+// The 1F1 series in binary128 (113-bit significand, software arithmetic) for
+// sums that cancel beyond what the extended format can carry: with terms up
+// to m and a sum S it keeps about 34 - log10(m/|S|) digits. *err receives
+// (n + m/|S|) 2^-112, a relative estimate. Capped like the extended series.
+double Hyp1F1SeriesQuad(double a, double b, double x, double *err) {
+    using quad = __float128;
+    auto qabs = [](quad v) { return v < 0 ? -v : v; };
+    quad A = a, B = b, X = x, t = 1, S = 1, mx = 1, n = 1;
+    const quad stop = static_cast<quad>(1e-34);
+    int it = 0;
+    for (;;) {
+        if (A == 0) break;
+        t = t * ((A * X) / (B * n));
+        S = S + t;
+        A = A + 1;
+        B = B + 1;
+        n = n + 1;
+        quad at = qabs(t);
+        if (at > mx) mx = at;
+        double sd = static_cast<double>(S);
+        if (std::isnan(sd) || std::isinf(static_cast<double>(at))) {
+            *err = 1.0;
+            return NaN();
+        }
+        if (at <= stop * qabs(S)) break;
+        if (++it >= kSeries1F1Cap) break;
+    }
+    quad den = qabs(S);
+    if (den == 0) {
+        *err = 1.0;
+        return 0.0;
+    }
+    *err = (static_cast<double>(n) + static_cast<double>(mx / den)) * 1.925929944387236e-34;  // 2^-112
+    return static_cast<double>(S);
 }
 
 }  // namespace
@@ -296,6 +334,13 @@ double zmKummer(double a, double b, double x) {
         err2 = 1.0;
     }
     if (err2 < kStrict) return V;
+
+    // The series again in binary128 when the extended sum cancelled.
+    if (std::isfinite(M1) && !(err1 < kStrict)) {
+        double eq = 1.0;
+        double Mq = Hyp1F1SeriesQuad(a, b, x, &eq);
+        if (eq < kStrict && std::isfinite(Mq)) return Mq;
+    }
 
     if (std::isnan(err1) || std::isnan(err2)) {
         MathErrorHook(1, kMathDomain);
