@@ -63,6 +63,38 @@ int32_t EnableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t DisableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t UninitializeAnalysisWorkspaceH(ErrorCluster *err);
 
+/* ---- Statistics: descriptive statistics and histograms ---------------- */
+
+/* One interval of the general histogram (24 bytes; padding not read).
+ * inclusion 0: lower <= v < upper; 1: lower < v <= upper;
+ * 2: lower <= v <= upper; 3: lower < v < upper; other: every value. */
+typedef struct {
+    double lower;
+    double upper;
+    int32_t inclusion;
+    int32_t padding;
+} GenHistInterval;
+
+/* Summary of the general histogram: values in no interval, values below the
+ * first interval, values above the last interval. */
+typedef struct {
+    int32_t inNoInterval;
+    int32_t belowFirst;
+    int32_t aboveLast;
+} GenHistSummary;
+
+int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err);
+int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err);
+int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err);
+int32_t MSE_head(HostArrayHandle a, HostArrayHandle b, double *mse, int32_t *err);
+int32_t Median_head(HostArrayHandle x, double *median, int32_t *err);
+int32_t CxRMS_head(HostArrayHandle x, double *rms);
+int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle modes);
+int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts, HostArrayHandle centres,
+                      int32_t *err);
+int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts, GenHistSummary *summary,
+                 int32_t *err);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

@@ -184,6 +184,9 @@ struct HeadPolicy {
     // (error out-parameter form) or the returned code is the host's status
     // (code-returning form), instead of 0 / -20001.
     bool returnHostStatus = false;
+    // Error out-parameter form: clear the code on entry. A head that does
+    // not (it still writes the code on every path) turns this off.
+    bool clearCodeOnEntry = true;
 };
 
 // Error out-parameter form: the code is cleared on entry and written on
@@ -191,7 +194,7 @@ struct HeadPolicy {
 // when the policy says so.
 template <class Body>
 int32_t ErrorOutHead(int32_t *err, HeadPolicy policy, Body &&body) {
-    if (err != nullptr) *err = 0;
+    if (err != nullptr && policy.clearCodeOnEntry) *err = 0;
     Frame f;
     const errnum code = body(f);
     const bool failed = code < 0 || (policy.failOnWarning && code != 0);
