@@ -94,6 +94,18 @@ int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts,
                       int32_t *err);
 int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts, GenHistSummary *summary,
                  int32_t *err);
+/* ---- Special functions: gamma, beta and factorials --------------------- */
+
+void TQ_Stirling(double *out, double x);
+void TQ_Psi(double *out, double x);
+void TQ_LnGamma(double *out, double x);
+void TQ_LnFact(int32_t n, double *out);
+void TQ_GammaC(double *out, double a, double x);
+void TQ_Gamma(double *out, double a, double x);
+void TQ_Gamma_85(double *out, int32_t selector, double a, double x);
+void TQ_Fact(int32_t n, double *out);
+void TQ_Beta(double *out, double a, double b, double x);
+void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- end of declarations ---------------------------------------------- */
 
