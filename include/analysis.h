@@ -107,6 +107,19 @@ void TQ_Fact(int32_t n, double *out);
 void TQ_Beta(double *out, double a, double b, double x);
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
+/* ---- Statistics: distributions, inverses and contingency tables ------- */
+
+int32_t NormDist_head(double *x, double *out);
+int32_t InvNdist_head(double *p, double *out, int32_t *err);
+int32_t TDist_head(double *t, int32_t *df, double *out, int32_t *err);
+int32_t InvTdist_head(double *p, int32_t *df, double *out, int32_t *err);
+int32_t FDist_head(double *F, int32_t *df1, int32_t *df2, double *out, int32_t *err);
+int32_t InvFDist_head(double *p, int32_t *df1, int32_t *df2, double *out, int32_t *err);
+int32_t ChiSquare_head(double *x, int32_t *df, double *out, int32_t *err);
+int32_t InvChiSquare_head(double *p, int32_t *df, double *out, int32_t *err);
+/* table: 2-D int32 host array (rows at byte 0, columns at byte 4). */
+int32_t Contingency_head(HostArrayHandle table, double *chi2, double *p, int32_t *err);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
