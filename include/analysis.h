@@ -120,6 +120,37 @@ int32_t InvChiSquare_head(double *p, int32_t *df, double *out, int32_t *err);
 /* table: 2-D int32 host array (rows at byte 0, columns at byte 4). */
 int32_t Contingency_head(HostArrayHandle table, double *chi2, double *p, int32_t *err);
 
+/* ---- Statistics: analysis of variance --------------------------------- */
+
+/* The table of the two- and three-way analyses: a 2-D float64 host array,
+ * rows at byte 0, columns at byte 4, row-major data from byte 8. One row per
+ * effect (two-way: A, B, AB, error; three-way: A, B, C, AB, AC, BC, ABC,
+ * error); columns SS, df, MS, F and, for the _2017 exports, the critical F.
+ * Level counts: |k| levels, a negative count declares a random factor. */
+typedef struct {
+    int32_t rows;
+    int32_t columns;
+    double data[1]; /* rows * columns values */
+} AnovaTable;
+
+int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
+                            double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
+                            int32_t *err, double alpha);
+int32_t Anova1Way_head(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb, double *F,
+                       double *p, double *SSw, double *MSw, double *SStotal, int32_t *err);
+int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA,
+                            int32_t *kB, HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err,
+                            double alpha);
+int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
+                       HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
+int32_t ANOVA3Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
+                            int32_t *kA, int32_t *kB, int32_t *kC, HostArrayHandle table, double *pA, double *pB,
+                            double *pC, double *pAB, double *pAC, double *pBC, double *pABC, int32_t *err,
+                            double alpha);
+int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
+                       int32_t *kA, int32_t *kB, int32_t *kC, HostArrayHandle table, double *pA, double *pB,
+                       double *pC, double *pAB, double *pAC, double *pBC, double *pABC, int32_t *err);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
