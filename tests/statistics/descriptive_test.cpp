@@ -268,7 +268,7 @@ TEST(Mode, AsHistogramBins) {
 TEST(GenHist, IntervalsAndSummary) {
     const GenHistInterval iv[] = {{0, 1, 0, 0}, {1, 2, 2, 0}};
     const double x[] = {-1, 0, 1, 2, 3, kNaN};
-    int32_t counts[2] = {9, 9};
+    int32_t counts[3] = {9, 9, 9};
     int32_t s[3] = {9, 9, 9};
     ASSERT_EQ(zmGenHist(x, 6, iv, 2, counts, s), 0);
     EXPECT_EQ(counts[0], 1);
