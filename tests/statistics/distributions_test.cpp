@@ -95,6 +95,11 @@ TEST(Distributions, CdfSpecialValuesAndRefusals) {
     EXPECT_EQ(v, 1.0);
     EXPECT_EQ(zmTDist(3, &v, -kInf), 0);
     EXPECT_EQ(v, 0.0);
+    // Far lower tail, where t^2 overflows: Cauchy tail 1/(pi |t|), not 0.
+    EXPECT_EQ(zmTDist(1, &v, -1e200), 0);
+    EXPECT_NEAR(v, 1 / (M_PI * 1e200), 1e-12 / (M_PI * 1e200));
+    EXPECT_EQ(zmInvTdist(1, &v, 1e-300), 0);
+    EXPECT_NEAR(v, -1 / (M_PI * 1e-300), 1e-9 / (M_PI * 1e-300));
     EXPECT_EQ(zmTDist(0, &v, 1.0), kErrDegreesOfFreedom);
     EXPECT_EQ(zmTDist(4, &v, kNaN), kErrNaNArgument);
     EXPECT_TRUE(std::isnan(v));

@@ -45,7 +45,19 @@ namespace {
 double TCdf(int32_t df, double t) {
     if (t == 0.0) return 0.5;
     const double d = df;
-    const double i = IncBeta(d * 0.5, 0.5, d / (d + t * t));
+    const double a = d * 0.5;
+    double i;
+    if (std::fabs(t) > 1e100) {
+        // Far out, x = d/t^2 is below 2e-191 and may not even be
+        // representable (t^2 overflows): use the leading term of the
+        // incomplete beta series, I_x(a, 1/2) = x^a / (a B(a, 1/2)) (1 + O(x)),
+        // with ln x formed directly, so that the far tail is not flushed to 0.
+        const double lnx = std::log(d) - 2.0 * std::log(std::fabs(t));
+        const double lnB = zmLnGamma(a) + zmLnGamma(0.5) - zmLnGamma(a + 0.5);
+        i = std::exp(a * lnx - std::log(a) - lnB);
+    } else {
+        i = IncBeta(a, 0.5, d / (d + t * t));
+    }
     return t < 0 ? 0.5 * i : 1.0 - 0.5 * i;
 }
 

@@ -1,6 +1,15 @@
 // Cumulative distribution functions of the standard normal, Student t, F
 // and chi-square distributions, their inverses, and Pearson's chi-square
 // test of independence. Values go through the pointer; results are codes.
+//
+// Measured against scipy.stats 1.10 (tests/statistics/distributions_test.cpp):
+//   normal CDF (A&S 26.2.16): peak absolute error 1.14e-5 over [-8, 8]
+//     (the published coefficients themselves; A&S states 1e-5);
+//   inverse normal (A&S 26.2.23): peak absolute error 4.4e-4 (bound 4.5e-4);
+//   t, F, chi-square CDFs: peak relative error 2.4e-13, 4.6e-14, 4.0e-16
+//     (absolute below 1e-3) on df up to 1000 and tails to 1e-16;
+//   inverses: lower end of a bisection bracket of width 1e-4 that holds the
+//     quantile, peak error 9.5e-5; the bracket widens for far quantiles.
 #pragma once
 
 #include <cstdint>
