@@ -50,7 +50,7 @@ void ExpectP(double got, double want) {
         return;
     }
     EXPECT_NEAR(got, want, 1e-9 * want + 1e-15);
-    if (want > 1e-10) gWorst.p = std::fmax(gWorst.p, std::fabs(got - want) / want);
+    gWorst.p = std::fmax(gWorst.p, std::fabs(got - want));
 }
 
 TEST(Anova1Way, MatchesScipyFOneway) {
@@ -106,7 +106,7 @@ TEST(Anova3Way, EveryFactorPatternMatchesExactComputation) {
         CheckTable(t, r.table, 8);
         for (int i = 0; i < 7; ++i) ExpectP(p[i], r.p[i]);
     }
-    std::printf("ANOVA worst: SS relative %.3g, p relative (p > 1e-10) %.3g, critical F absolute %.3g\n", gWorst.ss, gWorst.p,
+    std::printf("ANOVA worst: SS relative %.3g, p absolute %.3g, critical F absolute %.3g\n", gWorst.ss, gWorst.p,
                 gWorst.crit);
 }
 

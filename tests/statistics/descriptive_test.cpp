@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -25,17 +26,20 @@ double Rel(double got, double want) { return std::fabs(got - want) / std::fmax(s
 // mean squared error (exact reference) to 1e-9 relative even on the set
 // offset by 1e8, where the expanded formula loses every digit.
 TEST(Descriptive, MatchesNumpy) {
+    double worstMean = 0, worstSd = 0, worstMSE = 0;
     for (const auto &r : kDescriptiveRef) {
         SCOPED_TRACE(r.name);
         const int32_t n = static_cast<int32_t>(r.x.size());
         double mean = 0, rms = 0, sd = 0, m2 = 0, median = 0, mse = 0;
         ASSERT_EQ(zmMean(r.x.data(), n, &mean), 0);
         EXPECT_LT(Rel(mean, r.mean), 1e-14);
+        worstMean = std::fmax(worstMean, Rel(mean, r.mean));
         ASSERT_EQ(zmRMS(r.x.data(), n, &rms), 0);
         EXPECT_LT(Rel(rms, r.rms), 1e-14);
         ASSERT_EQ(MeanStdDev(r.x.data(), n, &m2, &sd), 0);
         EXPECT_EQ(m2, mean);
         EXPECT_LT(Rel(sd, r.sd), 1e-12);
+        worstSd = std::fmax(worstSd, Rel(sd, r.sd));
         ASSERT_EQ(zmMedian(r.x.data(), n, &median), 0);
         EXPECT_EQ(median, r.median);
         for (int order = 1; order <= 5; ++order) {
@@ -47,6 +51,7 @@ TEST(Descriptive, MatchesNumpy) {
         }
         ASSERT_EQ(zmMSE(r.x.data(), n, r.y.data(), n, &mse), 0);
         EXPECT_LT(Rel(mse, r.mse), 1e-9);
+        worstMSE = std::fmax(worstMSE, Rel(mse, r.mse));
         EXPECT_GT(mse, 0.0);
         std::vector<int32_t> counts(r.nbins);
         std::vector<double> centres(r.nbins);
@@ -54,6 +59,7 @@ TEST(Descriptive, MatchesNumpy) {
         EXPECT_EQ(counts, r.counts);
         for (int b = 0; b < r.nbins; ++b) EXPECT_NEAR(centres[b], r.centres[b], 1e-12 * std::fabs(r.centres[b]) + 1e-12);
     }
+    std::printf("descriptive worst relative error: mean %.3g, sd %.3g, mse %.3g\n", worstMean, worstSd, worstMSE);
 }
 
 TEST(Descriptive, EmptyInputsAndOrders) {
