@@ -44,12 +44,16 @@ typedef struct {
 } AnalysisComplex;
 
 /* The host's error record: uint8 status at byte 0 (non-zero: an error is
- * already set), int32 code at byte 4. */
-typedef struct {
+ * already set), int32 code at byte 4. The library's own sources define the
+ * same record; the guard lets both be included together. */
+#ifndef ANALYSIS_ERROR_CLUSTER_DEFINED
+#define ANALYSIS_ERROR_CLUSTER_DEFINED
+typedef struct ErrorCluster {
     uint8_t status;
     uint8_t reserved_[3];
     int32_t code;
 } ErrorCluster;
+#endif
 
 /* ---- Host interface (imported from the host process) ------------------ */
 
