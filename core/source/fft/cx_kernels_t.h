@@ -120,10 +120,10 @@ inline void Dft4Core(const Cx<T> &x0, const Cx<T> &x1, const Cx<T> &x2, const Cx
 template <class T>
 inline void Dft8Core(const Cx<T> *x, Cx<T> *X) {
   Cx<T> s[4], t[4];
-  for (int j = 0; j < 4; ++j) {
+  Unroll<4>([&](auto j) __attribute__((always_inline)) {
     s[j] = x[j] + x[j + 4];
     t[j] = x[j] - x[j + 4];
-  }
+  });
   Dft4Core(s[0], s[1], s[2], s[3], X[0], X[2], X[4], X[6]);
   const Cx<T> P = (t[1] - t[3]) * 0.7071067811865476;  // sqrt(1/2)
   const Cx<T> Q = (t[1] + t[3]) * 0.7071067811865476;
@@ -141,12 +141,12 @@ inline void Dft8Core(const Cx<T> *x, Cx<T> *X) {
 template <class T>
 inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
   Cx<T> s[8], t[8], E[8];
-  for (int j = 0; j < 8; ++j) {
+  Unroll<8>([&](auto j) __attribute__((always_inline)) {
     s[j] = x[j] + x[j + 8];
     t[j] = x[j] - x[j + 8];
-  }
+  });
   Dft8Core(s, E);
-  for (int k = 0; k < 8; ++k) X[2 * k] = E[k];
+  Unroll<8>([&](auto k) __attribute__((always_inline)) { X[2 * k] = E[k]; });
   constexpr double c = 0.9238795325112867;     // cos(pi/8)
   constexpr double sn = 0.3826834323650898;    // sin(pi/8)
   constexpr double cps = 1.3065629648763766;   // cos(pi/8) + sin(pi/8)
@@ -168,10 +168,10 @@ inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
   o[1] = SubI(V1, V2);
   o[2] = SubI(-V1, V2);
   o[3] = SubI(-U1, U2);
-  for (int k = 0; k < 4; ++k) {
+  Unroll<4>([&](auto k) __attribute__((always_inline)) {
     X[2 * k + 1] = e[k] + o[k];
     X[2 * k + 9] = e[k] - o[k];
-  }
+  });
 }
 
 // ------------------------------------------------------------- 9 points
@@ -214,9 +214,9 @@ inline void Dft9Core(const Cx<T> *x, Cx<T> *X) {
   template <class T>                                                                    \
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
     Cx<T> x[R], X[R];                                                                   \
-    for (int j = 0; j < R; ++j) x[j] = Load(xr, xi, j * is);                            \
+    Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); }); \
     CORE(x, X);                                                                         \
-    for (int k = 0; k < R; ++k) Store(yr, yi, k * os, X[k]);                            \
+    Unroll<R>([&](auto k) __attribute__((always_inline)) { Store(yr, yi, k * os, X[k]); }); \
   }
 
 FFTK_DEFINE_KERNEL(CxDFT5T, 5, Dft5Core)
@@ -233,13 +233,15 @@ FFTK_DEFINE_KERNEL(CxDFT16T, 16, Dft16Core)
 template <class T>
 inline void CxDFT10T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) {
   Cx<T> e[5], o[5], A[5], B[5];
-  for (int j = 0; j < 5; ++j) {
+  Unroll<5>([&](auto j) __attribute__((always_inline)) {
     e[j] = Load(xr, xi, (2 * j) * is);
     o[j] = Load(xr, xi, ((5 + 2 * j) % 10) * is);
-  }
+  });
   Dft5Core(e, A);
   Dft5Core(o, B);
-  for (int k = 0; k < 10; ++k) Store(yr, yi, k * os, (k & 1) ? A[k % 5] - B[k % 5] : A[k % 5] + B[k % 5]);
+  Unroll<10>([&](auto k) __attribute__((always_inline)) {
+    Store(yr, yi, k * os, (k & 1) ? A[k % 5] - B[k % 5] : A[k % 5] + B[k % 5]);
+  });
 }
 
 #define FFTK_DEFINE_GOOD_THOMAS(NAME, Q, HALF)                                          \
@@ -247,16 +249,16 @@ inline void CxDFT10T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdi
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
     T ar[Q], ai[Q], br[Q], bi[Q];                                                       \
     HALF<T>(xr, xi, ar, ai, 2 * is, 1);                                                 \
-    for (int j = 0; j < Q; ++j) {                                                       \
+    Unroll<Q>([&](auto j) __attribute__((always_inline)) {                              \
       const ptrdiff_t e = ((Q + 2 * j) % (2 * Q)) * is;                                 \
       br[j] = xr[e];                                                                    \
       bi[j] = xi[e];                                                                    \
-    }                                                                                   \
+    });                                                                                 \
     HALF<T>(br, bi, br, bi, 1, 1);                                                      \
-    for (int k = 0; k < 2 * Q; ++k) {                                                   \
+    Unroll<2 * Q>([&](auto k) __attribute__((always_inline)) {                          \
       const Cx<T> a = {ar[k % Q], ai[k % Q]}, b = {br[k % Q], bi[k % Q]};               \
       Store(yr, yi, k * os, (k & 1) ? a - b : a + b);                                   \
-    }                                                                                   \
+    });                                                                                 \
   }
 
 FFTK_DEFINE_GOOD_THOMAS(CxDFT14T, 7, CxDFT7T)
@@ -275,12 +277,14 @@ inline void CxDFT32T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdi
   const Cx<T> a0 = {ar[0], ai[0]}, b0 = {br[0], bi[0]};
   Store(yr, yi, 0, a0 + b0);
   Store(yr, yi, 16 * os, a0 - b0);
-  for (int k = 1; k < 16; ++k) {
+  // The combining loop over k = 1..15, unrolled.
+  Unroll<15>([&](auto km1) __attribute__((always_inline)) {
+    constexpr int k = km1 + 1;
     const Cx<T> a = {ar[k], ai[k]};
     const Cx<T> t = Twiddle(Cx<T>{br[k], bi[k]}, kTw32Cos[k - 1], kTw32Sin[k - 1]);
     Store(yr, yi, k * os, a + t);
     Store(yr, yi, (k + 16) * os, a - t);
-  }
+  });
 }
 
 }  // namespace fftk
