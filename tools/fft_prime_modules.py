@@ -33,7 +33,8 @@ Usage (always with Debian's /usr/bin/python3, which has mpmath):
   fft_prime_modules.py --real           real modules RealDFTpT (half-complex output:
                                         out[0] = X_0, out[k] = Re X_k, out[p-k] = Im X_k)
   fft_prime_modules.py --primes 7,11    other primes (any odd prime >= 3)
-  fft_prime_modules.py --out FILE       write to FILE instead of stdout
+  fft_prime_modules.py --out FILE       write to FILE instead of stdout (and print the
+                                        counts table below on stderr)
   fft_prime_modules.py --counts         print, per prime, the multiplications per
                                         factor and half and the real operation
                                         counts, instead of the code
@@ -948,6 +949,8 @@ def main():
     if a.out:
         with open(a.out, 'w') as fh:
             fh.write(text)
+        if not a.counts:
+            sys.stderr.write(counts_table(primes, a.real))
     else:
         sys.stdout.write(text)
 
