@@ -196,6 +196,25 @@ cd ExpIPi(double x) {
     return cd(std::cos(kPi * r), std::sin(kPi * r));
 }
 
+// x^p for x > 0 as m * 2^k, without the error that exp(p ln x) makes when
+// |p ln x| is large: x = f 2^e, and the product p e is split exactly (fma)
+// into a double th + tl; 2^th is split into an integer power and exp2 of
+// the fraction. Returns false when f^p leaves the double range.
+bool PowSplit(double x, double p, double *m, int64_t *k) {
+    int e = 0;
+    const double f = std::frexp(x, &e);  // x = f 2^e, f in [0.5, 1)
+    const double fp = std::pow(f, p);
+    if (!(fp > 1e-300 && fp < 1e300)) return false;
+    const double de = e;
+    const double th = p * de;
+    const double tl = std::fma(p, de, -th);
+    const double ti = std::floor(th);
+    const double fr = th - ti;  // exact
+    *m = fp * std::exp2(fr) * (1.0 + tl * kLn2);
+    *k = static_cast<int64_t>(ti);
+    return true;
+}
+
 // ------------------------------------------------ 1/Gamma(1 + x) near 0
 // Taylor coefficients of 1/Gamma(1 + x) (computed with mpmath at 40 digits;
 // the same as the series of 1/Gamma, A&S 6.1.34, shifted by one).
@@ -261,13 +280,25 @@ bool TemmeK(double mu, cd w, Pair *out) {
     const cd d = -std::log(w * 0.5);
     const cd e = mu * d;
     const double fact = (mu == 0.0) ? 1.0 : (kPi * mu) / std::sin(kPi * mu);
-    const cd fact2 = (e == cd(0.0, 0.0)) ? cd(1.0, 0.0) : std::sinh(e) / e;
+    // ee = e^e = (w/2)^{-mu}; for large |e| from the split power, so that
+    // cosh and sinh keep full relative accuracy for tiny |w|.
+    cd ee = std::exp(e), ch = std::cosh(e), sh = std::sinh(e);
+    if (std::fabs(e.real()) > 1.0) {
+        double pm;
+        int64_t pk;
+        if (PowSplit(0.5 * std::abs(w), -mu, &pm, &pk)) {
+            ee = std::scalbn(pm, static_cast<int>(pk)) * ExpI(-mu * std::arg(w));
+            const cd ie = 1.0 / ee;
+            ch = 0.5 * (ee + ie);
+            sh = 0.5 * (ee - ie);
+        }
+    }
+    const cd fact2 = (e == cd(0.0, 0.0)) ? cd(1.0, 0.0) : sh / e;
     double g1, g2;
     TemmeGammas(mu, &g1, &g2);
     const double gampl = g2 - mu * g1;  // 1/Gamma(1 + mu)
     const double gammi = g2 + mu * g1;  // 1/Gamma(1 - mu)
-    cd ff = fact * (g1 * std::cosh(e) + g2 * fact2 * d);
-    const cd ee = std::exp(e);
+    cd ff = fact * (g1 * ch + g2 * fact2 * d);
     cd p = 0.5 * ee / gampl;
     cd q = 0.5 / (ee * gammi);
     cd c = 1.0;
@@ -392,10 +423,10 @@ Val SeriesI(double nu, cd w) {
     const double aw = std::abs(w);
     const double ph = std::atan2(w.imag(), w.real());
     if (nu == 0.0) return Make(s);
-    if (nu <= 150.0) {
-        const double pw = std::pow(0.5 * aw, nu);
-        if (pw > 1e-290 && pw < 1e290) return Make(s * (pw / std::tgamma(nu + 1.0)), cd(0.0, nu * ph));
-    }
+    double pm;
+    int64_t pk;
+    if (nu <= 150.0 && PowSplit(0.5 * aw, nu, &pm, &pk))
+        return Make(s * (pm / std::tgamma(nu + 1.0)), cd(0.0, nu * ph), pk);
     int sg = 0;
     const double lg = lgamma_r(nu + 1.0, &sg);
     return Make(s, cd(nu * std::log(0.5 * aw) - lg, nu * ph));
@@ -499,7 +530,17 @@ int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
     const double mu = nu - nr;
     int64_t work = 0;
     Pair p;
-    bool ok = (aw <= 2.0) ? TemmeK(mu, w, &p) : SteedK(mu, w, &work, &p);
+    bool ok = true;
+    if (mu == -0.5) {
+        // Half-odd orders: K_{1/2} = sqrt(pi/(2w)) e^{-w} in closed form.
+        const cd k0 = std::sqrt(kPi / 2.0) / std::sqrt(w);
+        p.m0 = k0;
+        p.m1 = k0;
+        p.c = -w;
+        p.k = 0;
+    } else {
+        ok = (aw <= 2.0) ? TemmeK(mu, w, &p) : SteedK(mu, w, &work, &p);
+    }
     if (!ok) return 5;
     if (!RecurK(mu, n, w, &work, &p)) return 5;
     if (needK) *K = Make(p.m0, p.c, p.k);
@@ -623,8 +664,12 @@ void BesselDriver(Kind kind, const double *zr, const double *zi, const double *f
             return;
         }
         if (uf) ++under;
+        // Real on the positive real axis (J and I of integer order on the
+        // whole real axis): drop the rounding noise of the imaginary part.
+        const bool realAxis = y == 0.0 && kind != Kind::H1 && kind != Kind::H2 &&
+                              (x > 0.0 || ((kind == Kind::J || kind == Kind::I) && nu + i == std::floor(nu + i)));
         cyr[i] = r.real();
-        cyi[i] = r.imag();
+        cyi[i] = realAxis ? 0.0 : r.imag();
     }
     *nz = under;
     *ierr = warn;
@@ -752,7 +797,10 @@ void AiryDriver(bool bi, const double *zr, const double *zi, const int32_t *id, 
     }
     if (uf && nz) *nz = 1;
     *cr = r.real();
-    *ci = r.imag();
+    // Real on the real axis, except the scaled Ai, Ai' for z < 0 (zeta is
+    // imaginary there).
+    const bool real = y == 0.0 && (x >= 0.0 || bi || *kode == 1);
+    *ci = real ? 0.0 : r.imag();
     *ierr = warn;
 }
 
