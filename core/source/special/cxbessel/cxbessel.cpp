@@ -33,9 +33,11 @@
 //    own (m 2^k e^c), so that intermediate overflow and underflow never
 //    happen and the scaled and unscaled forms come out of the same numbers;
 //    the final conversion reports overflow (IERR 2) or gives zero.
-// Large orders are reached by the forward recurrence and the continued
-// fraction; their cost grows with nu and |z|, and past about 4e6 steps the
-// routines give IERR 5 rather than run for seconds.
+//  * Orders from 5e4 with |w| <= nu/2: Debye's expansion (DLMF 10.41).
+// Other large orders are reached by the forward recurrence and the continued
+// fraction; their cost grows with nu and |z|, and past 2e7 steps (orders or
+// |z| of some millions, beyond the IERR 3 threshold) the routines give
+// IERR 5 rather than run for seconds.
 //
 // Accuracy (tests/cxbessel, against scipy.special and mpmath at 30 digits on
 // |z| from 1e-10 to 1e4 in all directions and orders 0 to 500): see the
@@ -61,7 +63,8 @@ constexpr double kBig = 1073741823.5;                  // IERR 4 beyond
 constexpr double kMid = 32767.999992370605;            // sqrt(kBig): IERR 3 beyond
 constexpr double kAiryBig = 1048576.0;                 // kBig^(2/3)
 constexpr double kAiryMid = 1024.0;                    // its square root
-constexpr int64_t kWorkCap = 4000000;                  // recurrence / fraction steps
+constexpr int64_t kWorkCap = 20000000;                 // recurrence / fraction steps
+constexpr double kDebyeOrder = 50000.0;                // Debye expansion from this order
 
 // ---------------------------------------------------------------- values
 // m * 2^k * exp(c): mantissa, binary exponent and complex exponent.
@@ -497,6 +500,32 @@ bool HankelIK(double nu, cd w, bool needI, Val *I, Val *K) {
     return true;
 }
 
+// ------------------------------------------------ Debye expansion
+// I_nu(w), K_nu(w) for large nu and |w| <= nu/2, Re w >= 0 (DLMF 10.41.3,
+// 10.41.4 with z = w/nu): no turning point and no second exponential there.
+// Terms U_0 to U_4 (DLMF 10.41.10, A&S 9.3.9); the first omitted term is
+// below 1e-20 relative for nu >= 5e4.
+void DebyeIK(double nu, cd w, Val *I, Val *K) {
+    const cd z = w / nu;
+    const cd iz(-z.imag(), z.real());
+    const cd s = std::sqrt((1.0 + iz) * (1.0 - iz));  // sqrt(1 + z^2), Re >= 0.75^(1/2)
+    const cd p = 1.0 / s;
+    const cd eta = s + std::log(z / (1.0 + s));
+    const cd p2 = p * p;
+    const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
+    const cd u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
+    const cd u3 = p * p2 * (30375.0 + p2 * (-369603.0 + p2 * (765765.0 - 425425.0 * p2))) / 414720.0;
+    const cd u4 =
+        p2 * p2 * (4465125.0 + p2 * (-94121676.0 + p2 * (349922430.0 + p2 * (-446185740.0 + 185910725.0 * p2)))) /
+        39813120.0;
+    const double r = 1.0 / nu;
+    const cd sI = 1.0 + r * (u1 + r * (u2 + r * (u3 + r * u4)));
+    const cd sK = 1.0 + r * (-u1 + r * (u2 + r * (-u3 + r * u4)));
+    const cd rs = 1.0 / std::sqrt(s);
+    *I = Make(rs * sI / std::sqrt(2.0 * kPi * nu), nu * eta);
+    *K = Make(rs * sK * std::sqrt(kPi / (2.0 * nu)), -nu * eta);
+}
+
 // ------------------------------------------------ the kernel
 // I_nu(w) and/or K_nu(w), Re w >= 0, w != 0 when K or the Wronskian is used.
 // Returns 0 or 5.
@@ -513,6 +542,13 @@ int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
             if (needK) *K = tk;
             return 0;
         }
+    }
+    if (nu >= kDebyeOrder && aw <= 0.5 * nu) {
+        Val ti, tk;
+        DebyeIK(nu, w, &ti, &tk);
+        if (needI) *I = ti;
+        if (needK) *K = tk;
+        return 0;
     }
     bool haveI = false;
     if (needI && ((aw * aw <= nu + 1.0 && nu <= 150.0) || aw < kTiny)) {
