@@ -35,7 +35,7 @@
 //    the final conversion reports overflow (IERR 2) or gives zero.
 //  * Orders from 5e4 with |w| <= nu/2: Debye's expansion (DLMF 10.41).
 // Other large orders are reached by the forward recurrence and the continued
-// fraction; their cost grows with nu and |z|, and past 2e7 steps (orders or
+// fraction; their cost grows with nu and |z|, and past 5e6 steps (orders or
 // |z| of some millions, beyond the IERR 3 threshold) the routines give
 // IERR 5 rather than run for seconds.
 //
@@ -60,10 +60,10 @@ constexpr double kLn2 = 0.693147180559945309417232121458;
 constexpr double kEps = 1.1102230246251565e-16;        // unit roundoff
 constexpr double kTiny = 1e-280;                       // |w| below: leading terms
 constexpr double kBig = 1073741823.5;                  // IERR 4 beyond
-constexpr double kMid = 32767.999992370605;            // sqrt(kBig): IERR 3 beyond
+constexpr double kMid = 32768.0;                       // IERR 3 beyond
 constexpr double kAiryBig = 1048576.0;                 // kBig^(2/3)
 constexpr double kAiryMid = 1024.0;                    // its square root
-constexpr int64_t kWorkCap = 20000000;                 // recurrence / fraction steps
+constexpr int64_t kWorkCap = 5000000;                  // recurrence / fraction steps
 constexpr double kDebyeOrder = 50000.0;                // Debye expansion from this order
 
 // ---------------------------------------------------------------- values
@@ -435,6 +435,17 @@ Val SeriesI(double nu, cd w) {
     return Make(s, cd(nu * std::log(0.5 * aw) - lg, nu * ph));
 }
 
+// 1/a by Smith's method, inline (the library's complex division is a call).
+inline cd Recip(cd a) {
+    const double ar = a.real(), ai = a.imag();
+    if (std::fabs(ar) >= std::fabs(ai)) {
+        const double t = ai / ar, d = ar + ai * t;
+        return cd(1.0 / d, -t / d);
+    }
+    const double t = ar / ai, d = ai + ar * t;
+    return cd(t / d, -1.0 / d);
+}
+
 // I_{nu+1}/I_nu by its continued fraction 1/(2(nu+1)/w + 1/(2(nu+2)/w + ...)),
 // modified Lentz.
 bool RatioI(double nu, cd w, int64_t *work, cd *r) {
@@ -446,9 +457,9 @@ bool RatioI(double nu, cd w, int64_t *work, cd *r) {
         const cd b = (nu + static_cast<double>(j)) * rw;
         D = b + D;
         if (D == cd(0.0, 0.0)) D = tiny;
-        C = b + 1.0 / C;
+        C = b + Recip(C);
         if (C == cd(0.0, 0.0)) C = tiny;
-        D = 1.0 / D;
+        D = Recip(D);
         const cd delta = C * D;
         f *= delta;
         if (Norm1(delta - 1.0) < kEps) {
