@@ -28,21 +28,29 @@
 //  * K: Temme's series for K_mu, K_{mu+1} for |w| <= 2 (N. M. Temme, J.
 //    Comput. Phys. 19 (1975) 324), Steed's evaluation of Temme's continued
 //    fraction CF2 for |w| > 2, then forward recurrence up to nu, which is
-//    stable for K.
+//    stable for K. Half-odd orders start from K_{1/2} = sqrt(pi/(2w)) e^{-w}.
 //  * Values carry a complex exponent and a power-of-two exponent of their
 //    own (m 2^k e^c), so that intermediate overflow and underflow never
 //    happen and the scaled and unscaled forms come out of the same numbers;
 //    the final conversion reports overflow (IERR 2) or gives zero.
 //  * Orders from 5e4 with |w| <= nu/2: Debye's expansion (DLMF 10.41).
-// Other large orders are reached by the forward recurrence and the continued
+// There is no Airy-type expansion for the turning region |w| ~ nu: there the
+// recurrence and the continued fraction, which have no truncation error,
+// serve every order up to the work cap. Other large orders are reached by the forward recurrence and the continued
 // fraction; their cost grows with nu and |z|, and past 5e6 steps (orders or
 // |z| of some millions, beyond the IERR 3 threshold) the routines give
 // IERR 5 rather than run for seconds.
 //
-// Accuracy (tests/cxbessel, against scipy.special and mpmath at 30 digits on
-// |z| from 1e-10 to 1e4 in all directions and orders 0 to 500): see the
-// table printed by the accuracy test; the peak relative error on well
-// conditioned points is of the order of 1e-14 to 1e-13.
+// Accuracy (tests/cxbessel/accuracy_test.cpp against mpmath at 30 digits,
+// tests/reference/cxbessel_grid.py: orders 0, 0.5, 1, 2.3, 10, 50, 100, 500;
+// |z| = 1e-10, 0.01, 1, 5, 30, 1e3, 1e4 and |z| = nu; ten directions with
+// both sides of the negative real axis; about 4000 points, both scalings):
+// relative error at most 2.6e-15 where the condition number
+// kappa = |z f'/f| is at most 10, at most 1.6e-13 where kappa <= 1e3, and
+// everywhere below 0.3 of 4e-15 kappa + 2e-15 sqrt(nu); peak 9e-13 (Bessel)
+// and 5.5e-12 (Airy) at |z| = 1e4 and 1e3, where kappa is 1e4 and 3e4.
+// Median 2e-16 to 1e-15. Orders above 500 are checked against the
+// recurrence path (Debye) and the Wronskians only.
 #include "special/cxbessel/amos.h"
 
 #include <cmath>
