@@ -189,6 +189,34 @@ TEST(CxBesselContract, IdentitiesHoldAcrossThePlane) {
         }
 }
 
+// Large orders: order 99.5 comes from the recurrence and the continued
+// fraction, orders 100.5 and 101.5 at |z| >= 2 nu from Debye's expansion;
+// the three-term recurrences and the Wronskian must hold across the two
+// paths (a wrong expansion term would show at 1e-12 or more).
+TEST(CxBesselContract, DebyeMatchesRecurrenceAcrossTheBoundary) {
+    const double nu = 100.5;
+    for (double r : {210.0, 400.0, 3000.0})
+        for (double a : {0.0, 0.4, 1.1, 1.5707963267948966, 2.0, 3.0, -0.8, -1.5707963267948966, -2.6}) {
+            const cd z = std::polar(r, a);
+            // J: J_{nu-1} + J_{nu+1} = (2 nu/z) J_nu (scaled forms share e^{-|Im z|}).
+            const cd jm = Bessel(0, nu - 1, z, 2).v, j0 = Bessel(0, nu, z, 2).v, jp = Bessel(0, nu + 1, z, 2).v;
+            const double sj = std::abs(jm) + std::abs(jp) + std::abs(2 * nu / z * j0);
+            EXPECT_LT(std::abs(jm + jp - 2 * nu / z * j0) / sj, 1e-13) << "J z=" << z;
+            // K: K_{nu+1} - K_{nu-1} = (2 nu/z) K_nu.
+            const cd km = Bessel(3, nu - 1, z, 2).v, k0 = Bessel(3, nu, z, 2).v, kp = Bessel(3, nu + 1, z, 2).v;
+            const double sk = std::abs(km) + std::abs(kp) + std::abs(2 * nu / z * k0);
+            EXPECT_LT(std::abs(kp - km - 2 * nu / z * k0) / sk, 1e-13) << "K z=" << z;
+            // I_{nu-1} K_nu + I_nu K_{nu-1} = 1/z, mixing the two paths (right
+            // half plane, where the scale factors stay finite).
+            if (z.real() < 0.0) continue;
+            const cd im = Bessel(2, nu - 1, z, 2).v, i0 = Bessel(2, nu, z, 2).v;
+            const cd f = std::exp(std::fabs(z.real()) - z);
+            const cd w = (im * k0 + i0 * km) * f;
+            const double sw = std::abs(im * k0 * f) + std::abs(i0 * km * f);
+            EXPECT_LT(std::abs(w - 1.0 / z) / std::max(sw, std::abs(1.0 / z)), 1e-13) << "IK z=" << z;
+        }
+}
+
 // Both sides of the negative real axis give the value at arg pi, for every
 // function and scaling.
 TEST(CxBesselContract, NegativeZeroImaginaryPartIsArgPi) {

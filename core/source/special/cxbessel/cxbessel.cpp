@@ -33,12 +33,16 @@
 //    own (m 2^k e^c), so that intermediate overflow and underflow never
 //    happen and the scaled and unscaled forms come out of the same numbers;
 //    the final conversion reports overflow (IERR 2) or gives zero.
-//  * Orders from 5e4 with |w| <= nu/2: Debye's expansion (DLMF 10.41).
+//  * Debye's expansion (DLMF 10.41, terms to U_4, used only where the first
+//    omitted term is below 1e-14): orders from 100 with |w| >= 2 nu, where a
+//    long continued fraction would lose digits; orders from 5e4 with
+//    |w| <= nu/2; and wherever the recurrence and the fraction would take
+//    more than the work cap of 5e6 steps. Beyond the Stokes lines from the
+//    turning points I carries the second exponential.
 // There is no Airy-type expansion for the turning region |w| ~ nu: there the
 // recurrence and the continued fraction, which have no truncation error,
-// serve every order up to the work cap. Other large orders are reached by the forward recurrence and the continued
-// fraction; their cost grows with nu and |z|, and past 5e6 steps (orders or
-// |z| of some millions, beyond the IERR 3 threshold) the routines give
+// serve every order up to the work cap; past it (orders of some millions
+// with |z| near the order, far beyond the IERR 3 threshold) the routines give
 // IERR 5 rather than run for seconds.
 //
 // Accuracy (tests/cxbessel/accuracy_test.cpp against mpmath at 30 digits,
@@ -47,10 +51,10 @@
 // both sides of the negative real axis; about 4000 points, both scalings):
 // relative error at most 2.6e-15 where the condition number
 // kappa = |z f'/f| is at most 10, at most 1.6e-13 where kappa <= 1e3, and
-// everywhere below 0.3 of 4e-15 kappa + 2e-15 sqrt(nu); peak 9e-13 (Bessel)
-// and 5.5e-12 (Airy) at |z| = 1e4 and 1e3, where kappa is 1e4 and 3e4.
-// Median 2e-16 to 1e-15. Orders above 500 are checked against the
-// recurrence path (Debye) and the Wronskians only.
+// everywhere below 0.3 of 4e-15 kappa + 2e-15 sqrt(nu); peak 6.6e-14
+// (Bessel) and 5.5e-12 (Airy, at |z| = 1e3 where kappa is 3e4).
+// Median 2e-16 to 1e-15. Orders above 500 are checked against the other
+// path (Debye against recurrence and fraction) and the Wronskians only.
 #include "special/cxbessel/amos.h"
 
 #include <cmath>
@@ -519,16 +523,35 @@ bool HankelIK(double nu, cd w, bool needI, Val *I, Val *K) {
     return true;
 }
 
+// e^{a} e^{c} with e^{a} folded into the mantissa and the binary exponent,
+// so that c, an exact input, keeps its full accuracy in the phase.
+Val ExpVal(cd a, cd c) {
+    int64_t j = 0;
+    const double t = ExpSplit(a.real(), &j);
+    return Make(t * ExpI(a.imag()), c, j);
+}
+
 // ------------------------------------------------ Debye expansion
-// I_nu(w), K_nu(w) for large nu and |w| <= nu/2, Re w >= 0 (DLMF 10.41.3,
-// 10.41.4 with z = w/nu): no turning point and no second exponential there.
-// Terms U_0 to U_4 (DLMF 10.41.10, A&S 9.3.9); the first omitted term is
-// below 1e-20 relative for nu >= 5e4.
-void DebyeIK(double nu, cd w, Val *I, Val *K) {
+// I_nu(w), K_nu(w) for large nu, Re w >= 0, away from the turning points
+// w = +-i nu (DLMF 10.41.3, 10.41.4 with z = w/nu, p = (1 + z^2)^{-1/2}).
+// Terms U_0 to U_4 (DLMF 10.41.10, A&S 9.3.9); used only where
+// |p|^3/nu <= 8e-4, so that the first omitted term stays below 1e-14.
+// sqrt(1 + z^2) takes its principal value for Re z > 0 and the limit from
+// the right on the imaginary axis. Beyond the Stokes lines Im eta = +-pi/2
+// (|z| > 1) I carries the second exponential, with the coefficient of the
+// Hankel expansion, into which the expansion passes as |z| grows.
+bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
     const cd z = w / nu;
     const cd iz(-z.imag(), z.real());
-    const cd s = std::sqrt((1.0 + iz) * (1.0 - iz));  // sqrt(1 + z^2), Re >= 0.75^(1/2)
+    const cd u = (1.0 + iz) * (1.0 - iz);  // 1 + z^2 without cancellation near +-i
+    cd s;
+    if (u.imag() == 0.0 && u.real() < 0.0)
+        s = cd(0.0, std::copysign(std::sqrt(-u.real()), z.imag()));
+    else
+        s = std::sqrt(u);
     const cd p = 1.0 / s;
+    const double ap = std::abs(p);
+    if (!(ap * ap * ap <= 8e-4 * nu)) return false;
     const cd eta = s + std::log(z / (1.0 + s));
     const cd p2 = p * p;
     const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
@@ -541,8 +564,34 @@ void DebyeIK(double nu, cd w, Val *I, Val *K) {
     const cd sI = 1.0 + r * (u1 + r * (u2 + r * (u3 + r * u4)));
     const cd sK = 1.0 + r * (-u1 + r * (u2 + r * (-u3 + r * u4)));
     const cd rs = 1.0 / std::sqrt(s);
-    *I = Make(rs * sI / std::sqrt(2.0 * kPi * nu), nu * eta);
-    *K = Make(rs * sK * std::sqrt(kPi / (2.0 * nu)), -nu * eta);
+    // nu eta = w + nu (eta - z): for |z| > 1.2 the exact w is kept apart and
+    // eta - z = 1/(s + z) - log1p((1 + 1/(s + z))/z) is formed without
+    // cancellation, so that the phase of e^{+-nu eta} keeps full accuracy
+    // for large |w|; log1p(x) = 2 atanh(x/(2 + x)).
+    Val eplus, eminus;  // e^{nu eta}, e^{-nu eta}
+    if (std::abs(z) > 1.2) {
+        const cd q = 1.0 / (s + z);
+        const cd x = (1.0 + q) / z;
+        const cd d = q - 2.0 * std::atanh(x / (2.0 + x));
+        const cd nd = nu * d;
+        eplus = ExpVal(nd, w);
+        eminus = ExpVal(-nd, -w);
+    } else {
+        eplus = Make(1.0, nu * eta);
+        eminus = Make(1.0, -nu * eta);
+    }
+    *K = Mul(eminus, rs * sK * std::sqrt(kPi / (2.0 * nu)));
+    if (needI) {
+        const double halfPi = 0.5 * kPi;
+        const cd pre = rs / std::sqrt(2.0 * kPi * nu);
+        *I = Mul(eplus, pre * sI);
+        const bool upper = w.imag() >= 0.0;
+        if (std::abs(z) > 1.0 && (upper ? eta.imag() > halfPi : eta.imag() < -halfPi)) {
+            const cd b = upper ? cd(0.0, 1.0) * ExpIPi(nu) : cd(0.0, -1.0) * ExpIPi(-nu);
+            *I = Add(*I, Mul(eminus, pre * b * sK));
+        }
+    }
+    return true;
 }
 
 // ------------------------------------------------ the kernel
@@ -562,12 +611,19 @@ int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
             return 0;
         }
     }
-    if (nu >= kDebyeOrder && aw <= 0.5 * nu) {
+    // Debye's expansion for orders from 100 with |w| >= 2 nu (where the long
+    // continued fraction would lose digits), for large orders with
+    // |w| <= nu/2, and wherever the recurrence and the fraction would take
+    // more steps than the work cap.
+    const double steps = nu + (needI ? aw : 0.0);
+    if ((nu >= 100.0 && aw >= 2.0 * nu) || (nu >= kDebyeOrder && aw <= 0.5 * nu) ||
+        steps > 0.8 * static_cast<double>(kWorkCap)) {
         Val ti, tk;
-        DebyeIK(nu, w, &ti, &tk);
-        if (needI) *I = ti;
-        if (needK) *K = tk;
-        return 0;
+        if (DebyeIK(nu, w, needI, &ti, &tk)) {
+            if (needI) *I = ti;
+            if (needK) *K = tk;
+            return 0;
+        }
     }
     bool haveI = false;
     if (needI && ((aw * aw <= nu + 1.0 && nu <= 150.0) || aw < kTiny)) {
