@@ -217,6 +217,21 @@ TEST(CxBesselContract, DebyeMatchesRecurrenceAcrossTheBoundary) {
         }
 }
 
+// Huge orders at the turning point: J_nu(nu) = a nu^{-1/3} (1 + O(nu^{-4/3}))
+// with a = 2^{1/3}/(3^{2/3} Gamma(2/3)) (DLMF 10.19.8), the warning IERR 3,
+// and agreement with I_nu(i nu) = i^nu J_nu(nu).
+TEST(CxBesselContract, HugeOrdersAtTheTurningPoint) {
+    const double a = 0.4473073183964723;  // 2^{1/3}/(3^{2/3} Gamma(2/3))
+    for (double nu : {4e6, 1e8, 1073741820.0}) {
+        const Out j = Bessel(0, nu, cd(nu, 0));
+        ASSERT_EQ(j.ierr, 3) << nu;
+        EXPECT_LT(Rel(j.v, cd(a * std::cbrt(1.0 / nu), 0)), 2e-9) << nu;
+        const Out i = Bessel(2, nu, cd(0, nu), 2);
+        ASSERT_EQ(i.ierr, 3);
+        EXPECT_LT(Rel(i.v, j.v), 1e-9) << nu;
+    }
+}
+
 // Both sides of the negative real axis give the value at arg pi, for every
 // function and scaling.
 TEST(CxBesselContract, NegativeZeroImaginaryPartIsArgPi) {

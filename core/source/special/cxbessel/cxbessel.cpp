@@ -39,11 +39,16 @@
 //    |w| <= nu/2; and wherever the recurrence and the fraction would take
 //    more than the work cap of 5e6 steps. Beyond the Stokes lines from the
 //    turning points I carries the second exponential.
-// There is no Airy-type expansion for the turning region |w| ~ nu: there the
-// recurrence and the continued fraction, which have no truncation error,
-// serve every order up to the work cap; past it (orders of some millions
-// with |z| near the order, far beyond the IERR 3 threshold) the routines give
-// IERR 5 rather than run for seconds.
+//    Near the turning points eta = +-i pi/2 + s - atanh(s) keeps the large
+//    phase exact.
+//  * The turning region |w| ~ nu has no Airy-type expansion: the
+//    recurrence and the continued fraction, which have no truncation error,
+//    serve it up to the work cap; past the cap (orders of millions) K and
+//    K_{nu+1}/K_nu are taken from Debye's expansions at an order nu - d
+//    clear of the turning point (d a power of two from 1024) and carried
+//    up by the recurrence, and I again from the Wronskian. J_nu(nu) for nu
+//    of 1e8 to 1e9 is then good to about 1e-9, the limit set by rounding z
+//    to w/(nu - d). IERR 5 remains for a failed iteration only.
 //
 // Accuracy (tests/cxbessel/accuracy_test.cpp against mpmath at 30 digits,
 // tests/reference/cxbessel_grid.py: orders 0, 0.5, 1, 2.3, 10, 50, 100, 500;
@@ -552,7 +557,6 @@ bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
     const cd p = 1.0 / s;
     const double ap = std::abs(p);
     if (!(ap * ap * ap <= 8e-4 * nu)) return false;
-    const cd eta = s + std::log(z / (1.0 + s));
     const cd p2 = p * p;
     const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
     const cd u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
@@ -569,7 +573,25 @@ bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
     // cancellation, so that the phase of e^{+-nu eta} keeps full accuracy
     // for large |w|; log1p(x) = 2 atanh(x/(2 + x)).
     Val eplus, eminus;  // e^{nu eta}, e^{-nu eta}
-    if (std::abs(z) > 1.2) {
+    cd eta;
+    if (std::abs(s) < 0.5) {
+        // Near the turning points eta = +-i pi/2 + s - atanh(s) (sign of
+        // Im z): the large phase nu pi/2 is exact and s - atanh(s) =
+        // -(s^3/3 + s^5/5 + ...) is summed without cancellation.
+        const cd s2 = s * s;
+        cd term = s * s2, t = 0.0;
+        for (int k = 1; k <= 60; ++k) {
+            const cd add = term / (2.0 * k + 1.0);
+            t -= add;
+            if (Norm1(add) <= 0.25 * kEps * Norm1(t)) break;
+            term *= s2;
+        }
+        const double sg = z.imag() >= 0.0 ? 1.0 : -1.0;
+        eta = cd(t.real(), t.imag() + sg * 0.5 * kPi);
+        eplus = Mul(ExpVal(nu * t, 0.0), ExpIPi(0.5 * sg * nu));
+        eminus = Mul(ExpVal(-nu * t, 0.0), ExpIPi(-0.5 * sg * nu));
+    } else if (std::abs(z) > 1.2) {
+        eta = s + std::log(z / (1.0 + s));
         const cd q = 1.0 / (s + z);
         const cd x = (1.0 + q) / z;
         const cd d = q - 2.0 * std::atanh(x / (2.0 + x));
@@ -577,6 +599,7 @@ bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
         eplus = ExpVal(nd, w);
         eminus = ExpVal(-nd, -w);
     } else {
+        eta = s + std::log(z / (1.0 + s));
         eplus = Make(1.0, nu * eta);
         eminus = Make(1.0, -nu * eta);
     }
@@ -595,6 +618,76 @@ bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
 }
 
 // ------------------------------------------------ the kernel
+// From the pair (K_nu, K_{nu+1}): K_nu, and I_nu from the Wronskian
+// I = 1/(w (K_{nu+1} + r K_nu)), r = I_{nu+1}/I_nu, the scale inverted.
+int FinishIK(double nu, cd w, bool needI, bool needK, const Pair &p, int64_t *work, Val *I, Val *K) {
+    if (needK) *K = Make(p.m0, p.c, p.k);
+    if (needI) {
+        cd r;
+        if (!RatioI(nu, w, work, &r)) return 5;
+        *I = Make(1.0 / (w * (p.m1 + r * p.m0)), -p.c, -p.k);
+    }
+    return 0;
+}
+
+// K_{nu+1}/K_nu from Debye's expansions of K_nu and of its derivative
+// (A&S 9.7.10, 9.3.13): K'/K = -(s/z) SV/SU carries no exponential, so the
+// ratio keeps full accuracy for any order (with K' = (nu/w) K - K_{nu+1}):
+// K_{nu+1}/K_nu = (1 + s SV/SU)/z. Terms to U_4 and V_3; used only where
+// |p|^3/nu <= 1e-4, so that the first omitted term stays below 1e-15.
+bool DebyeRatioK(double nu, cd w, cd *ratio) {
+    const cd z = w / nu;
+    const cd iz(-z.imag(), z.real());
+    const cd u = (1.0 + iz) * (1.0 - iz);
+    cd s;
+    if (u.imag() == 0.0 && u.real() < 0.0)
+        s = cd(0.0, std::copysign(std::sqrt(-u.real()), z.imag()));
+    else
+        s = std::sqrt(u);
+    const cd p = 1.0 / s;
+    const double ap = std::abs(p);
+    if (!(ap * ap * ap <= 1e-4 * nu)) return false;
+    const cd p2 = p * p;
+    const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
+    const cd u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
+    const cd u3 = p * p2 * (30375.0 + p2 * (-369603.0 + p2 * (765765.0 - 425425.0 * p2))) / 414720.0;
+    const cd u4 =
+        p2 * p2 * (4465125.0 + p2 * (-94121676.0 + p2 * (349922430.0 + p2 * (-446185740.0 + 185910725.0 * p2)))) /
+        39813120.0;
+    const cd v1 = p * (-9.0 + 7.0 * p2) / 24.0;
+    const cd v2 = p2 * (-135.0 + p2 * (594.0 - 455.0 * p2)) / 1152.0;
+    const cd v3 = p * p2 * (-42525.0 + p2 * (451737.0 + p2 * (-883575.0 + 475475.0 * p2))) / 414720.0;
+    const double r = 1.0 / nu;
+    const cd sU = 1.0 + r * (-u1 + r * (u2 + r * (-u3 + r * u4)));
+    const cd sV = 1.0 + r * (-v1 + r * (v2 - r * v3));
+    *ratio = (1.0 + s * sV / sU) / z;
+    return true;
+}
+
+// Large orders near the turning point w = +-i nu, where Debye's expansion
+// fails and a recurrence from order 0 would be too long: K and K_{+1}/K at
+// the order nu - d from Debye's expansions (d = 1024, 2048, ... until they
+// hold there), then the stable forward recurrence through the turning
+// region; I from the Wronskian, whose continued fraction converges quickly
+// when |w| is near nu.
+int TurningIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
+    int64_t work = 0;
+    for (double d = 1024.0; d <= 0.5 * nu && d <= 0.5 * static_cast<double>(kWorkCap); d *= 2.0) {
+        const double n0 = nu - d;  // exact: nu < 2^31, d a power of two
+        Val unused, k0;
+        cd ratio;
+        if (!DebyeRatioK(n0, w, &ratio) || !DebyeIK(n0, w, false, &unused, &k0)) continue;
+        Pair p;
+        p.m0 = k0.m;
+        p.m1 = k0.m * ratio;
+        p.c = k0.c;
+        p.k = k0.k;
+        if (!RecurK(n0, static_cast<int64_t>(d), w, &work, &p)) return 5;
+        return FinishIK(nu, w, needI, needK, p, &work, I, K);
+    }
+    return 5;
+}
+
 // I_nu(w) and/or K_nu(w), Re w >= 0, w != 0 when K or the Wronskian is used.
 // Returns 0 or 5.
 int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
@@ -624,6 +717,7 @@ int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
             if (needK) *K = tk;
             return 0;
         }
+        if (steps > 0.8 * static_cast<double>(kWorkCap)) return TurningIK(nu, w, needI, needK, I, K);
     }
     bool haveI = false;
     if (needI && ((aw * aw <= nu + 1.0 && nu <= 150.0) || aw < kTiny)) {
@@ -654,14 +748,7 @@ int KernelIK(double nu, cd w, bool needI, bool needK, Val *I, Val *K) {
     }
     if (!ok) return 5;
     if (!RecurK(mu, n, w, &work, &p)) return 5;
-    if (needK) *K = Make(p.m0, p.c, p.k);
-    if (needI && !haveI) {
-        cd r;
-        if (!RatioI(nu, w, &work, &r)) return 5;
-        // I = 1/(w (K_{nu+1} + r K_nu)), the scale inverted.
-        *I = Make(1.0 / (w * (p.m1 + r * p.m0)), -p.c, -p.k);
-    }
-    return 0;
+    return FinishIK(nu, w, needI && !haveI, needK, p, &work, I, K);
 }
 
 // ------------------------------------------------ the cylinder functions
