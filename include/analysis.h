@@ -154,6 +154,24 @@ int32_t ANOVA3Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandl
 int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
                        int32_t *kA, int32_t *kB, int32_t *kC, HostArrayHandle table, double *pA, double *pB,
                        double *pC, double *pAB, double *pAC, double *pBC, double *pABC, int32_t *err);
+/* ---- Complex Bessel, Hankel and Airy functions ------------------------
+ * Every argument by pointer; the int32 result is the status: 0, +20006
+ * (computed with a loss of significance), -23039 invalid argument, -20046
+ * overflow, -20117 complete loss of significance, -20062 no convergence,
+ * -20061 Airy type outside 1 to 4. scaling 0 plain, 1 exponentially scaled;
+ * kind 1 or 2 selects the Hankel function. */
+
+int32_t TQ_CxBesselJr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselYr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselIr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselKr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselHr(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
+                      AnalysisComplex *result);
+int32_t TQ_CxBesselJs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
+                      AnalysisComplex *result);
+int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 
 /* ---- end of declarations ---------------------------------------------- */
 
