@@ -44,12 +44,16 @@ typedef struct {
 } AnalysisComplex;
 
 /* The host's error record: uint8 status at byte 0 (non-zero: an error is
- * already set), int32 code at byte 4. */
-typedef struct {
+ * already set), int32 code at byte 4. The library's own sources define the
+ * same record; the guard lets both be included together. */
+#ifndef ANALYSIS_ERROR_CLUSTER_DEFINED
+#define ANALYSIS_ERROR_CLUSTER_DEFINED
+typedef struct ErrorCluster {
     uint8_t status;
     uint8_t reserved_[3];
     int32_t code;
 } ErrorCluster;
+#endif
 
 /* ---- Host interface (imported from the host process) ------------------ */
 
@@ -63,6 +67,37 @@ int32_t EnableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t DisableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t UninitializeAnalysisWorkspaceH(ErrorCluster *err);
 
+/* ---- Statistics: descriptive statistics and histograms ---------------- */
+
+/* One interval of the general histogram (24 bytes; padding not read).
+ * inclusion 0: lower <= v < upper; 1: lower < v <= upper;
+ * 2: lower <= v <= upper; 3: lower < v < upper; other: every value. */
+typedef struct {
+    double lower;
+    double upper;
+    int32_t inclusion;
+    int32_t padding;
+} GenHistInterval;
+
+/* Summary of the general histogram: values in no interval, values below the
+ * first interval, values above the last interval. */
+typedef struct {
+    int32_t inNoInterval;
+    int32_t belowFirst;
+    int32_t aboveLast;
+} GenHistSummary;
+
+int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err);
+int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err);
+int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err);
+int32_t MSE_head(HostArrayHandle a, HostArrayHandle b, double *mse, int32_t *err);
+int32_t Median_head(HostArrayHandle x, double *median, int32_t *err);
+int32_t CxRMS_head(HostArrayHandle x, double *rms);
+int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle modes);
+int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts, HostArrayHandle centres,
+                      int32_t *err);
+int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts, GenHistSummary *summary,
+                 int32_t *err);
 /* ---- Special functions: gamma, beta and factorials --------------------- */
 
 void TQ_Stirling(double *out, double x);
@@ -92,6 +127,67 @@ void TQ_Tricomi(double *out, double x, double a, double b);
 void TQ_BesselIr(double *out, double v, double x);
 void TQ_Gauss(double *out, double x, double a, double b, double c);
 void TQ_Gauss_2011(double *out, double x, double a, double b, double c);
+/* ---- Statistics: distributions, inverses and contingency tables ------- */
+
+int32_t NormDist_head(double *x, double *out);
+int32_t InvNdist_head(double *p, double *out, int32_t *err);
+int32_t TDist_head(double *t, int32_t *df, double *out, int32_t *err);
+int32_t InvTdist_head(double *p, int32_t *df, double *out, int32_t *err);
+int32_t FDist_head(double *F, int32_t *df1, int32_t *df2, double *out, int32_t *err);
+int32_t InvFDist_head(double *p, int32_t *df1, int32_t *df2, double *out, int32_t *err);
+int32_t ChiSquare_head(double *x, int32_t *df, double *out, int32_t *err);
+int32_t InvChiSquare_head(double *p, int32_t *df, double *out, int32_t *err);
+/* table: 2-D int32 host array (rows at byte 0, columns at byte 4). */
+int32_t Contingency_head(HostArrayHandle table, double *chi2, double *p, int32_t *err);
+
+/* ---- Statistics: analysis of variance --------------------------------- */
+
+/* The table of the two- and three-way analyses: a 2-D float64 host array,
+ * rows at byte 0, columns at byte 4, row-major data from byte 8. One row per
+ * effect (two-way: A, B, AB, error; three-way: A, B, C, AB, AC, BC, ABC,
+ * error); columns SS, df, MS, F and, for the _2017 exports, the critical F.
+ * Level counts: |k| levels, a negative count declares a random factor. */
+typedef struct {
+    int32_t rows;
+    int32_t columns;
+    double data[1]; /* rows * columns values */
+} AnovaTable;
+
+int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
+                            double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
+                            int32_t *err, double alpha);
+int32_t Anova1Way_head(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb, double *F,
+                       double *p, double *SSw, double *MSw, double *SStotal, int32_t *err);
+int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA,
+                            int32_t *kB, HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err,
+                            double alpha);
+int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
+                       HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
+int32_t ANOVA3Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
+                            int32_t *kA, int32_t *kB, int32_t *kC, HostArrayHandle table, double *pA, double *pB,
+                            double *pC, double *pAB, double *pAC, double *pBC, double *pABC, int32_t *err,
+                            double alpha);
+int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
+                       int32_t *kA, int32_t *kB, int32_t *kC, HostArrayHandle table, double *pA, double *pB,
+                       double *pC, double *pAB, double *pAC, double *pBC, double *pABC, int32_t *err);
+/* ---- Complex Bessel, Hankel and Airy functions ------------------------
+ * Every argument by pointer; the int32 result is the status: 0, +20006
+ * (computed with a loss of significance), -23039 invalid argument, -20046
+ * overflow, -20117 complete loss of significance, -20062 no convergence,
+ * -20061 Airy type outside 1 to 4. scaling 0 plain, 1 exponentially scaled;
+ * kind 1 or 2 selects the Hankel function. */
+
+int32_t TQ_CxBesselJr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselYr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselIr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselKr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselHr(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
+                      AnalysisComplex *result);
+int32_t TQ_CxBesselJs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
+                      AnalysisComplex *result);
+int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 
 /* ---- end of declarations ---------------------------------------------- */
 

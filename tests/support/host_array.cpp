@@ -20,3 +20,9 @@ bool IsLibNaN(double v) {
 }
 
 }  // namespace testhost
+
+// Sanitizer defaults for every test program: a huge request returns null (the
+// library must turn that into -20001) instead of aborting the run.
+extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options() {
+    return "allocator_may_return_null=1:detect_leaks=1";
+}

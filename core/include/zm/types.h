@@ -44,11 +44,15 @@ enum ElementTypeCode : int32_t {
 
 // The host's error record of the workspace entry points: uint8 status at
 // byte 0, int32 code at byte 4; every other byte belongs to the host.
-struct ErrorCluster {
+// Same layout as the public header's; the guard lets both be included.
+#ifndef ANALYSIS_ERROR_CLUSTER_DEFINED
+#define ANALYSIS_ERROR_CLUSTER_DEFINED
+typedef struct ErrorCluster {
     uint8_t status;
     uint8_t reserved_[3];
     int32_t code;
-};
+} ErrorCluster;
+#endif
 static_assert(offsetof(ErrorCluster, code) == 4, "ErrorCluster code sits at byte 4");
 
 // Offset in bytes of the first element of a host array of the given element

@@ -5,6 +5,24 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// |a + ib| = h * 2^k with h a normal double: the operands are scaled by a
+// power of two (exact) when the plain hypot would overflow or fall into the
+// subnormal range and lose precision.
+double ScaledModulus(double a, double b, int *k) {
+    const double s = std::fmax(std::fabs(a), std::fabs(b));
+    int e = 0;
+    if (s > 0x1p1000 || (s < 0x1p-900 && s > 0)) {
+        std::frexp(s, &e);
+        e &= ~1;  // even, so that square roots of the scale stay exact
+    }
+    *k = e;
+    return std::hypot(std::ldexp(a, -e), std::ldexp(b, -e));
+}
+
+}  // namespace
+
 errnum CxMul(double *re, double *im, double a, double b, double c, double d) {
     const double r = a * c - b * d;
     const double i = a * d + b * c;
@@ -45,14 +63,25 @@ errnum CxDiv(double *re, double *im, double a, double b, double c, double d) {
 // double range neither overflow nor underflow in a^2 + b^2.
 errnum CxRecip(double *re, double *im, double a, double b) {
     if (a == 0.0 && b == 0.0) return kErrComplexZero;
-    return CxDiv(re, im, 1.0, 0.0, a, b);
+    // Scale by the larger part first: 1/(1e308 + 1e308i) is 5e-309(1 - i),
+    // which Smith's formula would lose to an overflowing denominator.
+    const double s = std::fmax(std::fabs(a), std::fabs(b));
+    int e = 0;
+    std::frexp(s, &e);
+    const double as = std::ldexp(a, -e), bs = std::ldexp(b, -e);
+    const double q = as * as + bs * bs;
+    *re = std::ldexp(as / q, -e);
+    *im = std::ldexp(-bs / q, -e);
+    return kOk;
 }
 
 // The polar helpers take the modulus with hypot, which neither overflows nor
 // underflows for finite operands; only an exact zero counts as zero.
 errnum CxLn(double *re, double *im, double a, double b) {
     if (a == 0.0 && b == 0.0) return kErrComplexZero;
-    const double r = std::log(std::hypot(a, b));
+    int k = 0;
+    const double h = ScaledModulus(a, b, &k);
+    const double r = std::log(h) + k * 0.69314718055994530942;
     const double i = std::atan2(b, a);
     *re = r;
     *im = i;
@@ -79,7 +108,9 @@ errnum CxSqrt(double *re, double *im, double a, double b) {
         *im = 0.0;
         return kOk;
     }
-    const double s = std::sqrt(std::hypot(a, b));
+    int k = 0;
+    const double h = ScaledModulus(a, b, &k);
+    const double s = std::ldexp(std::sqrt(h), k / 2);
     const double th = std::atan2(b, a);
     const double r = s * std::cos(th / 2);
     const double i = s * std::sin(th / 2);
@@ -96,7 +127,9 @@ errnum CxPow(complexnum *out, double a, double b, double p) {
         out->im = 0.0;
         return kOk;
     }
-    const double R = std::pow(std::hypot(a, b), p);
+    int k = 0;
+    const double h = ScaledModulus(a, b, &k);
+    const double R = k == 0 ? std::pow(h, p) : std::pow(h, p) * std::exp2(k * p);
     const double th = std::atan2(b, a);
     out->re = R * std::cos(th * p);
     out->im = R * std::sin(th * p);

@@ -38,10 +38,10 @@ inline int32_t ReadSizeWord(const uint8_t *block, int index) {
 
 inline void WriteSizeWord(uint8_t *block, int index, int32_t v) { std::memcpy(block + 4 * index, &v, sizeof v); }
 
-// 1-D input: reads the size word once. A null handle, a null block or a count
-// below 1 is an empty array.
+// 1-D input whose first element stands at byte `offset`: reads the size word
+// once. A null handle, a null block or a count below 1 is an empty array.
 template <class T>
-InArray<T> ReadInput1D(HostArrayHandle h) {
+InArray<T> ReadInput1DAt(HostArrayHandle h, size_t offset) {
     InArray<T> a;
     uint8_t *b = HostBlock(h);
     if (b == nullptr) return a;
@@ -49,22 +49,21 @@ InArray<T> ReadInput1D(HostArrayHandle h) {
     a.cols = 1;
     if (a.rows < 1) return a;
     a.count = a.rows;
-    a.data = reinterpret_cast<T *>(b + HostDataOffset(HostElement<T>::code, 1));
+    a.data = reinterpret_cast<T *>(b + offset);
     return a;
 }
 
-// 1-D input of records (24-byte records holding a float64 start at byte 8).
+// 1-D input of one of the host element types.
+template <class T>
+InArray<T> ReadInput1D(HostArrayHandle h) {
+    return ReadInput1DAt<T>(h, HostDataOffset(HostElement<T>::code, 1));
+}
+
+// 1-D input of records (records holding a float64, such as 24-byte
+// intervals, start at byte 8).
 template <class T>
 InArray<T> ReadRecordInput1D(HostArrayHandle h) {
-    InArray<T> a;
-    uint8_t *b = HostBlock(h);
-    if (b == nullptr) return a;
-    a.rows = ReadSizeWord(b, 0);
-    a.cols = 1;
-    if (a.rows < 1) return a;
-    a.count = a.rows;
-    a.data = reinterpret_cast<T *>(b + 8);
-    return a;
+    return ReadInput1DAt<T>(h, 8);
 }
 
 // 2-D input, row-major; rows at byte 0, columns at byte 4, data at byte 8.
@@ -184,6 +183,9 @@ struct HeadPolicy {
     // (error out-parameter form) or the returned code is the host's status
     // (code-returning form), instead of 0 / -20001.
     bool returnHostStatus = false;
+    // Error out-parameter form: clear the code on entry. A head that does
+    // not (it still writes the code on every path) turns this off.
+    bool clearCodeOnEntry = true;
 };
 
 // Error out-parameter form: the code is cleared on entry and written on
@@ -191,7 +193,7 @@ struct HeadPolicy {
 // when the policy says so.
 template <class Body>
 int32_t ErrorOutHead(int32_t *err, HeadPolicy policy, Body &&body) {
-    if (err != nullptr) *err = 0;
+    if (err != nullptr && policy.clearCodeOnEntry) *err = 0;
     Frame f;
     const errnum code = body(f);
     const bool failed = code < 0 || (policy.failOnWarning && code != 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -38,7 +39,8 @@ int32_t IsInfSign(double x) {
 void MathErrorHook(int32_t, int32_t) {}
 
 // Real cube root: frexp splits |x| into m * 2^e, a quadratic seeds the root of
-// m, three Newton steps refine it, and the exponent's residue mod 3 is put
+// m, three Newton steps refine it, an exact-residual check picks the nearest
+// double, and the exponent's residue mod 3 is put
 // back with 2^(1/3) or 2^(2/3).
 double CubeRoot(double x) {
     if (std::isnan(x) || std::isinf(x) || x == 0.0) return x;
@@ -50,19 +52,42 @@ double CubeRoot(double x) {
     constexpr double kCbrt2 = 1.2599210498948732;
     constexpr double kCbrt4 = 1.5874010519681996;
     int q = 0;
+    double t = m;  // the exact value whose cube root y now approximates
     if (e >= 1) {
         q = e / 3;
         const int r = e - 3 * q;
         if (r == 1) y *= kCbrt2;
         if (r == 2) y *= kCbrt4;
+        t = std::ldexp(m, r);
     } else if (e < 0) {
         const int ep = -e;
         const int r = ep % 3;
         if (r == 1) y /= kCbrt2;
         if (r == 2) y /= kCbrt4;
         q = -(ep / 3);
+        t = std::ldexp(m, -r);
     }
-    return sign * std::ldexp(y, q);
+    // Final rounding: of y and its two neighbours keep the one whose cube is
+    // nearest t, with the cube's residual formed exactly (two-product by fma),
+    // so that perfect cubes come out exact and the result is within half an
+    // ulp or so.
+    auto residual = [t](double c) {
+        const double p = c * c;
+        const double ep = std::fma(c, c, -p);
+        const double cube = p * c;
+        const double ec = std::fma(p, c, -cube) + ep * c;
+        return std::fabs((cube - t) + ec);
+    };
+    const double lo = std::nextafter(y, 0.0), hi = std::nextafter(y, 4.0);
+    double best = y, bestRes = residual(y);
+    for (double c : {lo, hi}) {
+        const double rc = residual(c);
+        if (rc < bestRes) {
+            best = c;
+            bestRes = rc;
+        }
+    }
+    return sign * std::ldexp(best, q);
 }
 
 double PolyEvalHorner(const double *c, int32_t d, double x) {

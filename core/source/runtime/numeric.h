@@ -19,6 +19,7 @@ int32_t IsInfSign(double x);
 enum : int32_t { kMathDomain = 0, kMathSingularity = 1, kMathOverflow = 2, kMathUnderflow = 3, kMathPrecision = 4 };
 void MathErrorHook(int32_t source, int32_t kind);
 
+// Real cube root; NaN, infinities and signed zeros are returned unchanged.
 double CubeRoot(double x);
 
 double PolyEvalHorner(const double *c, int32_t d, double x);

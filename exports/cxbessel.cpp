@@ -1,0 +1,66 @@
+// Complex Bessel, Hankel, spherical Bessel and Airy functions. Every argument
+// is a pointer; each export returns its front end's status. A null pointer is
+// refused as an invalid argument (-23039) without touching anything.
+#include "exports/export.h"
+#include "special/cxbessel/front.h"
+#include "zm/errors.h"
+#include "zm/types.h"
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselJr(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselJr(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselYr(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselYr(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselIr(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselIr(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselKr(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselKr(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselHr(const double *order, const complexnum *z, const int32_t *kind,
+                                      const int32_t *scaling, complexnum *result) {
+    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselHr(z, *kind, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselJs(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselJs(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselYs(const double *order, const complexnum *z, const int32_t *scaling,
+                                      complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselYs(z, *scaling, result, *order);
+}
+
+ANALYSIS_EXPORT int32_t TQ_CxBesselHs(const double *order, const complexnum *z, const int32_t *kind,
+                                      const int32_t *scaling, complexnum *result) {
+    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
+    return zmCxBesselHs(z, *kind, *scaling, result, *order);
+}
+
+// type 1 Ai, 2 Ai', 3 Bi, 4 Bi'; any other type is refused before anything
+// is computed or written.
+ANALYSIS_EXPORT int32_t TQ_CxAiry(const complexnum *z, const int32_t *type, const int32_t *scaling,
+                                  complexnum *result) {
+    if (!z || !type || !scaling || !result) return kErrComplexBesselInput;
+    const int32_t t = *type;
+    if (t == 1 || t == 2) return CxAiryAi(z, t - 1, *scaling, result);
+    if (t == 3 || t == 4) return CxAiryBi(z, t - 3, *scaling, result);
+    return kErrSelector;
+}

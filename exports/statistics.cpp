@@ -1,0 +1,151 @@
+// Heads of the descriptive statistics and histograms.
+#include "exports/export.h"
+#include "runtime/alloc.h"
+#include "runtime/frame.h"
+#include "statistics/descriptive.h"
+
+namespace {
+
+constexpr HeadPolicy kNaNOnAnyCode{true, false};
+
+inline int32_t ReadInt(const int32_t *p, int32_t fallback) { return p != nullptr ? *p : fallback; }
+
+inline sizenum Count(int64_t c) { return static_cast<sizenum>(c); }  // from an int32 size word
+
+// Owns the modes list of zmMode until the head has copied it.
+struct ModeList {
+    double *p = nullptr;
+    ~ModeList() { FreeBuffer(p); }
+};
+
+}  // namespace
+
+ANALYSIS_EXPORT int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err) {
+    return ErrorOutHead(err, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        f.scalar(mean);
+        if (in.empty()) return kErrEmptyInput;
+        double m = 0.0;
+        const errnum rc = zmMean(in.data, Count(in.count), &m);
+        if (rc == kOk && mean != nullptr) *mean = m;
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err) {
+    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        f.scalar(rms);
+        double v = 0.0;
+        const errnum rc = zmRMS(in.data, Count(in.count), &v);
+        if (rc == kOk && rms != nullptr) *rms = v;
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err) {
+    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        f.scalar(moment);
+        double v = 0.0;
+        const errnum rc = zmMoment(in.data, Count(in.count), ReadInt(order, 0), &v);
+        if (rc == kOk && moment != nullptr) *moment = v;
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t MSE_head(HostArrayHandle a, HostArrayHandle b, double *mse, int32_t *err) {
+    return ErrorOutHead(err, [&](Frame &f) -> errnum {
+        const auto ia = ReadInput1D<double>(a);
+        const auto ib = ReadInput1D<double>(b);
+        f.scalar(mse);
+        double v = 0.0;
+        const errnum rc = zmMSE(ia.data, Count(ia.count), ib.data, Count(ib.count), &v);
+        if (rc >= 0 && mse != nullptr) *mse = v;
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t Median_head(HostArrayHandle x, double *median, int32_t *err) {
+    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        f.scalar(median);
+        if (in.empty()) return kErrEmptyInput;
+        double v = 0.0;
+        const errnum rc = zmMedian(in.data, Count(in.count), &v);
+        if (rc == kOk && median != nullptr) *median = v;
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t CxRMS_head(HostArrayHandle x, double *rms) {
+    return CodeHead([&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<complexnum>(x);
+        f.scalar(rms);
+        double v = 0.0;
+        const errnum rc = zmCxRMS(in.data, Count(in.count), &v);
+        if (rc == kOk && rms != nullptr) *rms = v;
+        return rc;
+    });
+}
+
+// The core runs first (only it knows how many modes there are); the output
+// is then sized to the list. Any failed resize empties the output and the
+// host's status is returned.
+ANALYSIS_EXPORT int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle modes) {
+    return CodeHead(HeadPolicy{false, true}, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        const int out = f.output1D<double>(modes);
+        ModeList list;
+        int32_t c = 0;
+        const errnum rc = zmMode(in.data, Count(in.count), nbins, &list.p, &c);
+        if (rc < 0) return rc;
+        if (c < 1) {
+            f.empty(out);
+            return kOk;
+        }
+        if (f.resize(out, c) != kOk) return kErrNoMemory;
+        double *dst = f.data<double>(out);
+        for (int32_t i = 0; i < c; ++i) dst[i] = list.p[i];
+        return kOk;
+    });
+}
+
+ANALYSIS_EXPORT int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts,
+                                      HostArrayHandle centres, int32_t *err) {
+    return ErrorOutHead(err, HeadPolicy{true, true}, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        const int oCounts = f.output1D<int32_t>(counts);
+        const int oCentres = f.output1D<double>(centres);
+        const int32_t nb = ReadInt(nbins, 0);
+        if (nb < 1 || in.empty()) return kErrEmptyInput;
+        if (f.resize(oCentres, nb) != kOk) return kErrNoMemory;
+        if (f.resize(oCounts, nb) != kOk) return kErrNoMemory;
+        return zmHistgran(in.data, Count(in.count), f.data<double>(oCentres), f.data<int32_t>(oCounts), nb);
+    });
+}
+
+// Does not clear the code on entry; every path writes it. Always returns 0.
+ANALYSIS_EXPORT int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts,
+                                 GenHistSummary *summary, int32_t *err) {
+    HeadPolicy policy{true, false};
+    policy.clearCodeOnEntry = false;
+    return ErrorOutHead(err, policy, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<double>(x);
+        const auto iv = ReadRecordInput1D<GenHistInterval>(intervals);
+        const int oCounts = f.output1D<int32_t>(counts);
+        f.record(summary);
+        if (iv.rows < 0) return kErrSizeMismatch;
+        const sizenum m = Count(iv.count);
+        if (f.resize(oCounts, m) != kOk) return kErrNoMemory;
+        Scratch<GenHistInterval> copy;
+        if (m > 0) {
+            if (copy.alloc(m) != kOk) return kErrNoMemory;
+            for (sizenum j = 0; j < m; ++j) copy[j] = iv.data[j];
+        }
+        int32_t local[3] = {0, 0, 0};
+        const errnum rc = zmGenHist(in.data, Count(in.count), copy.get(), m, f.data<int32_t>(oCounts), local);
+        if (rc == kOk && summary != nullptr) *summary = GenHistSummary{local[0], local[1], local[2]};
+        return rc;
+    });
+}

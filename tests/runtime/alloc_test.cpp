@@ -1,0 +1,78 @@
+// Allocation wrappers and the recursive mutex.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <thread>
+
+#include "runtime/alloc.h"
+#include "runtime/mutex.h"
+#include "standin_host.h"
+#include "support/failure_sweep.h"
+
+namespace {
+
+TEST(Alloc, AlignedBlocksAndFailures) {
+    void *p = AlignedAlloc(1000, 32);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 32, 0u);
+    AlignedFree(p);
+    void *q = nullptr;
+    EXPECT_EQ(AlignedAllocInto(&q, 64, 32), 0);
+    EXPECT_EQ(AlignedRealloc(&q, 128, 32), 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 32, 0u);
+    EXPECT_EQ(AlignedFreeRc(q), 0);
+    void *b = nullptr;
+    EXPECT_EQ(AllocBuffer(&b, -1), kErrNoMemory);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(AllocBuffer(&b, int64_t{1} << 62), kErrNoMemory);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(FreeBuffer(nullptr), 0);
+    double *d = nullptr;
+    EXPECT_EQ(AllocArray(&d, INT64_MAX / 4), kErrNoMemory);
+    EXPECT_EQ(CheckedBytes(INT64_MAX / 4, 8), -1);
+}
+
+TEST(Alloc, ReallocReleasesOldBlockEvenOnFailure) {
+    if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
+    void *slot = AlignedAlloc(64, 32);
+    ASSERT_NE(slot, nullptr);
+    StandInFailAllocAt(1);
+    EXPECT_EQ(AlignedRealloc(&slot, 64, 32), kErrNoMemory);
+    StandInFailAllocAt(0);
+    EXPECT_EQ(slot, nullptr);  // the old block is gone (LeakSanitizer checks it was freed)
+    void *b = reinterpret_cast<void *>(1);
+    StandInFailAllocAt(1);
+    EXPECT_EQ(AllocBuffer(&b, 8), kErrNoMemory);
+    EXPECT_EQ(b, nullptr);
+    StandInFailAllocAt(1);
+    EXPECT_EQ(AlignedAllocInto(&b, 8, 32), kErrNoMemory);
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST(Mutex, CreatedAtLoadAndRecursive) {
+    ASSERT_NE(GlobalFFTMutex, nullptr);
+    {
+        GlobalFFTLock outer;
+        GlobalFFTLock inner;  // same thread may lock again
+    }
+    int counter = 0;
+    std::thread t([&] {
+        GlobalFFTLock l;
+        ++counter;
+    });
+    t.join();
+    EXPECT_EQ(counter, 1);
+    // A null slot is a no-op.
+    MutexLock(nullptr);
+    MutexUnlock(nullptr);
+    pthread_mutex_t *m = nullptr;
+    EXPECT_EQ(NewRecursiveMutex(&m), 0);
+    MutexLock(m);
+    MutexLock(m);
+    MutexUnlock(m);
+    MutexUnlock(m);
+    DestroyGlobalMutex(&m);
+    EXPECT_EQ(m, nullptr);
+}
+
+}  // namespace
