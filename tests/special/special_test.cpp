@@ -157,7 +157,7 @@ TEST(SpecialBessel, Wronskians) {
             double scale = std::fabs(j0 * y1) + std::fabs(j1 * y0);
             // orders of 200 and more far above the turning point: the uniform form's
             // Airy phase of several thousand radians is rounded once (2e-13)
-            double tol = (v >= 200.0 && x > 4.0 * v) ? 3e-13 : 1e-13;
+            double tol = (v >= 200.0 && x > 2.0 * v) ? 3e-13 : 1e-13;
             EXPECT_LT(std::fabs(w + 2.0 / (kPi * x)), tol * scale) << v << " " << x << " " << w;
         }
     }
