@@ -25,14 +25,14 @@ def header(script, what):
     print()
 
 
-def cond(f, args, value):
+def cond(f, args, value, vary=None):
     if value == 0:
         return 1.0
     h = mp.mpf("1e-12")
     total = mp.mpf(0)
     for i, a in enumerate(args):
         a = mp.mpf(a)
-        if a == 0:
+        if a == 0 or (vary is not None and i not in vary):
             continue
         lo = list(args)
         hi = list(args)
@@ -46,14 +46,16 @@ def cond(f, args, value):
     return max(1.0, float(total / abs(value)))
 
 
-def emit(name, f, cases, with_cond=True):
-    """cases: list of argument tuples (floats); f takes mpf arguments."""
+def emit(name, f, cases, with_cond=True, vary=None):
+    """cases: list of argument tuples (floats); f takes mpf arguments; vary
+    lists the argument positions that count for the condition number (all
+    by default; integer orders are left out)."""
     print("inline constexpr RefCase %s[] = {" % name)
     for args in cases:
         args = tuple(float(a) for a in args)
         v = mp.re(f(*[mp.mpf(a) for a in args]))
         fv = float(v)
-        c = cond(f, args, v) if with_cond else 1.0
+        c = cond(f, args, v, vary) if with_cond else 1.0
         a = args[0]
         b = args[1] if len(args) > 1 else 0.0
         print("    {%r, %r, %r, %.3g}," % (a, b, fv, c))
