@@ -12,15 +12,17 @@
 // EllipticFInc, EllipticEInc  reduction of |phi| to [-pi/2, pi/2] by
 //            multiples of K (F) or the closed form at multiples of pi/2 (E),
 //            then the descending Landen (arithmetic-geometric mean) iteration
-//            on the tangent of the amplitude; m = 1 in closed form.
+//            on the tangent of the amplitude; m = 1 in closed form
+//            (F(phi, 1) = asinh(tan phi)).
 //            Measured on phi in [-10, 10], m in [0, 1 - 1e-12]: max ~4 eps for
 //            F and E away from the ill-conditioned corner phi -> pi/2, m -> 1.
 // zmEllipticJ m < 1e-9: am = u - m (u - sin u cos u)/4; m = 1:
 //            am = atan(sinh u); otherwise the arithmetic-geometric mean scale
 //            followed by the backward recurrence for the amplitude, also for m
 //            within 1e-9 of 1 (where the first-order formula at m = 1 would
-//            lose accuracy near the quarter period). dn = sqrt(cn^2 + (1-m)
-//            sn^2), which avoids the cancellation of 1 - m sn^2 near m = 1.
+//            lose accuracy near the quarter period). For m > 1/2,
+//            dn = sqrt(cn^2 + (1-m) sn^2), which avoids the cancellation of
+//            1 - m sn^2 near m = 1.
 //            Measured on u in [-40, 40], m in [0, 1]: sn max 3 eps; cn and dn
 //            max a few eps times their condition number (which grows as
 //            e^(2u) with 1/(1-m) near the quarter period for m -> 1).
@@ -192,7 +194,9 @@ floatnum EllipticFInc(floatnum phi, floatnum m) {
     if (std::fabs(t - kHalfPi) <= kEps) {
         r = EllipticK(m);
     } else if (m == 1.0) {
-        r = std::log(std::tan((kHalfPi + t) / 2.0));
+        // ln tan(pi/4 + t/2) = asinh(tan t), which keeps its accuracy for
+        // small t where the logarithm's argument is 1 + t.
+        r = std::asinh(std::tan(t));
     } else {
         const LandenResult l = Landen(t, m);
         r = l.angle / (l.d * l.a);
@@ -245,6 +249,8 @@ floatnum zmEllipticJ(floatnum *cn, floatnum *sn, floatnum *dn, floatnum u, float
     sincos(phi, &s, &c);
     if (sn) *sn = s;
     if (cn) *cn = c;
-    if (dn) *dn = std::sqrt(c * c + (1.0 - m) * (s * s));
+    // 1 - m sn^2 cancels when m and sn^2 both approach 1; cn^2 + (1 - m) sn^2
+    // is the same value without the cancellation.
+    if (dn) *dn = m <= 0.5 ? std::sqrt(1.0 - m * (s * s)) : std::sqrt(c * c + (1.0 - m) * (s * s));
     return phi;
 }

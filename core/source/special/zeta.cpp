@@ -184,11 +184,22 @@ double TwoPiPow(double y) {
     return std::pow(6.283185307179586, y) * (1.0 + y * 3.8981718325193755e-17);
 }
 
+// zeta(1 + d) for d = -x > 0 exactly: the rational form on (1, 10] takes the
+// pole distance d itself, since 1 - x may have been rounded and
+// 1/((1 - x) - 1) would magnify that rounding near x = 0.
+double ZetaOfOneMinus(double x, double y) {
+    if (y <= 10.0 && std::floor(y) != y) {
+        const double w = 1.0 / y;
+        return 1.0 + y * PolyEvalHorner(kZetaP, 8, w) / (std::exp2(y) * (-x) * PolyEvalMonic(kZetaQ, 8, w));
+    }
+    return zmZeta(y);
+}
+
 double ZetaReflection(double x) {
     const double s = SinHalfPi(x);
     if (s == 0.0) return 0.0;
     const double y = 1.0 - x;
-    const double z = zmZeta(y);
+    const double z = ZetaOfOneMinus(x, y);
     if (y <= 170.0) return s * TwoPiPow(x) * GammaFn(y) * z / kPi;
     // ln|zeta(x)| from ln Gamma decides overflow before anything is formed.
     const double logMag = zmLnGamma(y) + x * 1.8378770664093453 - 1.1447298858494002 + std::log(std::fabs(s));
