@@ -76,6 +76,15 @@ void TQ_Fact(int32_t n, double *out);
 void TQ_Beta(double *out, double a, double b, double x);
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
+/* ---- Special functions: Bessel and Airy functions ---------------------- */
+
+void TQ_BesselKn(int32_t n, double *out, double x);
+void TQ_BesselJr(double *out, double v, double x);
+void TQ_BesselYr(double *out, double v, double x);
+void TQ_BesselJs(int32_t n, double *out, double x);
+void TQ_BesselYs(int32_t n, double *out, double x);
+void TQ_Airy(double *ai, double *bi, double *aip, double *bip, double x);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

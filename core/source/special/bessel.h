@@ -1,0 +1,37 @@
+// Bessel and Airy functions of real argument.
+//
+// Pure functions of doubles: no state, no allocation. Bad arguments give NaN
+// or an infinity and a MathErrorHook call (kind 0 domain, 1 singularity,
+// 2 overflow, 3 underflow, 4 loss of precision). Methods and measured
+// accuracy are stated at each definition.
+#pragma once
+
+#include <cstdint>
+
+// Integer order (bessel_int.cpp).
+double BesselI0(double x);
+double BesselI1(double x);
+double BesselK0(double x);
+double BesselK1(double x);
+double BesselJ0(double x);
+double BesselJ1(double x);
+double BesselY0(double x);
+double BesselY1(double x);
+double BesselJn(int32_t n, double x);
+double BesselYn(int32_t n, double x);
+double zmBesselKn(int32_t n, double x);
+
+// Real order (bessel_real.cpp).
+double zmBesselJr(double v, double x);
+double zmBesselYr(double v, double x);
+double zmBesselJs(int32_t n, double x);
+double zmBesselYs(int32_t n, double x);
+// Ai, Bi and, when aip and bip are not null, Ai', Bi'. Each output is
+// written only when its own pointer is not null.
+void zmAiry(double x, double *ai, double *bi, double *aip, double *bip);
+double BesselJvSeries(double v, double x);
+double BesselJvHankel(double v, double x);
+double BesselJvRecur(double x, double *n, double *k);
+
+// Modified Bessel function of the first kind, real order (hypergeometric.cpp).
+double zmBesselIr(double v, double x);

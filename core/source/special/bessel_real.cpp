@@ -1,0 +1,656 @@
+// Bessel functions of real order, spherical Bessel functions and the Airy
+// functions.
+//
+// J_v: integer orders by BesselJn; otherwise power series for x small against
+// the order, Hankel's asymptotic expansion for x large against the order,
+// and in between a continued fraction for J_v/J_(v-1) with backward
+// recurrence down to an order where one of the two applies. Orders of 200 and
+// more use Debye's uniform expansion (A&S 9.3.35) or the transition-region
+// expansion (A&S 9.3.23), both over Ai and Ai'. Y_v: integer orders by
+// BesselYn, otherwise (J_v cos(v pi) - J_-v)/sin(v pi).
+// Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32),
+// the Maclaurin series between.
+// The rational Airy tables and the uniform-expansion coefficients are the
+// published Cephes (airy, jv) values.
+// Accuracy, measured by tests/special/bessel_test.cpp (SpecialBessel.*)
+// against mpmath at 30 digits; figures in that test's printed table.
+#include <cmath>
+#include <limits>
+
+#include "runtime/numeric.h"
+#include "special/bessel.h"
+#include "special/gamma.h"
+#include "zm/types.h"
+
+namespace {
+
+// Airy AN (Ai, x >= 2.09), degree 7 stored as published (highest power first) (Cephes airy AN).
+constexpr double kAN[8] = {0.346538101525629, 12.007595273964581, 76.27960536152345, 168.08922493463058, 159.75639135016442, 70.53609068404442, 14.026469116338967, 1.0};
+// Airy AD (Ai, x >= 2.09), degree 7 stored as published (highest power first) (Cephes airy AD).
+constexpr double kAD[8] = {0.5675945326387702, 14.75625625848472, 84.51389701414746, 177.31808814540045, 164.2346928715297, 71.47784008255756, 14.095913560783403, 1.0};
+// Airy APN (Ai', x >= 2.09), degree 7 stored as published (highest power first) (Cephes airy APN).
+constexpr double kAPN[8] = {0.6137591848140358, 14.745467078775532, 82.0584123476061, 171.1847813609764, 159.3178471371418, 69.97785993301031, 13.947085698048157, 1.0};
+// Airy APD (Ai', x >= 2.09), degree 7 stored as published (highest power first) (Cephes airy APD).
+constexpr double kAPD[8] = {0.33420367774973697, 11.181029730615816, 71.172735214786, 158.77808437283832, 153.20642747580922, 68.67523045927804, 13.849863475825945, 1.0};
+// Airy BN16 (Bi, x > 8.3203353), degree 4 stored as published (highest power first) (Cephes airy BN16).
+constexpr double kBN16[5] = {-0.25324079586936415, 0.5752851673324674, -0.32990703687322537, 0.06444040689482, -0.0038251954664133675};
+// Airy BD16 (Bi, x > 8.3203353), monic degree 5 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy BD16).
+constexpr double kBD16[6] = {1.0, -7.156850950540353, 10.603958071566469, -5.232466364712515, 0.9573958643783839, -0.05508281471635496};
+// Airy BPPN (Bi', x > 8.3203353), degree 4 stored as published (highest power first) (Cephes airy BPPN).
+constexpr double kBPPN[5] = {0.4654611627746516, -1.0899217380049393, 0.638800117371828, -0.12684434955310292, 0.007624878443421098};
+// Airy BPPD (Bi', x > 8.3203353), monic degree 5 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy BPPD).
+constexpr double kBPPD[6] = {1.0, -8.70622787633159, 13.899316270455321, -7.141161446164312, 1.340085959606805, -0.0784273211323342};
+// Airy AFN (x < -2.09), degree 8 stored as published (highest power first) (Cephes airy AFN).
+constexpr double kAFN[9] = {-0.1316963234183318, -0.6264565444319123, -0.6931580360369335, -0.2797799815451191, -0.04919001326095003, -0.004062659235948854, -0.0001592764962392621, -2.776491081552329e-06, -1.6778769848911465e-08};
+// Airy AFD (x < -2.09), monic degree 9 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy AFD).
+constexpr double kAFD[10] = {1.0, 13.356042070655324, 32.682503279522464, 26.736704094149957, 9.187074029072596, 1.4752914677166642, 0.11568717379518804, 0.004402916416152112, 7.547203482874142e-05, 4.5185009297058035e-07};
+// Airy AGN (x < -2.09), degree 10 stored as published (highest power first) (Cephes airy AGN).
+constexpr double kAGN[11] = {0.01973399320916857, 0.39110302961568827, 1.0657989759959559, 0.9391692298166502, 0.35146565610554764, 0.06338889196289255, 0.005858041130483885, 0.000282851600836737, 6.98793669997261e-06, 8.117892395543892e-08, 3.415517847659236e-10};
+// Airy AGD (x < -2.09), monic degree 10 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy AGD).
+constexpr double kAGD[11] = {1.0, 9.30892908077442, 19.835292871831214, 15.564662893286462, 5.476860694229755, 0.9542936116189619, 0.08645808263523921, 0.004126565238242226, 0.00010125908511650914, 1.1716673321441352e-06, 4.9183457006293e-09};
+// Airy APFN (derivatives, x < -2.09), degree 8 stored as published (highest power first) (Cephes airy APFN).
+constexpr double kAPFN[9] = {0.18536562402253556, 0.8867121880525841, 0.9873919817473985, 0.40124108231800376, 0.07103049262896312, 0.005906186579956618, 0.0002330514094017768, 4.087187782890355e-06, 2.4837993290044246e-08};
+// Airy APFD (derivatives, x < -2.09), monic degree 9 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy APFD).
+constexpr double kAPFD[10] = {1.0, 14.734585468750254, 37.54239334354896, 31.46577512030464, 10.996912520729877, 1.788850547669994, 0.14173327575366262, 0.00544066067017226, 9.394212906545112e-05, 5.65978713036027e-07};
+// Airy APGN (derivatives, x < -2.09), degree 10 stored as published (highest power first) (Cephes airy APGN).
+constexpr double kAPGN[11] = {-0.03556154290330823, -0.6373115181294355, -1.7085673888431236, -1.5022187211731663, -0.5636066658221027, -0.10210103112021689, -0.009483966959614452, -0.00046032530748678097, -1.1430083648451737e-05, -1.3341551868554742e-07, -5.638038339588935e-10};
+// Airy APGD (derivatives, x < -2.09), monic degree 10 stored highest power first with an explicit leading 1.0 prepended (monic (Cephes airy APGD).
+constexpr double kAPGD[11] = {1.0, 9.858658016961304, 21.640186735658595, 17.31307763897494, 6.178721752808288, 1.088486943963215, 0.09950055434408885, 0.0047846819968388665, 0.00011815963332283862, 1.3748067355421944e-06, 5.799125149291476e-09};
+// Debye polynomial P1, degree 1 stored as published (highest power first) (Cephes jv P1).
+constexpr double kP1[2] = {-0.20833333333333334, 0.125};
+// Debye polynomial P2, degree 2 stored as published (highest power first) (Cephes jv P2).
+constexpr double kP2[3] = {0.3342013888888889, -0.4010416666666667, 0.0703125};
+// Debye polynomial P3, degree 3 stored as published (highest power first) (Cephes jv P3).
+constexpr double kP3[4] = {-1.0258125964506173, 1.8464626736111112, -0.8912109375, 0.0732421875};
+// Debye polynomial P4, degree 4 stored as published (highest power first) (Cephes jv P4).
+constexpr double kP4[5] = {4.669584423426247, -11.207002616222994, 8.78912353515625, -2.3640869140625, 0.112152099609375};
+// Debye polynomial P5, degree 5 stored as published (highest power first) (Cephes jv P5).
+constexpr double kP5[6] = {-28.212072558200244, 84.63621767460073, -91.81824154324002, 42.53499874538846, -7.368794359479632, 0.22710800170898438};
+// Debye polynomial P6, degree 6 stored as published (highest power first) (Cephes jv P6).
+constexpr double kP6[7] = {212.57013003921713, -765.2524681411817, 1059.9904525279999, -699.5796273761325, 218.1905117442116, -26.491430486951554, 0.5725014209747314};
+// Debye polynomial P7, degree 7 stored as published (highest power first) (Cephes jv P7).
+constexpr double kP7[8] = {-1919.457662318407, 8061.722181737309, -13586.550006434138, 11655.393336864534, -5305.646978613403, 1200.9029132163525, -108.09091978839466, 1.7277275025844574};
+// uniform expansion lambda_s (the code uses s = 0..7, i.e. the first 8 of 11) stored as published (highest power first) (Cephes jv lambda).
+constexpr double kLambda[8] = {1.0, 0.10416666666666667, 0.08355034722222222, 0.12822657455632716, 0.29184902646414046, 0.8816272674437576, 3.3214082818627677, 14.995762986862555};
+// uniform expansion mu_s (the code uses s = 0..6, i.e. the first 7 of 11) stored as published (highest power first) (Cephes jv mu).
+constexpr double kMu[7] = {1.0, -0.14583333333333334, -0.09874131944444445, -0.14331205391589505, -0.31722720267841353, -0.9424291479571203, -3.5112030408263544};
+
+// Transition-region polynomials in w = z^3 (A&S 9.3.23 f_k, g_k).
+constexpr double kF2[2] = {-0.09, 0.08571428571428572};
+constexpr double kF3[3] = {0.1367142857142857, -0.05492063492063492, -0.0044444444444444444};
+constexpr double kF4[4] = {0.00135, -0.16036054421768708, 0.04259018759018759, 0.002733044733044733};
+constexpr double kG1[2] = {-0.24285714285714285, 0.014285714285714285};
+constexpr double kG2[3] = {-0.009, 0.19396825396825396, -0.011746031746031746};
+constexpr double kG3[3] = {0.019607142857142858, -0.15983694083694083, 0.006383838383838384};
+
+constexpr double kEps = 2.220446049250313e-16;
+constexpr double kBig = 1.4411518807585587e17;
+constexpr double kBigInv = 6.938893903907228e-18;
+constexpr double kPi = 3.141592653589793;
+constexpr double kMaxDouble = 1.7976931348623157e308;
+constexpr double kAiry0 = 0.3550280538878172;    // Ai(0)
+constexpr double kAiryP0 = 0.2588194037928068;   // -Ai'(0)
+constexpr double kSqrt3 = 1.7320508075688772;
+constexpr double kInvSqrtPi = 0.5641895835477563;
+constexpr double kHalfInvSqrtPi = 0.28209479177387814;
+constexpr double kCbrt2 = 1.2599210498948732;
+constexpr double kCbrt4 = 1.5874010519681996;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kAiryMax = 103.892;
+// Half-width, in units of n^(1/3), of the band around x = n where the
+// transition form is used. With the turning-point phase formed without
+// cancellation the uniform form keeps about 1e-14 down to 0.35, where the
+// five-term transition form is still near 1e-11 for n about 250.
+constexpr double kTransitionHalfWidth = 0.35;
+
+// Hard caps of the series, expansions and the continued fraction.
+constexpr int kSeriesCap = 20000;
+constexpr int kHankelCap = 500;
+constexpr int kFractionCap = 30000;
+
+double NaN() { return LibNaN(); }
+
+// atanh(s) - s and s - atan(s) without cancellation for small s.
+double AtanhMinusX(double s) {
+    if (s >= 0.5) return std::atanh(s) - s;
+    double s2 = s * s, term = s * s2, sum = 0.0;
+    for (int k = 3; k < 200; k += 2) {
+        double add = term / k;
+        sum += add;
+        if (add <= kEps * 0.25 * sum) break;
+        term *= s2;
+    }
+    return sum;
+}
+
+double XMinusAtan(double s) {
+    if (s >= 0.5) return s - std::atan(s);
+    double s2 = s * s, term = s * s2, sum = 0.0, sg = 1.0;
+    for (int k = 3; k < 200; k += 2) {
+        double add = term / k;
+        sum += sg * add;
+        if (add <= kEps * 0.25 * sum) break;
+        term *= s2;
+        sg = -sg;
+    }
+    return sum;
+}
+
+double Inf() { return std::numeric_limits<double>::infinity(); }
+
+// sin(pi v) and cos(pi v) with the argument reduced exactly first.
+void SinCosPi(double v, double *s, double *c) {
+    double r = std::fmod(v, 2.0);  // exact
+    *s = std::sin(kPi * r);
+    *c = std::cos(kPi * r);
+    if (r == std::floor(r)) *s = 0.0;
+    if (r - std::floor(r) == 0.5) *c = 0.0;
+}
+
+// (x/2)^v / Gamma(v + 1): the leading term of the power series.
+double JvLeading(double v, double x) {
+    if (x == 0.0) {
+        if (v > 0.0) {
+            MathErrorHook(1, kMathUnderflow);
+            return 0.0;
+        }
+        MathErrorHook(1, kMathSingularity);
+        double g = GammaFn(v + 1.0);
+        return g < 0.0 ? -Inf() : Inf();
+    }
+    if (v + 1.0 > 0.0) return std::exp(v * std::log(0.5 * x) - zmLnGamma(v + 1.0));
+    return std::pow(0.5 * x, v) / GammaFn(v + 1.0);
+}
+
+// The large-order methods (order n >= 200, x > 0).
+// second = false gives J_n(x), true Y_n(x) (Bi in place of Ai, negated).
+double JvTransition(double n, double x, bool second) {
+    double c = CubeRoot(n);
+    double z = (x - n) / c;
+    double ai, aip, bi, bip;
+    zmAiry(-kCbrt2 * z, &ai, &bi, &aip, &bip);
+    if (second) {
+        ai = -bi;
+        aip = -bip;
+    }
+    if (!std::isfinite(ai) || !std::isfinite(aip)) return NaN();
+    double w = z * z * z;
+    double zz = z * z;
+    double F[5] = {1.0, z / -5.0, PolyEvalHorner(kF2, 1, w) * zz, PolyEvalHorner(kF3, 2, w),
+                   PolyEvalHorner(kF4, 3, w) * z};
+    double G[4] = {0.3 * zz, PolyEvalHorner(kG1, 1, w), PolyEvalHorner(kG2, 2, w) * z,
+                   PolyEvalHorner(kG3, 2, w) * zz};
+    double m = CubeRoot(n * n);
+    double pp = 0.0, qq = 0.0, mk = 1.0;
+    for (int k = 0; k < 5; ++k) {
+        pp += F[k] * mk;
+        if (k < 4) qq += G[k] * mk;
+        mk /= m;
+    }
+    return kCbrt2 * ai * pp / c + kCbrt4 * aip * qq / n;
+}
+
+double JvUniform(double n, double x, bool second) {
+    double z = x / n;
+    double d = 1.0 - z * z;
+    double s, t, zeta, sigma;
+    if (d > 0.0) {
+        s = std::sqrt(d);
+        t = 1.5 * AtanhMinusX(s);  // ln((1 + s)/z) - s = atanh(s) - s
+        zeta = CubeRoot(t * t);
+        sigma = 1.0;
+    } else {
+        s = std::sqrt(-d);
+        t = 1.5 * XMinusAtan(s);  // s - acos(1/z) = s - atan(s)
+        zeta = -CubeRoot(t * t);
+        sigma = -1.0;
+    }
+    double m = CubeRoot(n * n);
+    double ai, aip, bi, bip;
+    zmAiry(m * zeta, &ai, &bi, &aip, &bip);
+    double ct = CubeRoot(t);
+    double h = std::fabs(1.0 / t);
+    // Only the Airy pair in use is checked: Ai and Ai' underflow to 0 where
+    // Bi overflows, and J is then 0, not NaN.
+    if (second) {
+        if (!std::isfinite(bi) || !std::isfinite(bip)) {
+            MathErrorHook(1, kMathOverflow);
+            return -Inf();
+        }
+        ai = -bi;
+        aip = -bip;
+    }
+    if (!std::isfinite(ai) || !std::isfinite(aip) || !std::isfinite(ct) || !std::isfinite(h)) return NaN();
+    static const double *const P[8] = {nullptr, kP1, kP2, kP3, kP4, kP5, kP6, kP7};
+    double u[8];
+    u[0] = 1.0;
+    double invd = 1.0 / d;
+    // s^k formed as s^(k mod 2) d^(k/2), so that for d < 0 the even powers
+    // carry the sign of d (the real form of (1 - z^2)^(-k/2)).
+    double sk[8] = {1.0, s, d, s * d, d * d, s * d * d, d * d * d, s * d * d * d};
+    for (int k = 1; k < 8; ++k) u[k] = PolyEvalHorner(P[k], k, invd) / sk[k];
+    double hp[8];
+    hp[0] = 1.0;
+    for (int k = 1; k < 8; ++k) hp[k] = hp[k - 1] * h;
+    double pp = 0.0, qq = 0.0, f = 1.0;
+    bool aOn = true, bOn = true;
+    double lastA = kMaxDouble, lastB = kMaxDouble;
+    double n2 = n * n;
+    for (int k = 0; k <= 3; ++k) {
+        if (aOn) {
+            double sum = 0.0;
+            for (int j = 0; j <= 2 * k; ++j) {
+                double e = ((j % 4) >= 2) ? sigma : 1.0;
+                sum += e * kMu[j] * hp[j] * u[2 * k - j];
+            }
+            double ak = f * sum;
+            if (std::fabs(ak) < lastA) {
+                pp += ak;
+                lastA = std::fabs(ak);
+            } else {
+                aOn = false;
+            }
+        }
+        if (bOn) {
+            double sum = 0.0;
+            for (int j = 0; j <= 2 * k + 1; ++j) {
+                // real form of -zeta^(-1/2) zeta^(-3j/2) U_(2k+1-j) for zeta < 0:
+                // the sign of term j is -(-1)^(j/2) for even j, (-1)^((j-1)/2) for odd j
+                double e = 1.0;
+                if (sigma < 0.0) e = (j % 2 == 0) ? (((j / 2) % 2 == 0) ? -1.0 : 1.0) : ((((j - 1) / 2) % 2 == 0) ? 1.0 : -1.0);
+                sum += e * kLambda[j] * hp[j] * u[2 * k + 1 - j];
+            }
+            double bk = sum * (-f / ct);
+            if (std::fabs(bk) < lastB) {
+                qq += bk;
+                lastB = std::fabs(bk);
+            } else {
+                bOn = false;
+            }
+        }
+        if (f < kEps) break;
+        f /= n2;
+    }
+    return std::sqrt(std::sqrt(4.0 * zeta / d)) * (ai * pp / CubeRoot(n) + aip * qq / (n * m));
+}
+
+}  // namespace
+
+// Power series sum_k (-x^2/4)^k / (k! (v+1)_k) times (x/2)^v / Gamma(v+1).
+double BesselJvSeries(double v, double x) {
+    double w = -0.25 * x * x;
+    double u = 1.0, y = 1.0, k = 1.0, t = 1.0;
+    int it = 0;
+    do {
+        u *= w / ((k + v) * k);
+        k += 1.0;
+        y += u;
+        if (y != 0.0) t = std::fabs(u / y);
+        if (++it >= kSeriesCap) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
+    } while (t > kEps);
+    if (x < 0.0 || v < -1.0) return y * std::pow(0.5 * x, v) / GammaFn(v + 1.0);
+    return y * std::exp(v * std::log(0.5 * x) - zmLnGamma(v + 1.0));
+}
+
+// Hankel's expansion: J = sqrt(2/(pi x)) (P cos theta - Q sin theta),
+// Y = sqrt(2/(pi x)) (P sin theta + Q cos theta), summed to the smallest
+// term; theta = x - (v/2 + 1/4) pi with cos and sin expanded over x and the
+// order phase so that large x keeps its phase.
+static void HankelJY(double v, double x, double *jv, double *yv) {
+    double m = 4.0 * v * v;
+    double z = 8.0 * x;
+    double u = (m - 1.0) / z;
+    double p = 1.0, q = u, sign = 1.0, k = 1.0, j = 1.0, conv = 1.0, pp = 0.0, qq = 0.0;
+    bool recorded = false;
+    double t;
+    int it = 0;
+    do {
+        k += 2.0;
+        j += 1.0;
+        sign = -sign;
+        u *= (m - k * k) / (j * z);
+        p += sign * u;
+        k += 2.0;
+        j += 1.0;
+        u *= (m - k * k) / (j * z);
+        q += sign * u;
+        t = std::fabs(u / p);
+        if (t < conv) {
+            conv = t;
+            pp = p;
+            qq = q;
+            recorded = true;
+        }
+        if (std::isnan(t)) break;
+        if (++it >= kHankelCap) break;
+    } while (t > kEps && !(recorded && t > conv));
+    double sphi, cphi;
+    SinCosPi(std::fmod(0.5 * v + 0.25, 2.0), &sphi, &cphi);
+    double sx = std::sin(x), cx = std::cos(x);
+    double ct = cx * cphi + sx * sphi;
+    double st = sx * cphi - cx * sphi;
+    double f = std::sqrt(2.0 / (x * kPi));
+    if (jv) *jv = (pp * ct - st * qq) * f;
+    if (yv) *yv = (pp * st + ct * qq) * f;
+}
+
+double BesselJvHankel(double v, double x) {
+    double j;
+    HankelJY(v, x, &j, nullptr);
+    return j;
+}
+
+// J_n(x) and Y_n(x) for n >= 200, x > 0: power series (J) and the uniform
+// expansion (Y) for x below 3.6 sqrt(n), Hankel above (n/3.6)^2, otherwise
+// the transition form for |x - n| <= 0.7 n^(1/3) and the uniform form.
+static void LargeOrderJY(double n, double x, double *jv, double *yv) {
+    if (3.6 * std::sqrt(n) > x) {
+        if (jv) *jv = BesselJvSeries(n, x);
+        if (yv) *yv = JvUniform(n, x, true);
+        return;
+    }
+    if (3.6 * std::sqrt(x) > n) {
+        HankelJY(n, x, jv, yv);
+        return;
+    }
+    double z = (x - n) / CubeRoot(n);
+    bool tr = std::fabs(z) <= kTransitionHalfWidth;
+    if (jv) *jv = tr ? JvTransition(n, x, false) : JvUniform(n, x, false);
+    if (yv) *yv = tr ? JvTransition(n, x, true) : JvUniform(n, x, true);
+}
+
+// J_k(x)/J_n(x) by the continued fraction for J_n/J_(n-1) and backward
+// recurrence; see the header for the meaning of *n and *k on return.
+double BesselJvRecur(double x, double *n, double *k) {
+    bool negative = *n < 0.0;
+    double xk = -x * x;
+    double r = 0.0;
+    for (;;) {
+        double pm2 = 0.0, qm2 = 1.0, pm1 = x, qm1 = 2.0 * (*n);
+        double y = qm1, ans = 1.0;
+        for (int it = 0; it < kFractionCap; ++it) {
+            y += 2.0;
+            double p = pm1 * y + pm2 * xk;
+            double q = qm1 * y + qm2 * xk;
+            if (std::fabs(q) > kEps) r = p / q;
+            // The test needs r != 0 only; with |r| tiny (x tiny against the
+            // order) it still converges.
+            if (r != 0.0) {
+                if (std::fabs((ans - r) / r) < kEps) break;
+                ans = r;
+            }
+            pm2 = pm1;
+            qm2 = qm1;
+            pm1 = p;
+            qm1 = q;
+            if (std::fabs(p) > kBig) {
+                pm2 *= kBigInv;
+                qm2 *= kBigInv;
+                pm1 *= kBigInv;
+                qm1 *= kBigInv;
+            }
+            if (it + 1 == kFractionCap) MathErrorHook(1, kMathPrecision);
+        }
+        if (negative && std::fabs(r) < 0.125) {
+            *n -= 1.0;
+            negative = false;
+            continue;
+        }
+        break;
+    }
+    double pk = 1.0, pkm1 = 1.0 / r, pkm2 = 0.0;
+    double kk = *n - 1.0;
+    double s = 2.0 * kk;
+    // The loop runs |n - k| steps, bounded since both orders are below 200
+    // in magnitude on every call path.
+    do {
+        pkm2 = (pkm1 * s - pk * x) / x;
+        kk -= 1.0;
+        s -= 2.0;
+        pk = pkm1;
+        pkm1 = pkm2;
+    } while (kk > *k + 0.5);
+    double ans;
+    if (*k >= 0.0 && std::fabs(pk) > std::fabs(pkm2)) {
+        kk += 1.0;
+        ans = pk;
+    } else {
+        ans = pkm2;
+    }
+    *k = kk;
+    return ans;
+}
+
+// J_v(x).
+double zmBesselJr(double v, double x) {
+    if (std::isnan(x) || std::isinf(x)) return NaN();
+    double av = std::fabs(v);
+    bool integer = (av == std::floor(av));
+    if (v < -200.0 && !integer) {
+        // J_-m = cos(m pi) J_m - sin(m pi) Y_m, m = -v > 200
+        if (x < 0.0) {
+            MathErrorHook(1, kMathDomain);
+            return NaN();
+        }
+        if (std::fabs(x) < kEps) return JvLeading(v, x);
+        double jm, ym, s, c;
+        LargeOrderJY(-v, x, &jm, &ym);
+        SinCosPi(-v, &s, &c);
+        return c * jm - s * ym;
+    }
+    double sign = 1.0;
+    double n;
+    if (integer) {
+        double i = av - 16384.0 * std::floor(av / 16384.0);
+        bool odd = std::fmod(i, 2.0) != 0.0;
+        if (v < 0.0 && odd) sign = -1.0;
+        if (x < 0.0) {
+            x = -x;
+            if (odd) sign = -sign;
+        }
+        if (av == 0.0) return BesselJn(0, x);
+        if (av <= 2147483647.0) return sign * BesselJn(static_cast<int32_t>(av), x);
+        n = av;
+    } else {
+        n = v;
+        if (x < 0.0) {
+            MathErrorHook(1, kMathDomain);
+            return NaN();
+        }
+    }
+    if (std::isnan(n)) return NaN();
+    if (std::fabs(x) < kEps) return sign * JvLeading(n, x);
+    double a = std::fabs(n);
+    if (a > 17.0) {
+        if (3.6 * std::sqrt(a) > std::fabs(x)) return sign * BesselJvSeries(n, x);
+        if (3.6 * std::sqrt(std::fabs(x)) > a) return sign * BesselJvHankel(n, x);
+    }
+    if (a >= 200.0) {
+        double c = CubeRoot(n);
+        double z = (x - n) / c;
+        return sign * (std::fabs(z) <= kTransitionHalfWidth ? JvTransition(n, x, false) : JvUniform(n, x, false));
+    }
+    double K = 3.6 * std::sqrt(std::fabs(x));
+    if (!(K > 17.0)) K = 2.0;
+    double k, q;
+    if (a > K + 3.0) {
+        if (n < 0.0) K = -K;
+        k = std::floor(K) + (n - std::floor(n));
+        if (n > 0.0) {
+            q = BesselJvRecur(x, &n, &k);
+        } else {
+            double t = k, kp = n;
+            q = BesselJvRecur(x, &t, &kp);
+            k = t;
+        }
+        if (q == 0.0) return 0.0;
+    } else {
+        k = n;
+        q = 1.0;
+    }
+    double ak = std::fabs(k);
+    double b = (ak >= 26.0) ? 0.9 * ak : (0.0083 * ak + 0.09) * ak + 12.9;
+    double y = (x > b) ? BesselJvHankel(k, x) : BesselJvSeries(k, x);
+    return (n > 0.0) ? sign * (y / q) : sign * (y * q);
+}
+
+// Y_v(x).
+double zmBesselYr(double v, double x) {
+    if (std::isnan(x) || std::isinf(x)) return NaN();
+    if (x <= 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (std::isnan(v)) return NaN();
+    double f = std::floor(v);
+    if (std::fabs(v - f) < 1e-08) {
+        if (v == f) {
+            if (v > 2147483647.0 || v < -2147483647.0) {
+                MathErrorHook(1, kMathDomain);
+                return NaN();
+            }
+            return BesselYn(static_cast<int32_t>(v), x);
+        }
+        MathErrorHook(1, kMathPrecision);
+    }
+    if (std::fabs(v) >= 200.0) {
+        // J_-v is out of reach of the small-order methods: the large-order
+        // forms give Y directly; Y_-m = sin(m pi) J_m + cos(m pi) Y_m.
+        double m = std::fabs(v);
+        double jm, ym;
+        LargeOrderJY(m, x, v < 0.0 ? &jm : nullptr, &ym);
+        if (v > 0.0) return ym;
+        double s, c;
+        SinCosPi(m, &s, &c);
+        return s * jm + c * ym;
+    }
+    double a = zmBesselJr(v, x), b = zmBesselJr(-v, x);
+    if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
+    double s, c;
+    SinCosPi(v, &s, &c);
+    return (a * c - b) / s;
+}
+
+double zmBesselJs(int32_t n, double x) {
+    if (IsInfSign(x) == 1) return 0.0;
+    if (std::isnan(x) || std::isinf(x)) return NaN();
+    if (x < 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (x == 0.0) return n == 0 ? 1.0 : 0.0;
+    return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
+}
+
+double zmBesselYs(int32_t n, double x) {
+    if (IsInfSign(x) == 1) return 0.0;
+    if (std::isnan(x) || std::isinf(x)) return NaN();
+    if (x < 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (x == 0.0) {
+        MathErrorHook(1, kMathSingularity);
+        return -Inf();
+    }
+    return std::sqrt(kHalfPi / x) * zmBesselYr(static_cast<double>(n) + 0.5, x);
+}
+
+// Airy functions; every output is written only when its pointer is not null.
+void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
+    double vai = 0.0, vbi = 0.0, vaip = 0.0, vbip = 0.0;
+    bool deriv = (aip != nullptr) || (bip != nullptr);
+    if (std::isnan(x)) {
+        vai = vbi = vaip = vbip = NaN();
+    } else if (IsInfSign(x) == 1 || x > kAiryMax) {
+        vai = 0.0;
+        vaip = 0.0;
+        vbi = Inf();
+        vbip = kMaxDouble;
+    } else if (IsInfSign(x) == -1) {
+        vai = 0.0;
+        vbi = 0.0;
+        vaip = vbip = kMaxDouble;
+    } else if (x < -2.09) {
+        double t = std::sqrt(-x);
+        double zeta = -2.0 * x * t / 3.0;
+        double r = std::sqrt(t);
+        double k = kInvSqrtPi / r;
+        double z = 1.0 / zeta;
+        double w = z * z;
+        double uf = 1.0 + w * PolyEvalHorner(kAFN, 8, w) / PolyEvalMonic(kAFD, 9, w);
+        double ug = z * PolyEvalHorner(kAGN, 10, w) / PolyEvalMonic(kAGD, 10, w);
+        // theta = zeta + pi/4
+        double sz = std::sin(zeta), cz = std::cos(zeta);
+        constexpr double kSqrtHalf = 0.7071067811865476;
+        double st = (sz + cz) * kSqrtHalf, ct = (cz - sz) * kSqrtHalf;
+        vai = (st * uf - ct * ug) * k;
+        vbi = (ct * uf + st * ug) * k;
+        vaip = vbip = 0.0;
+        if (deriv) {
+            uf = 1.0 + w * PolyEvalHorner(kAPFN, 8, w) / PolyEvalMonic(kAPFD, 9, w);
+            ug = z * PolyEvalHorner(kAPGN, 10, w) / PolyEvalMonic(kAPGD, 10, w);
+            k = kInvSqrtPi * r;
+            vaip = -k * (ct * uf + st * ug);
+            vbip = (st * uf - ct * ug) * k;
+        }
+    } else {
+        bool bSeries = true;
+        bool aSeries = true;
+        if (x >= 2.09) {
+            aSeries = false;
+            double t = std::sqrt(x);
+            double zeta = (x + x) * t / 3.0;
+            double g = std::exp(zeta);
+            double r = std::sqrt(t);
+            double z = 1.0 / zeta;
+            vai = (PolyEvalHorner(kAN, 7, z) / PolyEvalHorner(kAD, 7, z)) * kInvSqrtPi / ((r + r) * g);
+            vaip = (PolyEvalHorner(kAPN, 7, z) / PolyEvalHorner(kAPD, 7, z)) * (-kHalfInvSqrtPi * r / g);
+            if (x > 8.3203353) {
+                bSeries = false;
+                vbi = (z * PolyEvalHorner(kBN16, 4, z) / PolyEvalMonic(kBD16, 5, z) + 1.0) * (kInvSqrtPi * g) / r;
+                vbip = (kInvSqrtPi * g * r) * (z * PolyEvalHorner(kBPPN, 4, z) / PolyEvalMonic(kBPPD, 5, z) + 1.0);
+            }
+        }
+        if (bSeries) {
+            double w = x * x * x;
+            double f = 1.0, g = x, uf = 1.0, ug = x, k = 1.0;
+            int it = 0;
+            do {
+                uf = uf * w / (k + 1.0) / (k + 2.0);
+                ug = ug * w / (k + 2.0) / (k + 3.0);
+                k += 3.0;
+                f += uf;
+                g += ug;
+            } while (std::fabs(uf / f) > kEps && ++it < 200);
+            if (aSeries) vai = kAiry0 * f - kAiryP0 * g;
+            vbi = kSqrt3 * (kAiry0 * f + kAiryP0 * g);
+            if (deriv) {
+                f = x * x / 2.0;
+                uf = f / 3.0;
+                ug = w / 3.0;
+                g = 1.0 + ug;
+                k = 4.0;
+                it = 0;
+                do {
+                    ug = ug / k;
+                    uf = uf * w / (k + 1.0);
+                    ug = ug * w / (k + 2.0);
+                    f += uf;
+                    uf = uf / (k + 2.0);
+                    g += ug;
+                    k += 3.0;
+                } while (std::fabs(ug / g) > kEps && ++it < 200);
+                if (aSeries) vaip = kAiry0 * f - kAiryP0 * g;
+                vbip = kSqrt3 * (kAiry0 * f + kAiryP0 * g);
+            }
+        }
+    }
+    if (ai) *ai = vai;
+    if (bi) *bi = vbi;
+    if (aip) *aip = vaip;
+    if (bip) *bip = vbip;
+}
