@@ -1,0 +1,315 @@
+// Kelvin functions of integer order.
+//
+// HEADER-PLACEHOLDER
+#include "special/kelvin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+
+#include "runtime/numeric.h"
+
+namespace {
+
+using cplx = std::complex<double>;
+
+constexpr double kEps = 2.220446049250313e-16;
+constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kPi = 3.141592653589793;
+constexpr double kSqrtHalf = 0.7071067811865476;
+// A hard cap on the blocks of four terms of the ascending series: on the
+// ranges where they are used they stop after a few dozen blocks.
+constexpr int kMaxBlocks = 1000;
+
+// Above these arguments the ascending series lose too much to cancellation
+// (their terms reach e^x while ber, bei grow as e^(x/sqrt 2) and ker, kei
+// decay as e^(-x/sqrt 2)); the asymptotic expansions take over there.
+constexpr double kAsymptoticI = 15.0;
+constexpr double kAsymptoticK = 20.0;
+// Above this, ker and kei come from K_0 and K_1 of complex argument (by the
+// trapezoidal rule on their integral representation up to kAsymptoticK) and
+// the recurrence in the order.
+constexpr double kQuadratureK = 1.0;
+
+// Sums the series whose k-th term is phase[k mod 4] * u_k * weight(k) with
+// u_k = u_(k-1) * ratio(k), in blocks of four after the term k = 0, until a
+// block changes the sum by less than eps of its magnitude (or not at all).
+// Measuring the change against (sum + 1) instead would stop far too early
+// for sums much smaller than 1 (large order, small x: 3e-8 off at
+// bei_20(2)). Returns NaN when the block change or the sum is NaN or
+// infinite.
+template <class Ratio, class Weight>
+double BlockSum(const double phase[4], double u0, Ratio ratio, Weight weight) {
+    double u = u0;
+    double sum = phase[0] * u * weight(0);
+    int64_t k = 0;
+    for (int b = 0; b < kMaxBlocks; ++b) {
+        const double before = sum;
+        for (int j = 0; j < 4; ++j) {
+            ++k;
+            u *= ratio(k);
+            sum += phase[k & 3] * u * weight(k);
+        }
+        const double change = std::fabs(before - sum);
+        if (std::isnan(change) || std::isinf(change) || std::isinf(sum)) return LibNaN();
+        if (change <= kEps * std::fabs(sum)) return sum;
+    }
+    MathErrorHook(1, kMathPrecision);
+    return sum;
+}
+
+// sin and cos of q pi/4 for an integer q, exact (zeros are zeros).
+void EighthSinCos(int64_t q, double *s, double *c) {
+    static constexpr double kC[8] = {1.0, kSqrtHalf, 0.0, -kSqrtHalf, -1.0, -kSqrtHalf, 0.0, kSqrtHalf};
+    const int64_t r = ((q % 8) + 8) % 8;
+    *c = kC[r];
+    *s = kC[(r + 6) % 8];
+}
+
+// Ascending series of ber_m (part 1) or bei_m (part 0) at h = |x|/2, m >= 0,
+// before the sign rules for negative x and n.
+double KelvinISeries(int64_t m, int32_t part, double h) {
+    double s, c;
+    EighthSinCos(m, &s, &c);
+    const double ber[4] = {c, -s, -c, s};
+    const double bei[4] = {-s, -c, s, c};
+    // u_0 = (-h)^m / m!, formed as a product of ratios so that it neither
+    // overflows nor loses everything for large m; it underflows to 0 for
+    // m well above e h, and with it the whole sum.
+    double u0 = 1.0;
+    for (int64_t j = 1; j <= m && u0 != 0.0; ++j) u0 *= -h / static_cast<double>(j);
+    if (u0 == 0.0) return 0.0;
+    const double h2 = h * h;
+    const double md = static_cast<double>(m);
+    return BlockSum(part ? ber : bei, u0, [&](int64_t k) { return -h2 / (static_cast<double>(k) * (md + k)); },
+                    [](int64_t) { return 1.0; });
+}
+
+// The phase factor e^(i q pi/4) for an integer q, exactly reduced mod 8.
+cplx EighthTurns(int64_t q) {
+    double s, c;
+    EighthSinCos(q, &s, &c);
+    return {c, s};
+}
+
+// Hankel asymptotic sum sum_k (rot)^k a_k(m) / x^k with
+// a_k = prod_(j<=k) (4 m^2 - (2j - 1)^2) / (k! 8^k), rot a unit complex
+// number, summed until the terms fall below eps/2 of the sum. Fails (returns
+// false) when the terms start to grow again before that, or when the largest
+// term exceeds the sum fourfold (x too small for the order: the rounding of
+// the large terms would show).
+bool AsymptoticSum(int64_t m, double x, cplx rot, cplx *out) {
+    const double mu = 4.0 * static_cast<double>(m) * static_cast<double>(m);
+    cplx sum = 1.0, term = 1.0;
+    double last = 1.0, largest = 1.0;
+    for (int k = 1; k < 400; ++k) {
+        const double odd = 2.0 * k - 1.0;
+        term *= rot * ((mu - odd * odd) / (8.0 * k * x));
+        const double size = std::abs(term);
+        if (odd * odd > mu && size > last) return false;
+        sum += term;
+        last = size;
+        largest = std::max(largest, size);
+        if (size <= 0.5 * kEps * std::abs(sum)) {
+            *out = sum;
+            return largest <= 4.0 * std::abs(sum);
+        }
+    }
+    return false;
+}
+
+// K_m(z), z = x e^(i pi/4), by the asymptotic expansion
+// K_m(z) ~ sqrt(pi/(2z)) e^(-z) sum a_k z^-k.
+bool BesselKAsymptotic(int64_t m, double x, cplx *out) {
+    cplx sum;
+    if (!AsymptoticSum(m, x, EighthTurns(-1), &sum)) return false;
+    const double theta = x * kSqrtHalf;
+    double s, c;
+    sincos(theta, &s, &c);
+    const cplx phase = cplx(c, -s) * cplx(0.9238795325112867, -0.3826834323650898);  // e^(-i theta - i pi/8)
+    *out = (std::exp(-theta) * std::sqrt(kPi / (2.0 * x))) * (phase * sum);
+    return true;
+}
+
+// K_m(z), z = x e^(i pi/4), m = 0 or 1, from
+// K_m(z) = int_0^inf e^(-z cosh t) cosh(m t) dt by the trapezoidal rule. The
+// integrand is analytic and decays in the strip |Im t| < pi/4, so the rule
+// converges geometrically: with step 0.04 the discretisation error is below
+// e^-50 relative for x >= 1 (the bound on the line Im t = pi/8 exceeds the
+// value on the axis by at most e^(0.12 x)). The terms are at most
+// e^(-x/sqrt 2) cosh(t) in size, so nothing cancels beyond the rotation of
+// their phase, unlike the ascending series, whose terms reach e^x.
+cplx BesselKQuadrature(int64_t m, double x) {
+    constexpr double kStep = 0.04;
+    const cplx z = x * cplx(kSqrtHalf, kSqrtHalf);
+    const double md = static_cast<double>(m);
+    const double theta = x * kSqrtHalf;
+    cplx sum = 0.5 * std::exp(-z);
+    for (int j = 1; j < 2000; ++j) {  // ends below t = 8 for x >= 1
+        const double t = j * kStep;
+        sum += std::exp(-z * std::cosh(t)) * std::cosh(md * t);
+        if (-theta * std::cosh(t) + md * t < -theta - 45.0) break;
+    }
+    return kStep * sum;
+}
+
+// ker_m + i kei_m = e^(-i m pi/2) K_m(x e^(i pi/4)) for x > 1: the
+// asymptotic expansion of K_m above kAsymptoticK when it converges for this
+// order; otherwise K_0 and K_1 (asymptotic or by quadrature) and the forward
+// recurrence K_(j+1) = K_(j-1) + (2j/z) K_j, which is stable since K grows
+// with the order.
+cplx BesselKComplex(int64_t m, double x) {
+    cplx k;
+    if (x > kAsymptoticK && BesselKAsymptotic(m, x, &k)) return k;
+    cplx k0, k1;
+    if (!(x > kAsymptoticK && BesselKAsymptotic(0, x, &k0) && BesselKAsymptotic(1, x, &k1))) {
+        k0 = BesselKQuadrature(0, x);
+        k1 = BesselKQuadrature(1, x);
+    }
+    if (m == 0) return k0;
+    const cplx twoOverZ = (2.0 / x) * cplx(kSqrtHalf, -kSqrtHalf);
+    for (int64_t j = 1; j < m; ++j) {
+        const cplx next = k0 + (static_cast<double>(j) * twoOverZ) * k1;
+        k0 = k1;
+        k1 = next;
+        if (std::isinf(k1.real()) || std::isinf(k1.imag())) break;
+    }
+    return k1;
+}
+
+cplx KelvinKComplex(int64_t m, double x) { return EighthTurns(-2 * m) * BesselKComplex(m, x); }
+
+// ber_m + i bei_m = e^(i m pi/2) I_m(z), z = x e^(i pi/4), for orders too
+// large for the asymptotic expansion at this x: the ratio I_(m+1)/I_m from
+// its continued fraction (modified Lentz), and the Wronskian
+// I_m K_(m+1) + I_(m+1) K_m = 1/z, so I_m = 1/(z (K_(m+1) + ratio K_m)).
+cplx KelvinIWronskian(int64_t m, double x) {
+    const cplx z = x * cplx(kSqrtHalf, kSqrtHalf);
+    const cplx twoOverZ = 2.0 / z;
+    constexpr double kTiny = 1e-300;
+    cplx f = kTiny, c = f, d = 0.0;
+    for (int j = 1; j < 20000; ++j) {  // converges in about |z| + 2m steps
+        const cplx b = static_cast<double>(m + j) * twoOverZ;
+        d = b + d;
+        if (d == 0.0) d = kTiny;
+        c = b + 1.0 / c;
+        if (c == 0.0) c = kTiny;
+        d = 1.0 / d;
+        const cplx delta = c * d;
+        f *= delta;
+        if (std::abs(delta - 1.0) <= kEps) break;
+        if (j == 19999) MathErrorHook(1, kMathPrecision);
+    }
+    const cplx km = BesselKComplex(m, x), km1 = BesselKComplex(m + 1, x);
+    return EighthTurns(2 * m) / (z * (km1 + f * km));
+}
+
+// ber_m + i bei_m = e^(i m pi/2) I_m(z), z = x e^(i pi/4), and
+// pi i I_m(z) = K_m(z e^(-i pi)) - e^(i m pi) K_m(z), so that
+// ber_m + i bei_m = e^(i m pi/2) K_m(x e^(-3 i pi/4)) / (pi i)
+//                 + (i/pi) (ker_m + i kei_m).
+// The first, dominant part takes the asymptotic expansion of K at phase
+// -3 pi/4 (short of its Stokes line at -pi, so it carries no hidden recessive
+// part); the second is the recessive e^(-x/sqrt 2) part, which matters to full
+// accuracy below x ~ 25.
+bool KelvinIAsymptotic(int64_t m, double x, cplx *out) {
+    cplx dominant, kelvinK;
+    // zeta^-k = x^-k e^(3 i pi k/4) for zeta = x e^(-3 i pi/4).
+    if (!AsymptoticSum(m, x, EighthTurns(3), &dominant)) return false;
+    kelvinK = KelvinKComplex(m, x);
+    const double theta = x * kSqrtHalf;
+    double s, c;
+    sincos(theta, &s, &c);
+    // e^(i m pi/2) / (pi i) sqrt(pi/(2 zeta)) e^(-zeta)
+    //   = e^theta / sqrt(2 pi x) e^(i (theta + m pi/2 - pi/2 + 3 pi/8)).
+    const cplx phase = cplx(c, s) * EighthTurns(2 * m) * cplx(0.9238795325112867, -0.3826834323650898);
+    const cplx big = phase * dominant;
+    const cplx small = cplx(-kelvinK.imag(), kelvinK.real()) / kPi;
+    // e^theta overflows only where ber and bei themselves do.
+    const double grow = std::exp(theta) / std::sqrt(2.0 * kPi * x);
+    *out = cplx(grow * big.real() + small.real(), grow * big.imag() + small.imag());
+    return true;
+}
+
+}  // namespace
+
+floatnum zmKelvinI(int32_t n, int32_t part, floatnum x) {
+    if (std::isnan(x) || std::isinf(x)) return LibNaN();
+    const int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
+    const double sign = (n < 0 && (m & 1)) ? -1.0 : 1.0;
+    const double ax = std::fabs(x);
+    double r;
+    cplx a;
+    if (ax > kAsymptoticI) {
+        if (!KelvinIAsymptotic(m, ax, &a)) a = KelvinIWronskian(m, ax);
+        r = part ? a.real() : a.imag();
+    } else {
+        r = KelvinISeries(m, part, ax / 2.0);
+    }
+    if (x < 0 && (m & 1)) r = -r;
+    return sign * r;
+}
+
+floatnum zmKelvinK(int32_t n, int32_t part, floatnum x) {
+    if (std::isnan(x) || std::isinf(x)) return LibNaN();
+    if (x <= 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return LibNaN();
+    }
+    const int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
+    const double sign = (n < 0 && (m & 1)) ? -1.0 : 1.0;
+    if (x > kQuadratureK) {
+        const cplx a = KelvinKComplex(m, x);
+        return sign * (part ? a.real() : a.imag());
+    }
+
+    double s, c;
+    EighthSinCos(3 * (m % 8), &s, &c);
+    const double kerPhase[4] = {c, -s, -c, s};
+    const double keiPhase[4] = {s, c, -s, -c};
+    const double *p = part ? kerPhase : keiPhase;
+    const double L = std::log(x * 0.5);
+    const double ber = zmKelvinI(static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : m), 1, x);
+    const double bei = zmKelvinI(static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : m), 0, x);
+    double base = part ? kQuarterPi * bei - L * ber : -kQuarterPi * ber - L * bei;
+    if (std::isnan(base) || std::isinf(base)) return LibNaN();
+    const double h = x / 2.0, z = h * h;
+    const double md = static_cast<double>(m);
+    if (m > 0) {
+        // F = sum_(k<m) p_k (m-k-1)! z^k / (k! h^m), its first term
+        // (m-1)!/h^m formed as a product of ratios.
+        double t = 1.0 / h;
+        for (int64_t j = 1; j < m; ++j) t *= static_cast<double>(j) / h;
+        double f = 0.0;
+        for (int64_t k = 0; k < m; ++k) {
+            if (k > 0) t *= z / (static_cast<double>(k) * static_cast<double>(m - k));
+            f += p[k & 3] * t;
+        }
+        base += part ? f / 2.0 : -f / 2.0;
+    }
+    // S = sum_k p_k (psi(k+1) + psi(m+k+1)) h^m z^k / (k! (m+k)!).
+    double u0 = 1.0;
+    for (int64_t j = 1; j <= m && u0 != 0.0; ++j) u0 *= h / static_cast<double>(j);
+    double psi = -1.1544313298030657;
+    for (int64_t i = 1; i <= m; ++i) psi += 1.0 / static_cast<double>(i);
+    double psiK = psi;
+    int64_t psiAt = 0;
+    const double sum = u0 == 0.0 ? 0.0
+                                 : BlockSum(
+                                       p, u0, [&](int64_t k) { return z / (static_cast<double>(k) * (md + k)); },
+                                       [&](int64_t k) {
+                                           while (psiAt < k) {
+                                               ++psiAt;
+                                               psiK += 1.0 / static_cast<double>(psiAt) + 1.0 / (md + psiAt);
+                                           }
+                                           return psiK;
+                                       });
+    if (std::isnan(sum)) return LibNaN();
+    return sign * (base + sum / 2.0);
+}
+
+floatnum KelvinBer(int32_t n, floatnum x) { return zmKelvinI(n, 1, x); }
+floatnum KelvinBei(int32_t n, floatnum x) { return zmKelvinI(n, 0, x); }
+floatnum KelvinKer(int32_t n, floatnum x) { return zmKelvinK(n, 1, x); }
+floatnum KelvinKei(int32_t n, floatnum x) { return zmKelvinK(n, 0, x); }
