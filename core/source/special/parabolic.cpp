@@ -110,6 +110,23 @@ double PositiveByRecurrence(double v, double x) {
     return hi;
 }
 
+// D_v(x) for x < 0 and orders above the range where the Kummer series keep
+// their accuracy: beyond the turning point (v > x^2/4) D_v oscillates in
+// the order and the recurrence D_(mu+1) = x D_mu - mu D_(mu-1) carries
+// errors along without growth, so the Kummer values at two orders near
+// max(x^2/4 + 3, 8) are carried up to v.
+double NegativeHighOrder(double v, double x) {
+    const double start = std::max(x * x / 4.0 + 3.0, 8.0);
+    double mu = v - std::ceil(v - start);
+    double lo = Kummer(mu - 1.0, x), hi = Kummer(mu, x);
+    for (; mu < v - 0.5; mu += 1.0) {
+        const double next = x * hi - mu * lo;
+        lo = hi;
+        hi = next;
+    }
+    return hi;
+}
+
 }  // namespace
 
 floatnum zmParabolicCylinder(floatnum v, floatnum x) {
@@ -140,5 +157,6 @@ floatnum zmParabolicCylinder(floatnum v, floatnum x) {
     double r;
     if ((x > 0.0 || terminating) && x != 0.0 && Asymptotic(v, x, &r)) return r;
     if (x > 0.0 && (x > 2.0 || v <= -1.0)) return PositiveByRecurrence(v, x);
+    if (x < 0.0 && v > std::max(x * x / 4.0 + 3.0, 8.0) + 1.0 && v < 1e4) return NegativeHighOrder(v, x);
     return Kummer(v, x);
 }
