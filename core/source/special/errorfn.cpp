@@ -6,22 +6,27 @@
 // times eps) comes on top near zeros and for large |x|.
 //
 // zmErf   |x| <= 1: x T(x^2)/U(x^2) (rational, 5/5). |x| > 1: 1 - erfc(x).
-//         Measured on [-6, 6]: max 1.2 eps, median 0.
+//         Measured on [-6, 6] (124 cases): max 0.67 eps, median 0.
 // zmErfC  |x| < 1: 1 - erf(x). 1 <= |x| < 8: exp(-x^2) P(|x|)/Q(|x|);
 //         |x| >= 8: exp(-x^2) R(|x|)/S(|x|); negative x as 2 - erfc(|x|);
 //         exp(-x^2) below the double range (x^2 > 709.78) gives 0 (x > 0) or
-//         2 (x < 0). Measured on [-6, 27]: max 2.2 eps + the exp(-x^2)
-//         rounding (2 x^2 eps, inherent to the conditioning), median ~1 eps.
+//         2 (x < 0); a subnormal result is flushed to 0 there. Measured on
+//         [-6, 27] (170 cases): max 1.9 eps where well conditioned, 245 eps
+//         overall (the rounding of x^2 in exp(-x^2), about 2 x^2 eps, the
+//         function's own condition number), median 1.9 eps.
 // zmDawson |x| < 3.25: x AN(x^2)/AD(x^2); 3.25 <= |x| < 6.25 and
 //         6.25 <= |x| <= 1e9: (1/x + z BN(z)/(x BD(z)))/2 resp. with CN/CD,
-//         z = 1/x^2; above 1e9 1/(2x). Measured on [-1e10, 1e10]: max 2 eps.
+//         z = 1/x^2; above 1e9 1/(2x). Measured on [-1e12, 1e12]
+//         (127 cases): max 1.9 eps, median 0.
 // zmFresnelIntegrals x^2 < 2.5625: rationals in x^4 (sn/sd, cn/cd);
 //         above: 1/2 + auxiliary functions f, g (fn/fd, gn/gd in 1/(pi x^2)^2)
 //         with one sincos of pi x^2/2, up to |x| = 1e16, where the
 //         correction 1/(pi x) drops below half an ulp of 1/2 (stopping at
 //         36974 instead would leave an error of 1/(pi x) ~ 8.6e-6).
-//         Measured on [-40000, 40000]: max 3 eps where well conditioned; the
-//         phase pi x^2/2 carries x^2 eps of rounding for large x.
+//         Measured on [-40000, 40000] (145 cases each): max 1.6 eps (S) and
+//         2.7 eps (C) where well conditioned, median 0.7 eps; for large x
+//         the phase pi x^2/2 carries the argument's rounding (condition
+//         number ~x).
 #include "special/errorfn.h"
 
 #include <cmath>

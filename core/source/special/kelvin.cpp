@@ -1,6 +1,28 @@
 // Kelvin functions of integer order.
 //
-// HEADER-PLACEHOLDER
+// Accuracy figures are relative errors against mpmath at 30 digits, measured
+// by tests/special2/struve_test.cpp (Kelvin.MatchMpmath, table
+// tests/special2/ref_struve.inc: n in {0, 1, 2, 3, 5, 10, 20, -3},
+// x in [0.1, 100] and negative x); eps = 2^-52. Near the zeros the
+// argument's conditioning comes on top.
+//
+// ber, bei  |x| <= 15: the ascending series in blocks of four terms with the
+//           phases of one exact eighth-turn table (loses up to e^(0.29 x),
+//           ~80 eps at 15). |x| > 15: ber + i bei = e^(i n pi/2) I_n(x e^(i pi/4))
+//           with I from the connection formula
+//           pi i I_n(z) = K_n(z e^(-i pi)) - e^(i n pi) K_n(z): the dominant
+//           part from the asymptotic expansion of K (A&S 9.10 in complex
+//           form), the recessive part (i/pi)(ker + i kei); orders too large
+//           for the expansion take I_n from its continued fraction and the
+//           Wronskian with K. Measured (177 cases): max 10 eps where the
+//           condition number is at most 4, median 2.6 eps.
+// ker, kei  x <= 1: ascending series (the finite sum, the psi series and the
+//           first-kind functions). x > 1: K_n(x e^(i pi/4)) from K_0, K_1 and
+//           the forward recurrence in n, with K_0, K_1 by the trapezoidal
+//           rule on int_0^inf exp(-z cosh t) cosh(m t) dt up to x = 20 and by
+//           the asymptotic expansion above (the ascending series would lose
+//           e^(1.7 x) there). Measured (168 cases): max 16 eps (ker) and
+//           4 eps (kei) where well conditioned, median 4 eps.
 #include "special/kelvin.h"
 
 #include <algorithm>

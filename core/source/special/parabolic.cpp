@@ -1,6 +1,22 @@
 // Parabolic cylinder function D_v(x) = U(-v - 1/2, x).
 //
-// HEADER-PLACEHOLDER
+// Accuracy figures are relative errors against mpmath at 30 digits, measured
+// by tests/special2/struve_test.cpp (ParabolicCylinder.MatchMpmath, table
+// tests/special2/ref_struve.inc: 252 cases, v in [-10.5, 30.7],
+// x in [-30, 50]); eps = 2^-52.
+//
+// x > 0: the asymptotic series where it reaches eps/2 within 99 terms
+//   without cancellation; otherwise, for x > 2 or v <= -1, the integral
+//   D_mu(x) = e^(-x^2/4)/Gamma(-mu) int_0^inf t^(-mu-1) e^(-t^2/2 - x t) dt
+//   (DLMF 12.5.1) by the exp-sinh rule at two orders in [-3, -1), carried up
+//   to v by the recurrence, which is stable upwards for x > 0.
+// Integer v >= 0: the terminating series e^(-x^2/4) He_v(x), any x.
+// x < 0 and small positive x: the two Kummer series with reciprocal gamma
+//   factors from GammaFn, summed to convergence; for x < 0 and
+//   v > x^2/4 + 4 the Kummer values near v = x^2/4 + 3 carried up by the
+//   recurrence (the Kummer series cancel at high orders).
+// Measured: max 2.4 eps where the condition number is at most 4, median
+// 0.8 eps; at most 5e-15 times the condition number overall.
 #include "special/parabolic.h"
 
 #include <algorithm>

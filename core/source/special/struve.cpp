@@ -1,6 +1,25 @@
 // Struve function of real order.
 //
-// HEADER-PLACEHOLDER
+// Accuracy figures are relative errors against mpmath at 30 digits, measured
+// by tests/special2/struve_test.cpp (Struve.MatchMpmath, table
+// tests/special2/ref_struve.inc: 251 cases, v in [-10.2, 30],
+// x in [-100, 1000]); eps = 2^-52.
+//
+// x = 0: 0 for v > -1 (the series starts with (x/2)^(v+1)), NaN below.
+// x < 0: integer orders only, by the parity H_v(-x) = (-1)^(v+1) H_v(x).
+// Negative half-integer orders: +-J_(-v).
+// 6 < x, -1/2 < v < x: H_v = Y_v + 2 (x/2)^v/(sqrt(pi) Gamma(v + 1/2))
+//   int_0^inf e^(-x t) (1 + t^2)^(v - 1/2) dt (DLMF 11.5.2), the integral by
+//   the exp-sinh rule; -60 <= v < -1/2: from two orders in (-1/2, 3/2] by
+//   the downward recurrence in the order (DLMF 11.4.23). These replace the
+//   two series where both lose accuracy (the ascending one up to e^x, the
+//   asymptotic one down to e^-x).
+// Otherwise: the ascending 1F2 series (x <= 30 or x <= 1.5 |v|) and the
+//   asymptotic 3F0 series plus Y_v (x >= 18), the one with the smaller
+//   error estimate.
+// Measured: median 1 eps; max 382 eps where the condition number is at most
+// 4 and 2.5e-12 overall, both at x = 10 and coming from zmBesselYr (whose
+// own error at non-integer orders near x = 10 is up to 1.9e-12).
 #include "special/struve.h"
 
 #include <algorithm>

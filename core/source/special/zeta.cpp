@@ -12,12 +12,13 @@
 //         exact reduction of the sine (trivial zeros are exact zeros), the
 //         rounding of 2 pi in the power compensated, and Gamma(1 - x) split
 //         by the duplication formula once it leaves the double range, so that
-//         the value is finite down to x = -259.3; below, +-inf (overflow).
-//         Measured on [-255, 140]: max 3 eps for x >= 0; for x < 0 a few eps
-//         times the condition number |x ln|x|| (from Gamma and the power).
+//         the value is finite down to about x = -260; below, +-inf
+//         (overflow).
+//         Measured on [-258.5, 140] (81 cases): max 2.6 eps, median 0.5 eps.
 // zmDiln  x > 2 through 1/x; x > 1.5, x < 0.5 and 0.5 <= x <= 1.5 by the
 //         rational A/B in w = 1/x - 1, -x or x - 1 with the reflection and
-//         inversion formulas. Measured on [0, 1e6]: max 3 eps.
+//         inversion formulas. Measured on [0, 1e6] (75 cases): max 8.9 eps
+//         (the rational alternates for w < 0, near x = 0.5), median 1 eps.
 #include "special/zeta.h"
 
 #include <cmath>
