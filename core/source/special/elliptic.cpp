@@ -111,7 +111,11 @@ LandenResult Landen(double t, double m) {
     double mod = std::trunc((t + kHalfPi) / kPi);
     // The ratio c/a falls quadratically; 40 steps are far beyond what any m in
     // (0, 1) needs (under 10).
-    for (int i = 0; i < 40 && std::fabs(c / a) > kEps; ++i) {
+    for (int i = 0; std::fabs(c / a) > kEps; ++i) {
+        if (i == 40) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
         const double r = b / a;
         psi = psi + (std::atan(tau * r) + mod * kPi);
         mod = std::trunc((psi + kHalfPi) / kPi);

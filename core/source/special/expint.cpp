@@ -368,13 +368,17 @@ floatnum zmSinhI(floatnum x) {
     if (t <= 8.0) {
         const double z = t * t;
         double a = 1.0, sum = 1.0, k = 2.0;
-        for (int i = 0; i < 100; ++i) {  // converges in under 40 steps on [0, 8]
+        for (int i = 0;; ++i) {  // converges in under 40 steps on [0, 8]
             a = a * z / k;
             k += 1.0;
             a /= k;
             sum += a / k;
             k += 1.0;
             if (std::fabs(a / sum) <= kEps) break;
+            if (i == 100) {
+                MathErrorHook(1, kMathPrecision);
+                break;
+            }
         }
         r = sum * t;
     } else if (t <= 18.0) {
@@ -405,7 +409,7 @@ floatnum zmCoshI(floatnum x) {
         const double z = t * t;
         double a = 1.0, sum = 1.0, k = 2.0;
         c = 0.0;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0;; ++i) {  // as for Shi
             a = a * z / k;
             c += a / k;
             k += 1.0;
@@ -413,6 +417,10 @@ floatnum zmCoshI(floatnum x) {
             sum += a / k;
             k += 1.0;
             if (std::fabs(a / sum) <= kEps) break;
+            if (i == 100) {
+                MathErrorHook(1, kMathPrecision);
+                break;
+            }
         }
     } else if (t <= 18.0) {
         c = ChebyshevSum(kChiC1, 23, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
@@ -457,13 +465,17 @@ floatnum zmExpI(int32_t n, floatnum x) {
         const double z = -x;
         double xk = 0.0, yk = 1.0, pk = 1.0 - dn;
         double sum = n == 1 ? 0.0 : 1.0 / pk;
-        for (int i = 0; i < 1000; ++i) {  // |yk| falls below 1/i! for x <= 1
+        for (int i = 0;; ++i) {  // |yk| falls below 1/i! for x <= 1
             xk += 1.0;
             yk = yk * z / xk;
             pk += 1.0;
             if (pk != 0.0) sum += yk / pk;
             const double test = sum != 0.0 ? std::fabs(yk / sum) : 1.0;
             if (test <= kEps) break;
+            if (i == 1000) {
+                MathErrorHook(1, kMathPrecision);
+                break;
+            }
         }
         if (n >= 170) return -sum;
         return std::pow(z, dn - 1.0) * psi / GammaFn(dn) - sum;

@@ -129,7 +129,7 @@ bool AsymptoticSum(int64_t m, double x, cplx rot, cplx *out) {
         const double odd = 2.0 * k - 1.0;
         term *= rot * ((mu - odd * odd) / (8.0 * k * x));
         const double size = std::abs(term);
-        if (odd * odd > mu && size > last) return false;
+        if (!std::isfinite(size) || (odd * odd > mu && size > last)) return false;
         sum += term;
         last = size;
         largest = std::max(largest, size);
@@ -141,8 +141,9 @@ bool AsymptoticSum(int64_t m, double x, cplx rot, cplx *out) {
     return false;
 }
 
-// K_m(z), z = x e^(i pi/4), by the asymptotic expansion
-// K_m(z) ~ sqrt(pi/(2z)) e^(-z) sum a_k z^-k.
+// K_m(z) e^(x/sqrt 2), z = x e^(i pi/4), by the asymptotic expansion
+// K_m(z) ~ sqrt(pi/(2z)) e^(-z) sum a_k z^-k (the real factor e^(-x/sqrt 2)
+// is left to the caller, so that nothing underflows for large x).
 bool BesselKAsymptotic(int64_t m, double x, cplx *out) {
     cplx sum;
     if (!AsymptoticSum(m, x, EighthTurns(-1), &sum)) return false;
@@ -150,8 +151,19 @@ bool BesselKAsymptotic(int64_t m, double x, cplx *out) {
     double s, c;
     sincos(theta, &s, &c);
     const cplx phase = cplx(c, -s) * cplx(0.9238795325112867, -0.3826834323650898);  // e^(-i theta - i pi/8)
-    *out = (std::exp(-theta) * std::sqrt(kPi / (2.0 * x))) * (phase * sum);
+    *out = std::sqrt(kPi / (2.0 * x)) * (phase * sum);
     return true;
+}
+
+// c e^scale without overflow or underflow in between.
+cplx Rescale(cplx c, double scale) {
+    if (scale == 0.0) return c;
+    const double f = std::exp(scale);
+    if (f != 0.0 && std::isfinite(f)) return c * f;
+    const auto part = [scale](double a) {
+        return a == 0.0 ? 0.0 : std::copysign(std::exp(scale + std::log(std::fabs(a))), a);
+    };
+    return {part(c.real()), part(c.imag())};
 }
 
 // K_m(z), z = x e^(i pi/4), m = 0 or 1, from
@@ -176,31 +188,69 @@ cplx BesselKQuadrature(int64_t m, double x) {
     return kStep * sum;
 }
 
-// ker_m + i kei_m = e^(-i m pi/2) K_m(x e^(i pi/4)) for x > 1: the
-// asymptotic expansion of K_m above kAsymptoticK when it converges for this
-// order; otherwise K_0 and K_1 (asymptotic or by quadrature) and the forward
-// recurrence K_(j+1) = K_(j-1) + (2j/z) K_j, which is stable since K grows
-// with the order.
-cplx BesselKComplex(int64_t m, double x) {
-    cplx k;
-    if (x > kAsymptoticK && BesselKAsymptotic(m, x, &k)) return k;
+// K_m and K_(m+1) of z = x e^(i pi/4) for x > 1, as km e^scale and
+// km1 e^scale: the asymptotic expansion above kAsymptoticK when it converges
+// for these orders; otherwise K_0 and K_1 (asymptotic or by quadrature) and
+// the forward recurrence K_(j+1) = K_(j-1) + (2j/z) K_j, which is stable
+// since K grows with the order. The recurrence rescales as it goes and stops
+// early once the value is certainly outside the double range.
+struct KPair {
+    cplx km, km1;
+    double scale;
+    bool overflow;
+};
+
+KPair BesselKPair(int64_t m, double x) {
+    const double theta = x * kSqrtHalf;
+    KPair r{};
+    if (x > kAsymptoticK && BesselKAsymptotic(m, x, &r.km) && BesselKAsymptotic(m + 1, x, &r.km1)) {
+        r.scale = -theta;
+        return r;
+    }
     cplx k0, k1;
-    if (!(x > kAsymptoticK && BesselKAsymptotic(0, x, &k0) && BesselKAsymptotic(1, x, &k1))) {
+    double scale = 0.0;
+    if (x > kAsymptoticK && BesselKAsymptotic(0, x, &k0) && BesselKAsymptotic(1, x, &k1)) {
+        scale = -theta;
+    } else {
         k0 = BesselKQuadrature(0, x);
         k1 = BesselKQuadrature(1, x);
     }
-    if (m == 0) return k0;
+    const double md = static_cast<double>(m);
+    // Below the order x, |K_j| grows at most like e^(j^2/(2x)): a value that
+    // starts far below the double range stays there.
+    if (md < x && scale + md * md / (2.0 * x) < -800.0) return {0.0, 0.0, 0.0, false};
     const cplx twoOverZ = (2.0 / x) * cplx(kSqrtHalf, -kSqrtHalf);
-    for (int64_t j = 1; j < m; ++j) {
+    for (int64_t j = 1; j <= m; ++j) {
         const cplx next = k0 + (static_cast<double>(j) * twoOverZ) * k1;
         k0 = k1;
         k1 = next;
-        if (std::isinf(k1.real()) || std::isinf(k1.imag())) break;
+        const double size = std::abs(k1);
+        if (size > 1e280) {
+            k0 *= 1e-280;
+            k1 *= 1e-280;
+            scale += 644.7238260383328;  // 280 ln 10
+        }
+        if (static_cast<double>(j) > x && scale + std::log(size) > 800.0) {
+            // Beyond the order x the values only grow from here.
+            return {0.0, 0.0, 0.0, true};
+        }
     }
-    return k1;
+    return {k0, k1, scale, false};
 }
 
-cplx KelvinKComplex(int64_t m, double x) { return EighthTurns(-2 * m) * BesselKComplex(m, x); }
+cplx KelvinKComplex(int64_t m, double x) {
+    const KPair k = BesselKPair(m, x);
+    if (k.overflow) {
+        // For orders well above x, K_m(z) ~ Gamma(m)/2 (2/z)^m (1 + (z/2)^2/(m-1)),
+        // so that ker + i kei has the phase e^(-3 i m pi/4), and where that
+        // leaves a part zero, the next term (phase times i) sets its sign.
+        MathErrorHook(1, kMathOverflow);
+        const cplx p = EighthTurns(-3 * (m % 8)), q = p * cplx(0.0, 1.0);
+        const auto inf = [](double c, double next) { return std::copysign(HUGE_VAL, c != 0.0 ? c : next); };
+        return {inf(p.real(), q.real()), inf(p.imag(), q.imag())};
+    }
+    return EighthTurns(-2 * m) * Rescale(k.km, k.scale);
+}
 
 // ber_m + i bei_m = e^(i m pi/2) I_m(z), z = x e^(i pi/4), for orders too
 // large for the asymptotic expansion at this x: the ratio I_(m+1)/I_m from
@@ -223,8 +273,9 @@ cplx KelvinIWronskian(int64_t m, double x) {
         if (std::abs(delta - 1.0) <= kEps) break;
         if (j == 19999) MathErrorHook(1, kMathPrecision);
     }
-    const cplx km = BesselKComplex(m, x), km1 = BesselKComplex(m + 1, x);
-    return EighthTurns(2 * m) / (z * (km1 + f * km));
+    const KPair k = BesselKPair(m, x);
+    if (k.overflow) return 0.0;  // K beyond the double range: I_m underflows
+    return EighthTurns(2 * m) * Rescale(1.0 / (z * (k.km1 + f * k.km)), -k.scale);
 }
 
 // ber_m + i bei_m = e^(i m pi/2) I_m(z), z = x e^(i pi/4), and
@@ -254,21 +305,23 @@ bool KelvinIAsymptotic(int64_t m, double x, cplx *out) {
     return true;
 }
 
+// ber_m (part 1) or bei_m (part 0) of |x|, m = |n|.
+double KelvinIOrder(int64_t m, int32_t part, double ax) {
+    if (ax > kAsymptoticI) {
+        cplx a;
+        if (!KelvinIAsymptotic(m, ax, &a)) a = KelvinIWronskian(m, ax);
+        return part ? a.real() : a.imag();
+    }
+    return KelvinISeries(m, part, ax / 2.0);
+}
+
 }  // namespace
 
 floatnum zmKelvinI(int32_t n, int32_t part, floatnum x) {
     if (std::isnan(x) || std::isinf(x)) return LibNaN();
     const int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
     const double sign = (n < 0 && (m & 1)) ? -1.0 : 1.0;
-    const double ax = std::fabs(x);
-    double r;
-    cplx a;
-    if (ax > kAsymptoticI) {
-        if (!KelvinIAsymptotic(m, ax, &a)) a = KelvinIWronskian(m, ax);
-        r = part ? a.real() : a.imag();
-    } else {
-        r = KelvinISeries(m, part, ax / 2.0);
-    }
+    double r = KelvinIOrder(m, part, std::fabs(x));
     if (x < 0 && (m & 1)) r = -r;
     return sign * r;
 }
@@ -292,8 +345,8 @@ floatnum zmKelvinK(int32_t n, int32_t part, floatnum x) {
     const double keiPhase[4] = {s, c, -s, -c};
     const double *p = part ? kerPhase : keiPhase;
     const double L = std::log(x * 0.5);
-    const double ber = zmKelvinI(static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : m), 1, x);
-    const double bei = zmKelvinI(static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : m), 0, x);
+    const double ber = KelvinIOrder(m, 1, x);
+    const double bei = KelvinIOrder(m, 0, x);
     double base = part ? kQuarterPi * bei - L * ber : -kQuarterPi * ber - L * bei;
     if (std::isnan(base) || std::isinf(base)) return LibNaN();
     const double h = x / 2.0, z = h * h;
@@ -302,7 +355,15 @@ floatnum zmKelvinK(int32_t n, int32_t part, floatnum x) {
         // F = sum_(k<m) p_k (m-k-1)! z^k / (k! h^m), its first term
         // (m-1)!/h^m formed as a product of ratios.
         double t = 1.0 / h;
-        for (int64_t j = 1; j < m; ++j) t *= static_cast<double>(j) / h;
+        for (int64_t j = 1; j < m && !std::isinf(t); ++j) t *= static_cast<double>(j) / h;
+        if (std::isinf(t)) {
+            // The leading term (m-1)!/h^m alone is beyond the double range
+            // (with x <= 1 it dominates the value): an overflow, with the
+            // sign of the first term whose phase is not zero.
+            MathErrorHook(1, kMathOverflow);
+            const double lead = p[0] != 0.0 ? p[0] : p[1];
+            return sign * ((part ? lead : -lead) > 0 ? HUGE_VAL : -HUGE_VAL);
+        }
         double f = 0.0;
         for (int64_t k = 0; k < m; ++k) {
             if (k > 0) t *= z / (static_cast<double>(k) * static_cast<double>(m - k));

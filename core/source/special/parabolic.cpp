@@ -49,7 +49,7 @@ bool Asymptotic(double v, double x, double *out) {
     for (int k = 1; k <= 99; ++k) {
         const double a = 2.0 * k - 0.5 - v;
         term *= -((a - 1.5) * (a - 0.5)) / (k * 2.0 * x * x);
-        if (std::isnan(term)) return false;
+        if (!std::isfinite(term)) return false;
         sum += term;
         largest = std::max(largest, std::fabs(term));
         if (std::fabs(term) <= 1.1102230246251565e-16 * std::fabs(sum)) {
@@ -122,6 +122,12 @@ double PositiveByRecurrence(double v, double x) {
         const double next = x * hi - mu * lo;
         lo = hi;
         hi = next;
+        if (!std::isfinite(hi)) {
+            // D_v grows like (v/e)^(v/2): beyond the double range, with a
+            // sign the recurrence can no longer tell.
+            MathErrorHook(1, kMathOverflow);
+            return LibNaN();
+        }
     }
     return hi;
 }
@@ -139,6 +145,10 @@ double NegativeHighOrder(double v, double x) {
         const double next = x * hi - mu * lo;
         lo = hi;
         hi = next;
+        if (!std::isfinite(hi)) {
+            MathErrorHook(1, kMathOverflow);
+            return LibNaN();
+        }
     }
     return hi;
 }
@@ -172,7 +182,15 @@ floatnum zmParabolicCylinder(floatnum v, floatnum x) {
     const bool terminating = v >= 0.0 && std::floor(v) == v;
     double r;
     if ((x > 0.0 || terminating) && x != 0.0 && Asymptotic(v, x, &r)) return r;
-    if (x > 0.0 && (x > 2.0 || v <= -1.0)) return PositiveByRecurrence(v, x);
+    if (x > 0.0 && (x > 2.0 || v <= -1.0)) {
+        // Orders this high are far beyond the double range (and beyond 2^53
+        // the recurrence could not step at all).
+        if (v > 1e6) {
+            MathErrorHook(1, kMathOverflow);
+            return LibNaN();
+        }
+        return PositiveByRecurrence(v, x);
+    }
     if (x < 0.0 && v > std::max(x * x / 4.0 + 3.0, 8.0) + 1.0 && v < 1e4) return NegativeHighOrder(v, x);
     return Kummer(v, x);
 }

@@ -242,10 +242,14 @@ floatnum zmZeta(floatnum x) {
     double s = 0.0;
     // Odd bases 3, 5, 7, ...: for x > 50 the terms fall below eps of the sum
     // within a handful of bases; the cap is a guard.
-    for (double base = 3.0; base < 1000.0; base += 2.0) {
+    for (double base = 3.0;; base += 2.0) {
         const double t = std::pow(base, -x);
         s += t;
         if (t <= kEps * s) break;
+        if (base > 1000.0) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
     }
     const double b = std::exp2(-x);
     return 1.0 + (s + b) / (1.0 - b);
