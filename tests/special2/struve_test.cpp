@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "accuracy.h"
 #include "ref_struve.inc"
@@ -103,6 +104,13 @@ TEST(Kelvin, SpecialValuesAndSymmetry) {
     // Large orders: no overflow of (x/2)^n and n! separately.
     EXPECT_NEAR(KelvinBer(200, 5.0) / 4.907995397927556e-296, 1.0, 1e-13);  // mpmath
     EXPECT_EQ(KelvinBer(400, 5.0), 0.0);  // below the double range
+    // Orders up to the int32 limit end quickly: values below the double
+    // range give 0, values above it a signed infinity.
+    EXPECT_EQ(KelvinBer(INT32_MIN, 1e6), 0.0);
+    EXPECT_EQ(KelvinKer(INT32_MIN, 0.5), HUGE_VAL);
+    EXPECT_EQ(KelvinKei(100000, 0.5), -HUGE_VAL);
+    EXPECT_EQ(KelvinKei(100000, 5.0), -HUGE_VAL);  // same sign on the recurrence path
+    EXPECT_EQ(KelvinKer(100000, 1e6), 0.0);
 }
 
 TEST(ParabolicCylinder, SpecialValues) {
@@ -126,6 +134,9 @@ TEST(ParabolicCylinder, SpecialValues) {
         const double he3 = x * x * x - 3 * x;
         EXPECT_NEAR(zmParabolicCylinder(3.0, x) / (std::exp(-x * x / 4) * he3), 1.0, 1e-15);
     }
+    // Orders whose values are far beyond the double range end quickly.
+    EXPECT_TRUE(std::isnan(zmParabolicCylinder(1e300, 3.0)));
+    EXPECT_TRUE(std::isnan(zmParabolicCylinder(500.5, 3.0)));
     // D_0.5(-20) is finite (the asymptotic series for x > 0 is not used there).
     EXPECT_NEAR(zmParabolicCylinder(0.5, -20.0) / -2.135204355216071e+41, 1.0, 1e-13);  // mpmath
 }

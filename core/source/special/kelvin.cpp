@@ -241,11 +241,11 @@ KPair BesselKPair(int64_t m, double x) {
 cplx KelvinKComplex(int64_t m, double x) {
     const KPair k = BesselKPair(m, x);
     if (k.overflow) {
-        // For orders well above x, K_m(z) ~ Gamma(m)/2 (2/z)^m (1 + (z/2)^2/(m-1)),
+        // For orders well above x, K_m(z) ~ Gamma(m)/2 (2/z)^m (1 - (z/2)^2/(m-1)),
         // so that ker + i kei has the phase e^(-3 i m pi/4), and where that
-        // leaves a part zero, the next term (phase times i) sets its sign.
+        // leaves a part zero, the next term (phase times -i) sets its sign.
         MathErrorHook(1, kMathOverflow);
-        const cplx p = EighthTurns(-3 * (m % 8)), q = p * cplx(0.0, 1.0);
+        const cplx p = EighthTurns(-3 * (m % 8)), q = p * cplx(0.0, -1.0);
         const auto inf = [](double c, double next) { return std::copysign(HUGE_VAL, c != 0.0 ? c : next); };
         return {inf(p.real(), q.real()), inf(p.imag(), q.imag())};
     }

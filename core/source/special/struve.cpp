@@ -130,7 +130,7 @@ floatnum Hyp3F0(floatnum *err, floatnum a, floatnum b, floatnum c, floatnum x) {
 }
 
 floatnum zmStruve(floatnum v, floatnum x) {
-    if (std::isnan(x) || std::isinf(x)) return LibNaN();
+    if (std::isnan(x) || std::isinf(x) || std::isnan(v)) return LibNaN();
     if (x == 0.0) {
         if (v < 0.0) {
             // H_v(x) ~ (x/2)^(v+1) / (Gamma(3/2) Gamma(v + 3/2)) -> 0 for
@@ -139,7 +139,6 @@ floatnum zmStruve(floatnum v, floatnum x) {
             MathErrorHook(1, kMathDomain);
             return LibNaN();
         }
-        if (std::isnan(v)) return v;
         return 0.0;
     }
     if (x < 0.0) {
