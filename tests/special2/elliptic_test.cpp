@@ -113,6 +113,18 @@ TEST(JacobiFunctions, SpecialValues) {
         EXPECT_NEAR(c, 1 / std::cosh(u), 2e-15 / std::cosh(u));
         EXPECT_EQ(am, std::atan(std::sinh(u)));
     }
+    // m = 1 for large u: cn = dn = sech u itself (cos(atan(sinh u)) would give
+    // cos(pi/2) = 6e-17 at u = 40, where sech u = 8.5e-18).
+    for (double u : {20.0, 40.0, -40.0}) {
+        zmEllipticJ(&c, &s, &d, u, 1.0);
+        EXPECT_NEAR(c * std::cosh(u), 1.0, 4e-16) << u;
+        EXPECT_NEAR(d * std::cosh(u), 1.0, 4e-16) << u;
+        EXPECT_EQ(s, std::tanh(u));
+    }
+    zmEllipticJ(&c, &s, &d, 800.0, 1.0);
+    EXPECT_EQ(c, 0.0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(s, 1.0);
     for (double m : {0.0, 0.5, 1 - 1e-12, 1.0}) {
         zmEllipticJ(&c, &s, &d, 0.0, m);
         EXPECT_EQ(s, 0.0);

@@ -18,11 +18,13 @@
 //            Measured on phi in [-10, 31.4], m in [0, 1] (142 and 153 cases):
 //            F max 1.5 eps where well conditioned (the corner phi -> pi/2,
 //            m -> 1 is not), E max 7.5 eps (small phi), median 0.5 eps.
-// zmEllipticJ m < 1e-9: am = u - m (u - sin u cos u)/4; m = 1:
-//            am = atan(sinh u); otherwise the arithmetic-geometric mean scale
-//            followed by the backward recurrence for the amplitude, also for m
-//            within 1e-9 of 1 (where the first-order formula at m = 1 would
-//            lose accuracy near the quarter period). For m > 1/2,
+// zmEllipticJ m < 1e-9: am = u - m (u - sin u cos u)/4. m = 1, and m within
+//            1e-9 of 1 while (1 - m) cosh^2 u <= 3e-7: sn = tanh u,
+//            cn = dn = sech u with the first-order terms in 1 - m (A&S 16.15),
+//            am = atan(sinh u) + ...; otherwise the arithmetic-geometric mean
+//            scale followed by the backward recurrence for the amplitude, also
+//            for m within 1e-9 of 1 (where the amplitude at m = 1 alone would
+//            be wrong near the quarter period, cn(K) = 0). For m > 1/2,
 //            dn = sqrt(cn^2 + (1-m) sn^2), which avoids the cancellation of
 //            1 - m sn^2 near m = 1.
 //            Measured on u in [-40, 40], m in [0, 1] with m up to 1 - 1e-15
@@ -225,13 +227,29 @@ floatnum zmEllipticJ(floatnum *cn, floatnum *sn, floatnum *dn, floatnum u, float
         MathErrorHook(1, kMathDomain);
         return fail();
     }
+    const double m1 = 1.0 - m;
+    if (m1 <= 1e-9) {
+        const double ch = std::cosh(u);
+        if (m1 == 0.0 || m1 * ch * ch <= 3e-7) {
+            // At and next to m = 1: sn = tanh u, cn = dn = sech u plus the
+            // first-order terms in 1 - m (A&S 16.15), whose neglected
+            // second-order terms are below (m1 cosh^2 u)^2 ~ 1e-13 here.
+            // Computing cn as cos(gd u) instead would lose all accuracy for
+            // large u, where gd u rounds to pi/2.
+            const double sh = std::sinh(u), th = std::tanh(u), sech = 1.0 / ch;
+            const double q = m1 == 0.0 ? 0.0 : 0.25 * m1 * (sh * ch - u);
+            const double qp = m1 == 0.0 ? 0.0 : 0.25 * m1 * (sh * ch + u);
+            if (sn) *sn = th + q * sech * sech;
+            if (cn) *cn = sech - q * th * sech;
+            if (dn) *dn = sech + qp * th * sech;
+            return std::atan(sh) + q * sech;
+        }
+    }
     double phi;
     if (m < 1e-9) {
         double s, c;
         sincos(u, &s, &c);
         phi = u - 0.25 * m * (u - s * c);
-    } else if (m == 1.0) {
-        phi = std::atan(std::sinh(u));
     } else {
         // Arithmetic-geometric mean scale. Up to 8 steps suffice for
         // m <= 1 - 1e-9 and 10 for any m < 1; the cap of 12 is a guard.
