@@ -29,9 +29,11 @@
 //            1 - m sn^2 near m = 1.
 //            Measured on u in [-40, 40], m in [0, 1] with m up to 1 - 1e-15
 //            (195 cases each): sn, cn, dn max 1.6, 0.9, 1.0 eps and the
-//            amplitude 2.7 eps where well conditioned; otherwise within a few
-//            eps times the condition number, which near m = 1 grows as e^(2u)
-//            with respect to m.
+//            amplitude 2.0 eps where well conditioned; otherwise within a few
+//            eps times the condition number. Near m = 1 that number grows as
+//            e^(2u) with respect to m, and cn, dn at u beyond the quarter
+//            period's middle lose up to 1e-9 relative (m = 1 - 1e-15, u = 20)
+//            on the mean-scale path, within that condition number.
 #include "special/elliptic.h"
 
 #include <cmath>
