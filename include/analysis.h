@@ -108,6 +108,13 @@ void TQ_Elliptic2_85(double *out, int32_t selector, double m, double phi);
 void TQ_EllipticJ(double *cn, double *sn, double *dn, double *am, double u, double m);
 void TQ_Zeta(double *out, double x);
 void TQ_Diln(double *out, double x);
+/* ---- Special functions: hypergeometric and real-order modified Bessel --- */
+
+void TQ_Kummer(double *out, double x, double a, double b);
+void TQ_Tricomi(double *out, double x, double a, double b);
+void TQ_BesselIr(double *out, double v, double x);
+void TQ_Gauss(double *out, double x, double a, double b, double c);
+void TQ_Gauss_2011(double *out, double x, double a, double b, double c);
 
 /* ---- end of declarations ---------------------------------------------- */
 

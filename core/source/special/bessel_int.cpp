@@ -10,7 +10,7 @@
 // The coefficient sets are the published Cephes (i0, i1, k0, k1, j0, j1)
 // values; Chebyshev tables hold the doubled constant term first and are
 // summed from their last entry down.
-// Accuracy, measured by tests/special/bessel_test.cpp (SpecialBessel.*)
+// Accuracy, measured by tests/special/accuracy_test.cpp (SpecialAccuracy.*)
 // against mpmath at 30 digits; figures in that test's printed table.
 #include "special/bessel.h"
 
@@ -135,10 +135,7 @@ double JnSeries(int32_t n, double z) {
     double h = 0.5 * z;
     double lead = 1.0;
     for (int32_t i = 1; i <= n && lead != 0.0; ++i) lead *= h / i;
-    if (lead == 0.0) {
-        MathErrorHook(1, kMathUnderflow);
-        return 0.0;
-    }
+    if (lead == 0.0) return 0.0;  // below the double range; J_n reports nothing else
     double w = -h * h;
     double term = 1.0, sum = 1.0;
     for (int k = 1; k < 60; ++k) {
@@ -151,6 +148,8 @@ double JnSeries(int32_t n, double z) {
 
 }  // namespace
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 712] across 8, 34 points, peak 3.0, rms 0.9 ulps (2^-52).
 double BesselI0(double x) {
     if (IsInfSign(x) == 1) return Inf();
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -159,6 +158,8 @@ double BesselI0(double x) {
     return ExpScaled(z, Cheb(32.0 / z - 2.0, kI0Far));
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 712] across 8, 34 points, peak 3.5, rms 1.4 ulps (2^-52).
 double BesselI1(double x) {
     if (IsInfSign(x) == 1) return Inf();
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -168,6 +169,8 @@ double BesselI1(double x) {
     return sg * ExpScaled(z, Cheb(32.0 / z - 2.0, kI1Far));
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
 double BesselK0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -179,6 +182,8 @@ double BesselK0(double x) {
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK0Far) / std::sqrt(x);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
 double BesselK1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -190,6 +195,8 @@ double BesselK1(double x) {
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK1Far) / std::sqrt(x);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], x in [1e-5, 700], 111 points, peak 4.3, rms 1.1 ulps (2^-52).
 double zmBesselKn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -214,6 +221,9 @@ double zmBesselKn(int32_t n, double x) {
     return k1;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 1e10] across 1e-5 and 5 (error against the envelope), 38 points, peak 0.9, rms 0.5
+// ulps (2^-52).
 double BesselJ0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -230,6 +240,8 @@ double BesselJ0(double x) {
     return std::sqrt(2.0 / (z * kPi)) * (p * c - q * s);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
 double BesselY0(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -248,6 +260,9 @@ double BesselY0(double x) {
     return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
+// in [1e-6, 1e10] across 5 (error against the envelope), 38 points, peak 1.6, rms 0.6 ulps
+// (2^-52).
 double BesselJ1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -264,6 +279,8 @@ double BesselJ1(double x) {
     return std::sqrt(2.0 / (z * kPi)) * sg * (p * c - q * s);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
 double BesselY1(double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -282,6 +299,9 @@ double BesselY1(double x) {
     return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], |x| in [1e-30, 1e4] across x = n (error against the envelope), 168 points, peak 202,
+// rms 31 ulps (2^-52).
 double BesselJn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -336,6 +356,9 @@ double BesselJn(int32_t n, double x) {
     return r * sigma;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps
+// (2^-52).
 double BesselYn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();

@@ -1,20 +1,27 @@
 // Bessel functions of real order, spherical Bessel functions and the Airy
 // functions.
 //
-// J_v: integer orders by BesselJn; otherwise power series for x small against
-// the order, Hankel's asymptotic expansion for x large against the order,
-// and in between a continued fraction for J_v/J_(v-1) with backward
-// recurrence down to an order where one of the two applies. Orders of 200 and
-// more use Debye's uniform expansion (A&S 9.3.35) or the transition-region
-// expansion (A&S 9.3.23), both over Ai and Ai'. Y_v: integer orders by
-// BesselYn, otherwise (J_v cos(v pi) - J_-v)/sin(v pi).
-// Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32),
-// the Maclaurin series between.
+// J_v: integer orders by BesselJn; |x| < 2^-52 the leading term
+// (x/2)^v/Gamma(v+1); otherwise power series for x small against the order
+// (x < 3.6 sqrt|v|), Hankel's asymptotic expansion for x large against it
+// (3.6 sqrt x > |v|); for |v| < 200 and 5 <= x <= 1000 in between, Steed's
+// method (two continued fractions and the Wronskian); below x = 5 a
+// continued fraction for J_v/J_(v-1) with backward recurrence down to an
+// order where the series or Hankel's expansion applies. Orders of 200 and
+// more use Debye's uniform expansion (A&S 9.3.35), and within
+// 0.35 v^(1/3) of x = v Steed's method (orders up to 1e4) or the
+// transition-region expansion (A&S 9.3.23), both expansions over Ai and Ai';
+// orders below -200 by J_-v = cos(v pi) J_v - sin(v pi) Y_v.
+// Y_v: integer orders by BesselYn; Steed's method where J uses it and, for
+// orders from 200 to 1e4, also below x = 3.6 sqrt(v); otherwise the same
+// large-order forms over Bi and Bi'; for small orders elsewhere
+// (J_v cos(v pi) - J_-v) / sin(v pi).
+// Airy: rational asymptotic forms for |x| > 2.09 (and Bi for x > 8.32), the
+// Maclaurin series between.
 // The rational Airy tables and the uniform-expansion coefficients are the
 // published Cephes (airy, jv) values.
-// Accuracy, measured by tests/special/bessel_test.cpp (SpecialBessel.*)
-// against mpmath at 30 digits; figures in that test's printed table.
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "runtime/numeric.h"
@@ -97,11 +104,19 @@ constexpr double kCbrt2 = 1.2599210498948732;
 constexpr double kCbrt4 = 1.5874010519681996;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kAiryMax = 103.892;
-// Half-width, in units of n^(1/3), of the band around x = n where the
-// transition form is used. With the turning-point phase formed without
-// cancellation the uniform form keeps about 1e-14 down to 0.35, where the
-// five-term transition form is still near 1e-11 for n about 250.
+// Half-width, in units of n^(1/3), of the band around x = n where the uniform
+// form is not used. With the turning-point phase formed without cancellation
+// it keeps about 1e-14 down to 0.35; inside, Steed's method (orders up to
+// 1e4) or the five-term transition form, which is near 1e-11 for n about 250
+// and improves like n^(-10/3).
 constexpr double kTransitionHalfWidth = 0.35;
+// From this x on, orders below 200 that reach neither the pure power series
+// nor the pure Hankel region use Steed's method (see SteedJY).
+constexpr double kSteedFrom = 5.0;
+// Steed's method costs about v + x steps; orders from 200 to this bound use it
+// in the transition band (where the transition form holds only about 1e-12)
+// and for Y below x = 3.6 sqrt(v).
+constexpr double kSteedMaxOrder = 10000.0;
 
 // Hard caps of the series, expansions and the continued fraction.
 constexpr int kSeriesCap = 20000;
@@ -291,6 +306,15 @@ double BesselJvSeries(double v, double x) {
             break;
         }
     } while (t > kEps);
+    if (x > 0.0 && v < -1.0 && v != std::floor(v)) {
+        // (x/2)^v / Gamma(v+1) in logarithms through the reflection
+        // Gamma(v+1) = pi / (sin(pi (v+1)) Gamma(-v)): the two factors
+        // overflow and underflow separately for large -v.
+        double s, c;
+        SinCosPi(v + 1.0, &s, &c);
+        double lg = v * std::log(0.5 * x) + zmLnGamma(-v) + std::log(std::fabs(s) / kPi);
+        return y * std::exp(lg) * (s < 0.0 ? -1.0 : 1.0);
+    }
     if (x < 0.0 || v < -1.0) return y * std::pow(0.5 * x, v) / GammaFn(v + 1.0);
     return y * std::exp(v * std::log(0.5 * x) - zmLnGamma(v + 1.0));
 }
@@ -343,13 +367,18 @@ double BesselJvHankel(double v, double x) {
     return j;
 }
 
+static bool SteedJY(double v, double x, double *jv, double *yv);
+
 // J_n(x) and Y_n(x) for n >= 200, x > 0: power series (J) and the uniform
 // expansion (Y) for x below 3.6 sqrt(n), Hankel above (n/3.6)^2, otherwise
 // the transition form for |x - n| <= 0.7 n^(1/3) and the uniform form.
 static void LargeOrderJY(double n, double x, double *jv, double *yv) {
     if (3.6 * std::sqrt(n) > x) {
         if (jv) *jv = BesselJvSeries(n, x);
-        if (yv) *yv = JvUniform(n, x, true);
+        // Y by Steed's method where it reaches (its upward recurrence is the
+        // stable direction for Y); the uniform form there carries an
+        // exponent of several hundred and loses about 1e-12.
+        if (yv && !SteedJY(n, x, nullptr, yv)) *yv = JvUniform(n, x, true);
         return;
     }
     if (3.6 * std::sqrt(x) > n) {
@@ -358,8 +387,84 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
     }
     double z = (x - n) / CubeRoot(n);
     bool tr = std::fabs(z) <= kTransitionHalfWidth;
+    if (tr && SteedJY(n, x, jv, yv)) return;
     if (jv) *jv = tr ? JvTransition(n, x, false) : JvUniform(n, x, false);
     if (yv) *yv = tr ? JvTransition(n, x, true) : JvUniform(n, x, true);
+}
+
+// J_v(x) and Y_v(x) for 0 <= v < 200 and x >= 2 by Steed's method: the
+// continued fraction for J_v/J_(v-1) gives unnormalised J backwards from v
+// to mu in [-1/2, 1/2); the continued fraction for the Hankel ratio
+// H'_mu/H_mu = p + iq (complex, converging for x >= 2) and the Wronskian
+// J Y' - J' Y = 2/(pi x) then fix J_mu and Y_mu; Y runs upwards to v.
+// Neither the power series nor Hankel's expansion cancels here, which is
+// where they meet for small orders (8 < x < 25) and lose up to 1e-11.
+static bool SteedJY(double v, double x, double *jv, double *yv) {
+    if (!(v >= 0.0) || !(v <= kSteedMaxOrder) || !(x >= 2.0) || !(x <= 2.0 * kSteedMaxOrder)) return false;
+    double nl = std::floor(v + 0.5);
+    double mu = v - nl;  // in [-1/2, 1/2)
+    // Unnormalised backward recurrence J_(k-1) = (2k/x) J_k - J_(k+1) from an
+    // order N far above x (where J_N > 0 and the start (0, 1) has died out by
+    // the time the recurrence reaches v) down to mu; rescaled as needed. The
+    // value at order v is kept with its scale.
+    int64_t above = static_cast<int64_t>(std::ceil(std::max(0.0, x - v)) + 40.0 + 4.0 * std::ceil(std::sqrt(x)));
+    int64_t steps = above + static_cast<int64_t>(nl);  // from order N = v + above down to mu = v - nl
+    double jk1 = 0.0, jk = 1.0, uv = (above == 0) ? 1.0 : 0.0;
+    for (int64_t i = 0; i < steps; ++i) {
+        double k = v + static_cast<double>(above - i);  // order of jk
+        double jm = (2.0 * k / x) * jk - jk1;
+        jk1 = jk;
+        jk = jm;
+        if (i + 1 == above) uv = jk;  // order v reached
+        if (std::fabs(jk) > 1e250) {
+            jk *= 1e-250;
+            jk1 *= 1e-250;
+            uv *= 1e-250;
+        }
+    }
+    // now jk ~ J_mu, jk1 ~ J_(mu+1); value of unnormalised J_v is 1e-scaleLog relative
+    double fmu = mu / x - jk1 / jk;  // J'_mu / J_mu
+    // p + iq = -1/(2x) + i + (i/x) a1 / (2(x + i) + a2 / (2(x + 2i) + ...)), a_k = (k - 1/2)^2 - mu^2,
+    // by the modified Lentz method in complex arithmetic.
+    using cx = std::complex<double>;
+    const double tiny = 1e-150;  // stands for a zero denominator; its square stays normal
+    cx f = tiny, C = f, Dd = 0.0;
+    for (int k = 1; k < 10000; ++k) {
+        double ak = (k - 0.5) * (k - 0.5) - mu * mu;
+        cx bk(2.0 * x, 2.0 * k);
+        cx t = bk + ak * Dd;
+        if (std::abs(t) < tiny) t = tiny;
+        Dd = 1.0 / t;
+        C = bk + ak / C;
+        if (std::abs(C) < tiny) C = tiny;
+        cx del = C * Dd;
+        f *= del;
+        if (std::abs(del.real() - 1.0) + std::abs(del.imag()) < kEps) break;
+    }
+    cx frac = f;  // the tiny start stands for b0 = 0: f = a1/(b1 + a2/(b2 + ...))
+    // p + iq = -1/(2x) + i + (i/x) frac
+    double p = -0.5 / x - frac.imag() / x;
+    double q = 1.0 + frac.real() / x;
+    double gam = (p - fmu) / q;
+    double w = 2.0 / (kPi * x);
+    double jmu = std::sqrt(w / ((p - fmu) * gam + q));
+    if (jk < 0.0) jmu = -jmu;
+    double ymu = gam * jmu;
+    double ymup = ymu * (p + q / gam);
+    double y1 = mu / x * ymu - ymup;  // Y_(mu+1)
+    // J_v = J_mu (J_v / J_mu), both unnormalised values on the same scale
+    if (jv) *jv = jmu * (uv / jk);
+    if (yv) {
+        double y0 = ymu;
+        for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
+            if (std::isinf(y1)) break;  // Y_v beyond the double range: keep the signed infinity
+            double y2 = (2.0 * k / x) * y1 - y0;
+            y0 = y1;
+            y1 = y2;
+        }
+        *yv = (nl == 0.0) ? ymu : (std::isinf(y1) ? y1 : y0);
+    }
+    return true;
 }
 
 // J_k(x)/J_n(x) by the continued fraction for J_n/J_(n-1) and backward
@@ -425,6 +530,9 @@ double BesselJvRecur(double x, double *n, double *k) {
 }
 
 // J_v(x).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
+// [-250.5, 1000.5], x in [1e-17, 1e5] across every switch (error against the envelope and the
+// conditioning in v), 287 points, peak 49, rms 3.2 ulps (2^-52).
 double zmBesselJr(double v, double x) {
     if (std::isnan(x) || std::isinf(x)) return NaN();
     double av = std::fabs(v);
@@ -439,6 +547,7 @@ double zmBesselJr(double v, double x) {
         double jm, ym, s, c;
         LargeOrderJY(-v, x, &jm, &ym);
         SinCosPi(-v, &s, &c);
+        if (std::isinf(ym)) return (-s * ym > 0.0) ? Inf() : -Inf();
         return c * jm - s * ym;
     }
     double sign = 1.0;
@@ -471,7 +580,21 @@ double zmBesselJr(double v, double x) {
     if (a >= 200.0) {
         double c = CubeRoot(n);
         double z = (x - n) / c;
-        return sign * (std::fabs(z) <= kTransitionHalfWidth ? JvTransition(n, x, false) : JvUniform(n, x, false));
+        if (std::fabs(z) <= kTransitionHalfWidth) {
+            double jm;
+            if (SteedJY(n, x, &jm, nullptr)) return sign * jm;
+            return sign * JvTransition(n, x, false);
+        }
+        return sign * JvUniform(n, x, false);
+    }
+    if (x >= kSteedFrom && x <= 1000.0) {
+        double jm, ym;
+        if (SteedJY(a, x, &jm, n < 0.0 ? &ym : nullptr)) {
+            if (n > 0.0) return sign * jm;
+            double s, c;
+            SinCosPi(a, &s, &c);  // J_-a = cos(a pi) J_a - sin(a pi) Y_a
+            return sign * (c * jm - s * ym);
+        }
     }
     double K = 3.6 * std::sqrt(std::fabs(x));
     if (!(K > 17.0)) K = 2.0;
@@ -498,6 +621,8 @@ double zmBesselJr(double v, double x) {
 }
 
 // Y_v(x).
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: as
+// for zmBesselJr, 287 points, peak 49, rms 3.4 ulps (2^-52).
 double zmBesselYr(double v, double x) {
     if (std::isnan(x) || std::isinf(x)) return NaN();
     if (x <= 0.0) {
@@ -527,13 +652,33 @@ double zmBesselYr(double v, double x) {
         SinCosPi(m, &s, &c);
         return s * jm + c * ym;
     }
+    if (x >= kSteedFrom && x <= 1000.0) {
+        double m = std::fabs(v), jm, ym;
+        if (SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym)) {
+            if (v > 0.0) return ym;
+            double s, c;
+            SinCosPi(m, &s, &c);  // Y_-m = sin(m pi) J_m + cos(m pi) Y_m
+            return s * jm + c * ym;
+        }
+    }
     double a = zmBesselJr(v, x), b = zmBesselJr(-v, x);
-    if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     double s, c;
     SinCosPi(v, &s, &c);
+    if (std::isfinite(a) && std::isinf(b)) {
+        // J_-v beyond the double range makes Y_v so too
+        MathErrorHook(1, kMathOverflow);
+        return (-b / s > 0.0) ? Inf() : -Inf();
+    }
+    if (std::isinf(a) && std::isfinite(b) && c != 0.0) {
+        MathErrorHook(1, kMathOverflow);
+        return (a * c / s > 0.0) ? Inf() : -Inf();
+    }
+    if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     return (a * c - b) / s;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
 double zmBesselJs(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -545,6 +690,8 @@ double zmBesselJs(int32_t n, double x) {
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [0, 250], x in [1e-17, 1e4], 42 points, peak 345, rms 62 ulps (2^-52).
 double zmBesselYs(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
@@ -560,6 +707,9 @@ double zmBesselYs(int32_t n, double x) {
 }
 
 // Airy functions; every output is written only when its pointer is not null.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [-100, 103.8] across -2.09, 2.09, 8.32 (Ai; envelope for x < 0); Bi peak 401, Ai' 171, Bi' 402,
+// 22 points, peak 171, rms 41 ulps (2^-52).
 void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     double vai = 0.0, vbi = 0.0, vaip = 0.0, vbip = 0.0;
     bool deriv = (aip != nullptr) || (bip != nullptr);

@@ -1,8 +1,7 @@
 // Gamma, beta and factorial functions.
 //
-// Accuracy, measured by tests/special/gamma_test.cpp (SpecialGamma.*) against
-// mpmath at 30 digits; the per-function figures are printed by the test and
-// quoted at each function below.
+// Accuracy, measured by tests/special/accuracy_test.cpp against mpmath at 30
+// digits, is quoted at each function below.
 #include "special/gamma.h"
 
 #include <cmath>
@@ -110,6 +109,28 @@ double IncGammaPrefactor(double a, double x) {
     return std::exp(a * std::log(x) - x - zmLnGamma(a));
 }
 
+// Temme's uniform expansion for large a near the transition x = a:
+// Q(a, x) = erfc(eta sqrt(a/2))/2 + R, R = e^(-a eta^2/2)/sqrt(2 pi a) (c0(eta) + c1(eta)/a),
+// with eta = sign(x - a) sqrt(2 (lambda - 1 - ln lambda)), lambda = x/a, and c0, c1 in
+// powers of eta (DLMF 8.12). Used for a >= 1e5 and |eta| <= 0.05, where the series and
+// the continued fraction would need of the order of sqrt(a) steps; the dropped terms are
+// below 1e-16 there. Returns false outside that region.
+bool TemmeLargeA(double a, double x, double *p, double *q) {
+    if (!(a >= 1e5)) return false;
+    double t = (x - a) / a;
+    double eta2 = -2.0 * Log1pMinusX(t);
+    double eta = std::sqrt(std::fabs(eta2));
+    if (t < 0.0) eta = -eta;
+    if (!(std::fabs(eta) <= 0.05)) return false;
+    double c0 = (((1.0 / 2835.0 * eta + 1.0 / 864.0) * eta - 2.0 / 135.0) * eta + 1.0 / 12.0) * eta - 1.0 / 3.0;
+    double c1 = (1.0 / 378.0 * eta - 1.0 / 288.0) * eta - 1.0 / 540.0;
+    double r = std::exp(-0.5 * a * eta * eta) / std::sqrt(2.0 * kPi * a) * (c0 + c1 / a);
+    double y = eta * std::sqrt(0.5 * a);
+    *q = 0.5 * std::erfc(y) + r;
+    *p = 0.5 * std::erfc(-y) - r;
+    return true;
+}
+
 // ln Gamma(a + b) - ln Gamma(a) for a >= 10, b >= 0, from Stirling's formula
 // so that the two large log-gammas never cancel.
 double LnGammaRatio(double a, double b) {
@@ -170,6 +191,8 @@ double Log1pMinusX(double t) {
 
 // Gamma by Stirling's formula: sqrt(2 pi) x^(x - 1/2) e^-x (1 + S(1/x)/x).
 // Accuracy: see GammaFn for x > 33.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [33.5, 171.5], 8 points, peak 1.9, rms 1.1 ulps (2^-52).
 double zmStirling(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -202,8 +225,8 @@ double zmStirling(double x) {
 // Method: |x| <= 33 reduced by Gamma(x+1) = x Gamma(x) to [2, 3) and a (6/7)
 // rational form; 0 < |x| < 1e-9 by 1/(x (1 + gamma x)); x > 33 Stirling;
 // x < -33 reflection over Stirling.
-// Accuracy (gamma_test, 1600 points on [-170, 171.6]): peak and rms in the
-// table printed by SpecialGamma.AccuracyTable.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [-170.6, 171.6] across 1e-9, 2, 3 and +-33, 37 points, peak 2.0, rms 0.5 ulps (2^-52).
 double GammaFn(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -249,6 +272,9 @@ double GammaFn(double x) {
 // t = x - 2. The offset t is formed from the original argument (x - 1 or x
 // for x below 2), which is exact, so ln Gamma keeps full relative accuracy
 // next to its zeros at 1 and 2.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [1e-300, 1e300] across 1, 2, 3, 33, 1000 (error against max(|f|, |x psi(x)|)), 29 points, peak
+// 1.6, rms 0.5 ulps (2^-52).
 double zmLnGamma(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -291,6 +317,9 @@ double zmLnGamma(double x) {
 
 // Digamma. Method: reflection for x <= 0; the harmonic sum for integers up to
 // 10; otherwise recurrence up to s >= 10 and the asymptotic series.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
+// [-20.25, 1e12] across 0, 10, 1e9 and the zero at 1.46, 26 points, peak 1.6, rms 0.5 ulps
+// (2^-52).
 double zmPsi(double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : NaN();
@@ -302,8 +331,8 @@ double zmPsi(double x) {
         if (t == x) return 1.0 / (x - t);  // +Inf at 0 and the negative integers
         reflect = true;
         // pi / tan(pi x) taken from the fractional part, accurate next to the poles
-        double f = x - std::floor(x);
-        nz = (f == 0.5) ? 0.0 : kPi / std::tan(kPi * f);
+        double r = x - std::nearbyint(x);  // exact, in [-1/2, 1/2]
+        nz = (std::fabs(r) == 0.5) ? 0.0 : kPi / std::tan(kPi * r);
         w = 1.0 - x;
     }
     double y;
@@ -330,6 +359,8 @@ double zmPsi(double x) {
     return y;
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [0, 170] across 33, 34, 50, 51, 14 points, peak 0.9, rms 0.4 ulps (2^-52).
 double zmFact(int32_t n) {
     if (n < 0) {
         MathErrorHook(1, kMathDomain);
@@ -344,6 +375,8 @@ double zmFact(int32_t n) {
     return GammaFn(static_cast<double>(n) + 1.0);
 }
 
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
+// [2, 170], 12 points, peak 0.8, rms 0.5 ulps (2^-52).
 double zmLnFact(int32_t n) {
     if (n < 0) {
         MathErrorHook(1, kMathDomain);
@@ -354,9 +387,13 @@ double zmLnFact(int32_t n) {
 }
 
 // Regularised lower incomplete gamma P(a, x).
-// Method: x > 1 and x > a: 1 - Q by the continued fraction; otherwise the
+// Method: a >= 1e5 with x within about 0.05 a of a: Temme's uniform expansion;
+// x > 1 and x > a: 1 - Q by the continued fraction; otherwise the
 // power series sum x^k / (a+1)...(a+k), at most kIncGammaCap terms (hook 4 and
 // the partial sum when reached). Prefactor as in IncGammaPrefactor.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [0.1, 1e5], x/a in [0.01, 5] and x around 1 (error against the conditioning in a and x), 133
+// points, peak 6.1, rms 1.0 ulps (2^-52).
 double IncGammaP(double a, double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? 1.0 : NaN();
@@ -368,6 +405,8 @@ double IncGammaP(double a, double x) {
         return NaN();
     }
     if (x == 0.0) return 0.0;
+    double tp, tq;
+    if (TemmeLargeA(a, x, &tp, &tq)) return tp;
     if (x > 1.0 && x > a) return 1.0 - zmGammaC(a, x);
     double g = IncGammaPrefactor(a, x);
     if (!std::isfinite(g)) return 0.0;
@@ -387,8 +426,11 @@ double IncGammaP(double a, double x) {
 }
 
 // Regularised upper incomplete gamma Q(a, x).
-// Method: x < 1 or x < a: 1 - P; otherwise Legendre's continued fraction in
+// Method: Temme's expansion as for P; x < 1 or x < a: 1 - P; otherwise
+// Legendre's continued fraction in
 // the three-term form with 2^57 rescaling, at most kIncGammaCap steps.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: as
+// for IncGammaP, 155 points, peak 8.7, rms 1.5 ulps (2^-52).
 double zmGammaC(double a, double x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? 0.0 : NaN();
@@ -399,6 +441,8 @@ double zmGammaC(double a, double x) {
         return NaN();
     }
     if (x == 0.0) return 1.0;
+    double tp, tq;
+    if (TemmeLargeA(a, x, &tp, &tq)) return tq;
     if (x < 1.0 || x < a) return 1.0 - IncGammaP(a, x);
     double g = IncGammaPrefactor(a, x);
     double y = 1.0 - a;
@@ -442,12 +486,16 @@ double zmGammaC(double a, double x) {
 
 // Complete beta. Positive arguments through ln B (Stirling forms for large
 // arguments), others through Gamma.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b
+// in [-2.5, 1e5], mixed signs, 12 points, peak 0.5, rms 0.2 ulps (2^-52).
 double BetaFn(double a, double b) {
     if (!std::isfinite(a) || !std::isfinite(b)) return NaN();
     double s = a + b;
     if (a > 0.0 && b > 0.0) return std::exp(LnBeta(a, b));
     if (a > 0.0 && b <= 0.0 && s > 0.0) return std::exp(zmLnGamma(a) - zmLnGamma(s)) * GammaFn(b);
     if (a <= 0.0 && b > 0.0 && s > 0.0) return std::exp(zmLnGamma(b) - zmLnGamma(s)) * GammaFn(a);
+    // a + b at a pole of Gamma while a and b are not: 1/Gamma(s) = 0
+    if (s <= 0.0 && s == std::floor(s) && a != std::floor(a) && b != std::floor(b)) return 0.0;
     return GammaFn(a) * GammaFn(b) / GammaFn(s);
 }
 
@@ -457,6 +505,9 @@ double BetaFn(double a, double b) {
 // kIncBetaCap double steps; prefactor x^a (1-x)^b / (a B(a, b)) from
 // Stirling forms when a and b are large, so that I_x(1e5, 1e5) keeps its
 // digits.
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b
+// in [0.2, 1e5], x in [1e-6, 0.999] and around the mean, 117 points, peak 851, rms 79 ulps
+// (2^-52).
 double IncBeta(double a, double b, double x) {
     if (!std::isfinite(x) || !std::isfinite(a) || !std::isfinite(b)) return NaN();
     if (a < 0.0 || b < 0.0 || x < 0.0 || x > 1.0) {
@@ -548,8 +599,13 @@ double IncBeta(double a, double b, double x) {
     double lnpre;
     if (a1 >= 10.0 && b1 >= 10.0) {
         double e = x1 * b1 - xc * a1;  // x1 s - a1
-        lnpre = a1 * Log1pMinusX(e / a1) + b1 * Log1pMinusX(-e / b1) + 0.5 * std::log(a1 * (b1 / s)) - kLnSqrt2Pi +
-                LnGammaStirlingError(s) - LnGammaStirlingError(a1) - LnGammaStirlingError(b1);
+        double powers;
+        if (std::fabs(e / a1) < 0.5 && std::fabs(e / b1) < 0.5)
+            powers = a1 * Log1pMinusX(e / a1) + b1 * Log1pMinusX(-e / b1);  // the e terms cancel exactly
+        else
+            powers = a1 * (lnx1 + std::log(s / a1)) + b1 * (lnxc + std::log(s / b1));
+        lnpre = powers + 0.5 * std::log(a1 * (b1 / s)) - kLnSqrt2Pi + LnGammaStirlingError(s) -
+                LnGammaStirlingError(a1) - LnGammaStirlingError(b1);
     } else {
         lnpre = a1 * lnx1 + b1 * lnxc - LnBeta(a1, b1);
     }

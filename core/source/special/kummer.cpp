@@ -1,0 +1,645 @@
+// Confluent hypergeometric functions M(a, b, x) and U(a, b, x), and the
+// modified Bessel function I_v of real order.
+//
+// M: x < 0 by Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x);
+// then, in order, the power series summed in 80-bit extended precision, the
+// expansion in Bessel functions J (A&S 13.3.7, when a and x have opposite
+// signs and x(2b - 4a) >= 0) and the asymptotic form from two 2F0 series
+// (A&S 13.5.1); the first whose error estimate is below 1.83e-11 is taken,
+// otherwise the better of the last two under a loose tolerance (hook 4).
+// U: a or a - b + 1 a non-positive integer: the terminating series. x < 1:
+// from two 1F1 series (A&S 13.1.3), except for b within 1e-4 of an integer;
+// there, for 1 <= x < 6, and for x >= 6 where the asymptotic series has not
+// reached 1e-16, the integral 1/Gamma(a) int e^(-xt) t^(a-1) (1+t)^(b-a-1) dt
+// by the exp-sinh rule (after Kummer's transformation or a recurrence in a
+// when a <= 0); the mean of U at b -/+ 5e-4 only where none of these applies.
+// I_v: integer orders by Miller's backward recurrence from an index above both
+// the order and x, normalised by I0; negative half-integers from I_nu and the
+// closed form of K_nu; orders below -1 by I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
+// with K_nu from its integral in cosh; orders in (-1, 0) the power series of
+// I_v in extended precision; positive orders (x/2)^v e^-x / Gamma(v+1)
+// M(v + 1/2, 2v + 1, 2x) with M summed and scaled in extended range.
+#include <cmath>
+#include <limits>
+
+#include "runtime/numeric.h"
+#include "special/bessel.h"
+#include "special/gamma.h"
+#include "special/hypergeometric.h"
+#include "zm/types.h"
+
+namespace {
+
+using ext = long double;  // x86 80-bit extended format
+
+constexpr double kEps = 2.220446049250313e-16;
+constexpr double kStrict = 1.8334264312505186e-11;
+constexpr double kLooseErr = 0.0001220703125;   // 2^-13
+constexpr double kLooseLast = 0.00048828125;    // 2^-11
+constexpr float kSeriesStop = 8.881784197001252e-16f;
+constexpr float kBesselStop = 2.220446049250313e-14f;
+constexpr double kMaxDouble = 1.7976931348623157e308;
+constexpr double kPi = 3.141592653589793;
+
+// Hard caps.
+constexpr int kSeries1F1Cap = 100000;
+constexpr int kBesselTerms = 300;
+constexpr int k2F0Cap = 200;
+constexpr int kTricomiAsymCap = 100000;
+constexpr int kTricomiAverageDepth = 2;
+
+double NaN() { return LibNaN(); }
+double Inf() { return std::numeric_limits<double>::infinity(); }
+
+// The 1F1 series in extended precision, returning the extended sum.
+ext Hyp1F1Long(double a, double b, double x, double *err, double *lastRel) {
+    if (std::isnan(x) || std::isinf(x)) {
+        *err = 1.0;
+        return NaN();
+    }
+    ext A = a, B = b, t = 1.0L, S = 1.0L, n = 1.0L, mx = 0.0L, X = x;
+    double rel = 0.0;
+    int it = 0;
+    for (;;) {
+        if (A == 0.0L) break;
+        t = t * ((A * X) / (B * n));
+        S = S + t;
+        A = A + 1.0L;
+        B = B + 1.0L;
+        // |t| in extended range (a term past the double range must not make
+        // the error estimate infinite: the sum is still accepted and only its
+        // conversion overflows)
+        ext at = std::fabs(t);
+        if (at > mx) mx = at;
+        if (std::isnan(S) || std::isinf(S)) {
+            *err = 1.0;
+            if (lastRel) *lastRel = 1.0;
+            return S;
+        }
+        n = n + 1.0L;
+        // 1 + |S| in extended range: a sum past the double range keeps going
+        // and only its final conversion gives an infinity.
+        ext u = 1.0L + std::fabs(S);
+        ext q = at / u;
+        rel = static_cast<double>(q);
+        if (!(q > static_cast<ext>(kSeriesStop))) break;
+        if (++it >= kSeries1F1Cap) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
+    }
+    ext u = 1.0L + std::fabs(S);
+    if (lastRel) *lastRel = rel;
+    *err = (static_cast<double>(n) + static_cast<double>(mx / u)) * kEps;
+    return S;
+}
+
+}  // namespace
+
+double Hyp1F1SeriesExt(double a, double b, double x, double *err, double *lastRel) {
+    return static_cast<double>(Hyp1F1Long(a, b, x, err, lastRel));
+}
+
+double Hyp2F0(double a, double b, double x, int32_t type, double *err) {
+    if (a == 0.0 || b == 0.0) {
+        *err = kEps;
+        return 1.0;
+    }
+    double an = a, bn = b, n = 1.0, term = 1.0, pending = 1.0, sum = 0.0, largest = 0.0, previous = 1e9;
+    int count = 0;
+    double t = 0.0;
+    bool converged = false;
+    for (;;) {
+        double u = ((bn * x) / n) * an;
+        if (std::fabs(u) > 1.0 && largest > kMaxDouble / std::fabs(u)) {
+            *err = kMaxDouble;
+            MathErrorHook(1, kMathOverflow);
+            return Inf();
+        }
+        term = term * u;
+        t = std::fabs(term);
+        if (t > previous) break;
+        sum = sum + pending;
+        if (count == k2F0Cap) {
+            pending = term;
+            break;
+        }
+        n = n + 1.0;
+        if (t > largest) largest = t;
+        if (t <= kEps) {
+            converged = true;
+            break;
+        }
+        an = an + 1.0;
+        if (an == 0.0) {
+            converged = true;
+            break;
+        }
+        bn = bn + 1.0;
+        previous = t;
+        count = count + 1;
+        pending = term;
+        if (bn == 0.0) {
+            converged = true;
+            break;
+        }
+    }
+    if (converged) {
+        sum = sum + term;
+        *err = std::fabs(kEps * (n + largest));
+        return sum;
+    }
+    n = n - 1.0;
+    double X = 1.0 / x;
+    if (type == 1) {
+        pending *= 0.5 + (0.125 + 0.25 * b - 0.5 * a + 0.25 * X - 0.25 * n) / X;
+    } else if (type == 2) {
+        pending *= 0.6666666666666666 - b + 2.0 * a + X - n;
+    }
+    sum = sum + pending;
+    *err = kEps * (n + largest) + t;
+    return sum;
+}
+
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [-7.5, 10.5], b in [0.9, 12.5], x in [-100, 300] (error against the conditioning in a, b, x),
+// 540 points, peak 22, rms 2.2 ulps (2^-52).
+double zmKummer(double a, double b, double x) {
+    if (IsNaN(a) || IsNaN(b) || IsNaN(x)) return NaN();
+    int sa = IsInfSign(a), sb = IsInfSign(b), sx = IsInfSign(x);
+    if (sa || sb || sx) {
+        if (sa != 0 && sa == sb) return std::exp(x);
+        if (sa == 0 && sb == 0) return NaN();
+        if (sa == 0 && sb != 0) return sx == 0 ? 1.0 : NaN();
+        if (sa == 1 && sb == 0) return (sx != 0 || x == 0.0) ? NaN() : Inf();
+        return NaN();
+    }
+    if (a == 0.0) return 1.0;
+    if (x == 0.0) return 1.0;
+    if (a == b) return std::exp(x);
+    if (x < 0.0) {
+        // Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x): the
+        // methods below lose up to 1e-4 relative (and give NaN at
+        // M(10.5, 1.5, -100)) on the cancelling negative axis.
+        double m = zmKummer(b - a, b, -x);
+        if (std::isfinite(m)) {
+            if (m == 0.0) return 0.0;
+            return std::exp(x + std::log(std::fabs(m))) * (m < 0.0 ? -1.0 : 1.0);
+        }
+    }
+    // The power series first where its own estimate already passes: its
+    // terms then hardly cancel, while the Bessel expansion can (2e-9 at
+    // M(-0.3, 12.5, 60)).
+    double err1 = 1.0, last1 = 1.0;
+    double M1 = Hyp1F1SeriesExt(a, b, x, &err1, &last1);
+    if (err1 < kStrict) return M1;
+
+    // Expansion in Bessel functions.
+    {
+        ext A = a, B = b, X = x;
+        ext qe = X * (2.0L * B - 4.0L * A);
+        bool opposite = (A < 0.0L && X > 0.0L) || (A > 0.0L && X < 0.0L);
+        if (B != 2.0L * A && opposite && qe >= 0.0L) {
+            double q = static_cast<double>(qe);
+            double G = GammaFn(b), E = std::exp(0.5 * x), P = std::pow(2.0, b - 1.0);
+            double s = std::sqrt(q);
+            ext c0 = 1.0L, c1 = 0.0L, c2 = B / 2.0L;  // A_n, A_(n+1), A_(n+2)
+            ext sum = 0.0L, prevMag = 1.0L, Tn = 0.0L;
+            double xn = 1.0;
+            for (int n = 0; n < kBesselTerms; ++n) {
+                ext order = B + static_cast<ext>(n) - 1.0L;
+                double J = zmBesselJr(static_cast<double>(order), s);
+                double quot = J / std::pow(q, static_cast<double>(order) / 2.0);
+                Tn = c0 * static_cast<ext>(xn) * static_cast<ext>(quot);
+                ext c3 = ((B + n + 1.0L) * c1 + (2.0L * A - B) * c0) / (n + 3.0L);
+                c0 = c1;
+                c1 = c2;
+                c2 = c3;
+                sum = sum + Tn;
+                xn *= x;
+                double lim = std::fabs(static_cast<double>(sum) * static_cast<double>(kBesselStop));
+                if (std::fabs(static_cast<double>(Tn)) <= lim && static_cast<double>(prevMag) <= lim) break;
+                prevMag = std::fabs(Tn);
+            }
+            double r = (sum == 0.0L) ? std::fabs(static_cast<double>(Tn)) : std::fabs(static_cast<double>(Tn / sum));
+            if (r < kStrict) return static_cast<double>(static_cast<ext>(G * E * P) * sum);
+        }
+    }
+
+
+    // Asymptotic form.
+    double V = NaN(), err2 = 1.0;
+    do {
+        double L = std::log(std::fabs(x));
+        double E1 = x + (a - b) * L;
+        double E2 = -a * L;
+        if (b > 0.0) {
+            double g = zmLnGamma(b);
+            if (!std::isfinite(g)) break;
+            E1 += g;
+            E2 += g;
+        }
+        double e1 = 0.0, e2 = 0.0;
+        double F1 = Hyp2F0(a, a - b + 1.0, -1.0 / x, 1, &e1);
+        if (!std::isfinite(F1)) break;
+        double c1 = std::exp(E2) / GammaFn(b - a);
+        if (!std::isfinite(c1)) break;
+        e1 *= c1;
+        double F2 = Hyp2F0(b - a, 1.0 - a, 1.0 / x, 2, &e2);
+        if (!std::isfinite(F2)) break;
+        double c2 = (a < 0.0) ? std::exp(E1) / GammaFn(a) : std::exp(E1 - zmLnGamma(a));
+        if (!std::isfinite(c2)) break;
+        e2 *= c2;
+        double v = (x < 0.0) ? c1 * F1 : c2 * F2;
+        double e = std::fabs(e1) + std::fabs(e2);
+        if (b < 0.0) {
+            double g = GammaFn(b);
+            if (!std::isfinite(g)) break;
+            v *= g;
+            e *= std::fabs(g);
+        }
+        if (v != 0.0) e /= std::fabs(v);
+        V = v;
+        err2 = 30.0 * e;
+    } while (false);
+    if (!std::isfinite(V)) {
+        V = NaN();
+        err2 = 1.0;
+    }
+    if (err2 < kStrict) return V;
+
+    if (std::isnan(err1) || std::isnan(err2)) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (err2 < err1) {
+        if (err2 < kLooseErr) {
+            MathErrorHook(1, kMathPrecision);
+            return V;
+        }
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (err1 < kLooseErr || last1 < kLooseLast) {
+        MathErrorHook(1, kMathPrecision);
+        return M1;
+    }
+    MathErrorHook(1, kMathDomain);
+    return NaN();
+}
+
+namespace {
+
+// U(a, b, x) when a or a - b + 1 is a non-positive integer: the series
+// x^-a sum_k (a)_k (a-b+1)_k (-1/x)^k / k! terminates and is exact.
+bool TricomiTerminating(double a, double b, double x, double *out) {
+    double c = a - b + 1.0;
+    bool ta = (a <= 0.0 && a == std::floor(a) && a > -1e6);
+    bool tc = (c <= 0.0 && c == std::floor(c) && c > -1e6);
+    if (!ta && !tc) return false;
+    double n = ta ? -a : -c;
+    if (ta && tc) n = std::min(-a, -c);
+    double term = 1.0, sum = 1.0;
+    for (double k = 0.0; k < n; k += 1.0) {
+        term *= -((a + k) * (c + k)) / ((k + 1.0) * x);
+        sum += term;
+    }
+    *out = sum * std::pow(x, -a);
+    return true;
+}
+
+// U(a, b, x) = 1/Gamma(a) int_0^inf e^(-x t) t^(a-1) (1+t)^(b-a-1) dt for a > 0,
+// x > 0, by the exp-sinh rule t = exp((pi/2) sinh u) (trapezoidal sums over u
+// with the step halved until two levels agree). The integrand is positive,
+// so the result keeps its relative accuracy; it is summed against its
+// largest term, and Gamma(a) is divided out in logarithms.
+bool TricomiIntegralCore(double a, double b, double x, double *out);
+
+// For 0 < a < 1 the factor t^(a-1) decays too slowly towards t = 0 for the
+// rule's range, so U(a) comes from U(a+1) and U(a+2) by the recurrence in a
+// (U(a) = (2a + 2 + x - b) U(a+1) - (a+1)(a-b+2) U(a+2), towards decreasing a).
+bool TricomiIntegral(double a, double b, double x, double *out) {
+    if (!(a > 0.0) || !(x > 0.0)) return false;
+    if (a >= 1.0) return TricomiIntegralCore(a, b, x, out);
+    double u1, u2;
+    if (!TricomiIntegralCore(a + 1.0, b, x, &u1) || !TricomiIntegralCore(a + 2.0, b, x, &u2)) return false;
+    *out = (2.0 * a + 2.0 + x - b) * u1 - (a + 1.0) * (a - b + 2.0) * u2;
+    return std::isfinite(*out) || std::isinf(u1);
+}
+
+bool TricomiIntegralCore(double a, double b, double x, double *out) {
+    if (!(a > 0.0) || !(x > 0.0)) return false;
+    constexpr double kHalfPi = 1.5707963267948966;
+    auto g = [&](double u) {
+        double lt = kHalfPi * std::sinh(u);  // ln t
+        double t = std::exp(lt);
+        return -x * t + a * lt + (b - a - 1.0) * (lt > 0.0 ? lt + std::log1p(1.0 / t) : std::log1p(t)) +
+               std::log(kHalfPi * std::cosh(u));
+    };
+    // Locate the peak coarsely, then sum around it.
+    double umax = 0.0, gmax = -std::numeric_limits<double>::infinity();
+    for (double u = -7.0; u <= 7.0; u += 0.05) {
+        double v = g(u);
+        if (v > gmax) {
+            gmax = v;
+            umax = u;
+        }
+    }
+    if (!std::isfinite(gmax)) return false;
+    // Sum of f(umax + i h) over i = first, first + stride, ... on both sides,
+    // walking out until the terms are negligible against the peak.
+    auto nodes = [&](double h, int first, int stride) {
+        double acc = 0.0;
+        for (int side = -1; side <= 1; side += 2) {
+            for (int i = first;; i += stride) {
+                double u = umax + side * i * h;
+                if (std::fabs(u) > 8.0) break;
+                double e = std::exp(g(u) - gmax);
+                acc += e;
+                if (e < 1e-18 && i > 4) break;
+            }
+        }
+        return acc;
+    };
+    double h = 0.5;
+    double T = h * (1.0 + nodes(h, 1, 1));
+    for (int level = 1; level <= 10; ++level) {
+        h *= 0.5;
+        double Tn = 0.5 * T + h * nodes(h, 1, 2);
+        bool done = level >= 3 && std::fabs(Tn - T) <= 1e-15 * Tn;
+        T = Tn;
+        if (done) break;
+    }
+    double prev = T;
+    double lv = gmax + std::log(prev) - zmLnGamma(a);
+    if (std::isnan(lv)) return false;
+    *out = std::exp(lv);  // +Inf when U itself lies beyond the double range
+    return true;
+}
+
+// U by the integral, directly or after Kummer's transformation
+// U(a, b, x) = x^(1-b) U(a - b + 1, 2 - b, x); for a and a - b + 1 both at
+// most 0, from U(a + k) and U(a + k + 1) with a + k > 0 by the recurrence
+// U(a-1) = -(b - 2a - x) U(a) - a (a - b + 1) U(a+1) (DLMF 13.3.7), run
+// towards decreasing a, the stable direction for U.
+bool TricomiByIntegral(double a, double b, double x, double *out) {
+    if (TricomiIntegral(a, b, x, out)) return true;
+    if (TricomiIntegral(a - b + 1.0, 2.0 - b, x, out)) {
+        *out *= std::pow(x, 1.0 - b);
+        return true;
+    }
+    if (!(a <= 0.0) || a < -1000.0) return false;
+    double k = std::floor(-a) + 2.0;  // a + k >= 1
+    double u1, u2;
+    if (!TricomiIntegral(a + k, b, x, &u1) || !TricomiIntegral(a + k + 1.0, b, x, &u2)) return false;
+    // u1 = U(a + k), u2 = U(a + k + 1)
+    for (double j = a + k; j > a + 0.5; j -= 1.0) {
+        double u0 = -(b - 2.0 * j - x) * u1 - j * (j - b + 1.0) * u2;
+        u2 = u1;
+        u1 = u0;
+    }
+    *out = u1;
+    return std::isfinite(u1);
+}
+
+double TricomiSmall(double a, double b, double x, int depth) {
+    if (std::isnan(x) || std::isinf(x)) return NaN();
+    if (x < 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (x == 0.0) {
+        // finite limit U(a, b, 0) = Gamma(1 - b) / Gamma(a - b + 1) for b < 1
+        if (b < 1.0) return GammaFn(1.0 - b) / GammaFn(a - b + 1.0);
+        MathErrorHook(1, kMathSingularity);
+        return Inf();
+    }
+    // No cut-off for tiny x: the two-series formula stays finite there
+    // (U ~ Gamma(b-1)/Gamma(a) x^(1-b) for b > 1, -ln x / Gamma(a) for b = 1).
+    double t = (b < 0.0) ? std::ceil(b) : std::floor(b);
+    if (std::fabs(b - t) < 0.0001) {
+        // b next to an integer, where 1/sin(pi b) ruins the two-series formula:
+        // the integral when it applies, else the mean of U at b -/+ 0.0005.
+        double r;
+        if (TricomiByIntegral(a, b, x, &r)) return r;
+        // b - 0.0005 and b + 0.0005 are at least 4e-4 from the integer, so one
+        // level of averaging suffices; the depth bound also ends the case
+        // |b| >= 2^43, where b -/+ 0.0005 rounds back to b.
+        if (depth >= kTricomiAverageDepth) return NaN();
+        return 0.5 * (TricomiSmall(a, b - 0.0005, x, depth + 1) + TricomiSmall(a, b + 0.0005, x, depth + 1));
+    }
+    double P1 = GammaFn(a) * GammaFn(2.0 - b);
+    if (!std::isfinite(P1)) return NaN();
+    double P2 = GammaFn(a + 1.0 - b) * GammaFn(b);
+    if (!std::isfinite(P2)) return NaN();
+    double e1, e2;
+    double M1 = Hyp1F1SeriesExt(a, b, x, &e1, nullptr);
+    double M2 = Hyp1F1SeriesExt(a + 1.0 - b, 2.0 - b, x, &e2, nullptr);
+    return (kPi / std::sin(b * kPi)) * (M1 / P2 - M2 * std::pow(x, 1.0 - b) / P1);
+}
+
+}  // namespace
+
+double TricomiUSmallX(double a, double b, double x) { return TricomiSmall(a, b, x, 0); }
+
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a in
+// [-2, 5], b in [-2.4, 4.5] with integers, x in [0, 60] across 1 and 6, 561 points, peak 28, rms
+// 1.5 ulps (2^-52).
+double zmTricomi(double a, double b, double x) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(x)) return NaN();
+    if (x < 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (x == 0.0 && !(b < 1.0)) {
+        MathErrorHook(1, kMathSingularity);
+        return Inf();
+    }
+    double fin;
+    if (TricomiTerminating(a, b, x, &fin)) return fin;
+    if (x < 6.0) {
+        // From x = 1 on the two 1F1 series cancel (4e-6 relative at
+        // U(5, -2.4, 5.9)); the integral keeps full accuracy there.
+        double q;
+        if (x >= 1.0 && TricomiByIntegral(a, b, x, &q)) return q;
+        return TricomiUSmallX(a, b, x);
+    }
+    double c = a + 1.0 - b;
+    double P = std::pow(x, a);
+    double sum = 0.0, term = 1.0, r = 0.0;
+    int32_t k = 0;
+    do {
+        sum += term;
+        r = ((a + k) * (c + k)) / ((k + 1.0) * x);
+        term = -term * r;
+        ++k;
+        if (k >= kTricomiAsymCap) break;
+    } while (std::fabs(r) < 1.0);
+    double K = k;
+    double corr = term * ((((2.5 - a) - c) - x) - K) / (r * -4.0 * x);
+    // The series is good only where its smallest term is negligible; for
+    // moderate x it is not (1e-2 relative at U(1.2, -2.4, 7)), and U is then
+    // taken from the integral.
+    if (!(std::fabs(term) <= 1e-16 * std::fabs(sum))) {
+        double q;
+        if (TricomiByIntegral(a, b, x, &q)) return q;
+    }
+    return (sum + corr) / P;
+}
+
+// Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
+// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 19, rms 5.5 ulps
+// (2^-52).
+namespace {
+
+// ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
+// by the trapezoidal rule (the integrand is even and analytic and decays double
+// exponentially, so the rule converges geometrically in the step), summed
+// against its largest term and halving the step until two levels agree.
+double LnBesselKIntegral(double nu, double x) {
+    auto g = [&](double t) {
+        return -x * std::cosh(t) + nu * t + std::log1p(std::exp(-2.0 * nu * t)) - 0.6931471805599453;
+    };
+    double tp = std::asinh(nu / x);  // the peak of -x cosh t + nu t
+    double gmax = g(tp);
+    double width = 1.0 / std::sqrt(x * std::cosh(tp));
+    double h = std::min(0.5, width);
+    auto total = [&](double step, int first, int stride) {
+        double acc = 0.0;
+        for (int i = first; i < 1000000; i += stride) {
+            double t = i * step;
+            double e = std::exp(g(t) - gmax);
+            acc += (i == 0) ? 0.5 * e : e;
+            if (t > tp && e < 1e-18) break;
+        }
+        return acc;
+    };
+    double T = h * total(h, 0, 1);
+    for (int level = 1; level <= 8; ++level) {
+        h *= 0.5;
+        double Tn = 0.5 * T + h * total(h, 1, 2);
+        bool done = level >= 2 && std::fabs(Tn - T) <= 1e-16 * Tn;
+        T = Tn;
+        if (done) break;
+    }
+    return gmax + std::log(T);
+}
+
+}  // namespace
+
+double zmBesselIr(double v, double x) {
+    if (std::isnan(x) || std::isnan(v)) return NaN();
+    if (IsInfSign(v) == -1) return NaN();
+    if (IsInfSign(x) == -1) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (IsInfSign(v) == 1) {
+        if (x == 0.0) return 0.0;
+        if (IsInfSign(x) == 1) return NaN();
+        // I_v(x) tends to 0 as v grows without bound
+        return 0.0;
+    }
+    if (IsInfSign(x) == 1) return Inf();
+    if (std::floor(v) == v) {
+        // The backward recurrence costs about 2|v| steps; beyond 1e6 the
+        // result is reported as a domain error instead of running for seconds.
+        if (std::fabs(v) > 1e6) {
+            MathErrorHook(1, kMathDomain);
+            return NaN();
+        }
+        int64_t m = static_cast<int64_t>(std::fabs(v));
+        if (x == 0.0) return m == 0 ? 1.0 : 0.0;
+        if (m == 0) return BesselI0(x);
+        if (m == 1) return BesselI1(x);
+        double ax = std::fabs(x);
+        // Start high enough above both the order and sqrt(x): I_j/I_m is below
+        // 2^-52 by then whatever x is.
+        int64_t j0 = 2 * (m + static_cast<int64_t>(std::sqrt(100.0 * static_cast<double>(m))) +
+                          static_cast<int64_t>(std::sqrt(80.0 * ax)) + 10);
+        double p = 1.0, c = 1.0, ans = 0.0;  // p = I_(j+1), c = I_j, unnormalised
+        for (int64_t j = j0; j >= 1; --j) {
+            double cn = p + 2.0 * static_cast<double>(j) * c / ax;
+            if (std::fabs(cn) > 1e10) {
+                cn *= 1e-10;
+                c *= 1e-10;
+                ans *= 1e-10;
+            }
+            if (j == m) ans = c;
+            p = c;
+            c = cn;
+        }
+        double r = (ans / c) * BesselI0(x);  // ratio first: I0 alone may be near the overflow limit
+        if (x < 0.0 && (m & 1)) r = -r;
+        return r;
+    }
+    // Orders below -200 are no longer refused: they take the same reflection
+    // through K_nu as the orders below -1.
+    if (x < 0.0) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    if (v < 0.0 && v - std::floor(v) == 0.5 && x > 0.0) {
+        // Negative half-integer order, where b = 2a in M is a pole: I_-nu =
+        // I_nu + (2/pi) sin(nu pi) K_nu with nu = n + 1/2 and the closed form
+        // K_nu(x) = sqrt(pi/(2x)) e^-x sum_k (n+k)! / (k! (n-k)! (2x)^k).
+        double nu = -v;
+        int n = static_cast<int>(nu - 0.5);
+        double term = 1.0, sum = 1.0;
+        for (int k = 1; k <= n; ++k) {
+            term *= static_cast<double>((n + k) * (n - k + 1)) / (k * 2.0 * x);
+            sum += term;
+        }
+        double K = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) * sum;
+        double sg = (n % 2 == 0) ? 1.0 : -1.0;
+        return zmBesselIr(nu, x) + (2.0 / kPi) * sg * K;
+    }
+    if (x == 0.0) {
+        if (v > 0.0) return 0.0;
+        MathErrorHook(1, kMathOverflow);
+        return (std::fmod(std::floor(v), 2.0) != 0.0) ? Inf() : -Inf();
+    }
+    if (v < -1.0) {
+        // I_-nu = I_nu + (2/pi) sin(nu pi) K_nu, nu = -v > 1: the power series
+        // of I_-nu alternates over its first nu terms and cancels when nu is
+        // large against x (6e-7 relative at I_-150.3(100)).
+        double nu = -v;
+        double inu = zmBesselIr(nu, x);
+        double r = std::fmod(nu, 2.0);
+        double sn = std::sin(kPi * r);
+        double lk = LnBesselKIntegral(nu, x);
+        double kterm = (2.0 / kPi) * sn * std::exp(lk);
+        if (std::isinf(kterm) && std::isfinite(inu)) return kterm;
+        return inu + kterm;
+    }
+    if (v < 0.0) {
+        // For negative orders b = 2v + 1 < 0 in M, whose series then runs
+        // through small (b)_k and cancels completely (I_-41.2(45.7) came out
+        // as -4e-14 instead of 8.7e10). The equivalent series
+        // I_v = (x/2)^v sum_k (x^2/4)^k / (k! Gamma(v + k + 1)), summed in
+        // extended precision, has no such denominator.
+        ext q = static_cast<ext>(x) * static_cast<ext>(x) * 0.25L;
+        ext t = 1.0L, sum = 1.0L;
+        for (int k = 1; k < kSeries1F1Cap; ++k) {
+            t *= q / (static_cast<ext>(k) * (static_cast<ext>(v) + k));
+            sum += t;
+            if (std::fabs(t) <= 1e-19L * std::fabs(sum) && static_cast<double>(k) > -v) break;
+        }
+        // (x/2)^v / Gamma(v + 1) = (x/2)^v Gamma(-v) sin(pi (v + 1)) / pi
+        double r = std::fmod(v + 1.0, 2.0);
+        double sn = std::sin(kPi * r);
+        ext lg = static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) + static_cast<ext>(zmLnGamma(-v)) +
+                 std::log(static_cast<ext>(std::fabs(sn)) / static_cast<ext>(kPi));
+        ext val = std::exp(lg) * (sn < 0.0 ? -1.0L : 1.0L) * sum;
+        return static_cast<double>(val);
+    }
+    // (x/2)^v e^-x / Gamma(v+1) M(v + 1/2, 2v + 1, 2x); M is summed in extended
+    // precision and scaled before rounding, so I_v stays finite while it is.
+    double a = v + 0.5;
+    double err = 0.0;
+    ext M = Hyp1F1Long(a, a + a, x + x, &err, nullptr);
+    double g = GammaFn(v + 1.0);
+    ext r = std::exp(static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) - static_cast<ext>(x)) /
+            static_cast<ext>(g) * M;
+    return static_cast<double>(r);
+}
