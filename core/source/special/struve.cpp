@@ -17,9 +17,9 @@
 // Otherwise: the ascending 1F2 series (x <= 30 or x <= 1.5 |v|) and the
 //   asymptotic 3F0 series plus Y_v (x >= 18), the one with the smaller
 //   error estimate.
-// Measured: median 1 eps; max 382 eps where the condition number is at most
-// 4 and 2.5e-12 overall, both at x = 10 and coming from zmBesselYr (whose
-// own error at non-integer orders near x = 10 is up to 1.9e-12).
+// Measured: median 1 eps; max 9.7 eps where the condition number is at most
+// 4, and at most 1.7e-15 times the condition number overall (largest
+// relative error 1.7e-13 at v = -0.3, x = 60, condition number 3000).
 #include "special/struve.h"
 
 #include <algorithm>
@@ -38,24 +38,25 @@ constexpr double kSqrtPi = 1.772453850905516;
 constexpr double kGammaThreeHalves = 0.886226925452758;
 
 // I(v, x) = int_0^inf e^(-u) (1 + (u/x)^2)^(v - 1/2) du by the exp-sinh
-// (double exponential) rule u = exp((pi/2) sinh s) with step 1/16 on
-// s in [-4.5, 3.2]: the integrand is analytic near the positive axis (its
-// branch points u = +-i x map to |Im s| >= 0.5 for x >= 6), so the rule's
-// error is below e^-50; the endpoints contribute below 1e-18.
+// (double exponential) rule u = exp((pi/2) sinh s) on s in [-4.5, 3.25]
+// (the ends contribute below 1e-18): step 1/32 for v <= x/2, where it is
+// exact to rounding, and 1/64 for x/2 < v < x, where the integrand flattens
+// out to u ~ x and step 1/32 leaves 2e-13 at v = 30, x = 30.1.
 double StruveIntegral(double v, double x) {
-    constexpr double kH = 1.0 / 32.0;
+    const int fine = v > 0.5 * x ? 2 : 1;
+    const double h = 1.0 / (32.0 * fine);
     constexpr double kHalfPi = 1.5707963267948966;
     const double p = v - 0.5;
     double sum = 0.0;
-    for (int j = -144; j <= 104; ++j) {
-        const double s = j * kH;
+    for (int j = -144 * fine; j <= 104 * fine; ++j) {
+        const double s = j * h;
         const double u = std::exp(kHalfPi * std::sinh(s));
         const double w = kHalfPi * std::cosh(s) * u;
         const double r = u / x;
         const double f = std::exp(p * std::log1p(r * r) - u);
         sum += w * f;
     }
-    return kH * sum;
+    return h * sum;
 }
 
 }  // namespace
