@@ -18,7 +18,7 @@ constexpr double kTol = 1e-15;  // relative, times the condition number
 
 TEST(Struve, MatchMpmath) {
     // The integral form H_v = Y_v + ... inherits the accuracy of zmBesselYr.
-    CheckTable("struve", kRefStruve, [](double v, double x) { return zmStruve(v, x); }, 1e-13);
+    CheckTable("struve", kRefStruve, [](double v, double x) { return zmStruve(v, x); }, 1e-14);
 }
 
 TEST(Kelvin, MatchMpmath) {

@@ -16,7 +16,7 @@
 //   asymptotic one down to e^-x).
 // Otherwise: the ascending 1F2 series (x <= 30 or x <= 1.5 |v|) and the
 //   asymptotic 3F0 series plus Y_v (x >= 18), the one with the smaller
-//   error estimate.
+//   error estimate, and the ascending one when neither was available.
 // Measured: median 1 eps; max 9.7 eps where the condition number is at most
 // 4, and at most 1.7e-15 times the condition number overall (largest
 // relative error 1.7e-13 at v = -0.3, x = 60, condition number 3000).
@@ -188,6 +188,9 @@ floatnum zmStruve(floatnum v, floatnum x) {
     double e1 = kFailed, e2 = kFailed, y = 1.0, ya = 1.0;
     if (!(std::fabs(x) > 30.0 && std::fabs(x) > 1.5 * std::fabs(v))) y = Hyp1F2(&e1, 1.0, 1.5, v + 1.5, -t);
     if (!(std::fabs(x) < 18.0 || x < 0.0)) ya = Hyp3F0(&e2, 1.0, 0.5, 0.5 - v, -1.0 / t);
+    // Neither part available (the ascending one skipped, the asymptotic one
+    // failed): the ascending series after all, rather than a placeholder.
+    if (e1 == kFailed && e2 == kFailed) y = Hyp1F2(&e1, 1.0, 1.5, v + 1.5, -t);
     if (std::isnan(y) || std::isinf(y) || std::isnan(ya) || std::isinf(ya)) return LibNaN();
     const double h = std::pow(x / 2.0, v - 1.0);
     if (std::isnan(h) || std::isinf(h)) return LibNaN();
