@@ -488,7 +488,7 @@ double zmTricomi(double a, double b, double x) {
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: v in
-// [-3, 50.5] with integers and half-integers, |x| in [0.1, 712], 140 points, peak 19, rms 5.5 ulps
+// [-250.3, 250.3] with integers and half-integers, |x| in [0.1, 712], 174 points, peak 19, rms 5.2 ulps
 // (2^-52).
 namespace {
 
@@ -638,8 +638,12 @@ double zmBesselIr(double v, double x) {
     double a = v + 0.5;
     double err = 0.0;
     ext M = Hyp1F1Long(a, a + a, x + x, &err, nullptr);
-    double g = GammaFn(v + 1.0);
-    ext r = std::exp(static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) - static_cast<ext>(x)) /
-            static_cast<ext>(g) * M;
+    // Gamma(v + 1) overflows from v = 170.6 on: divide it out in logarithms there
+    ext e = static_cast<ext>(v) * std::log(static_cast<ext>(x) * 0.5L) - static_cast<ext>(x);
+    ext r;
+    if (v + 1.0 > 170.0)
+        r = std::exp(e - static_cast<ext>(zmLnGamma(v + 1.0))) * M;
+    else
+        r = std::exp(e) / static_cast<ext>(GammaFn(v + 1.0)) * M;
     return static_cast<double>(r);
 }
