@@ -120,6 +120,29 @@ void TQ_BesselJs(int32_t n, double *out, double x);
 void TQ_BesselYs(int32_t n, double *out, double x);
 void TQ_Airy(double *ai, double *bi, double *aip, double *bip, double x);
 
+/* ---- Special functions: Struve, Kelvin, parabolic cylinder, error ------
+ * ---- function family, exponential and elliptic integrals, zeta --------- */
+
+void TQ_Struve(double *out, double x, double v);
+void TQ_ParabolicCylinder(double *out, double x, double v);
+void TQ_KelvinI(int32_t n, double *ber, double *bei, double x);
+void TQ_KelvinK(int32_t n, double *ker, double *kei, double x);
+void TQ_Erf(double *out, double x);
+void TQ_ErfC(double *out, double x);
+void TQ_Dawson(double *out, double x);
+void TQ_FresnelIntegrals(double *s, double *c, double x);
+void TQ_SinI(double *out, double x);
+void TQ_CosI(double *out, double x);
+void TQ_SinhI(double *out, double x);
+void TQ_CoshI(double *out, double x);
+void TQ_ExpI(int32_t n, double *out, double x);
+void TQ_Elliptic1(double *out, double m, double phi);
+void TQ_Elliptic1_85(double *out, int32_t selector, double m, double phi);
+void TQ_Elliptic2(double *out, double m, double phi);
+void TQ_Elliptic2_85(double *out, int32_t selector, double m, double phi);
+void TQ_EllipticJ(double *cn, double *sn, double *dn, double *am, double u, double m);
+void TQ_Zeta(double *out, double x);
+void TQ_Diln(double *out, double x);
 /* ---- Special functions: hypergeometric and real-order modified Bessel --- */
 
 void TQ_Kummer(double *out, double x, double a, double b);
