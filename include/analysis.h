@@ -63,6 +63,18 @@ int32_t EnableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t DisableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t UninitializeAnalysisWorkspaceH(ErrorCluster *err);
 
+/* ---- FFT tables -------------------------------------------------------- */
+
+/* A reference-counted plan for one transform length, shared through the
+ * library's table cache. Opaque to callers. */
+typedef struct FFTTable FFTTable;
+
+/* Returns a table of length N holding one new reference, or null when N < 1
+ * or memory runs out. Every successful create is matched by one destroy. */
+FFTTable *create_kwfft_table(int32_t N);
+/* Gives one reference back; the last one frees the table. Null does nothing. */
+void destroy_kwfft_table(FFTTable *table);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
