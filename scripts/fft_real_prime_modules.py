@@ -130,16 +130,37 @@ def degree_split(e):
 # denominators).
 
 
+# The evaluation points of the two- and three-term products (besides 0 and
+# infinity), chosen per prime for accuracy; see CONFIG.
+OPTS = {"kara": 1, "toom": -2, "order": "low2"}
+
+# Per prime: primitive root, Karatsuba point, fifth Toom point, nesting
+# order. Chosen by measuring the double-precision error of the emitted module
+# on random inputs over all primitive roots and these options.
+CONFIG = {
+    11: (2, 1, -2, "low2"),
+    13: (2, 1, -2, "low2"),
+    17: (7, 1, -2, "low2"),
+    19: (3, -1, 2, "low2"),
+    29: (27, 1, -2, "low2"),
+    31: (12, 1, -2, "low2"),
+    37: (2, 1, -2, "low2"),
+    41: (26, -1, -2, "low2"),
+    43: (5, 1, -2, "low2"),
+}
+
+
 def base_alg(e):
     if e == 1:
         return [[1]], [[Fraction(1)]], [[1]]
     if e == 2:
-        A = [[1, 0], [1, 1], [0, 1]]
+        k = OPTS["kara"]  # points 0, k, infinity
+        A = [[1, 0], [1, k], [0, 1]]
         B = [[Fraction(x) for x in row] for row in A]
-        C = [[1, 0, 0], [-1, 1, -1], [0, 0, 1]]
+        C = [[1, 0, 0], [-k, k, -k], [0, 0, 1]]
         return A, B, C
     assert e == 3
-    pts = [0, 1, -1, -2]
+    pts = [0, 1, -1, OPTS["toom"]]
     A, B, cols = [], [], []
     for al in pts:
         den = 1
@@ -182,8 +203,50 @@ def compose(inner, e1, outer, e2):
     return A, B, C
 
 
-def linear_alg(e):
+def linear_parts(e):
     parts = degree_split(e)
+    if OPTS["order"] == "low3":
+        parts = sorted(parts, reverse=True)
+    return parts
+
+
+def multi_indices(dims):
+    """All index tuples, lowest axis fastest (flat = sum_a i_a prod_(b<a) dims_b)."""
+    out = [()]
+    for d in dims:
+        out = [t + (i,) for i in range(d) for t in out]
+    return out
+
+
+def apply_axis(em, tens, dims, axis, mat, prefix):
+    """Apply an integer matrix along one axis of a tensor of values."""
+    rows, cols = len(mat), len(mat[0])
+    assert dims[axis] == cols
+    newdims = list(dims)
+    newdims[axis] = rows
+    stride = 1
+    for d in dims[:axis]:
+        stride *= d
+    newstride = stride
+    out = []
+    for idx in multi_indices(newdims):
+        base = 0
+        mul = 1
+        for a, (i, d) in enumerate(zip(idx, dims)):
+            if a != axis:
+                base += i * mul
+            mul *= d
+        r = idx[axis]
+        terms = []
+        for c in range(cols):
+            if mat[r][c] != 0 and tens[base + c * stride] is not None:
+                terms.append((mat[r][c], tens[base + c * stride]))
+        out.append(em.combo(terms, prefix) if terms else None)
+    return out, newdims
+
+
+def linear_alg(e):
+    parts = linear_parts(e)
     alg, size = base_alg(1), 1
     for b in parts:
         alg = compose(base_alg(b), b, alg, size) if size > 1 else base_alg(b)
@@ -224,12 +287,16 @@ class Emitter:
 
     def combo(self, terms, prefix):
         """terms: list of (coef, (name, sign)); returns a value."""
-        flat = []
+        merged = {}
+        order = []
         for c, (n, s) in terms:
-            c = c * s
-            if c != 0:
-                flat.append((c, n))
-        assert flat, "empty combination"
+            if n not in merged:
+                merged[n] = 0
+                order.append(n)
+            merged[n] += c * s
+        flat = [(merged[n], n) for n in order if merged[n] != 0]
+        if not flat:
+            return None
         if len(flat) == 1 and abs(flat[0][0]) == 1:
             return (flat[0][1], 1 if flat[0][0] > 0 else -1)
         # Start with a positive term where possible.
@@ -289,6 +356,10 @@ def replay(ops, env):
 
 
 def primitive_root(p):
+    if "root" in OPTS:
+        g = OPTS["root"]
+        assert len({pow(g, i, p) for i in range(1, p)}) == p - 1
+        return g
     for g in range(2, p):
         if len({pow(g, i, p) for i in range(1, p)}) == p - 1:
             return g
@@ -377,14 +448,28 @@ def emit_half(em, vals, p, negacyclic, prefix):
                 if bc != 0:
                     acc += hF[i] * mp.mpf(bc.numerator) / bc.denominator
             consts.append(acc)
-        # Operands of the products: A applied axis by axis would save
-        # additions; the direct rows keep every operand a plain combination.
-        prods = []
-        for j in range(K):
-            opnd = em.combo([(A[j][i], res[i]) for i in range(e) if A[j][i] != 0], prefix + "o")
-            prods.append(em.mul(opnd, consts[j], prefix + "m"))
+        # The nested algorithm applied axis by axis: index i = sum_a i_a E_a
+        # with the lowest axis first (the order in which linear_alg nests).
+        axes = list(reversed(linear_parts(e)))
+        tens, dims = list(res), [b for b in axes]
+        for a, b in enumerate(axes):
+            tens, dims = apply_axis(em, tens, dims, a, base_alg(b)[0], prefix + "o")
+        assert len(tens) == K
+        prods = [em.mul(v, consts[j], prefix + "m") if v is not None else None for j, v in enumerate(tens)]
+        tens = prods
+        for a, b in enumerate(axes):
+            tens, dims = apply_axis(em, tens, dims, a, base_alg(b)[2], prefix + "l")
+        # Overlap-add of the nested coefficients into the 2e - 1 coefficients.
+        Es = [1]
+        for b in axes[:-1]:
+            Es.append(Es[-1] * b)
+        over = [[] for _ in range(2 * e - 1)]
+        for flat, idx in enumerate(multi_indices(dims)):
+            k = sum(c * E for c, E in zip(idx, Es))
+            if tens[flat] is not None:
+                over[k].append((1, tens[flat]))
+        w = [em.combo(t, prefix + "w") if t else None for t in over]
         # Post: linear coefficients (C), reduction mod F, CRT multiplier M.
-        lin = [[C[k][j] for j in range(K)] for k in range(2 * e - 1)]  # (2e-1) x K
         red = [[0] * (2 * e - 1) for _ in range(e)]
         for k in range(2 * e - 1):
             mono = pmod([0] * k + [1], F)
@@ -396,20 +481,21 @@ def emit_half(em, vals, p, negacyclic, prefix):
             for k, c in enumerate(M):
                 if c != 0:
                     Mmat[i + k][i] += c
-        # Emit u = red * (lin * prods) in two steps.
-        w = []
-        for k in range(2 * e - 1):
-            terms = [(lin[k][j], prods[j]) for j in range(K) if lin[k][j] != 0]
-            w.append(em.combo(terms, prefix + "w"))
         u = []
         for i in range(e):
-            terms = [(red[i][k], w[k]) for k in range(2 * e - 1) if red[i][k] != 0]
-            u.append(em.combo(terms, prefix + "u"))
+            terms = [(red[i][k], w[k]) for k in range(2 * e - 1) if red[i][k] != 0 and w[k] is not None]
+            u.append(em.combo(terms, prefix + "u") if terms else None)
         contributions.append((Mmat, u))
     return N, g, contributions, phi1
 
 
+def configure(p):
+    root, kara, toom, order = CONFIG[p]
+    OPTS.update(kara=kara, toom=toom, order=order, root=root)
+
+
 def generate(p):
+    configure(p)
     em = Emitter()
     N = (p - 1) // 2
     g = primitive_root(p)
@@ -543,16 +629,20 @@ def main():
     out.append("")
     out.append("namespace fftk {")
     report = []
+    verbose = "-v" in sys.argv
     for p in PRIMES:
         body, em, outs = generate(p)
-        worst, cz = verify(p, em, outs)
+        worst, cz = verify(p, em, outs, trials=200 if verbose else 3)
+        if worst > 1e-14:
+            sys.stderr.write("module %d fails its check: %g\n" % (p, worst))
+            sys.exit(1)
         report.append("p=%d mults=%d adds=%d maxrel=%.3g constzero=%s" % (p, em.nmul, em.nadd, worst, cz))
         out.append("")
         out.extend(body)
     out.append("")
     out.append("}  // namespace fftk")
     sys.stdout.write("\n".join(out) + "\n")
-    if "-v" in sys.argv:
+    if verbose:
         sys.stderr.write("\n".join(report) + "\n")
 
 
