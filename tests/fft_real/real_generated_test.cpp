@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,7 +22,7 @@ TEST(RealPrimeModules, CommittedFileMatchesGenerator) {
     if (stat("/usr/bin/python3", &st) != 0) GTEST_SKIP() << "/usr/bin/python3 not available";
     if (std::system("/usr/bin/python3 -c 'import mpmath' >/dev/null 2>&1") != 0) GTEST_SKIP() << "mpmath not available";
     const std::string root = RepoRoot();
-    const std::string cmd = "/usr/bin/python3 '" + root + "/scripts/fft_real_prime_modules.py'";
+    const std::string cmd = "cd '" + root + "' && /usr/bin/python3 tools/fft_prime_modules.py --real";
     FILE *pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string generated;
@@ -30,12 +31,12 @@ TEST(RealPrimeModules, CommittedFileMatchesGenerator) {
     while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) generated.append(buf, n);
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "generator failed";
-    std::ifstream committed(root + "/core/source/fft/real_prime_modules.h", std::ios::binary);
+    std::ifstream committed(root + "/core/source/fft/real_prime_modules_t.h", std::ios::binary);
     ASSERT_TRUE(committed.good());
     std::stringstream ss;
     ss << committed.rdbuf();
-    EXPECT_TRUE(generated == ss.str()) << "core/source/fft/real_prime_modules.h differs from the generator's output; "
-                                          "regenerate with scripts/fft_real_prime_modules.py";
+    EXPECT_TRUE(generated == ss.str())
+        << "core/source/fft/real_prime_modules_t.h differs from the output of tools/fft_prime_modules.py --real";
 }
 
 }  // namespace

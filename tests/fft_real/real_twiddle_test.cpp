@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "fft/codelets.h"
-#include "fft/real_twiddle.h"
+#include "fft/cx_kernels.h"
+#include "fft/real_codelets_t.h"
+#include "fft/real_kernels.h"
 #include "real_reference.h"
 
 using real_test::CosTurn;
@@ -186,7 +188,7 @@ TEST(RealTwiddle, RadixFiveWorkedExample) {
     std::vector<double> e = d;
     const double *tc = st.twCos.data(), *ts = st.twSin.data();
 
-    fftk::RealDFT5(e.data(), e.data(), 4, 4);
+    RealDFT5(e.data(), e.data(), 4, 4);
 
     double zr[5], zi[5];
     zr[0] = d[1];
@@ -196,7 +198,7 @@ TEST(RealTwiddle, RadixFiveWorkedExample) {
         zr[l] = tc[l - 1] * x - ts[l - 1] * y;
         zi[l] = ts[l - 1] * x + tc[l - 1] * y;
     }
-    fftk::CxDFT5(zr, zi, zr, zi, 1, 1);
+    CxDFT5(zr, zi, zr, zi, 1, 1);
     e[1] = zr[0];
     e[19] = zi[0];
     e[5] = zr[1];
@@ -241,20 +243,23 @@ TEST(RealTwiddle, RadixFiveWorkedExample) {
         gr[l] = tr[l];
         gi[l] = ti[l];
     }
-    fftk::CxDFT5(gr, gi, gr, gi, 1, 1);
+    CxDFT5(gr, gi, gr, gi, 1, 1);
     const double general[5] = {gr[0], gr[1], gr[2], gi[1], gi[0]};
     for (int j = 0; j < 5; ++j) EXPECT_NEAR(e[size_t(2 + 4 * j)], general[j], 1e-15) << "middle output " << j;
 }
 
-// The twiddle passes are templates on the value type: a float instantiation
-// runs the same arithmetic and lands within single-precision rounding.
+// The twiddle passes are templates on the value type: a long double
+// instantiation (double constants and twiddles, wider arithmetic) runs the
+// same code and lands within double rounding of the reference.
 TEST(RealTwiddle, TemplateOnValueType) {
     std::mt19937_64 rng(3);
-    Stage st(7, 6, 1, rng);
-    std::vector<float> f(st.data.begin(), st.data.end());
-    fftk::RealTwiddlePass<7, float>(f.data(), st.tc(), st.ts(), 1, 6);
-    std::vector<double> back(f.begin(), f.end());
-    EXPECT_LE(MaxRelError(back, st.Reference()), 1e-6);
+    for (int32_t m : {6, 7}) {
+        Stage st(7, m, 1, rng);
+        std::vector<long double> w(st.data.begin(), st.data.end());
+        fftk::RealTwiddleT<7, long double>(w.data(), st.tc(), st.ts(), 1, m);
+        std::vector<double> back(w.begin(), w.end());
+        EXPECT_LE(MaxRelError(back, st.Reference()), 1e-15);
+    }
 }
 
 }  // namespace
