@@ -6,7 +6,9 @@
 // Every kernel is a template on the value type T: T = double gives the
 // kernels the codelet tables use; a small vector type (several transforms
 // side by side, one per lane) gives the same arithmetic lane by lane. T needs
-// +, - (binary and unary) and * by double, each rounding once per lane. A kernel reads in[j*inStride],
+// +, - (binary and unary), * by double on either side and construction
+// from double (the zero imaginary part of a middle bin), each operation
+// rounding once per lane. A kernel reads in[j*inStride],
 // j < r, and writes out[k*outStride], k < r, and nothing else. All inputs are
 // read before any output is written, so in == out with equal strides is
 // allowed: the twiddle passes run the kernels in place on column 0.
