@@ -27,7 +27,6 @@
 
 namespace fftk {
 
-
 // The real kernel of radix R (R = 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18,
 // 19, 29, 31, 32, 37, 41, 43).
 template <int R, class T>
@@ -51,7 +50,7 @@ inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     else if constexpr (R == 37) RealDFT37T(in, out, is, os);
     else if constexpr (R == 41) RealDFT41T(in, out, is, os);
     else if constexpr (R == 43) RealDFT43T(in, out, is, os);
-    else static_assert(R == 4, "no real kernel for this radix");
+    else static_assert(R < 0, "no real kernel for this radix");
 }
 
 // Transform i (0 <= i < howmany) reads in[(i + j*howmany)*inStride], j < R,
@@ -83,8 +82,6 @@ inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, 
     }
 }
 
-
-
 // The complex kernel of radix R, in place on split scratch with stride 1.
 template <int R, class T>
 inline void CxDFTInPlace(T *re, T *im) {
@@ -107,7 +104,7 @@ inline void CxDFTInPlace(T *re, T *im) {
     else if constexpr (R == 37) CxDFT37T(re, im, re, im, one, one);
     else if constexpr (R == 41) CxDFT41T(re, im, re, im, one, one);
     else if constexpr (R == 43) CxDFT43T(re, im, re, im, one, one);
-    else static_assert(R == 5, "no complex kernel for this radix");
+    else static_assert(R < 0, "no complex kernel for this radix");
 }
 
 // ------------------------------------------------------------ bin pairs
