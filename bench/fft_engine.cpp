@@ -5,6 +5,9 @@
 // ours/FFTW and ours/pocketfft per length, the median ratio per group and the
 // time to build a table.
 //
+// FFTW plans with FFTW_MEASURE under a planner time limit of 1 s per plan,
+// and keeps its wisdom in a file next to the program between runs.
+//
 // Ours and FFTW run out of place, forward only, on the same input. pocketfft
 // and GSL work in place, so they alternate a forward and a scaled backward
 // transform (which keeps the data bounded) and each counts as one.
@@ -38,6 +41,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double gFftwPlanSeconds = 0;  // FFTW_MEASURE planning, all plans
+double gGslSeconds = 0;       // GSL timing loops
 
 // Best of five batches, each batch long enough (about 2 ms) to swamp the
 // clock; ns per call.
@@ -125,7 +131,9 @@ Row BenchComplex(const Length &L) {
 #ifdef HAVE_FFTW
     {
         fftw_complex *in = fftw_alloc_complex(n), *out = fftw_alloc_complex(n);
+        const auto t0 = Clock::now();
         fftw_plan p = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+        gFftwPlanSeconds += Seconds(t0, Clock::now());
         for (int32_t i = 0; i < n; ++i) {
             in[i][0] = re[i];
             in[i][1] = im[i];
@@ -159,6 +167,7 @@ Row BenchComplex(const Length &L) {
             c[2 * i + 1] = im[i];
         }
         bool fwd = true;
+        const auto g0 = Clock::now();
         row.gsl = TimeNs([&] {
             if (fwd)
                 gsl_fft_complex_forward(c.data(), 1, n, w, ws);
@@ -166,6 +175,7 @@ Row BenchComplex(const Length &L) {
                 gsl_fft_complex_inverse(c.data(), 1, n, w, ws);
             fwd = !fwd;
         });
+        gGslSeconds += Seconds(g0, Clock::now());
         gsl_fft_complex_workspace_free(ws);
         gsl_fft_complex_wavetable_free(w);
     }
@@ -187,12 +197,16 @@ Row BenchReal(const Length &L) {
     {
         double *in = fftw_alloc_real(n);
         fftw_complex *cout = fftw_alloc_complex(n / 2 + 1);
+        auto t0 = Clock::now();
         fftw_plan p = fftw_plan_dft_r2c_1d(n, in, cout, FFTW_MEASURE);
+        gFftwPlanSeconds += Seconds(t0, Clock::now());
         std::memcpy(in, x.data(), sizeof(double) * n);
         row.fftw = TimeNs([&] { fftw_execute(p); });
         fftw_destroy_plan(p);
         double *hc = fftw_alloc_real(n);
+        t0 = Clock::now();
         fftw_plan q = fftw_plan_r2r_1d(n, in, hc, FFTW_R2HC, FFTW_MEASURE);
+        gFftwPlanSeconds += Seconds(t0, Clock::now());
         std::memcpy(in, x.data(), sizeof(double) * n);
         row.fftw2 = TimeNs([&] { fftw_execute(q); });
         fftw_destroy_plan(q);
@@ -220,6 +234,7 @@ Row BenchReal(const Length &L) {
         gsl_fft_real_workspace *ws = gsl_fft_real_workspace_alloc(n);
         std::vector<double> c(x);
         bool fwd = true;
+        const auto g0 = Clock::now();
         row.gsl = TimeNs([&] {
             if (fwd)
                 gsl_fft_real_transform(c.data(), 1, n, w, ws);
@@ -227,6 +242,7 @@ Row BenchReal(const Length &L) {
                 gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws);
             fwd = !fwd;
         });
+        gGslSeconds += Seconds(g0, Clock::now());
         gsl_fft_real_workspace_free(ws);
         gsl_fft_halfcomplex_wavetable_free(hw);
         gsl_fft_real_wavetable_free(w);
@@ -272,9 +288,21 @@ void PrintTable(const char *title, const std::vector<Row> &rows, bool real) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
 #ifdef HAVE_GSL
     gsl_set_error_handler_off();
+#endif
+#ifdef HAVE_FFTW
+    // FFTW_MEASURE planning of all these lengths takes minutes; the planner
+    // gets a time limit per plan, and its wisdom is kept next to the binary
+    // so that later runs plan at once (pass --no-wisdom to start afresh).
+    const std::string wisdom = std::string(argv[0]) + ".fftw-wisdom";
+    const bool useWisdom = !(argc > 1 && std::strcmp(argv[1], "--no-wisdom") == 0);
+    if (useWisdom) fftw_import_wisdom_from_filename(wisdom.c_str());
+    fftw_set_timelimit(1.0);
+#else
+    (void)argc;
+    (void)argv;
 #endif
     std::vector<Length> lengths;
     for (int k = 4; k <= 20; ++k) lengths.push_back({1 << k, kPow2});
@@ -310,6 +338,10 @@ int main() {
         const double ns = TimeNs([&] { DestroyFFTTable(CreateFFTTable(n)); });
         std::printf("  n=%8d  %10.1f us\n", n, ns * 1e-3);
     }
-    std::printf("\nTotal benchmark time %.1f s\n", Seconds(start, Clock::now()));
+#ifdef HAVE_FFTW
+    if (useWisdom) fftw_export_wisdom_to_filename(wisdom.c_str());
+#endif
+    std::printf("\nTotal benchmark time %.1f s (FFTW_MEASURE planning %.1f s, GSL %.1f s)\n",
+                Seconds(start, Clock::now()), gFftwPlanSeconds, gGslSeconds);
     return 0;
 }
