@@ -1,6 +1,6 @@
 // Long-double reference DFT for the FFT tests: exp(-2 pi i jk/n), unscaled,
-// any length. Mixed radix (8, then the smallest prime factor) with a direct
-// sum at the leaves; primes above 2000 go through Bluestein's chirp over a
+// any length. Radix 2, then the smallest odd prime factor, with a direct sum
+// at the leaves; primes above 2000 go through Bluestein's chirp over a
 // power-of-two reference transform. Its own error is ~1e-19 relative, three
 // decades below what the tests measure.
 #pragma once
@@ -9,18 +9,34 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace fftref {
 
 using cld = std::complex<long double>;
 
+// Plain complex product (std::complex's operator* takes the slow NaN-aware
+// library path).
+inline cld Mul(const cld &a, const cld &b) {
+    return cld(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+}
+
+// exp(-2 pi i t/n), the angle folded into the first octant with exact
+// integer arithmetic before cosl/sinl.
 inline std::vector<cld> Roots(int64_t n) {
     std::vector<cld> w(static_cast<size_t>(n));
-    const long double twoPi = 6.283185307179586476925286766559005768L;
+    const long double quarterPi = 0.785398163397448309615660845819875721L;
     for (int64_t t = 0; t < n; ++t) {
-        const long double a = twoPi * static_cast<long double>(t) / static_cast<long double>(n);
-        w[t] = cld(cosl(a), -sinl(a));
+        int64_t a = 8 * t;
+        bool negSin = false, negCos = false, swap = false;
+        if (a > 4 * n) a = 8 * n - a, negSin = true;
+        if (a > 2 * n) a = 4 * n - a, negCos = true;
+        if (a > n) a = 2 * n - a, swap = true;
+        const long double x = quarterPi * static_cast<long double>(a) / static_cast<long double>(n);
+        long double c = cosl(x), sn = sinl(x);
+        if (swap) std::swap(c, sn);
+        w[t] = cld(negCos ? -c : c, negSin ? sn : -sn);
     }
     return w;
 }
@@ -28,7 +44,6 @@ inline std::vector<cld> Roots(int64_t n) {
 std::vector<cld> Forward(const std::vector<cld> &x);
 
 inline int64_t SmallestFactor(int64_t n) {
-    if (n % 8 == 0 && n > 8) return 8;
     for (int64_t d = 2; d * d <= n; ++d)
         if (n % d == 0) return d;
     return n;
@@ -45,22 +60,36 @@ inline void Bluestein(const cld *in, ptrdiff_t s, cld *out, int64_t n) {
         chirp[k] = cld(cosl(a), -sinl(a));
     }
     std::vector<cld> a(static_cast<size_t>(M)), b(static_cast<size_t>(M));
-    for (int64_t k = 0; k < n; ++k) a[k] = in[k * s] * chirp[k];
+    for (int64_t k = 0; k < n; ++k) a[k] = Mul(in[k * s], chirp[k]);
     b[0] = std::conj(chirp[0]);
     for (int64_t k = 1; k < n; ++k) b[k] = b[M - k] = std::conj(chirp[k]);
     std::vector<cld> A = Forward(a), B = Forward(b);
-    for (int64_t k = 0; k < M; ++k) A[k] = std::conj(A[k] * B[k]);
+    for (int64_t k = 0; k < M; ++k) A[k] = std::conj(Mul(A[k], B[k]));
     std::vector<cld> c = Forward(A);
-    for (int64_t k = 0; k < n; ++k) out[k] = chirp[k] * std::conj(c[k]) / static_cast<long double>(M);
+    for (int64_t k = 0; k < n; ++k) out[k] = Mul(chirp[k], std::conj(c[k])) / static_cast<long double>(M);
 }
 
-// W holds the N-th roots; the n-th roots are every (N/n)-th entry.
-inline void Rec(const cld *in, ptrdiff_t s, cld *out, int64_t n, const std::vector<cld> &W, int64_t step) {
+// W holds the N-th roots; the n-th roots are every (N/n)-th entry. tmp has
+// room for N values; it is used only while combining, after the children
+// have returned, so one buffer serves the whole recursion.
+inline void Rec(const cld *in, ptrdiff_t s, cld *out, int64_t n, const std::vector<cld> &W, int64_t step,
+                cld *tmp) {
     if (n == 1) {
         out[0] = in[0];
         return;
     }
-    const int64_t N = static_cast<int64_t>(W.size());
+    if (n % 2 == 0) {
+        // Radix 2 in place on the output: X_k = Y0_k + w^k Y1_k, X_(k+m) = Y0_k - w^k Y1_k.
+        const int64_t m = n / 2;
+        Rec(in, 2 * s, out, m, W, step * 2, tmp);
+        Rec(in + s, 2 * s, out + m, m, W, step * 2, tmp);
+        for (int64_t k = 0; k < m; ++k) {
+            const cld a = out[k], b = Mul(out[k + m], W[k * step]);
+            out[k] = a + b;
+            out[k + m] = a - b;
+        }
+        return;
+    }
     const int64_t p = SmallestFactor(n);
     if (p == n && n > 2000) {
         Bluestein(in, s, out, n);
@@ -69,22 +98,31 @@ inline void Rec(const cld *in, ptrdiff_t s, cld *out, int64_t n, const std::vect
     if (p == n) {
         for (int64_t k = 0; k < n; ++k) {
             cld acc = 0;
-            for (int64_t j = 0; j < n; ++j) acc += in[j * s] * W[((j * k) % n) * step];
-            out[k] = acc;
+            int64_t t = 0;
+            for (int64_t j = 0; j < n; ++j) {
+                acc += Mul(in[j * s], W[t * step]);
+                t += k;
+                if (t >= n) t -= n;
+            }
+            tmp[k] = acc;
         }
+        for (int64_t k = 0; k < n; ++k) out[k] = tmp[k];
         return;
     }
     const int64_t m = n / p;
-    for (int64_t i = 0; i < p; ++i) Rec(in + i * s, s * p, out + i * m, m, W, step * p);
-    std::vector<cld> tmp(static_cast<size_t>(n));
+    for (int64_t i = 0; i < p; ++i) Rec(in + i * s, s * p, out + i * m, m, W, step * p, tmp);
     for (int64_t K = 0; K < n; ++K) {
-        cld acc = 0;
         const int64_t k = K % m;
-        for (int64_t i = 0; i < p; ++i) acc += out[i * m + k] * W[((i * K) % n) * step];
+        cld acc = out[k];
+        int64_t t = K;
+        for (int64_t i = 1; i < p; ++i) {
+            acc += Mul(out[i * m + k], W[t * step]);
+            t += K;
+            if (t >= n) t -= n;
+        }
         tmp[K] = acc;
     }
     for (int64_t K = 0; K < n; ++K) out[K] = tmp[K];
-    (void)N;
 }
 
 inline std::vector<cld> Forward(const std::vector<cld> &x) {
@@ -92,7 +130,8 @@ inline std::vector<cld> Forward(const std::vector<cld> &x) {
     std::vector<cld> out(x.size());
     if (n == 0) return out;
     const std::vector<cld> W = Roots(n);
-    Rec(x.data(), 1, out.data(), n, W, 1);
+    std::vector<cld> tmp(x.size());
+    Rec(x.data(), 1, out.data(), n, W, 1, tmp.data());
     return out;
 }
 
