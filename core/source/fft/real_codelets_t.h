@@ -75,7 +75,7 @@ inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, 
             const T X0 = x0 + s;
             y[0] = X0;
             y[os] = X0 + s * (-1.5);
-            y[2 * os] = (x2 - x1) * 0.8660254037844386;  // sqrt(3)/2
+            y[2 * os] = (x2 - x1) * kc::kSqrt3Half;
         } else {
             RealDFTRadixT<R>(x, y, js, os);
         }
@@ -182,15 +182,15 @@ inline void RealTwiddleMiddleBody(T *mid, const double *rowCos, const double *ro
         const T P = t1i + t4i, Q = t2i + t3i, I = P + Q;
         const T X0 = x0 + Rs;
         const T M = X0 + (-1.25) * Rs;
-        const T U = (A - B) * 0.5590169943749475;                    // sqrt(5)/4
+        const T U = (A - B) * kc::kSqrt5Quarter;
         const T d14 = t1i - t4i, d32 = t3i - t2i;
-        const T V = (d14 + d32) * 0.9510565162951535;               // sin 72
+        const T V = (d14 + d32) * kc::kSin72;
         const T e14 = t1r - t4r, e32 = t3r - t2r;
         mid[0] = X0;                                                 // Re Z0
-        mid[step] = (V - 1.5388417685876268 * d32) + (M + U);        // Re Z1
-        mid[2 * step] = ((-0.36327126400268045) * d14 + V) + (M - U); // Re Z2, bin N/2
-        mid[3 * step] = ((-0.9510565162951535) * (e14 + e32) + 1.5388417685876268 * e32) +
-                        ((P - Q) * 0.5590169943749475 + (I + (-1.25) * I));  // Im Z1
+        mid[step] = (V - kc::kSin72PlusSin144 * d32) + (M + U);        // Re Z1
+        mid[2 * step] = ((-kc::kSin72MinusSin144) * d14 + V) + (M - U); // Re Z2, bin N/2
+        mid[3 * step] = ((-kc::kSin72) * (e14 + e32) + kc::kSin72PlusSin144 * e32) +
+                        ((P - Q) * kc::kSqrt5Quarter + (I + (-1.25) * I));  // Im Z1
         mid[4 * step] = I;                                           // Im Z0
     } else {
         T zr[R], zi[R];
@@ -243,7 +243,7 @@ inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int3
             const T X0 = a + sm;
             data[0] = X0;
             data[step] = X0 + (-1.5) * sm;
-            data[2 * step] = (c - b) * 0.8660254037844386;
+            data[2 * step] = (c - b) * kc::kSqrt3Half;
         }
         for (ptrdiff_t k = 1; 2 * k < M; ++k) {
             const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
@@ -256,7 +256,7 @@ inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int3
             const T Dr = t1r - t2r, Di = t1i - t2i;
             const T Z0r = x0r + Sr, Z0i = x0i + Si;
             const T Mr = Z0r + (-1.5) * Sr, Mi = Z0i + (-1.5) * Si;
-            const T gr = 0.8660254037844386 * Dr, gi = 0.8660254037844386 * Di;
+            const T gr = kc::kSqrt3Half * Dr, gi = kc::kSqrt3Half * Di;
             // Z1 = M - i g, Z2 = M + i g.
             re[0] = Z0r;
             im[2 * step] = Z0i;
@@ -275,7 +275,7 @@ inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int3
             const T Sr = t1r + t2r, Si = t1i + t2i;
             const T X0 = x0 + Sr;
             mid[0] = X0;
-            mid[step] = (X0 + (-1.5) * Sr) + (-0.8660254037844386) * (t2i - t1i);
+            mid[step] = (X0 + (-1.5) * Sr) + (-kc::kSqrt3Half) * (t2i - t1i);
             mid[2 * step] = Si;
         }
     } else {
