@@ -104,8 +104,8 @@ TEST(RealTwiddleTable, FilledExactlyForTheCodeletRadices) {
 }
 
 // Every radix, m = 1..9, 16, 17, strides 1 and 3: the N positions after the
-// pass equal the half-complex DFT of the stage's input; the elements between
-// positions keep their values.
+// pass equal the half-complex DFT of the stage's input, the elements between
+// positions keep their values, and no twiddle row beyond m/2 is read.
 TEST(RealTwiddle, MatchesLongDoubleDFT) {
     std::mt19937_64 rng(2024);
     const int32_t ms[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17};
@@ -116,7 +116,14 @@ TEST(RealTwiddle, MatchesLongDoubleDFT) {
             for (int32_t stride : {1, 3}) {
                 Stage st(r, m, stride, rng);
                 const std::vector<long double> ref = st.Reference();
-                RealTwiddleCodelets[r](st.data.data(), st.tc(), st.ts(), stride, m);
+                // Only rows 0 .. m/2 - 1 may be read (radix 2: not even the
+                // last of them for even m): poison the others.
+                std::vector<double> tc = st.twCos, ts = st.twSin;
+                const int32_t rowsRead = ((r == 2 && m % 2 == 0) ? m / 2 - 1 : m / 2);
+                for (size_t e = size_t(rowsRead) * (r - 1); e < tc.size(); ++e)
+                    tc[e] = ts[e] = std::numeric_limits<double>::quiet_NaN();
+                RealTwiddleCodelets[r](st.data.data(), tc.empty() ? nullptr : tc.data(),
+                                       ts.empty() ? nullptr : ts.data(), stride, m);
                 const double e = MaxRelError(st.Positions(), ref);
                 worst = std::max(worst, e);
                 EXPECT_LE(e, 4e-16 * r) << "radix " << r << " m " << m << " stride " << stride;
