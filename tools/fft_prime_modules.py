@@ -562,6 +562,9 @@ class Module:
                     S = (name, s * t)
                     continue
                 c = f['c'][k]
+                if f['d'] == 2:
+                    # The factor z + 1: +-sqrt(p)/(p-1) on the Legendre-weighted sum.
+                    assert abs(abs(c) - mpmath.sqrt(self.p) / (self.p - 1)) < mpmath.mpf(10) ** -50
                 name, t = val[node]
                 prod = P.mul(name, c * s * t)
                 contribute(P, adj_in, node, (prod, s))

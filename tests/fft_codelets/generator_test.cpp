@@ -3,7 +3,9 @@
 // Needs Debian's /usr/bin/python3 with mpmath; skipped where it is missing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -130,6 +132,45 @@ TEST(PrimeModuleGenerator, RealModules) {
   const std::map<int, int> realMult = {{11, 20}, {13, 20}, {17, 41}, {19, 38}, {29, 80},
                                        {31, 80}, {37, 95}, {41, 140}, {43, 128}};
   for (const auto &[p, m] : realMult) EXPECT_EQ(got.at(p).realMult, m) << p;
+}
+
+}  // namespace
+
+namespace {
+
+// In the committed modules: each product has its own constant, the constants
+// -p/(p-1) and +-sqrt(p)/(p-1) are among them, and the count is the designed one.
+TEST(PrimeModules, FixedConstantsAndProductCounts) {
+  std::ifstream f(RepoRoot() + "/core/source/fft/cx_prime_modules_t.h");
+  ASSERT_TRUE(f.good());
+  std::stringstream ss;
+  ss << f.rdbuf();
+  const std::string text = ss.str();
+  const std::map<int, int> products = {{11, 20}, {13, 20}, {17, 41}, {19, 38}, {29, 80},
+                                       {31, 80}, {37, 95}, {41, 140}, {43, 128}};
+  for (const auto &[p, count] : products) {
+    const std::string head = "inline void CxDFT" + std::to_string(p) + "T(";
+    const auto b = text.find(head);
+    ASSERT_NE(b, std::string::npos) << p;
+    const auto e = text.find("\n}\n", b);
+    const std::string body = text.substr(b, e - b);
+    std::vector<double> consts;
+    // Products are "value * constant;" (index products are "k * is", "k * os").
+    for (auto at = body.find(" * "); at != std::string::npos; at = body.find(" * ", at + 3)) {
+      const char c = body[at + 3];
+      if (c == '-' || (c >= '0' && c <= '9')) consts.push_back(std::strtod(body.c_str() + at + 3, nullptr));
+    }
+    EXPECT_EQ(static_cast<int>(consts.size()), count) << p;
+    const double c0 = -static_cast<double>(p) / (p - 1);  // IEEE division: correctly rounded
+    const double root = static_cast<double>(sqrtl(static_cast<long double>(p)) / (p - 1));
+    int n0 = 0, nroot = 0;
+    for (double c : consts) {
+      n0 += c == c0;
+      nroot += std::fabs(c) == root;
+    }
+    EXPECT_EQ(n0, 1) << p;
+    EXPECT_EQ(nroot, 1) << p;
+  }
 }
 
 }  // namespace
