@@ -270,3 +270,42 @@ TEST(RealTwiddle, TemplateOnValueType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pass is the real kernel on column 0, the pair routine of the radix for
+// each k in ascending order and the middle routine for even m: the same bits.
+struct Routines {
+    int r;
+    void (*kernel)(const double *, double *, int32_t, int32_t);
+    void (*pair)(double *, double *, const double *, const double *, int32_t);
+    void (*middle)(double *, const double *, const double *, int32_t);
+};
+
+TEST(RealTwiddle, PassIsKernelPairsAndMiddle) {
+#define FFT_REAL_ROUTINES(r) Routines{r, RealDFT##r, RealTwiddlePair##r, RealTwiddleMiddle##r},
+    const Routines routines[] = {FFT_REAL_PAIR_RADICES(FFT_REAL_ROUTINES)};
+#undef FFT_REAL_ROUTINES
+    std::mt19937_64 rng(31);
+    for (const Routines &rt : routines) {
+        for (int32_t m : {2, 7, 8, 12}) {
+            for (int32_t stride : {1, 2}) {
+                Stage st(rt.r, m, stride, rng);
+                std::vector<double> e = st.data;
+                const ptrdiff_t s = stride, step = ptrdiff_t(m) * stride, row = rt.r - 1;
+                rt.kernel(e.data(), e.data(), int32_t(step), int32_t(step));
+                for (ptrdiff_t k = 1; 2 * k < m; ++k)
+                    rt.pair(e.data() + k * s, e.data() + (m - k) * s, st.twCos.data() + (k - 1) * row,
+                            st.twSin.data() + (k - 1) * row, int32_t(step));
+                if (m % 2 == 0)
+                    rt.middle(e.data() + (m / 2) * s, st.twCos.data() + (m / 2 - 1) * row,
+                              st.twSin.data() + (m / 2 - 1) * row, int32_t(step));
+                RealTwiddleCodelets[rt.r](st.data.data(), st.tc(), st.ts(), stride, m);
+                for (size_t i = 0; i < e.size(); ++i)
+                    ASSERT_EQ(st.data[i], e[i]) << "radix " << rt.r << " m " << m << " element " << i;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -162,22 +162,23 @@ inline void RealGoodThomasCombine(const T *a, const T *b, T *out, ptrdiff_t os) 
     constexpr int h = (q - 1) / 2;
     out[0] = a[0] + b[0];
     out[q * os] = a[0] - b[0];
-#pragma GCC unroll 32
-    for (int k = 1; k < q; ++k) {
+    Unroll<q - 1>([&](auto km1) __attribute__((always_inline)) {
+        constexpr int k = km1 + 1;
         // A_k and B_k from the q-point half-complex order.
-        const bool low = k <= h;
-        const T ar = low ? a[k] : a[q - k];
-        const T ai = low ? a[q - k] : -a[k];
-        const T br = low ? b[k] : b[q - k];
-        const T bi = low ? b[q - k] : -b[k];
-        if (k % 2 == 0) {
+        T ar, ai, br, bi;
+        if constexpr (k <= h) {
+            ar = a[k], ai = a[q - k], br = b[k], bi = b[q - k];
+        } else {
+            ar = a[q - k], ai = -a[k], br = b[q - k], bi = -b[k];
+        }
+        if constexpr (k % 2 == 0) {
             out[k * os] = ar + br;
             out[(2 * q - k) * os] = ai + bi;
         } else {
             out[k * os] = ar - br;
             out[(2 * q - k) * os] = ai - bi;
         }
-    }
+    });
 }
 
 // ------------------------------------------------------------------ radix 10
@@ -215,12 +216,11 @@ inline void RealDFT14T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
 template <typename T>
 inline void RealDFT16T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     T s[8], t[8];
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
+    Unroll<8>([&](auto j) __attribute__((always_inline)) {
         const T u = in[j * is], w = in[(j + 8) * is];
         s[j] = u + w;
         t[j] = u - w;
-    }
+    });
     // Even outputs X_2k = 8-point transform of s.
     const T s0 = s[0] + s[4], s1 = s[1] + s[5], s2 = s[2] + s[6], s3 = s[3] + s[7];
     const T d0 = s[0] - s[4], d1 = s[1] - s[5], d2 = s[2] - s[6], d3 = s[3] - s[7];
@@ -266,8 +266,7 @@ inline void RealDFT18T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     T v[18];
     T *a = v, *b = v + 9;
     RealDFT9T(in, a, 2 * is, ptrdiff_t(1));
-#pragma GCC unroll 9
-    for (int j = 0; j < 9; ++j) b[j] = in[((9 + 2 * j) % 18) * is];
+    Unroll<9>([&](auto j) __attribute__((always_inline)) { b[j] = in[((9 + 2 * j) % 18) * is]; });
     RealDFT9T(b, b, ptrdiff_t(1), ptrdiff_t(1));
     RealGoodThomasCombine<9>(a, b, out, os);
 }
@@ -286,16 +285,16 @@ inline void RealDFT32T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     out[16 * os] = e[0] - o[0];
     out[8 * os] = e[8];
     out[24 * os] = -o[8];
-#pragma GCC unroll 8
-    for (int k = 1; k < 8; ++k) {
+    Unroll<7>([&](auto km1) __attribute__((always_inline)) {
+        constexpr int k = km1 + 1;
         const T er = e[k], ei = e[16 - k], orr = o[k], oi = o[16 - k];
         T pr, pi;
-        if (k == 4) {
+        if constexpr (k == 4) {
             pr = (orr + oi) * kc::kSqrtHalf;
             pi = (oi - orr) * kc::kSqrtHalf;
         } else {
             // (orr + i oi)(c_k - i s_k), c_k = cos(2 pi k/32), s_k = sin(2 pi k/32)
-            const double ck = kTw32Cos[k - 1], sk = -kTw32Sin[k - 1];
+            constexpr double ck = kTw32Cos[k - 1], sk = -kTw32Sin[k - 1];
             pr = ck * orr + sk * oi;
             pi = ck * oi - sk * orr;
         }
@@ -303,7 +302,7 @@ inline void RealDFT32T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
         out[(32 - k) * os] = ei + pi;     // Im X_k
         out[(16 - k) * os] = er - pr;     // Re X_(16-k)
         out[(16 + k) * os] = pi - ei;     // Im X_(16-k)
-    }
+    });
 }
 
 }  // namespace fftk
