@@ -32,8 +32,10 @@ Usage (always with Debian's /usr/bin/python3, which has mpmath):
   fft_prime_modules.py                  complex modules CxDFTpT, p = 11..43, on stdout
   fft_prime_modules.py --real           real modules RealDFTpT (half-complex output:
                                         out[0] = X_0, out[k] = Re X_k, out[p-k] = Im X_k)
-  fft_prime_modules.py --primes 7,11    other primes (any odd prime >= 3)
-  fft_prime_modules.py --out FILE       write to FILE instead of stdout
+  fft_prime_modules.py --primes 7,11    other primes (odd primes p whose p-1 has only
+                                        cyclotomic factors of degree 2^a 3^b, e.g. not 23, 47)
+  fft_prime_modules.py --out FILE       write to FILE instead of stdout (and print the
+                                        counts table below on stderr)
   fft_prime_modules.py --counts         print, per prime, the multiplications per
                                         factor and half and the real operation
                                         counts, instead of the code
@@ -944,10 +946,20 @@ def main():
     for p in primes:
         if p < 3 or any(p % d == 0 for d in range(2, p)):
             ap.error('not an odd prime: %d' % p)
+        for d in range(1, p):
+            n = 0 if (p - 1) % d else len(cyclotomic(d)) - 1
+            while n and n % 2 == 0:
+                n //= 2
+            while n and n % 3 == 0:
+                n //= 3
+            if n not in (0, 1):
+                ap.error('%d: the cyclotomic factor Phi%d has a degree with a prime factor above 3' % (p, d))
     text = counts_table(primes, a.real) if a.counts else generate(primes, a.real)
     if a.out:
         with open(a.out, 'w') as fh:
             fh.write(text)
+        if not a.counts:
+            sys.stderr.write(counts_table(primes, a.real))
     else:
         sys.stdout.write(text)
 

@@ -13,7 +13,6 @@
 #include "fft/codelets.h"
 #include "fft/cx_codelets_t.h"
 #include "fft/cx_kernels.h"
-#include "fft/cx_kernels_t.h"
 
 namespace {
 
@@ -332,7 +331,7 @@ TEST(CxCodelets, TwiddleAccuracyAndGaps) {
 // ----------------------------------------------------------------- vector instantiation
 
 // Two transforms side by side, one per lane (GCC vector extension).
-typedef double V2 __attribute__((vector_size(16)));
+using V2 = fftk::V2d;
 
 template <class T>
 using KernelT = void (*)(const T *, const T *, T *, T *, std::ptrdiff_t, std::ptrdiff_t);
@@ -349,13 +348,13 @@ template <int R>
 constexpr CxKernelT<double> CxDFTKernel = nullptr;
 #define FFT_KERNEL_OF(r) \
   template <>            \
-  constexpr CxKernelT<double> CxDFTKernel<r> = CxDFT##r##T<double>;
+  constexpr CxKernelT<double> CxDFTKernel<r> = CxDFT##r##D;
 FFT_CX_KERNEL_RADICES(FFT_KERNEL_OF)
 #undef FFT_KERNEL_OF
 }  // namespace fftk
 namespace {
 
-#define FFT_PAIR(r) KernelPair{r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<V2>},
+#define FFT_PAIR(r) KernelPair{r, fftk::CxDFT##r##D, fftk::CxDFT##r##V},
 const KernelPair kPairs[] = {FFT_CX_KERNEL_RADICES(FFT_PAIR)};
 #undef FFT_PAIR
 
@@ -424,11 +423,11 @@ void CheckVectorCodelets() {
 }
 
 #define FFT_GENERIC(r) \
-  CheckVectorCodelets<r, fftk::CxLeafT<V2, r, fftk::CxDFT##r##T<V2>>, fftk::CxTwiddleT<V2, r, fftk::CxDFT##r##T<V2>>>();
+  CheckVectorCodelets<r, fftk::CxLeafT<V2, r, fftk::CxDFT##r##V>, fftk::CxTwiddleT<V2, r, fftk::CxDFT##r##V>>();
 
 TEST(CxCodelets, VectorInstantiationGivesTheSameBits) {
   CheckVectorCodelets<2, fftk::CxLeaf2T<V2>, fftk::CxTwiddle2T<V2>>();
-  CheckVectorCodelets<3, fftk::CxLeafT<V2, 3, fftk::CxDFT3T<V2>>, fftk::CxTwiddle3T<V2>>();
+  CheckVectorCodelets<3, fftk::CxLeafT<V2, 3, fftk::CxDFT3V>, fftk::CxTwiddle3T<V2>>();
   CheckVectorCodelets<4, fftk::CxLeaf4T<V2>, fftk::CxTwiddle4T<V2>>();
   FFT_GENERIC(5) FFT_GENERIC(7) FFT_GENERIC(8) FFT_GENERIC(9) FFT_GENERIC(10) FFT_GENERIC(11) FFT_GENERIC(13)
   FFT_GENERIC(14) FFT_GENERIC(16) FFT_GENERIC(17) FFT_GENERIC(18) FFT_GENERIC(19) FFT_GENERIC(29) FFT_GENERIC(31)

@@ -31,10 +31,11 @@ inline std::vector<long double> HalfComplexDFT(const std::vector<double> &x) {
     return out;
 }
 
-// max |got - ref| / max |ref|.
+// max |got - ref| / max |ref|; infinite when got holds a NaN.
 inline double MaxRelError(const std::vector<double> &got, const std::vector<long double> &ref) {
     long double err = 0.0L, scale = 0.0L;
     for (size_t i = 0; i < ref.size(); ++i) {
+        if (std::isnan(got[i])) return HUGE_VAL;
         err = std::max(err, fabsl((long double)got[i] - ref[i]));
         scale = std::max(scale, fabsl(ref[i]));
     }

@@ -104,8 +104,8 @@ TEST(RealTwiddleTable, FilledExactlyForTheCodeletRadices) {
 }
 
 // Every radix, m = 1..9, 16, 17, strides 1 and 3: the N positions after the
-// pass equal the half-complex DFT of the stage's input; the elements between
-// positions keep their values.
+// pass equal the half-complex DFT of the stage's input, the elements between
+// positions keep their values, and no twiddle row beyond m/2 is read.
 TEST(RealTwiddle, MatchesLongDoubleDFT) {
     std::mt19937_64 rng(2024);
     const int32_t ms[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17};
@@ -116,7 +116,14 @@ TEST(RealTwiddle, MatchesLongDoubleDFT) {
             for (int32_t stride : {1, 3}) {
                 Stage st(r, m, stride, rng);
                 const std::vector<long double> ref = st.Reference();
-                RealTwiddleCodelets[r](st.data.data(), st.tc(), st.ts(), stride, m);
+                // Only rows 0 .. m/2 - 1 may be read (radix 2: not even the
+                // last of them for even m): poison the others.
+                std::vector<double> tc = st.twCos, ts = st.twSin;
+                const int32_t rowsRead = ((r == 2 && m % 2 == 0) ? m / 2 - 1 : m / 2);
+                for (size_t e = size_t(rowsRead) * (r - 1); e < tc.size(); ++e)
+                    tc[e] = ts[e] = std::numeric_limits<double>::quiet_NaN();
+                RealTwiddleCodelets[r](st.data.data(), tc.empty() ? nullptr : tc.data(),
+                                       ts.empty() ? nullptr : ts.data(), stride, m);
                 const double e = MaxRelError(st.Positions(), ref);
                 worst = std::max(worst, e);
                 EXPECT_LE(e, 4e-16 * r) << "radix " << r << " m " << m << " stride " << stride;
@@ -259,6 +266,45 @@ TEST(RealTwiddle, TemplateOnValueType) {
         fftk::RealTwiddleT<7, long double>(w.data(), st.tc(), st.ts(), 1, m);
         std::vector<double> back(w.begin(), w.end());
         EXPECT_LE(MaxRelError(back, st.Reference()), 1e-15);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pass is the real kernel on column 0, the pair routine of the radix for
+// each k in ascending order and the middle routine for even m: the same bits.
+struct Routines {
+    int r;
+    void (*kernel)(const double *, double *, int32_t, int32_t);
+    void (*pair)(double *, double *, const double *, const double *, int32_t);
+    void (*middle)(double *, const double *, const double *, int32_t);
+};
+
+TEST(RealTwiddle, PassIsKernelPairsAndMiddle) {
+#define FFT_REAL_ROUTINES(r) Routines{r, RealDFT##r, RealTwiddlePair##r, RealTwiddleMiddle##r},
+    const Routines routines[] = {FFT_REAL_PAIR_RADICES(FFT_REAL_ROUTINES)};
+#undef FFT_REAL_ROUTINES
+    std::mt19937_64 rng(31);
+    for (const Routines &rt : routines) {
+        for (int32_t m : {2, 7, 8, 12}) {
+            for (int32_t stride : {1, 2}) {
+                Stage st(rt.r, m, stride, rng);
+                std::vector<double> e = st.data;
+                const ptrdiff_t s = stride, step = ptrdiff_t(m) * stride, row = rt.r - 1;
+                rt.kernel(e.data(), e.data(), int32_t(step), int32_t(step));
+                for (ptrdiff_t k = 1; 2 * k < m; ++k)
+                    rt.pair(e.data() + k * s, e.data() + (m - k) * s, st.twCos.data() + (k - 1) * row,
+                            st.twSin.data() + (k - 1) * row, int32_t(step));
+                if (m % 2 == 0)
+                    rt.middle(e.data() + (m / 2) * s, st.twCos.data() + (m / 2 - 1) * row,
+                              st.twSin.data() + (m / 2 - 1) * row, int32_t(step));
+                RealTwiddleCodelets[rt.r](st.data.data(), st.tc(), st.ts(), stride, m);
+                for (size_t i = 0; i < e.size(); ++i)
+                    ASSERT_EQ(st.data[i], e[i]) << "radix " << rt.r << " m " << m << " element " << i;
+            }
+        }
     }
 }
 

@@ -23,28 +23,35 @@ void CxTwiddle4(double *re, double *im, const double *twCos, const double *twSin
   fftk::CxTwiddle4T<double>(re, im, twCos, twSin, stride, m);
 }
 
-// The loops call the kernel templates directly, so each codelet inlines its
-// kernel; neighbouring transforms (leaf) and columns (twiddle pass) go in
-// pairs through the two-lane instantiation of the kernel, which gives the
-// same bits as the double one.
+// Neighbouring transforms (leaf) and columns (twiddle pass) go in pairs
+// through the two-lane instantiation of the kernel, which gives the same bits
+// as the double one. The small kernels are inlined into their loops; the
+// large ones are called.
 #define FFT_CX_DEFINE_LEAF(r)                                                                              \
   void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
                  int32_t outStride, int32_t howmany) {                                                   \
-    fftk::CxLeafPairedT<r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<fftk::V2d>>(                     \
+    fftk::CxLeafPairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(                                                  \
         inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                         \
   }
 #define FFT_CX_DEFINE_TWIDDLE(r)                                                                              \
   void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
                     int32_t m) {                                                                            \
-    fftk::CxTwiddlePairedT<r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<fftk::V2d>>(re, im, twCos, twSin,   \
-                                                                                       stride, m);          \
+    fftk::CxTwiddlePairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(re, im, twCos, twSin, stride, m);                 \
   }
 #define FFT_CX_DEFINE_BOTH(r) FFT_CX_DEFINE_LEAF(r) FFT_CX_DEFINE_TWIDDLE(r)
+#define FFT_CX_KD(r) fftk::CxDFT##r##T<double>
+#define FFT_CX_KV(r) fftk::CxDFT##r##T<fftk::V2d>
 FFT_CX_DEFINE_LEAF(3)
 FFT_CX_DEFINE_BOTH(5) FFT_CX_DEFINE_BOTH(7) FFT_CX_DEFINE_BOTH(8) FFT_CX_DEFINE_BOTH(9) FFT_CX_DEFINE_BOTH(10)
+#undef FFT_CX_KD
+#undef FFT_CX_KV
+#define FFT_CX_KD(r) fftk::CxDFT##r##D
+#define FFT_CX_KV(r) fftk::CxDFT##r##V
 FFT_CX_DEFINE_BOTH(11) FFT_CX_DEFINE_BOTH(13) FFT_CX_DEFINE_BOTH(14) FFT_CX_DEFINE_BOTH(16) FFT_CX_DEFINE_BOTH(17)
 FFT_CX_DEFINE_BOTH(18) FFT_CX_DEFINE_BOTH(19) FFT_CX_DEFINE_BOTH(29) FFT_CX_DEFINE_BOTH(31) FFT_CX_DEFINE_BOTH(32)
 FFT_CX_DEFINE_BOTH(37) FFT_CX_DEFINE_BOTH(41) FFT_CX_DEFINE_BOTH(43)
+#undef FFT_CX_KD
+#undef FFT_CX_KV
 #undef FFT_CX_DEFINE_BOTH
 #undef FFT_CX_DEFINE_TWIDDLE
 #undef FFT_CX_DEFINE_LEAF

@@ -116,9 +116,6 @@ inline void CxTwiddle4T(T *re, T *im, const T *twCos, const T *twSin, int32_t st
   }
 }
 
-// Two doubles, one per transform or column (SSE2, the x86-64 baseline).
-typedef double V2d __attribute__((vector_size(16)));
-
 // The leaf of CxLeafT computing two neighbouring transforms at once with the
 // two-lane instantiation of the same kernel: the same bits as one at a time.
 template <int R, CxKernelT<double> K, CxKernelT<V2d> KV>

@@ -24,6 +24,10 @@ __attribute__((always_inline)) inline void Unroll(F &&f) {
   UnrollImpl(f, std::make_integer_sequence<int, N>{});
 }
 
+// Two doubles, one per transform or column (SSE2, the x86-64 baseline): the
+// two-lane value type of the codelet loops.
+typedef double V2d __attribute__((vector_size(16)));
+
 template <class T>
 struct Cx {
   T re, im;

@@ -3,10 +3,14 @@
 
 #include "fft/cx_kernels_t.h"
 
-#define FFT_CX_DEFINE_KERNEL(r)                                                                           \
-  void CxDFT##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
-                int32_t outStride) {                                                                    \
-    fftk::CxDFT##r##T<double>(inRe, inIm, outRe, outIm, inStride, outStride);                           \
+#define FFT_CX_DEFINE_KERNEL(r)                                                                                    \
+  void fftk::CxDFT##r##D(const double *inRe, const double *inIm, double *outRe, double *outIm,                   \
+                         std::ptrdiff_t inStride, std::ptrdiff_t outStride) {                                    \
+    CxDFT##r##T<double>(inRe, inIm, outRe, outIm, inStride, outStride);                                          \
+  }                                                                                                              \
+  void CxDFT##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
+                int32_t outStride) {                                                                             \
+    fftk::CxDFT##r##D(inRe, inIm, outRe, outIm, inStride, outStride);                                            \
   }
 FFT_CX_KERNEL_RADICES(FFT_CX_DEFINE_KERNEL)
 #undef FFT_CX_DEFINE_KERNEL

@@ -8,9 +8,11 @@
 // cx_prime_modules_t.h or cx_codelets_t.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fft/codelets.h"
+#include "fft/cx_kernel_ops.h"
 
 #define FFT_CX_KERNEL_RADICES(X) \
   X(3) X(5) X(7) X(8) X(9) X(10) X(11) X(13) X(14) X(16) X(17) X(18) X(19) X(29) X(31) X(32) X(37) X(41) X(43)
@@ -29,6 +31,18 @@ FFT_CX_KERNEL_RADICES(FFT_CX_DECLARE_KERNEL)
   void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m);
 FFT_CX_CODELET_RADICES(FFT_CX_DECLARE_CODELETS)
 #undef FFT_CX_DECLARE_CODELETS
+
+namespace fftk {
+// Out-of-line instantiations of the kernel templates with ptrdiff_t strides,
+// for the codelet loops: D on doubles, V on two lanes (same bits per lane).
+#define FFT_CX_DECLARE_INSTANCES(r)                                                                             \
+  void CxDFT##r##D(const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t inStride, \
+                   std::ptrdiff_t outStride);                                                                   \
+  void CxDFT##r##V(const V2d *inRe, const V2d *inIm, V2d *outRe, V2d *outIm, std::ptrdiff_t inStride,           \
+                   std::ptrdiff_t outStride);
+FFT_CX_KERNEL_RADICES(FFT_CX_DECLARE_INSTANCES)
+#undef FFT_CX_DECLARE_INSTANCES
+}  // namespace fftk
 
 // cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index
 // k-1, correctly rounded; k = 8 holds exactly 0 and -1.

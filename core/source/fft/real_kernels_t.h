@@ -13,14 +13,16 @@
 // read before any output is written, so in == out with equal strides is
 // allowed: the twiddle passes run the kernels in place on column 0.
 //
-// Constants are the correctly rounded doubles of the values named next to
-// them. The code must be compiled without floating-point contraction: the
+// Constants are the correctly rounded doubles shared with the complex
+// kernels (fftk::kc, checked against an mpmath table by the unit tests). The code must be compiled without floating-point contraction: the
 // exact zeros of constant input rely on every product and sum being rounded
 // on its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "fft/cx_kernels_t.h"  // the shared kernel constants kc::, kTw32Cos, kTw32Sin
 
 namespace fftk {
 
@@ -45,14 +47,14 @@ inline void RealFivePoint(T x0, T x1, T x2, T x3, T x4, T &X0, T &R1, T &R2, T &
     const T s14 = x1 + x4, s23 = x2 + x3;
     const T s = s14 + s23;
     X0 = x0 + s;
-    const T t = X0 + (-1.25) * s;                   // x0 - s/4
-    const T u = (s14 - s23) * (0.5590169943749475); // sqrt(5)/4
+    const T t = X0 + (-1.25) * s;  // x0 - s/4
+    const T u = (s14 - s23) * kc::kSqrt5Quarter;
     R1 = t + u;
     R2 = t - u;
     const T d14 = x1 - x4, d32 = x3 - x2;
-    const T w = (d14 + d32) * (-0.9510565162951535); // -sin 72
-    I2 = (0.36327126400268045) * d14 + w;            // sin 72 - sin 144
-    I1 = w - d32 * (-1.5388417685876268);            // -(sin 72 + sin 144)
+    const T w = (d14 + d32) * -kc::kSin72;
+    I2 = kc::kSin72MinusSin144 * d14 + w;
+    I1 = w - d32 * -kc::kSin72PlusSin144;
 }
 
 template <typename T>
@@ -79,14 +81,14 @@ inline void RealDFT7T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     const T X0 = x0 + S;
     const T d1 = a1 - a2, d3 = a3 - a2;
     const T e1 = b1 - b2, e3 = -b3 - b2;
-    const T v = (b1 - b3 + b2) * (0.44095855184409843); // sqrt(7)/6
-    const T t = X0 + S * (-1.1666666666666667);         // -7/6
-    const T q = (d3 + d1) * (-0.055854267289647735);    // (2c_2 - c_1 - c_3)/3
-    const T r1 = d1 * (-0.6784479339461047) + q;        // c_3 - c_2
-    const T r3 = d3 * (0.8460107358150479) + q;         // c_1 - c_2
-    const T g = (e1 + e3) * (0.5339693603377251);       // (2s_2 + s_3 - s_1)/3
-    const T f = e1 * (-1.4088116512993818) + g;         // -(s_2 + s_3)
-    const T h = e3 * (-0.1930964297137938) + g;         // s_1 - s_2
+    const T v = (b1 - b3 + b2) * kc::kSevenS0;     // sqrt(7)/6
+    const T t = X0 + S * kc::kSeven0;                // -7/6
+    const T q = (d3 + d1) * kc::kSevenC2;  // (2c_2 - c_1 - c_3)/3
+    const T r1 = d1 * kc::kSevenC1 + q;    // c_3 - c_2
+    const T r3 = d3 * kc::kSevenC3 + q;    // c_1 - c_2
+    const T g = (e1 + e3) * kc::kSevenS3;  // (2s_2 + s_3 - s_1)/3
+    const T f = e1 * -kc::kSevenS1 + g;   // -(s_2 + s_3)
+    const T h = e3 * -kc::kSevenS2 + g;   // s_1 - s_2
     out[0] = X0;
     out[os] = (t - r1) - r3;
     out[2 * os] = t + r3;
@@ -105,8 +107,8 @@ inline void RealDFT8T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     const T s0 = x0 + x4, s1 = x1 + x5, s2 = x2 + x6, s3 = x3 + x7;
     const T t0 = x0 - x4, t1 = x1 - x5, t2 = x2 - x6, t3 = x3 - x7;
     const T s02 = s0 + s2, s13 = s1 + s3;
-    const T P = (t1 - t3) * (0.7071067811865476);
-    const T Q = (t1 + t3) * (-0.7071067811865476);
+    const T P = (t1 - t3) * kc::kSqrtHalf;
+    const T Q = (t1 + t3) * -kc::kSqrtHalf;
     out[0] = s02 + s13;
     out[os] = t0 + P;        // Re X_1
     out[2 * os] = s0 - s2;   // Re X_2
@@ -131,15 +133,15 @@ inline void RealDFT9T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     const T h = (-0.5) * A;
     const T X0h = X0 + h;
     const T m3 = (X0h + h) + h;                                  // x0 + a3 - A/2
-    const T I3 = ((b1 - b2) + b4) * (-0.8660254037844386);      // -sin 60
+    const T I3 = ((b1 - b2) + b4) * -kc::kSqrt3Half;  // -sin 60
     const T m = (X0h + h) - (1.5) * a3;                         // x0 - a3/2
-    const T P1 = (a2 - a4) * (0.9396926207859084);              // cos 20
-    const T P2 = (a1 - a2) * (0.766044443118978);               // cos 40
-    const T P3 = (a4 - a1) * (-0.17364817766693036);            // cos 100
-    const T Q1 = (b2 + b4) * (0.3420201433256687);              // sin 20
-    const T Q2 = (b1 + b2) * (0.6427876096865394);              // sin 40
-    const T Q3 = (b1 - b4) * (0.984807753012208);               // sin 80
-    const T R3 = b3 * (-0.8660254037844386);                    // -sin 60
+    const T P1 = (a2 - a4) * kc::kCos20;
+    const T P2 = (a1 - a2) * kc::kCos40;
+    const T P3 = (a4 - a1) * kc::kCos100;
+    const T Q1 = (b2 + b4) * kc::kSin20;
+    const T Q2 = (b1 + b2) * kc::kSin40;
+    const T Q3 = (b1 - b4) * kc::kSin80;
+    const T R3 = b3 * -kc::kSqrt3Half;  // -sin 60
     out[0] = X0;
     out[os] = m + (P1 + P2);          // Re X_1
     out[2 * os] = m + (P3 - P1);      // Re X_2
@@ -160,22 +162,23 @@ inline void RealGoodThomasCombine(const T *a, const T *b, T *out, ptrdiff_t os) 
     constexpr int h = (q - 1) / 2;
     out[0] = a[0] + b[0];
     out[q * os] = a[0] - b[0];
-#pragma GCC unroll 32
-    for (int k = 1; k < q; ++k) {
+    Unroll<q - 1>([&](auto km1) __attribute__((always_inline)) {
+        constexpr int k = km1 + 1;
         // A_k and B_k from the q-point half-complex order.
-        const bool low = k <= h;
-        const T ar = low ? a[k] : a[q - k];
-        const T ai = low ? a[q - k] : -a[k];
-        const T br = low ? b[k] : b[q - k];
-        const T bi = low ? b[q - k] : -b[k];
-        if (k % 2 == 0) {
+        T ar, ai, br, bi;
+        if constexpr (k <= h) {
+            ar = a[k], ai = a[q - k], br = b[k], bi = b[q - k];
+        } else {
+            ar = a[q - k], ai = -a[k], br = b[q - k], bi = -b[k];
+        }
+        if constexpr (k % 2 == 0) {
             out[k * os] = ar + br;
             out[(2 * q - k) * os] = ai + bi;
         } else {
             out[k * os] = ar - br;
             out[(2 * q - k) * os] = ai - bi;
         }
-    }
+    });
 }
 
 // ------------------------------------------------------------------ radix 10
@@ -213,28 +216,27 @@ inline void RealDFT14T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
 template <typename T>
 inline void RealDFT16T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     T s[8], t[8];
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
+    Unroll<8>([&](auto j) __attribute__((always_inline)) {
         const T u = in[j * is], w = in[(j + 8) * is];
         s[j] = u + w;
         t[j] = u - w;
-    }
+    });
     // Even outputs X_2k = 8-point transform of s.
     const T s0 = s[0] + s[4], s1 = s[1] + s[5], s2 = s[2] + s[6], s3 = s[3] + s[7];
     const T d0 = s[0] - s[4], d1 = s[1] - s[5], d2 = s[2] - s[6], d3 = s[3] - s[7];
     const T s02 = s0 + s2, s13 = s1 + s3;
-    const T P = (d1 - d3) * (0.7071067811865476);
-    const T Q = (d1 + d3) * (-0.7071067811865476);
+    const T P = (d1 - d3) * kc::kSqrtHalf;
+    const T Q = (d1 + d3) * -kc::kSqrtHalf;
     // Odd outputs.
-    const T R = (t[2] - t[6]) * (0.7071067811865476);
-    const T Tq = (t[2] + t[6]) * (-0.7071067811865476);
+    const T R = (t[2] - t[6]) * kc::kSqrtHalf;
+    const T Tq = (t[2] + t[6]) * -kc::kSqrtHalf;
     const T al = t[1] - t[7], be = t[3] - t[5], ga = t[1] + t[7], de = t[3] + t[5];
-    const T p1 = al * (1.3065629648763766);          // cos(pi/8) + sin(pi/8)
-    const T p2 = be * (0.541196100146197);           // cos(pi/8) - sin(pi/8)
-    const T p3 = (al - be) * (0.3826834323650898);   // sin(pi/8)
-    const T p4 = de * (-1.3065629648763766);
-    const T p5 = ga * (-0.541196100146197);
-    const T p6 = (ga + de) * (-0.9238795325112867);  // -cos(pi/8)
+    const T p1 = al * kc::kCosPlusSinPi8;
+    const T p2 = be * kc::kCosMinusSinPi8;
+    const T p3 = (al - be) * kc::kSinPi8;
+    const T p4 = de * -kc::kCosPlusSinPi8;
+    const T p5 = ga * -kc::kCosMinusSinPi8;
+    const T p6 = (ga + de) * -kc::kCosPi8;
     const T U1 = p1 - p3, V1 = p3 - p2;
     const T nU2 = p6 - p5, nV2 = p6 - p4;             // -U2, -V2
     const T tR0 = t[0] + R, tR1 = t[0] - R;
@@ -264,8 +266,7 @@ inline void RealDFT18T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     T v[18];
     T *a = v, *b = v + 9;
     RealDFT9T(in, a, 2 * is, ptrdiff_t(1));
-#pragma GCC unroll 9
-    for (int j = 0; j < 9; ++j) b[j] = in[((9 + 2 * j) % 18) * is];
+    Unroll<9>([&](auto j) __attribute__((always_inline)) { b[j] = in[((9 + 2 * j) % 18) * is]; });
     RealDFT9T(b, b, ptrdiff_t(1), ptrdiff_t(1));
     RealGoodThomasCombine<9>(a, b, out, os);
 }
@@ -280,32 +281,28 @@ inline void RealDFT32T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
     T *e = v, *o = v + 16;
     RealDFT16T(in, e, 2 * is, ptrdiff_t(1));
     RealDFT16T(in + is, o, 2 * is, ptrdiff_t(1));
-    // cos(2 pi k/32), sin(2 pi k/32), k = 1..7.
-    constexpr double c[8] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
-                             0.7071067811865476, 0.5555702330196022, 0.3826834323650898, 0.19509032201612828};
-    constexpr double sn[8] = {0.0, 0.19509032201612828, 0.3826834323650898, 0.5555702330196022,
-                              0.7071067811865476, 0.8314696123025452, 0.9238795325112867, 0.9807852804032304};
     out[0] = e[0] + o[0];
     out[16 * os] = e[0] - o[0];
     out[8 * os] = e[8];
     out[24 * os] = -o[8];
-#pragma GCC unroll 8
-    for (int k = 1; k < 8; ++k) {
+    Unroll<7>([&](auto km1) __attribute__((always_inline)) {
+        constexpr int k = km1 + 1;
         const T er = e[k], ei = e[16 - k], orr = o[k], oi = o[16 - k];
         T pr, pi;
-        if (k == 4) {
-            pr = (orr + oi) * c[4];
-            pi = (oi - orr) * c[4];
+        if constexpr (k == 4) {
+            pr = (orr + oi) * kc::kSqrtHalf;
+            pi = (oi - orr) * kc::kSqrtHalf;
         } else {
-            // (orr + i oi)(c_k - i s_k)
-            pr = c[k] * orr + sn[k] * oi;
-            pi = c[k] * oi - sn[k] * orr;
+            // (orr + i oi)(c_k - i s_k), c_k = cos(2 pi k/32), s_k = sin(2 pi k/32)
+            constexpr double ck = kTw32Cos[k - 1], sk = -kTw32Sin[k - 1];
+            pr = ck * orr + sk * oi;
+            pi = ck * oi - sk * orr;
         }
         out[k * os] = er + pr;            // Re X_k
         out[(32 - k) * os] = ei + pi;     // Im X_k
         out[(16 - k) * os] = er - pr;     // Re X_(16-k)
         out[(16 + k) * os] = pi - ei;     // Im X_(16-k)
-    }
+    });
 }
 
 }  // namespace fftk
