@@ -10,6 +10,8 @@
 
 namespace {
 
+typedef double V2 __attribute__((vector_size(16)));
+
 bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
@@ -151,7 +153,34 @@ void GenericCxDFT(int32_t p, const double *inRe, const double *inIm, double *out
         A[h + j - 1] = a - a2;
         B[h + j - 1] = b + b2;
     }
-    for (int32_t k = 1; k <= h; ++k) {
+    // Two bins k, k+1 at a time in the two lanes of a vector (each lane runs
+    // the scalar operations in the same order, so the bits do not change).
+    int32_t k = 1;
+    for (; k + 1 <= h; k += 2) {
+        V2 rk = {x0r, x0r}, ik = {x0i, x0i}, rn = rk, in = ik;
+        int32_t t1 = k, t2 = k + 1;
+        for (int32_t j = 0; j < h; ++j) {
+            const V2 c = {rootCos[t1], rootCos[t2]}, sn = {rootSin[t1], rootSin[t2]};
+            const V2 ca = A[j] * c, sb = B[j] * sn;
+            const V2 cb = B[h + j] * c, sa = A[h + j] * sn;
+            rk += ca - sb;
+            ik += cb + sa;
+            rn += ca + sb;
+            in += cb - sa;
+            t1 += k;
+            if (t1 >= p) t1 -= p;
+            t2 += k + 1;
+            if (t2 >= p) t2 -= p;
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            const ptrdiff_t kk = k + lane;
+            outRe[kk * outStride] = rk[lane];
+            outIm[kk * outStride] = ik[lane];
+            outRe[(p - kk) * outStride] = rn[lane];
+            outIm[(p - kk) * outStride] = in[lane];
+        }
+    }
+    for (; k <= h; ++k) {
         double rk = x0r, ik = x0i, rn = x0r, in = x0i;
         int32_t t = k;
         for (int32_t j = 1; j <= h; ++j) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+typedef double V2 __attribute__((vector_size(16)));
+
 bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
@@ -29,17 +31,37 @@ void GenericRealDFT(int32_t p, const double *in, double *out, const double *root
         A[j - 1] = a + b;
         B[j - 1] = a - b;
     }
-    for (ptrdiff_t k = 1; k <= h; ++k) {
+    // Two bins at a time in the lanes of a vector, same operation order.
+    int32_t k = 1;
+    for (; k + 1 <= h; k += 2) {
+        V2 re = {x0, x0}, im = {0.0, 0.0};
+        int32_t t1 = k, t2 = k + 1;
+        for (int32_t j = 0; j < h; ++j) {
+            const V2 c = {rootCos[t1], rootCos[t2]}, sn = {rootSin[t1], rootSin[t2]};
+            re += A[j] * c;
+            im += B[j] * sn;
+            t1 += k;
+            if (t1 >= p) t1 -= p;
+            t2 += k + 1;
+            if (t2 >= p) t2 -= p;
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            const ptrdiff_t kk = k + lane;
+            out[kk * outStride] = re[lane];
+            out[(p - kk) * outStride] = im[lane];
+        }
+    }
+    for (; k <= h; ++k) {
         double re = x0, im = 0.0;
-        int32_t t = static_cast<int32_t>(k);
+        int32_t t = k;
         for (int32_t j = 1; j <= h; ++j) {
             re += A[j - 1] * rootCos[t];
             im += B[j - 1] * rootSin[t];
-            t += static_cast<int32_t>(k);
+            t += k;
             if (t >= p) t -= p;
         }
-        out[k * outStride] = re;
-        out[(p - k) * outStride] = im;
+        out[static_cast<ptrdiff_t>(k) * outStride] = re;
+        out[static_cast<ptrdiff_t>(p - k) * outStride] = im;
     }
     double s = x0;
     for (int32_t j = 0; j < h; ++j) s += A[j];
