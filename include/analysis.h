@@ -211,6 +211,17 @@ int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
+/* ---- FFT tables -------------------------------------------------------- */
+
+/* A reference-counted plan for one transform length, shared through the
+ * library's table cache. Opaque to callers. */
+typedef struct FFTTable FFTTable;
+
+/* Returns a table of length N holding one new reference, or null when N < 1
+ * or memory runs out. Every successful create is matched by one destroy. */
+FFTTable *create_kwfft_table(int32_t N);
+/* Gives one reference back; the last one frees the table. Null does nothing. */
+void destroy_kwfft_table(FFTTable *table);
 
 /* ---- end of declarations ---------------------------------------------- */
 
