@@ -164,7 +164,9 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         int64_t count = testhost::SweepAllocFailures(
             [&] { return zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); }, checkAll("cx"));
         EXPECT_GT(count, 0) << n;
-        if (n == 139) EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        if (n == 139) {
+            EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        }
         testhost::SweepAllocFailures(
             [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
             checkAll("cx inv"));

@@ -74,7 +74,9 @@ TEST(FFTTable, Factorisation) {
         ASSERT_EQ(count, static_cast<int32_t>(c.factors.size())) << c.n;
         for (int32_t i = 0; i < count; ++i) {
             EXPECT_EQ(f[i], sortedExpect[i]) << c.n;
-            if (!c.kinds.empty()) EXPECT_EQ(k[i], c.kinds[i]) << c.n;
+            if (!c.kinds.empty()) {
+                EXPECT_EQ(k[i], c.kinds[i]) << c.n;
+            }
         }
     }
     // Every length up to 20000 factors completely, ascending, within 20 slots.
@@ -84,7 +86,9 @@ TEST(FFTTable, Factorisation) {
         int64_t prod = 1;
         for (int32_t i = 0; i < count; ++i) {
             prod *= f[i];
-            if (i > 0) EXPECT_LE(f[i - 1], f[i]);
+            if (i > 0) {
+                EXPECT_LE(f[i - 1], f[i]);
+            }
             EXPECT_EQ(k[i] == kFFTCodelet, f[i] <= 43 && f[i] != 23) << n;
         }
         ASSERT_EQ(prod, n);
@@ -112,7 +116,9 @@ TEST(FFTTable, PrimitiveRootMatchesSearch) {
     for (int32_t p = 3; p < 6000; p += 2) {
         bool prime = true;
         for (int32_t d = 3; d * d <= p && prime; d += 2) prime = p % d != 0;
-        if (prime) ASSERT_EQ(FFTPrimitiveRoot(p), PrimitiveRootBySearch(p)) << p;
+        if (prime) {
+            ASSERT_EQ(FFTPrimitiveRoot(p), PrimitiveRootBySearch(p)) << p;
+        }
     }
     // Large primes: g is a primitive root and no smaller candidate is.
     EXPECT_EQ(FFTPrimitiveRoot(2147483647), 7);
