@@ -1,0 +1,134 @@
+// The FFT engine as the rest of the library sees it: reference-counted
+// transform tables shared through one process-wide cache, the one- and
+// two-dimensional complex and real drivers, the half-complex converters and
+// the fast-length helper.
+//
+// Split complex data: a sequence is two float64 arrays (real parts, imaginary
+// parts) with one common stride counted in elements. Forward transforms are
+// X_k = sum_j x_j exp(-2 pi i jk/N), unscaled; inverse transforms scale by
+// 1/N. Half-complex order of a real spectrum of length n: position 0 holds
+// X_0, position k (1 <= k <= n/2) Re X_k, position n-k (1 <= k < n/2) Im X_k.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fft/codelets.h"
+#include "zm/types.h"
+
+struct FFTTable;
+
+// Kinds of a factor.
+enum FFTFactorKind : int32_t {
+    kFFTCodelet = 0,   // a radix with codelets
+    kFFTGeneric = 1,   // 23 or 47: direct DFT over the stage roots
+    kFFTRader = 2,     // a prime of 53 and above: Rader's algorithm
+};
+
+constexpr int kFFTMaxStages = 20;
+
+// One stage of a table. Pointers not used by the stage's kind are null.
+struct FFTStage {
+    double *rootCos;          // kind 1: cos(2 pi t/p), t < p
+    double *rootSin;          // kind 1: -sin(2 pi t/p)
+    double *twCos;            // all stages but the last: (r-1)(m-1) twiddles,
+    double *twSin;            //   row k-1 entry j-1 = cos, -sin of 2 pi jk/(r m)
+    FFTTable *raderSub;       // kind 2: table of length p-1 (one reference)
+    double *raderKernelRe;    // kind 2: transformed kernel, carries 1/(p-1)
+    double *raderKernelIm;
+    int32_t *raderInPerm;     // kind 2: [0]=0, [j] = g^-(j-1) mod p
+    int32_t *raderOutPerm;    // kind 2: [0]=0, [i] = g^(i-1) mod p
+};
+
+// The plan for one transform length. Immutable once linked into the cache;
+// only refCount, prev and next change afterwards, and only under the lock.
+struct FFTTable {
+    int32_t length;
+    uint32_t refCount;
+    int32_t factor[kFFTMaxStages];   // ascending
+    int32_t kind[kFFTMaxStages];
+    int32_t stageCount;              // 0 for length 1
+    FFTStage *stage[kFFTMaxStages];
+    RealLeafFn realLeaf[kFFTMaxStages];
+    RealTwiddleFn realTwiddle[kFFTMaxStages];
+    CxLeafFn cxLeaf[kFFTMaxStages];
+    CxTwiddleFn cxTwiddle[kFFTMaxStages];
+    FFTTable *prev;
+    FFTTable *next;
+};
+
+// ---------------------------------------------------------------- tables
+// Obtains a table of length n (one new reference), or null when n < 1 or
+// memory runs out. Takes GlobalFFTMutex.
+FFTTable *CreateFFTTable(int32_t n);
+// Gives one reference back; the last frees the table. Null is allowed.
+void DestroyFFTTable(FFTTable *table);
+
+// Internal operations; the caller holds GlobalFFTMutex.
+FFTTable *BuildFFTTable(int32_t n);
+FFTTable *FindCachedFFTTable(int32_t n);
+void LinkCachedFFTTable(FFTTable *table);
+void ReleaseFFTTable(FFTTable *table);
+// Head of the cache list (inspection by tests; hold the lock).
+FFTTable *FFTTableCacheHead();
+
+// Least primitive root of the prime p (p >= 3).
+int32_t FFTPrimitiveRoot(int32_t p);
+// cos and sin of 2 pi t/n, accurate to the last bit, with exact zeros and
+// ones at multiples of a quarter turn and equal values at the odd octants.
+void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s);
+
+// ---------------------------------------------------------------- complex
+// Forward complex FFT. 0; -20999 when n differs from the table's length
+// (nothing written); -20001 when a generic or Rader stage lacks scratch.
+// Input and output must not overlap.
+errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+               int32_t inStride, int32_t outStride, int32_t n);
+// Inverse complex FFT (scaled by 1/n), same results.
+errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  int32_t inStride, int32_t outStride, int32_t n);
+
+// Single p-point DFTs (in place allowed with equal strides). A and B hold at
+// least p-1 values each.
+void GenericCxDFT(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  const double *rootCos, const double *rootSin, ptrdiff_t inStride, ptrdiff_t outStride, double *A,
+                  double *B);
+errnum RaderCxDFT(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  const FFTStage *stage, ptrdiff_t inStride, ptrdiff_t outStride, double *A, double *B);
+
+// ---------------------------------------------------------------- real
+// Forward real FFT into half-complex order; in and out distinct.
+errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
+               int32_t n);
+// Inverse real FFT of a half-complex spectrum, scaled by 1/n. Overwrites in
+// with the scaled Hartley transform of the result.
+errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStride, int32_t outStride, int32_t n);
+
+// In place on n complex elements whose real slots hold a half-complex
+// spectrum: the full spectrum, natural (shift 0) or centred order.
+void UnpackHalfComplex(complexnum *data, int32_t n, int32_t shift);
+// A full (Hermitian) spectrum in natural or centred order to half-complex.
+void PackHalfComplex(const complexnum *src, int32_t n, int32_t shift, double *dst);
+// Smallest length >= n made of codelet radices only; 1 for n <= 1. Lengths
+// above the largest such int32 (2147481600) come back unchanged.
+int32_t NextFastFFTLength(int32_t n);
+
+// ---------------------------------------------------------------- 2-D
+// Row-major matrices. rowTable has length C (transform along a row), colTable
+// length R. The forward drivers take the block at (rowOffset, colOffset) of a
+// rows x cols input, zero-padded or cut to R x C; out is R x C complex.
+// shift != 0 centres both axes.
+errnum zmCxFFT2D(const FFTTable *rowTable, const FFTTable *colTable, const complexnum *in, int32_t rows,
+                 int32_t cols, int32_t rowOffset, int32_t colOffset, int32_t shift, complexnum *out);
+errnum zmReFFT2D(const FFTTable *rowTable, const FFTTable *colTable, const double *in, int32_t rows, int32_t cols,
+                 int32_t rowOffset, int32_t colOffset, int32_t shift, complexnum *out);
+// Inverse drivers (scaled by 1/(R C)); in is an R x C spectrum, unchanged.
+errnum zmCxInvFFT2D(const FFTTable *rowTable, const FFTTable *colTable, const complexnum *in, int32_t shift,
+                    complexnum *out);
+errnum zmReInvFFT2D(const FFTTable *rowTable, const FFTTable *colTable, const complexnum *in, int32_t shift,
+                    double *out);
+// Pass routines of the 2-D drivers.
+errnum CxFFTColumns(const FFTTable *colTable, const complexnum *in, int32_t nrows, int32_t ncols, int32_t shift,
+                    complexnum *out);
+errnum CxInvFFTRows(const FFTTable *rowTable, const complexnum *in, int32_t nrows, int32_t shift,
+                    complexnum *out);
