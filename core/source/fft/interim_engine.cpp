@@ -2,6 +2,7 @@
 // mixed-radix engine lands on this branch. O(n^2), long double accumulation.
 // Removed when the real engine is merged.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "fft/fft.h"
@@ -20,17 +21,20 @@ void Root(int64_t t, int64_t n, long double *c, long double *s) {
 
 errnum Dft(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t is, int32_t os,
            int32_t n, int sign, bool scale) {
-    long double *buf = nullptr;
-    if (AllocArray(&buf, 2 * (int64_t)n) != 0) return kErrNoMemory;
+    long double *buf = static_cast<long double *>(std::malloc(sizeof(long double) * 4 * (size_t)n));
+    if (buf == nullptr) return kErrNoMemory;
+    long double *rc = buf + 2 * (size_t)n, *rs = rc + n;
+    for (int64_t t = 0; t < n; ++t) Root(t, n, &rc[t], &rs[t]);
     for (int64_t k = 0; k < n; ++k) {
         long double sr = 0, si = 0;
+        int64_t t = 0;
         for (int64_t j = 0; j < n; ++j) {
-            long double c, s;
-            Root(j * k, n, &c, &s);
-            s *= sign;
+            const long double c = rc[t], s = sign * rs[t];
             const long double xr = inRe[j * is], xi = inIm == nullptr ? 0.0L : inIm[j * is];
             sr += xr * c - xi * s;
             si += xr * s + xi * c;
+            t += k;
+            if (t >= n) t -= n;
         }
         if (scale) {
             sr /= n;
@@ -43,7 +47,7 @@ errnum Dft(const double *inRe, const double *inIm, double *outRe, double *outIm,
         outRe[k * os] = (double)buf[2 * k];
         if (outIm != nullptr) outIm[k * os] = (double)buf[2 * k + 1];
     }
-    FreeBuffer(buf);
+    std::free(buf);
     return 0;
 }
 }  // namespace
@@ -93,8 +97,8 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
 errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
                int32_t n) {
     if (n != table->length) return kErrInternal;
-    double *re = nullptr;
-    if (AllocArray(&re, 2 * (int64_t)n) != 0) return kErrNoMemory;
+    double *re = static_cast<double *>(std::malloc(sizeof(double) * 2 * (size_t)n));
+    if (re == nullptr) return kErrNoMemory;
     double *im = re + n;
     const errnum rc = Dft(in, nullptr, re, im, inStride, 1, n, -1, false);
     if (rc == 0) {
@@ -102,14 +106,14 @@ errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inS
         for (int32_t k = 1; k <= n / 2; ++k) out[k * outStride] = re[k];
         for (int32_t k = 1; k <= (n - 1) / 2; ++k) out[(n - k) * outStride] = im[k];
     }
-    FreeBuffer(re);
+    std::free(re);
     return rc;
 }
 
 errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStride, int32_t outStride, int32_t n) {
     if (n != table->length) return kErrInternal;
-    double *re = nullptr;
-    if (AllocArray(&re, 3 * (int64_t)n) != 0) return kErrNoMemory;
+    double *re = static_cast<double *>(std::malloc(sizeof(double) * 3 * (size_t)n));
+    if (re == nullptr) return kErrNoMemory;
     double *im = re + n, *o = re + 2 * n;
     for (int32_t k = 0; k < n; ++k) re[k] = im[k] = 0;
     re[0] = in[0];
@@ -129,13 +133,13 @@ errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStri
             in[(n - k) * inStride] = a + b;
         }
     }
-    FreeBuffer(re);
+    std::free(re);
     return rc;
 }
 
 void UnpackHalfComplex(complexnum *d, int32_t n, int32_t shift) {
-    complexnum *tmp = nullptr;
-    if (AllocArray(&tmp, n) != 0) return;
+    complexnum *tmp = static_cast<complexnum *>(std::malloc(sizeof(complexnum) * (size_t)n));
+    if (tmp == nullptr) return;
     tmp[0] = {d[0].re, 0.0};
     for (int32_t k = 1; k <= n / 2; ++k) tmp[k] = {d[k].re, 0.0};
     for (int32_t k = 1; k <= (n - 1) / 2; ++k) {
@@ -144,7 +148,7 @@ void UnpackHalfComplex(complexnum *d, int32_t n, int32_t shift) {
     }
     const int32_t h = n / 2;
     for (int32_t j = 0; j < n; ++j) d[j] = shift ? tmp[((j - h) % n + n) % n] : tmp[j];
-    FreeBuffer(tmp);
+    std::free(tmp);
 }
 
 void PackHalfComplex(const complexnum *src, int32_t n, int32_t shift, double *dst) {
@@ -207,7 +211,7 @@ errnum Inv2D(const FFTTable *rowT, const FFTTable *colT, const complexnum *in, i
     const int32_t C = rowT->length, R = colT->length;
     for (int32_t i = 0; i < R; ++i)
         for (int32_t j = 0; j < C; ++j) {
-            const int32_t si = shift ? (i + R / 2) % R : i, sj = shift ? (j + C / 2) % C : j;
+            const int32_t si = shift ? ((i - R / 2) % R + R) % R : i, sj = shift ? ((j - C / 2) % C + C) % C : j;
             blk[(int64_t)si * C + sj] = in[(int64_t)i * C + j];
         }
     errnum rc = 0;

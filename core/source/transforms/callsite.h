@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "exports/export.h"
+#include "zm/errors.h"
 #include "zm/types.h"
 
 struct FFTTable;
