@@ -130,6 +130,17 @@ int32_t FastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t FastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
+/* ---- FFT tables -------------------------------------------------------- */
+
+/* A reference-counted plan for one transform length, shared through the
+ * library's table cache. Opaque to callers. */
+typedef struct FFTTable FFTTable;
+
+/* Returns a table of length N holding one new reference, or null when N < 1
+ * or memory runs out. Every successful create is matched by one destroy. */
+FFTTable *create_kwfft_table(int32_t N);
+/* Gives one reference back; the last one frees the table. Null does nothing. */
+void destroy_kwfft_table(FFTTable *table);
 
 /* ---- end of declarations ---------------------------------------------- */
 

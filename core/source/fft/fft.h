@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "fft/codelets.h"
+#include "zm/errors.h"
 #include "zm/types.h"
 
 struct FFTTable;
@@ -33,8 +34,10 @@ struct FFTStage {
     double *rootSin;          // kind 1: -sin(2 pi t/p)
     double *twCos;            // all stages but the last: (r-1)(m-1) twiddles,
     double *twSin;            //   row k-1 entry j-1 = cos, -sin of 2 pi jk/(r m)
-    FFTTable *raderSub;       // kind 2: table of length p-1 (one reference)
-    double *raderKernelRe;    // kind 2: transformed kernel, carries 1/(p-1)
+    FFTTable *raderSub;       // kind 2: convolution table (one reference) of
+                              //   length Lc = p-1, or a fast length >= 2p-3
+                              //   when p-1 has a Rader prime factor
+    double *raderKernelRe;    // kind 2: transformed kernel (Lc values), carries 1/Lc
     double *raderKernelIm;
     int32_t *raderInPerm;     // kind 2: [0]=0, [j] = g^-(j-1) mod p
     int32_t *raderOutPerm;    // kind 2: [0]=0, [i] = g^(i-1) mod p
@@ -72,6 +75,9 @@ void ReleaseFFTTable(FFTTable *table);
 // Head of the cache list (inspection by tests; hold the lock).
 FFTTable *FFTTableCacheHead();
 
+// Factors of n (ascending) and their kinds into arrays of kFFTMaxStages;
+// returns the count (0 for n < 2).
+int32_t FFTFactorise(int32_t n, int32_t *factor, int32_t *kind);
 // Least primitive root of the prime p (p >= 3).
 int32_t FFTPrimitiveRoot(int32_t p);
 // cos and sin of 2 pi t/n, accurate to the last bit, with exact zeros and
@@ -88,8 +94,9 @@ errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, do
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n);
 
-// Single p-point DFTs (in place allowed with equal strides). A and B hold at
-// least p-1 values each.
+// Single p-point DFTs (in place allowed with equal strides). Scratch: A and B
+// of p-1 values each for GenericCxDFT, of 2 * raderSub->length values each
+// for RaderCxDFT (which reports a failure of its inner transforms).
 void GenericCxDFT(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   const double *rootCos, const double *rootSin, ptrdiff_t inStride, ptrdiff_t outStride, double *A,
                   double *B);

@@ -1,0 +1,142 @@
+// Double instantiations of the complex leaf and twiddle codelets and the two
+// codelet tables, indexed by the radix.
+#include "fft/codelets.h"
+
+#include "fft/cx_codelets_t.h"
+#include "fft/cx_kernels.h"
+
+void CxLeaf2(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,
+             int32_t outStride, int32_t howmany) {
+  fftk::CxLeaf2T<double>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);
+}
+void CxLeaf4(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,
+             int32_t outStride, int32_t howmany) {
+  fftk::CxLeaf4T<double>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);
+}
+void CxTwiddle2(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
+  fftk::CxTwiddle2T<double>(re, im, twCos, twSin, stride, m);
+}
+void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
+  fftk::CxTwiddle3T<double>(re, im, twCos, twSin, stride, m);
+}
+void CxTwiddle4(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
+  fftk::CxTwiddle4T<double>(re, im, twCos, twSin, stride, m);
+}
+
+// The loops call the kernel templates directly, so each codelet inlines its
+// kernel.
+#define FFT_CX_DEFINE_LEAF(r)                                                                              \
+  void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
+                 int32_t outStride, int32_t howmany) {                                                   \
+    fftk::CxLeafT<double, r, fftk::CxDFT##r##T<double>>(inRe, inIm, outRe, outIm, inStride, outStride,   \
+                                                         howmany);                                       \
+  }
+#define FFT_CX_DEFINE_TWIDDLE(r)                                                                              \
+  void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
+                    int32_t m) {                                                                            \
+    fftk::CxTwiddleT<double, r, fftk::CxDFT##r##T<double>>(re, im, twCos, twSin, stride, m);                \
+  }
+#define FFT_CX_DEFINE_BOTH(r) FFT_CX_DEFINE_LEAF(r) FFT_CX_DEFINE_TWIDDLE(r)
+FFT_CX_DEFINE_LEAF(3)
+FFT_CX_DEFINE_BOTH(5) FFT_CX_DEFINE_BOTH(7) FFT_CX_DEFINE_BOTH(8) FFT_CX_DEFINE_BOTH(9) FFT_CX_DEFINE_BOTH(10)
+FFT_CX_DEFINE_BOTH(11) FFT_CX_DEFINE_BOTH(13) FFT_CX_DEFINE_BOTH(14) FFT_CX_DEFINE_BOTH(16) FFT_CX_DEFINE_BOTH(17)
+FFT_CX_DEFINE_BOTH(18) FFT_CX_DEFINE_BOTH(19) FFT_CX_DEFINE_BOTH(29) FFT_CX_DEFINE_BOTH(31) FFT_CX_DEFINE_BOTH(32)
+FFT_CX_DEFINE_BOTH(37) FFT_CX_DEFINE_BOTH(41) FFT_CX_DEFINE_BOTH(43)
+#undef FFT_CX_DEFINE_BOTH
+#undef FFT_CX_DEFINE_TWIDDLE
+#undef FFT_CX_DEFINE_LEAF
+
+// Entry r holds the codelet of radix r; every other entry is null.
+const CxLeafFn CxLeafCodelets[kCodeletTableSize] = {
+    nullptr,  // 0
+    nullptr,  // 1
+    &CxLeaf2,  // 2
+    &CxLeaf3,  // 3
+    &CxLeaf4,  // 4
+    &CxLeaf5,  // 5
+    nullptr,  // 6
+    &CxLeaf7,  // 7
+    &CxLeaf8,  // 8
+    &CxLeaf9,  // 9
+    &CxLeaf10,  // 10
+    &CxLeaf11,  // 11
+    nullptr,  // 12
+    &CxLeaf13,  // 13
+    &CxLeaf14,  // 14
+    nullptr,  // 15
+    &CxLeaf16,  // 16
+    &CxLeaf17,  // 17
+    &CxLeaf18,  // 18
+    &CxLeaf19,  // 19
+    nullptr,  // 20
+    nullptr,  // 21
+    nullptr,  // 22
+    nullptr,  // 23
+    nullptr,  // 24
+    nullptr,  // 25
+    nullptr,  // 26
+    nullptr,  // 27
+    nullptr,  // 28
+    &CxLeaf29,  // 29
+    nullptr,  // 30
+    &CxLeaf31,  // 31
+    &CxLeaf32,  // 32
+    nullptr,  // 33
+    nullptr,  // 34
+    nullptr,  // 35
+    nullptr,  // 36
+    &CxLeaf37,  // 37
+    nullptr,  // 38
+    nullptr,  // 39
+    nullptr,  // 40
+    &CxLeaf41,  // 41
+    nullptr,  // 42
+    &CxLeaf43,  // 43
+};
+
+const CxTwiddleFn CxTwiddleCodelets[kCodeletTableSize] = {
+    nullptr,  // 0
+    nullptr,  // 1
+    &CxTwiddle2,  // 2
+    &CxTwiddle3,  // 3
+    &CxTwiddle4,  // 4
+    &CxTwiddle5,  // 5
+    nullptr,  // 6
+    &CxTwiddle7,  // 7
+    &CxTwiddle8,  // 8
+    &CxTwiddle9,  // 9
+    &CxTwiddle10,  // 10
+    &CxTwiddle11,  // 11
+    nullptr,  // 12
+    &CxTwiddle13,  // 13
+    &CxTwiddle14,  // 14
+    nullptr,  // 15
+    &CxTwiddle16,  // 16
+    &CxTwiddle17,  // 17
+    &CxTwiddle18,  // 18
+    &CxTwiddle19,  // 19
+    nullptr,  // 20
+    nullptr,  // 21
+    nullptr,  // 22
+    nullptr,  // 23
+    nullptr,  // 24
+    nullptr,  // 25
+    nullptr,  // 26
+    nullptr,  // 27
+    nullptr,  // 28
+    &CxTwiddle29,  // 29
+    nullptr,  // 30
+    &CxTwiddle31,  // 31
+    &CxTwiddle32,  // 32
+    nullptr,  // 33
+    nullptr,  // 34
+    nullptr,  // 35
+    nullptr,  // 36
+    &CxTwiddle37,  // 37
+    nullptr,  // 38
+    nullptr,  // 39
+    nullptr,  // 40
+    &CxTwiddle41,  // 41
+    nullptr,  // 42
+    &CxTwiddle43,  // 43
+};

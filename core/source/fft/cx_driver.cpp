@@ -1,0 +1,252 @@
+// Complex FFT driver: recursive mixed-radix decimation in time over the
+// table's stages. The last (largest) factor is computed by a leaf over all
+// decimated subsequences at once; after the sub-transforms of each stage its
+// twiddle pass combines them in place on the output. Codelet radices run
+// through the table's codelet entries; the primes 23 and 47 take a direct
+// DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
+// offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
+#include "fft/fft.h"
+#include "runtime/alloc.h"
+
+namespace {
+
+bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
+
+errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                 ptrdiff_t inStride, ptrdiff_t outStride);
+
+errnum GenericCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                     const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
+    Scratch<double> scratch;
+    if (scratch.alloc(2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
+    double *A = scratch.get(), *B = A + p;
+    for (ptrdiff_t i = 0; i < howmany; ++i)
+        GenericCxDFT(p, inRe + i * inStride, inIm + i * inStride, outRe + i * p * outStride, outIm + i * p * outStride,
+                     st->rootCos, st->rootSin, howmany * inStride, outStride, A, B);
+    return 0;
+}
+
+errnum RaderCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                   const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
+    const int64_t Lc = st->raderSub->length;
+    Scratch<double> scratch;
+    if (scratch.alloc(4 * Lc) != 0) return kErrNoMemory;
+    double *A = scratch.get(), *B = A + 2 * Lc;
+    for (ptrdiff_t i = 0; i < howmany; ++i) {
+        const errnum rc = RaderCxDFT(p, inRe + i * inStride, inIm + i * inStride, outRe + i * p * outStride,
+                                     outIm + i * p * outStride, st, howmany * inStride, outStride, A, B);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+// Twiddle pass of a generic or Rader prime p over p sub-spectra of length m.
+template <bool kRader>
+errnum PrimeCxTwiddle(int32_t p, double *re, double *im, const FFTStage *st, ptrdiff_t stride, int32_t m) {
+    // Generic: A, B of p each; Rader: A, B of 2 Lc each. Then the column C, D.
+    const int64_t half = kRader ? 2 * static_cast<int64_t>(st->raderSub->length) : p;
+    Scratch<double> scratch;
+    if (scratch.alloc(2 * half + 2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
+    double *A = scratch.get(), *B = A + half, *C = B + half, *D = C + p;
+    const ptrdiff_t M = m * stride;
+    auto dft = [&](const double *xr, const double *xi, double *yr, double *yi, ptrdiff_t is, ptrdiff_t os) -> errnum {
+        if constexpr (kRader) {
+            return RaderCxDFT(p, xr, xi, yr, yi, st, is, os, A, B);
+        } else {
+            GenericCxDFT(p, xr, xi, yr, yi, st->rootCos, st->rootSin, is, os, A, B);
+            return 0;
+        }
+    };
+    errnum rc = dft(re, im, re, im, M, M);
+    if (rc != 0) return rc;
+    for (ptrdiff_t k = 1; k < m; ++k) {
+        const double *rowC = st->twCos + (k - 1) * (p - 1);
+        const double *rowS = st->twSin + (k - 1) * (p - 1);
+        double *xr = re + k * stride, *xi = im + k * stride;
+        C[0] = xr[0];
+        D[0] = xi[0];
+        for (ptrdiff_t j = 1; j < p; ++j) {
+            const double c = rowC[j - 1], t = rowS[j - 1];
+            const double a = xr[j * M], b = xi[j * M];
+            C[j] = c * a - t * b;
+            D[j] = c * b + t * a;
+        }
+        rc = dft(C, D, xr, xi, 1, M);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+errnum RunLeaf(const FFTTable *t, int32_t s, const double *inRe, const double *inIm, double *outRe, double *outIm,
+               ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
+    const int32_t q = t->factor[s];
+    switch (t->kind[s]) {
+        case kFFTCodelet:
+            // Codelets take int32 strides.
+            if (!FitsInt32(inStride) || !FitsInt32(outStride)) return kErrInternal;
+            t->cxLeaf[s](inRe, inIm, outRe, outIm, static_cast<int32_t>(inStride), static_cast<int32_t>(outStride),
+                         howmany);
+            return 0;
+        case kFFTGeneric:
+            return GenericCxLeaf(q, inRe, inIm, outRe, outIm, t->stage[s], inStride, outStride, howmany);
+        default:
+            return RaderCxLeaf(q, inRe, inIm, outRe, outIm, t->stage[s], inStride, outStride, howmany);
+    }
+}
+
+errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, const double *inIm, double *outRe,
+                  double *outIm, ptrdiff_t inStride, ptrdiff_t outStride) {
+    const int32_t r = t->factor[s];
+    const int32_t m = n / r;
+    errnum rc;
+    if (s == t->stageCount - 2) {
+        rc = RunLeaf(t, s + 1, inRe, inIm, outRe, outIm, inStride, outStride, r);
+        if (rc != 0) return rc;
+    } else {
+        for (ptrdiff_t i = 0; i < r; ++i) {
+            rc = CxFFTStage(m, t, s + 1, inRe + i * inStride, inIm + i * inStride, outRe + i * m * outStride,
+                            outIm + i * m * outStride, r * inStride, outStride);
+            if (rc != 0) return rc;
+        }
+    }
+    const FFTStage *st = t->stage[s];
+    switch (t->kind[s]) {
+        case kFFTCodelet:
+            if (!FitsInt32(outStride)) return kErrInternal;
+            t->cxTwiddle[s](outRe, outIm, st->twCos, st->twSin, static_cast<int32_t>(outStride), m);
+            return 0;
+        case kFFTGeneric:
+            return PrimeCxTwiddle<false>(r, outRe, outIm, st, outStride, m);
+        default:
+            return PrimeCxTwiddle<true>(r, outRe, outIm, st, outStride, m);
+    }
+}
+
+errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                 ptrdiff_t inStride, ptrdiff_t outStride) {
+    const int32_t n = table->length;
+    if (n == 1) {
+        outRe[0] = inRe[0];
+        outIm[0] = inIm[0];
+        return 0;
+    }
+    if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
+    return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
+}
+
+}  // namespace
+
+void GenericCxDFT(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  const double *rootCos, const double *rootSin, ptrdiff_t inStride, ptrdiff_t outStride, double *A,
+                  double *B) {
+    // Fold the symmetric pairs first: A, B hold the sums and differences, so
+    // every (k, j) costs four multiplications shared by X_k and X_(p-k).
+    const int32_t h = (p - 1) / 2;
+    const double x0r = inRe[0], x0i = inIm[0];
+    for (ptrdiff_t j = 1; j <= h; ++j) {
+        const double a = inRe[j * inStride], b = inIm[j * inStride];
+        const double a2 = inRe[(p - j) * inStride], b2 = inIm[(p - j) * inStride];
+        A[j - 1] = a + a2;
+        B[j - 1] = b - b2;
+        A[h + j - 1] = a - a2;
+        B[h + j - 1] = b + b2;
+    }
+    for (int32_t k = 1; k <= h; ++k) {
+        double rk = x0r, ik = x0i, rn = x0r, in = x0i;
+        int32_t t = k;
+        for (int32_t j = 1; j <= h; ++j) {
+            const double c = rootCos[t], s = rootSin[t];
+            const double ca = A[j - 1] * c, sb = B[j - 1] * s;
+            const double cb = B[h + j - 1] * c, sa = A[h + j - 1] * s;
+            rk += ca - sb;
+            ik += cb + sa;
+            rn += ca + sb;
+            in += cb - sa;
+            t += k;
+            if (t >= p) t -= p;
+        }
+        outRe[k * outStride] = rk;
+        outIm[k * outStride] = ik;
+        outRe[(p - k) * outStride] = rn;
+        outIm[(p - k) * outStride] = in;
+    }
+    double sr = x0r, si = x0i;
+    for (int32_t j = 0; j < h; ++j) {
+        sr += A[j];
+        si += B[h + j];
+    }
+    outRe[0] = sr;
+    outIm[0] = si;
+}
+
+errnum RaderCxDFT(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, double *A, double *B) {
+    // X_(g^j) = x_0 + (a * b)_j, the cyclic convolution of a_i = x(g^-i) with
+    // b_i = e^(-2 pi i g^i/p), computed as conj(FFT(conj(FFT(a) K))) with the
+    // kernel K = FFT(b)/Lc; a is zero-padded when the convolution table is
+    // longer than p-1.
+    const int32_t L = p - 1;
+    const FFTTable *sub = st->raderSub;
+    const int32_t Lc = sub->length;
+    double *ar = A, *ai = A + Lc, *yr = B, *yi = B + Lc;
+    const double x0r = inRe[0], x0i = inIm[0];
+    double sr = x0r, si = x0i;
+    for (int32_t j = 0; j < L; ++j) {
+        const ptrdiff_t e = static_cast<ptrdiff_t>(st->raderInPerm[j + 1]) * inStride;
+        ar[j] = inRe[e];
+        ai[j] = inIm[e];
+        sr += ar[j];
+        si += ai[j];
+    }
+    for (int32_t j = L; j < Lc; ++j) ar[j] = ai[j] = 0.0;
+    outRe[0] = sr;
+    outIm[0] = si;
+    errnum rc = CxForward(sub, ar, ai, yr, yi, 1, 1);
+    if (rc != 0) return rc;
+    const double *kr = st->raderKernelRe, *ki = st->raderKernelIm;
+    for (int32_t t = 0; t < Lc; ++t) {
+        const double a = yr[t], b = yi[t];
+        yr[t] = kr[t] * a - ki[t] * b;
+        yi[t] = -(a * ki[t] + b * kr[t]);
+    }
+    rc = CxForward(sub, yr, yi, ar, ai, 1, 1);
+    if (rc != 0) return rc;
+    for (int32_t j = 0; j < L; ++j) {
+        const ptrdiff_t e = static_cast<ptrdiff_t>(st->raderOutPerm[j + 1]) * outStride;
+        outRe[e] = x0r + ar[j];
+        outIm[e] = x0i - ai[j];
+    }
+    return 0;
+}
+
+errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+               int32_t inStride, int32_t outStride, int32_t n) {
+    if (table == nullptr || n != table->length) return kErrInternal;
+    return CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
+}
+
+errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  int32_t inStride, int32_t outStride, int32_t n) {
+    if (table == nullptr || n != table->length) return kErrInternal;
+    const errnum rc = zmCxFFT(table, inRe, inIm, outRe, outIm, inStride, outStride, n);
+    if (rc < 0) return rc;
+    // The inverse is the forward transform with bins k and n-k exchanged,
+    // then scaled.
+    const double f = 1.0 / n;
+    const ptrdiff_t os = outStride;
+    for (ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
+        const ptrdiff_t a = k * os, b = (n - k) * os;
+        const double ar = outRe[a], ai = outIm[a];
+        outRe[a] = outRe[b] * f;
+        outIm[a] = outIm[b] * f;
+        outRe[b] = ar * f;
+        outIm[b] = ai * f;
+    }
+    outRe[0] *= f;
+    outIm[0] *= f;
+    if (n % 2 == 0) {
+        outRe[(n / 2) * os] *= f;
+        outIm[(n / 2) * os] *= f;
+    }
+    return rc;
+}

@@ -1,0 +1,35 @@
+// The complex DFT kernels and codelets of the FFT engine, double precision.
+//
+// Kernels CxDFTr: one forward, unscaled DFT of size r, inputs at elements
+// j*inStride, outputs at elements k*outStride; every input is read before any
+// output is written, so equal arrays with equal strides work in place.
+// Leaf and twiddle codelets: see CxLeafFn and CxTwiddleFn in codelets.h.
+// Each is the double instantiation of a template in cx_kernels_t.h,
+// cx_prime_modules_t.h or cx_codelets_t.h.
+#pragma once
+
+#include <cstdint>
+
+#include "fft/codelets.h"
+
+#define FFT_CX_KERNEL_RADICES(X) \
+  X(3) X(5) X(7) X(8) X(9) X(10) X(11) X(13) X(14) X(16) X(17) X(18) X(19) X(29) X(31) X(32) X(37) X(41) X(43)
+
+#define FFT_CX_CODELET_RADICES(X) \
+  X(2) X(3) X(4) X(5) X(7) X(8) X(9) X(10) X(11) X(13) X(14) X(16) X(17) X(18) X(19) X(29) X(31) X(32) X(37) X(41) X(43)
+
+#define FFT_CX_DECLARE_KERNEL(r) \
+  void CxDFT##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, int32_t outStride);
+FFT_CX_KERNEL_RADICES(FFT_CX_DECLARE_KERNEL)
+#undef FFT_CX_DECLARE_KERNEL
+
+#define FFT_CX_DECLARE_CODELETS(r)                                                                              \
+  void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
+                 int32_t outStride, int32_t howmany);                                                        \
+  void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m);
+FFT_CX_CODELET_RADICES(FFT_CX_DECLARE_CODELETS)
+#undef FFT_CX_DECLARE_CODELETS
+
+// cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index
+// k-1, correctly rounded; k = 8 holds exactly 0 and -1.
+extern const double CxDFT32Twiddles[2][15];

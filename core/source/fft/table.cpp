@@ -1,0 +1,365 @@
+// FFT tables and the process-wide table cache.
+//
+// A table is built complete (factorisation, codelet entries, twiddles, roots
+// and the Rader set-up) before it is linked at the head of a doubly linked
+// list; from then on only its reference count and links change, under
+// GlobalFFTMutex. Every trigonometric value is computed directly, with the
+// angle reduced to the first octant in integer arithmetic and evaluated in
+// long double, so that large tables keep last-bit accuracy (a recurrence
+// along k drifts by many ulps at a million points).
+#include <cmath>
+#include <cstring>
+
+#include "fft/fft.h"
+#include "runtime/alloc.h"
+#include "runtime/mutex.h"
+
+namespace {
+
+FFTTable *gCacheHead = nullptr;
+
+// Radices tried in this order when splitting a length; it decides which
+// codelet radices a length is made of (10 before 5 and 2, 32 before 16 ...).
+constexpr int32_t kRadixOrder[] = {10, 43, 41, 37, 32, 31, 29, 19, 18, 17, 16, 14, 13, 11, 9, 8, 7, 5, 4, 3, 2};
+
+template <class T>
+void FreeAndNull(T *&p) {
+    FreeBuffer(p);
+    p = nullptr;
+}
+
+void FreeStageTwiddles(FFTTable *t) {
+    for (int32_t s = 0; s + 1 < t->stageCount; ++s) {
+        if (t->stage[s] == nullptr) continue;
+        FreeAndNull(t->stage[s]->twCos);
+        FreeAndNull(t->stage[s]->twSin);
+    }
+}
+
+void FreeStageRoots(FFTTable *t) {
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->stage[s] == nullptr || t->kind[s] != kFFTGeneric) continue;
+        FreeAndNull(t->stage[s]->rootCos);
+        FreeAndNull(t->stage[s]->rootSin);
+    }
+}
+
+void FreeRaderStages(FFTTable *t) {
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        FFTStage *st = t->stage[s];
+        if (st == nullptr || t->kind[s] != kFFTRader) continue;
+        ReleaseFFTTable(st->raderSub);
+        st->raderSub = nullptr;
+        FreeAndNull(st->raderInPerm);
+        FreeAndNull(st->raderOutPerm);
+        FreeAndNull(st->raderKernelRe);
+        FreeAndNull(st->raderKernelIm);
+    }
+}
+
+void FreeFFTStages(FFTTable *t) {
+    FreeStageTwiddles(t);
+    FreeStageRoots(t);
+    FreeRaderStages(t);
+    for (int32_t s = 0; s < t->stageCount; ++s) FreeAndNull(t->stage[s]);
+}
+
+errnum BuildTwiddles(FFTTable *t) {
+    int32_t len = t->length;
+    for (int32_t s = 0; s + 1 < t->stageCount; ++s) {
+        const int32_t r = t->factor[s];
+        const int32_t m = len / r;
+        const int64_t count = static_cast<int64_t>(r - 1) * (m - 1);
+        FFTStage *st = t->stage[s];
+        if (AllocArray(&st->twCos, count) != 0 || AllocArray(&st->twSin, count) != 0) {
+            FreeStageTwiddles(t);
+            return kErrNoMemory;
+        }
+        for (int64_t k = 1; k < m; ++k) {
+            double *rowC = st->twCos + (k - 1) * (r - 1);
+            double *rowS = st->twSin + (k - 1) * (r - 1);
+            for (int64_t j = 1; j < r; ++j) {
+                double c, sn;
+                FFTUnitRoot(j * k, len, &c, &sn);
+                rowC[j - 1] = c;
+                rowS[j - 1] = -sn;
+            }
+        }
+        len = m;
+    }
+    return 0;
+}
+
+errnum BuildRoots(FFTTable *t) {
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTGeneric) continue;
+        const int32_t p = t->factor[s];
+        FFTStage *st = t->stage[s];
+        if (AllocArray(&st->rootCos, p) != 0 || AllocArray(&st->rootSin, p) != 0) {
+            FreeStageRoots(t);
+            return kErrNoMemory;
+        }
+        for (int32_t k = 0; k < p; ++k) {
+            double c, sn;
+            FFTUnitRoot(k, p, &c, &sn);
+            st->rootCos[k] = c;
+            st->rootSin[k] = -sn;
+        }
+    }
+    return 0;
+}
+
+int64_t PowMod(int64_t base, int64_t e, int64_t p) {
+    int64_t result = 1;
+    base %= p;
+    while (e > 0) {
+        if (e & 1) result = result * base % p;
+        base = base * base % p;
+        e >>= 1;
+    }
+    return result;
+}
+
+// Whether p-1 has a prime factor that itself takes Rader's algorithm.
+bool HasRaderFactor(int32_t n) {
+    static constexpr int32_t kDirect[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47};
+    for (const int32_t q : kDirect)
+        while (n % q == 0) n /= q;
+    return n > 1;
+}
+
+// One Rader stage: the convolution table, the permutations and the
+// transformed kernel e^(-2 pi i g^t/p) / Lc. The cyclic convolution of length
+// L = p-1 runs on a table of length L when L has no Rader factor; otherwise
+// it is zero-padded to the fast length Lc >= 2L-1, so that Rader primes never
+// nest (each nesting level doubles the rounding error).
+errnum SetupRaderStage(FFTStage *st, int32_t p) {
+    const int32_t L = p - 1;
+    const int64_t padded = 2 * static_cast<int64_t>(L) - 1;
+    const int32_t Lc = HasRaderFactor(L) && padded <= INT32_MAX ? NextFastFFTLength(static_cast<int32_t>(padded)) : L;
+    st->raderSub = BuildFFTTable(Lc);
+    if (st->raderSub == nullptr) return kErrNoMemory;
+    if (AllocArray(&st->raderInPerm, p) != 0 || AllocArray(&st->raderOutPerm, p) != 0 ||
+        AllocArray(&st->raderKernelRe, Lc) != 0 || AllocArray(&st->raderKernelIm, Lc) != 0)
+        return kErrNoMemory;
+    const int64_t g = FFTPrimitiveRoot(p);
+    st->raderInPerm[0] = 0;
+    st->raderOutPerm[0] = 0;
+    st->raderInPerm[1] = 1;
+    st->raderOutPerm[1] = 1;
+    int64_t x = 1;
+    for (int32_t i = 0; i + 3 <= p; ++i) {
+        x = x * g % p;
+        st->raderOutPerm[2 + i] = static_cast<int32_t>(x);
+        st->raderInPerm[p - 1 - i] = static_cast<int32_t>(x);
+    }
+    Scratch<double> scratch;
+    if (scratch.alloc(2 * static_cast<int64_t>(Lc)) != 0) return kErrNoMemory;
+    double *re = scratch.get();
+    double *im = re + Lc;
+    for (int32_t t = 0; t < Lc; ++t) re[t] = im[t] = 0.0;
+    // b_t = e^(-2 pi i g^t/p) at t = 0..L-1 and, when padded, b_(t-L) again
+    // at Lc-L+1..Lc-1 (the negative lags of the linear convolution).
+    for (int32_t t = 0; t < L; ++t) {
+        double c, sn;
+        FFTUnitRoot(st->raderOutPerm[t + 1], p, &c, &sn);
+        re[t] = c / Lc;
+        im[t] = -sn / Lc;
+        if (Lc != L && t > 0) {
+            re[Lc - L + t] = re[t];
+            im[Lc - L + t] = im[t];
+        }
+    }
+    return zmCxFFT(st->raderSub, re, im, st->raderKernelRe, st->raderKernelIm, 1, 1, Lc) == 0 ? 0 : kErrNoMemory;
+}
+
+errnum SetupRaderStages(FFTTable *t) {
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTRader) continue;
+        if (SetupRaderStage(t->stage[s], t->factor[s]) != 0) {
+            FreeRaderStages(t);
+            return kErrNoMemory;
+        }
+    }
+    return 0;
+}
+
+void FreeTable(FFTTable *t) {
+    FreeFFTStages(t);
+    FreeBuffer(t);
+}
+
+}  // namespace
+
+void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s) {
+    // Angle 2 pi t/n = (pi/4) a/n with a = 8t reduced modulo 8n, then folded
+    // into [0, n] (the first octant) by the symmetries of sine and cosine.
+    int64_t a = (t % n) * 8;
+    if (a < 0) a += 8 * n;
+    bool negSin = false, negCos = false, swap = false;
+    if (a > 4 * n) {
+        a = 8 * n - a;
+        negSin = true;
+    }
+    if (a > 2 * n) {
+        a = 4 * n - a;
+        negCos = true;
+    }
+    if (a > n) {
+        a = 2 * n - a;
+        swap = true;
+    }
+    double cv, sv;
+    if (a == 0) {
+        cv = 1.0;
+        sv = 0.0;
+    } else {
+        const long double x = 0.785398163397448309615660845819875721L * static_cast<long double>(a) /
+                              static_cast<long double>(n);
+        cv = static_cast<double>(cosl(x));
+        sv = static_cast<double>(sinl(x));
+    }
+    if (swap) {
+        const double tmp = cv;
+        cv = sv;
+        sv = tmp;
+    }
+    *c = negCos ? -cv : cv;
+    *s = negSin ? -sv : sv;
+}
+
+int32_t FFTPrimitiveRoot(int32_t p) {
+    // g is a primitive root when g^((p-1)/q) != 1 for every prime q | p-1.
+    int32_t primes[32];
+    int32_t count = 0;
+    int32_t rest = p - 1;
+    for (int32_t q = 2; static_cast<int64_t>(q) * q <= rest; ++q) {
+        if (rest % q != 0) continue;
+        primes[count++] = q;
+        while (rest % q == 0) rest /= q;
+    }
+    if (rest > 1) primes[count++] = rest;
+    for (int32_t g = 2; g < p; ++g) {
+        bool ok = true;
+        for (int32_t i = 0; i < count && ok; ++i) ok = PowMod(g, (p - 1) / primes[i], p) != 1;
+        if (ok) return g;
+    }
+    return 1;  // p = 2
+}
+
+int32_t FFTFactorise(int32_t n, int32_t *factor, int32_t *kind) {
+    if (n < 2) return 0;
+    int32_t rest = n;
+    int32_t count = 0;
+    for (const int32_t r : kRadixOrder) {
+        if (rest == 1) break;
+        while (rest % r == 0) {
+            factor[count] = r;
+            kind[count] = kFFTCodelet;
+            ++count;
+            rest /= r;
+        }
+    }
+    // What is left has only the prime factors 23, 47 and primes of 53 and
+    // above; k*k is formed in 64 bits so the loop ends for every int32 rest.
+    for (int64_t k = 3; rest > 1 && k * k <= rest; k += 2) {
+        while (rest % k == 0) {
+            factor[count] = static_cast<int32_t>(k);
+            kind[count] = k <= 49 ? kFFTGeneric : kFFTRader;
+            ++count;
+            rest /= static_cast<int32_t>(k);
+        }
+    }
+    if (rest > 1) {
+        factor[count] = rest;
+        kind[count] = rest < 50 ? kFFTGeneric : kFFTRader;
+        ++count;
+    }
+    // Ascending; equal factors keep their order.
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        for (int32_t j = i + 1; j < count; ++j) {
+            if (factor[j] < factor[i]) {
+                const int32_t f = factor[i], k = kind[i];
+                factor[i] = factor[j];
+                kind[i] = kind[j];
+                factor[j] = f;
+                kind[j] = k;
+            }
+        }
+    }
+    return count;
+}
+
+FFTTable *FindCachedFFTTable(int32_t n) {
+    for (FFTTable *t = gCacheHead; t != nullptr; t = t->next) {
+        if (t->length == n) {
+            ++t->refCount;
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+void LinkCachedFFTTable(FFTTable *table) {
+    table->next = gCacheHead;
+    table->prev = nullptr;
+    if (gCacheHead != nullptr) gCacheHead->prev = table;
+    table->refCount = 1;
+    gCacheHead = table;
+}
+
+void ReleaseFFTTable(FFTTable *table) {
+    if (table == nullptr) return;
+    if (--table->refCount != 0) return;
+    if (table == gCacheHead) {
+        gCacheHead = table->next;
+        if (gCacheHead != nullptr) gCacheHead->prev = nullptr;
+    } else {
+        if (table->prev != nullptr) table->prev->next = table->next;
+        if (table->next != nullptr) table->next->prev = table->prev;
+    }
+    FreeTable(table);
+}
+
+FFTTable *FFTTableCacheHead() { return gCacheHead; }
+
+FFTTable *BuildFFTTable(int32_t n) {
+    if (n < 1) return nullptr;
+    if (FFTTable *found = FindCachedFFTTable(n)) return found;
+    FFTTable *t = nullptr;
+    if (AllocArray(&t, 1) != 0) return nullptr;
+    std::memset(static_cast<void *>(t), 0, sizeof(FFTTable));
+    t->length = n;
+    t->stageCount = FFTFactorise(n, t->factor, t->kind);
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTCodelet) continue;
+        const int32_t r = t->factor[s];
+        t->realLeaf[s] = RealLeafCodelets[r];
+        t->realTwiddle[s] = RealTwiddleCodelets[r];
+        t->cxLeaf[s] = CxLeafCodelets[r];
+        t->cxTwiddle[s] = CxTwiddleCodelets[r];
+    }
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (AllocArray(&t->stage[s], 1) != 0) {
+            FreeTable(t);
+            return nullptr;
+        }
+        std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
+    }
+    if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
+        FreeTable(t);
+        return nullptr;
+    }
+    LinkCachedFFTTable(t);
+    return t;
+}
+
+FFTTable *CreateFFTTable(int32_t n) {
+    GlobalFFTLock lock;
+    return BuildFFTTable(n);
+}
+
+void DestroyFFTTable(FFTTable *table) {
+    GlobalFFTLock lock;
+    ReleaseFFTTable(table);
+}

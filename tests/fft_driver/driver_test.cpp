@@ -1,0 +1,227 @@
+// Driver behaviour beyond accuracy: length mismatch, the small cases, the
+// Hartley side effect of the real inverse, half-complex packing, the fast
+// length, failure propagation out of the generic and Rader paths, and
+// strides whose products exceed 2^31.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "fft/fft.h"
+#include "reference.h"
+#include "support/failure_sweep.h"
+
+namespace {
+
+using fftref::cld;
+
+struct TableRef {
+    explicit TableRef(int32_t n) : t(CreateFFTTable(n)) {}
+    ~TableRef() { DestroyFFTTable(t); }
+    FFTTable *t;
+};
+
+TEST(FFTDriver, LengthMismatchIsInternalErrorAndTouchesNothing) {
+    TableRef tab(16);
+    std::vector<double> re(16, 1.0), im(16, 2.0), outRe(16, 7.0), outIm(16, 7.0);
+    EXPECT_EQ(zmCxFFT(tab.t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, 15), kErrInternal);
+    EXPECT_EQ(zmCxInvFFT(tab.t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, 17), kErrInternal);
+    EXPECT_EQ(zmReFFT(tab.t, re.data(), outRe.data(), 1, 1, 8), kErrInternal);
+    EXPECT_EQ(zmReInvFFT(tab.t, re.data(), outRe.data(), 1, 1, 32), kErrInternal);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(outRe[i], 7.0);
+        EXPECT_EQ(outIm[i], 7.0);
+        EXPECT_EQ(re[i], 1.0);  // the real inverse left its input alone
+    }
+}
+
+TEST(FFTDriver, SmallLengthsAndSignConvention) {
+    {
+        TableRef t1(1);
+        double a = 3.5, b = -1.25, c = 0, d = 0;
+        EXPECT_EQ(zmCxFFT(t1.t, &a, &b, &c, &d, 4, 9, 1), 0);
+        EXPECT_EQ(c, 3.5);
+        EXPECT_EQ(d, -1.25);
+        EXPECT_EQ(zmReInvFFT(t1.t, &a, &c, 1, 1, 1), 0);
+        EXPECT_EQ(c, 3.5);
+    }
+    {
+        TableRef t2(2);
+        double x[2] = {1.5, 0.25}, y[2];
+        EXPECT_EQ(zmReFFT(t2.t, x, y, 1, 1, 2), 0);
+        EXPECT_EQ(y[0], 1.75);
+        EXPECT_EQ(y[1], 1.25);
+        double X[2] = {1.75, 1.25};
+        EXPECT_EQ(zmReInvFFT(t2.t, X, y, 1, 1, 2), 0);
+        EXPECT_EQ(y[0], 1.5);
+        EXPECT_EQ(y[1], 0.25);
+    }
+    // x_j = e^(2 pi i j/N) gives N at bin 1 and 0 elsewhere.
+    for (const int32_t n : {12, 47, 53, 106, 719}) {
+        TableRef t(n);
+        std::vector<double> re(n), im(n), Re(n), Im(n);
+        for (int32_t j = 0; j < n; ++j) FFTUnitRoot(j, n, &re[j], &im[j]);
+        ASSERT_EQ(zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n), 0);
+        for (int32_t k = 0; k < n; ++k) {
+            EXPECT_NEAR(Re[k], k == 1 ? n : 0.0, 1e-12) << n << " " << k;
+            EXPECT_NEAR(Im[k], 0.0, 1e-12) << n << " " << k;
+        }
+    }
+}
+
+TEST(FFTDriver, RealInverseLeavesScaledHartleyInInput) {
+    for (const int32_t n : {7, 8}) {
+        TableRef t(n);
+        std::vector<double> x = {0.5, -1.0, 2.0, 0.25, -0.75, 1.5, 3.0, -2.0};
+        x.resize(n);
+        std::vector<double> hc(n), back(n);
+        ASSERT_EQ(zmReFFT(t.t, x.data(), hc.data(), 1, 1, n), 0);
+        ASSERT_EQ(zmReInvFFT(t.t, hc.data(), back.data(), 1, 1, n), 0);
+        for (int32_t k = 0; k < n; ++k) {
+            long double h = 0;
+            for (int32_t j = 0; j < n; ++j) {
+                const long double a = 6.283185307179586476925286766559L * ((j * k) % n) / n;
+                h += x[j] * (cosl(a) + sinl(a));
+            }
+            EXPECT_NEAR(hc[k], static_cast<double>(h / n), 1e-15) << n << " " << k;
+            EXPECT_NEAR(back[k], x[k], 1e-15);
+        }
+    }
+}
+
+TEST(FFTDriver, UnpackAndPackHalfComplex) {
+    complexnum one[1] = {{4.0, 99.0}};
+    UnpackHalfComplex(one, 1, 1);
+    EXPECT_EQ(one[0].re, 4.0);
+    EXPECT_EQ(one[0].im, 0.0);
+    complexnum two[2] = {{3.0, 9.0}, {-1.0, 9.0}};
+    UnpackHalfComplex(two, 2, 0);
+    EXPECT_EQ(two[0].re, 3.0);
+    EXPECT_EQ(two[1].re, -1.0);
+    EXPECT_EQ(two[0].im, 0.0);
+    EXPECT_EQ(two[1].im, 0.0);
+    complexnum twoS[2] = {{3.0, 9.0}, {-1.0, 9.0}};
+    UnpackHalfComplex(twoS, 2, 1);
+    EXPECT_EQ(twoS[0].re, -1.0);
+    EXPECT_EQ(twoS[1].re, 3.0);
+    // Against the complex transform of a real sequence, natural and centred,
+    // and packing back.
+    for (int32_t n = 1; n <= 24; ++n) {
+        TableRef t(n);
+        std::vector<double> x(n), zero(n, 0.0), hc(n), Re(n), Im(n), packed(n);
+        for (int32_t j = 0; j < n; ++j) x[j] = std::sin(1.0 + 3.7 * j) + 0.1 * j;
+        ASSERT_EQ(zmReFFT(t.t, x.data(), hc.data(), 1, 1, n), 0);
+        ASSERT_EQ(zmCxFFT(t.t, x.data(), zero.data(), Re.data(), Im.data(), 1, 1, n), 0);
+        for (const int32_t shift : {0, 1}) {
+            std::vector<complexnum> c(n);
+            for (int32_t j = 0; j < n; ++j) c[j] = {hc[j], 12345.0};
+            UnpackHalfComplex(c.data(), n, shift);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t f = shift ? ((i - n / 2) % n + n) % n : i;
+                EXPECT_NEAR(c[i].re, Re[f], 1e-13) << n << " " << shift << " " << i;
+                EXPECT_NEAR(c[i].im, Im[f], 1e-13) << n << " " << shift << " " << i;
+            }
+            PackHalfComplex(c.data(), n, shift, packed.data());
+            for (int32_t j = 0; j < n; ++j) EXPECT_EQ(packed[j], hc[j]) << n << " " << shift;
+        }
+    }
+}
+
+bool IsFast(int64_t v) {
+    for (const int q : {2, 3, 5, 7, 11, 13, 17, 19, 29, 31, 37, 41, 43})
+        while (v % q == 0) v /= q;
+    return v == 1;
+}
+
+TEST(FFTDriver, NextFastFFTLength) {
+    const int32_t cases[][2] = {{-5, 1},   {0, 1},          {1, 1},          {2, 2},
+                                {23, 24},  {47, 48},        {53, 54},        {1000, 1000},
+                                {1009, 1014}, {4097, 4100}, {2147481600, 2147481600},
+                                {2147481599, 2147481600}, {2147481601, 2147481601}, {2147483647, 2147483647}};
+    for (const auto &c : cases) EXPECT_EQ(NextFastFFTLength(c[0]), c[1]) << c[0];
+    int32_t next = 1;
+    for (int32_t n = 5000; n >= 1; --n) {
+        if (IsFast(n)) next = n;
+        ASSERT_EQ(NextFastFFTLength(n), next) << n;
+    }
+}
+
+// Every allocation of a transform on the generic and Rader paths, failed in
+// turn, comes back as -20001, also when it happens inside the inner
+// transforms of a Rader stage (139: the convolution of 138 = 2 3 23 runs a
+// generic stage).
+TEST(FFTDriver, ScratchFailureIsPassedOn) {
+    if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
+    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719}) {
+        TableRef t(n);
+        ASSERT_NE(t.t, nullptr);
+        std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
+        const auto checkAll = [&](const char *what) {
+            return [&, what](int64_t k, int32_t rc) { EXPECT_EQ(rc, kErrNoMemory) << what << " n=" << n << " k=" << k; };
+        };
+        int64_t count = testhost::SweepAllocFailures(
+            [&] { return zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); }, checkAll("cx"));
+        EXPECT_GT(count, 0) << n;
+        if (n == 139) EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        testhost::SweepAllocFailures(
+            [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
+            checkAll("cx inv"));
+        testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); }, checkAll("re"));
+        testhost::SweepAllocFailures(
+            [&] {
+                work = re;
+                return zmReInvFFT(t.t, work.data(), Re.data(), 1, 1, n);
+            },
+            checkAll("re inv"));
+    }
+}
+
+// Arrays spanning more than 2^31 elements: N * stride > 2^31. The memory is
+// reserved without backing; only the touched pages are used.
+struct Sparse {
+    explicit Sparse(size_t elements) : bytes(elements * sizeof(double)) {
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<double *>(p);
+    }
+    ~Sparse() {
+        if (data != nullptr) munmap(data, bytes);
+    }
+    size_t bytes;
+    double *data;
+};
+
+TEST(FFTDriver, StridesBeyondInt32Products) {
+    struct Case {
+        int32_t n, is, os;
+    };
+    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic).
+    for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1},
+                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}}) {
+        const size_t inSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.is);
+        const size_t outSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.os);
+        Sparse inRe(inSpan), inIm(inSpan), outRe(outSpan), outIm(outSpan);
+        if (!inRe.data || !inIm.data || !outRe.data || !outIm.data) GTEST_SKIP() << "cannot reserve address space";
+        TableRef t(c.n);
+        std::vector<double> xr(c.n), xi(c.n), yr(c.n), yi(c.n), hc(c.n);
+        for (int32_t j = 0; j < c.n; ++j) {
+            xr[j] = std::cos(0.37 * j * j);
+            xi[j] = std::sin(1.0 + 0.11 * j);
+            inRe.data[static_cast<ptrdiff_t>(j) * c.is] = xr[j];
+            inIm.data[static_cast<ptrdiff_t>(j) * c.is] = xi[j];
+        }
+        ASSERT_EQ(zmCxFFT(t.t, xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, c.n), 0);
+        ASSERT_EQ(zmCxFFT(t.t, inRe.data, inIm.data, outRe.data, outIm.data, c.is, c.os, c.n), 0)
+            << c.n << " " << c.is << " " << c.os;
+        for (int32_t k = 0; k < c.n; ++k) {
+            ASSERT_EQ(outRe.data[static_cast<ptrdiff_t>(k) * c.os], yr[k]) << c.n << " " << k;
+            ASSERT_EQ(outIm.data[static_cast<ptrdiff_t>(k) * c.os], yi[k]) << c.n << " " << k;
+        }
+        ASSERT_EQ(zmReFFT(t.t, xr.data(), hc.data(), 1, 1, c.n), 0);
+        ASSERT_EQ(zmReFFT(t.t, inRe.data, outRe.data, c.is, c.os, c.n), 0);
+        for (int32_t k = 0; k < c.n; ++k) ASSERT_EQ(outRe.data[static_cast<ptrdiff_t>(k) * c.os], hc[k]);
+    }
+}
+
+}  // namespace
