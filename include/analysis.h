@@ -130,6 +130,7 @@ int32_t FastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t FastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
+
 /* ---- FFT tables -------------------------------------------------------- */
 
 /* A reference-counted plan for one transform length, shared through the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,18 @@ void ExpectMatches(const Ref &c, const std::vector<complexnum> &v, const std::st
 inline void ReleasePlainSites() {
     StandInReleaseAll();
     EXPECT_EQ(StandInCleanupLive(), 0);
+}
+
+// References the cache holds for length n besides the probe's own: creates
+// a table (a cache hit when someone holds it), reads its reference count (the
+// int32 after the length) and gives the probe's reference back.
+inline int64_t CachedReferences(int32_t n) {
+    FFTTable *t = create_kwfft_table(n);
+    if (t == nullptr) return -1;
+    uint32_t count;
+    std::memcpy(&count, reinterpret_cast<const unsigned char *>(t) + 4, sizeof count);
+    destroy_kwfft_table(t);
+    return int64_t(count) - 1;
 }
 
 }  // namespace transformtest

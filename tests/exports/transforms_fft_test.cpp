@@ -412,10 +412,34 @@ TEST(FFTHeads, IDPHeadsNeverCallTheRegistry) {
     ASSERT_EQ(InvCxKWFFTH80_IDP(z, out, &cell, 1), 0);
     ASSERT_EQ(InvReKWFFTH80_IDP(z, rout, &cell, 0), 0);
     ASSERT_EQ(ReFFT2D_H_IDP(m, 0, 0, 3, 4, 0, out2, &cell), 0);
-    ASSERT_EQ(CxInvFFT2D_H_IDP(out2, 1, out2, &cell), 0);
+    HostArray back = HostArray::Output<complexnum>(2);
+    ASSERT_EQ(CxInvFFT2D_H_IDP(out2, 1, back, &cell), 0);
     EXPECT_EQ(StandInCleanupLogSize(), 0);
     EXPECT_EQ(TransformUnreserveProc(&cell), 0);
     EXPECT_EQ(cell, nullptr);
+}
+
+TEST(FFTHeads, ReleasedSitesLeaveNoTableReference) {
+    HostArray x = HostArray::Of(Signal(1009, 1));
+    HostArray m = HostArray::Matrix(6, 53, Signal(6 * 53, 1));
+    HostArray out = HostArray::Output<complexnum>();
+    HostArray out2 = HostArray::Output<complexnum>(2);
+    InstanceCell plain = nullptr, idp = nullptr, c1 = nullptr, c2 = nullptr, i2 = nullptr;
+    ASSERT_EQ(ReKWFFTH80(x, out, &plain, 0, 1009, 0), 0);
+    HostArray spec = HostArray::Output<complexnum>();
+    ASSERT_EQ(CxKWFFTH80_IDP(out, spec, &idp, 0, 97, 1), 0);
+    ASSERT_EQ(ReFFT2D_H(m, 0, 0, 6, 53, 1, out2, &c1, &c2), 0);
+    ASSERT_EQ(ReFFT2D_H_IDP(m, 0, 0, 8, 47, 0, out2, &i2), 0);
+    EXPECT_EQ(CachedReferences(1009), 1);
+    EXPECT_EQ(CachedReferences(97), 1);
+    EXPECT_EQ(CachedReferences(53), 1);
+    EXPECT_EQ(CachedReferences(6), 1);
+    EXPECT_EQ(CachedReferences(47), 1);
+    EXPECT_EQ(CachedReferences(8), 1);
+    StandInReleaseAll();
+    EXPECT_EQ(TransformUnreserveProc(&idp), 0);
+    EXPECT_EQ(TransformUnreserveProc(&i2), 0);
+    for (int32_t n : {1009, 1008, 97, 96, 53, 52, 6, 47, 8}) EXPECT_EQ(CachedReferences(n), 0) << n;
 }
 
 // ---------------------------------------------------------------- failure protocol
