@@ -207,6 +207,13 @@ errnum InvFFT2D(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceC
 
 }  // namespace
 
+// ---------------------------------------------------------------- call sites
+
+// The host releases an _IDP transform call site: both kept tables are given
+// back, the record freed and the cell cleared; a cell holding null is left
+// alone. Always 0.
+ANALYSIS_EXPORT int32_t TransformUnreserveProc(InstanceCell *cell) { return ReleaseTransformInstance(cell); }
+
 // ---------------------------------------------------------------- 1-D, plain
 
 ANALYSIS_EXPORT int32_t ReKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset,

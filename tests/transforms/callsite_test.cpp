@@ -217,7 +217,7 @@ TEST_F(CallSite, InstanceNeverTouchesRegistry) {
     ASSERT_EQ(EnsureInstanceTable(&inst->second, 7), 0);
     Step("_IDP second, refilled with 7", 0);
 
-    EXPECT_EQ(TransformUnreserveProc(&cell), 0);
+    EXPECT_EQ(ReleaseTransformInstance(&cell), 0);
     EXPECT_EQ(Step("TransformUnreserveProc", 0), "destroy 10; destroy 7");
     EXPECT_EQ(cell, nullptr);
     EXPECT_EQ(StandInCleanupLogSize(), 0) << "_IDP sites never call the registry";
@@ -226,16 +226,16 @@ TEST_F(CallSite, InstanceNeverTouchesRegistry) {
 TEST_F(CallSite, UnreserveEdgeCases) {
     // A cell that holds null, and a null cell address: 0, nothing changes.
     InstanceCell cell = nullptr;
-    EXPECT_EQ(TransformUnreserveProc(&cell), 0);
+    EXPECT_EQ(ReleaseTransformInstance(&cell), 0);
     EXPECT_EQ(cell, nullptr);
-    EXPECT_EQ(TransformUnreserveProc(nullptr), 0);
+    EXPECT_EQ(ReleaseTransformInstance(nullptr), 0);
     EXPECT_EQ(Step("unreserve on null", 0), "(nothing)");
 
     // Only `first` set: that holder is released, the record freed.
     ASSERT_EQ(EnsureTransformInstance(&cell), 0);
     ASSERT_EQ(EnsureInstanceTable(&CellInstance(&cell)->first, 9), 0);
     Step("_IDP first, length 9", 0);
-    EXPECT_EQ(TransformUnreserveProc(&cell), 0);
+    EXPECT_EQ(ReleaseTransformInstance(&cell), 0);
     EXPECT_EQ(Step("unreserve, only first held", 0), "destroy 9");
     EXPECT_EQ(cell, nullptr);
 
@@ -244,7 +244,7 @@ TEST_F(CallSite, UnreserveEdgeCases) {
     gLog.refuseCreates = 1;
     EXPECT_EQ(EnsureInstanceTable(&CellInstance(&cell)->first, 9), kErrNoMemory);
     Step("_IDP first, creation fails", kErrNoMemory);
-    EXPECT_EQ(TransformUnreserveProc(&cell), 0);
+    EXPECT_EQ(ReleaseTransformInstance(&cell), 0);
     EXPECT_EQ(Step("unreserve, no holder", 0), "(nothing)");
     EXPECT_EQ(cell, nullptr);
 

@@ -138,7 +138,7 @@ int32_t ReleaseTableHolder(void *holder) {
     return 0;
 }
 
-int32_t TransformUnreserveProc(InstanceCell *cell) {
+int32_t ReleaseTransformInstance(InstanceCell *cell) {
     if (cell == nullptr || *cell == nullptr) return 0;
     TransformInstance *inst = static_cast<TransformInstance *>(*cell);
     if (inst->first != nullptr) {

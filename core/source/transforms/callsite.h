@@ -9,12 +9,11 @@
 // two-dimensional transform); the holder's release is registered with the
 // host's cleanup registry. _IDP heads receive one cell holding a
 // TransformInstance (two holders); the host releases it through the exported
-// TransformUnreserveProc.
+// TransformUnreserveProc (ReleaseTransformInstance).
 #pragma once
 
 #include <cstdint>
 
-#include "exports/export.h"
 #include "zm/errors.h"
 #include "zm/types.h"
 
@@ -68,7 +67,8 @@ errnum EnsureHeadTables2D(InstanceCell *cell1, InstanceCell *cell2, bool instanc
 
 // Releases an _IDP call site's record and both its holders, and clears the
 // cell. A null cell, or a cell that holds null, is left alone. Always 0.
-ANALYSIS_EXPORT int32_t TransformUnreserveProc(InstanceCell *cell);
+// Exported as TransformUnreserveProc.
+int32_t ReleaseTransformInstance(InstanceCell *cell);
 
 #ifdef ANALYSIS_TEST_HOOKS
 // Test builds: route the call-site code's table requests through these (null
