@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,22 @@ inline std::vector<complexnum> AsComplex(const std::vector<double> &v) {
     return c;
 }
 
+// Largest sampled error relative to max |reference| seen per kind, with the
+// length at which it occurred (printed by the reference tests).
+struct WorstError {
+    double rel = 0;
+    int len = 0;
+};
+inline std::map<std::string, WorstError> &WorstErrors() {
+    static std::map<std::string, WorstError> m;
+    return m;
+}
+inline void PrintWorstErrors(const char *title) {
+    std::printf("%s: largest error / max|reference| over the sampled elements\n", title);
+    for (const auto &e : WorstErrors()) std::printf("  %-10s %9.2e  (output length %d)\n", e.first.c_str(), e.second.rel, e.second.len);
+    WorstErrors().clear();
+}
+
 // Compares an output with its reference record: every sampled element to
 // within 1e-13 of the largest reference magnitude, and both weighted
 // checksums to within 1e-13 * max * sqrt(len).
@@ -66,6 +85,10 @@ void ExpectMatches(const Ref &c, const std::vector<complexnum> &v, const std::st
         c1i += w1 * v[k].im;
         c2r += w2 * v[k].re;
         c2i += w2 * v[k].im;
+    }
+    if (c.scale > 0) {
+        WorstError &w = WorstErrors()[c.kind];
+        if (worst / c.scale >= w.rel) w = {worst / c.scale, c.len};
     }
     const double ctol = tol * std::sqrt(double(c.len));
     EXPECT_LE(std::hypot(c1r - c.c1re, c1i - c.c1im), ctol) << label << " checksum 1";

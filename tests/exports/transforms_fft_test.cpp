@@ -172,6 +172,7 @@ TEST(FFTHeads, AgainstNumpy) {
         ++run;
     }
     EXPECT_EQ(run, static_cast<int>(sizeof kFFTRef / sizeof kFFTRef[0]));
+    PrintWorstErrors("FFT heads against numpy");
     EXPECT_EQ(StandInCleanupFaults(), 0);
 }
 
@@ -417,6 +418,10 @@ TEST(FFTHeads, IDPHeadsNeverCallTheRegistry) {
     EXPECT_EQ(StandInCleanupLogSize(), 0);
     EXPECT_EQ(TransformUnreserveProc(&cell), 0);
     EXPECT_EQ(cell, nullptr);
+    // Releasing again, or a null cell address: 0 and nothing happens.
+    EXPECT_EQ(TransformUnreserveProc(&cell), 0);
+    EXPECT_EQ(cell, nullptr);
+    EXPECT_EQ(TransformUnreserveProc(nullptr), 0);
 }
 
 TEST(FFTHeads, ReleasedSitesLeaveNoTableReference) {

@@ -99,6 +99,7 @@ TEST(SpectrumHeads, AgainstNumpyAndScipy) {
         }
     }
     EXPECT_EQ(checked, 2 * static_cast<int>(sizeof kSpecRef / sizeof kSpecRef[0]));
+    PrintWorstErrors("Spectrum, Hartley and Hilbert heads against numpy/scipy");
     EXPECT_EQ(StandInCleanupFaults(), 0);
 }
 
