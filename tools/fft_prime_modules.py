@@ -190,6 +190,29 @@ def split_plan(n):
     return plan
 
 
+# Additions of one 1-D evaluation and of its transpose (products -> coefficients).
+PLAN_COST = {2: 1 + 2, 3: 5 + 7}
+
+
+def best_plan(n):
+    """Order of the nested splits (innermost first) with the fewest additions."""
+    import itertools
+    best = None
+    for plan in sorted(set(itertools.permutations(split_plan(n)))):
+        cost = 0
+        for k, r in enumerate(plan):
+            count = 1
+            for i, q in enumerate(plan):
+                if i < k:
+                    count *= len(SPLITS[q])
+                elif i > k:
+                    count *= q
+            cost += count * PLAN_COST[r]
+        if best is None or cost < best[0]:
+            best = (cost, list(plan))
+    return best[1]
+
+
 def kron_index(idx, radices):
     """Mixed-radix flat index, first radix innermost."""
     flat, mul = 0, 1
@@ -213,7 +236,7 @@ class NestedProduct:
 
     def __init__(self, n):
         self.n = n
-        self.plan = split_plan(n)
+        self.plan = best_plan(n)
         self.E1 = [eval_rows(SPLITS[r], r) for r in self.plan]                # M x d
         self.V1inv = [matinv(eval_rows(SPLITS[r], 2 * r - 1)) for r in self.plan]  # (2d-1) x M
         self.m = 1
@@ -353,6 +376,19 @@ class Half:
     def counts(self):
         return [(f['d'], len(f['E'])) for f in self.factors]
 
+    def check_pre(self, L, outs):
+        """The pre-addition program must compute A x (integer check)."""
+        import random
+        rnd = random.Random(99)
+        x = [rnd.randint(-50, 50) for _ in range(self.N)]
+        val = list(x)
+        for kind, A, B in L.ops:
+            val.append(val[A] + val[B] if kind == '+' else val[A] - val[B])
+        for f, o in zip(self.factors, outs):
+            want = [sum(f['A'][k][i] * x[i] for i in range(self.N)) for k in range(len(f['E']))]
+            got = [0 if r is None else r[1] * val[r[0]] for r in o]
+            assert got == want, "pre-additions do not compute A x"
+
 
 # ----------------------------------------------------------------- straight-line program
 
@@ -479,138 +515,273 @@ class Module:
         for j in range(1, N + 1):
             a[j] = P.add('x%d' % j, 'x%d' % (p - j))
             b[j] = P.sub('x%d' % j, 'x%d' % (p - j))
-        # X_0 = x_0 + sum a_j.
-        S = a[1]
-        for j in range(2, N + 1):
-            S = P.add(S, a[j])
-        X0 = P.add('x0', S)
-        outs = {}
-        # Cosine half on A_i, sine half on B_i.
-        Ain = [(1, a[j]) for j in self.in_cos]
-        Bin = [(s, b[q]) for q, s in self.in_sin]
-        ycos, m0 = self.emit_half(P, self.cos, Ain, S, X0)
-        ysin, _ = self.emit_half(P, self.sin, Bin, None, None)
+        # Cosine half on A_i = a_pi(g^-i), sine half on the signed B_i.
+        Ain = [(a[j], 1) for j in self.in_cos]
+        Bin = [(b[q], s) for q, s in self.in_sin]
+        ycos, S = self.emit_half(P, self.cos, Ain, cosine=True)
+        # X_0 = x_0 + S; the factor z - 1 gives m0 = X_0 - p/(p-1) S.
+        X0 = P.add('x0', S[0]) if S[1] > 0 else P.sub('x0', S[0])
+        m0 = P.mul(S[0], S[1] * (-mpmath.mpf(p) / (p - 1)))
+        m0 = P.add(X0, m0)
+        ysin, _ = self.emit_half(P, self.sin, Bin, cosine=False)
         Cp = {}
         for l in range(N):
             Cp[self.out_cos[l]] = ycos[l]
         Sv = {}
         for l in range(N):
             q, s = self.out_sin[l]
-            name, negv = ysin[l]
-            Sv[q] = (name, s * (-1 if negv else 1))
-        self.prog = P
-        self.X0, self.m0, self.Cp, self.Sv = X0, m0, Cp, Sv
-        # U_k = m0 + C'_k.
+            name, t = ysin[l]
+            Sv[q] = (name, s * t)
         U = {}
         for k in range(1, N + 1):
-            name, negv = Cp[k]
-            if name is None:
-                U[k] = m0
-            elif negv:
-                U[k] = P.sub(m0, name)
-            else:
-                U[k] = P.add(m0, name)
-        self.U = U
+            U[k] = combine(P, (m0, 1), Cp[k])[0] if Cp[k] is not None else m0
+        self.prog = P
+        self.X0, self.m0, self.Cp, self.Sv, self.U = X0, m0, Cp, Sv, U
         return P
 
-    def emit_half(self, P, half, xin, S, X0):
-        """Emits y = J A^T (A x . c) for one half; xin[i] = (sign, value).
-        Returns [(name, negated)] per output and the common term m0."""
+    def emit_half(self, P, half, xin, cosine):
+        """Emits y = J A^T (A x . c) for one half; xin[i] = (value, sign).
+        Returns the N outputs as signed values and, for the cosine half, the
+        residue modulo z - 1 (the sum S) whose product becomes m0."""
         N = half.N
-        w = [[] for _ in range(N)]  # integer terms of w_i
-        m0 = None
-        for f in half.factors:
-            n, m = f['n'], len(f['E'])
-            if f['d'] == 1 and half.sign == -1:
-                # Factor z - 1 of the cosine half: the constant -1/(p-1) on S,
-                # folded with the X_0 term into m0 = X_0 - p/(p-1) S.
-                c = f['c'][0]
-                assert abs(c + mpmath.mpf(1) / (self.p - 1)) < mpmath.mpf(10) ** -50
-                assert f['A'] == [[1] * N]
-                m0 = P.mul(S, -mpmath.mpf(self.p) / (self.p - 1))
-                m0 = P.add(X0, m0)
-                continue
-            # Residue coefficients r_t = sum_i R[t][i] x_i.
-            r = []
-            for t in range(n):
-                r.append(P.lincomb([(f['R'][t][i] * xin[i][0], xin[i][1]) for i in range(N)]))
-            # Evaluation (nested), products, transposed evaluation.
-            ev = self.apply_nested(P, f['prod'], r) if f['prod'] else r
-            assert len(ev) == m
-            prods = []
-            for k in range(m):
-                name, negv = ev[k]
-                c = f['c'][k]
-                if name is None or c == 0:
-                    prods.append((None, False))
+        L, outs = build_pre(half)
+        # Pre-additions.
+        val = list(xin)
+        for kind, A, B in L.ops:
+            ra, rb = val[A], val[B]
+            val.append(combine(P, ra, rb if kind == '+' else neg_ref(rb)))
+        adj_in = {}
+        S = None
+        for fi, f in enumerate(half.factors):
+            for k, ref in enumerate(outs[fi]):
+                if ref is None:
                     continue
-                prods.append((P.mul(name, -c if negv else c), False))
-            z = self.apply_nested_T(P, f['prod'], prods) if f['prod'] else prods
-            # w += R^T z.
-            for i in range(N):
-                for t in range(n):
-                    if f['R'][t][i] and z[t][0] is not None:
-                        w[i].append((f['R'][t][i] * (-1 if z[t][1] else 1), z[t][0]))
-        # y = J w.
-        wv = [P.lincomb(terms) for terms in w]
+                node, s = ref
+                if cosine and f['d'] == 1:
+                    name, t = val[node]
+                    S = (name, s * t)
+                    continue
+                c = f['c'][k]
+                if f['d'] == 2:
+                    # The factor z + 1: +-sqrt(p)/(p-1) on the Legendre-weighted sum.
+                    assert abs(abs(c) - mpmath.sqrt(self.p) / (self.p - 1)) < mpmath.mpf(10) ** -50
+                name, t = val[node]
+                prod = P.mul(name, c * s * t)
+                contribute(P, adj_in, node, (prod, s))
+        # Post-additions: the transposed program, in reverse.
+        for idx in reversed(range(len(L.ops))):
+            node = N + idx
+            if node not in adj_in:
+                continue
+            kind, A, B = L.ops[idx]
+            r = adj_in[node]
+            contribute(P, adj_in, A, r)
+            contribute(P, adj_in, B, r if kind == '+' else neg_ref(r))
+        w = [adj_in.get(i) for i in range(N)]
         if half.sign == -1:
-            y = [wv[(-l) % N] for l in range(N)]
+            y = [w[(-l) % N] for l in range(N)]
         else:
-            y = [wv[0]] + [(wv[N - l][0], not wv[N - l][1]) for l in range(1, N)]
-        return y, m0
+            y = [w[0]] + [neg_ref(w[N - l]) for l in range(1, N)]
+        return y, S
 
-    # Nested evaluation, applied level by level on a mixed-radix array.
-    def apply_nested(self, P, prod, r):
-        arr = list(r)
-        shape = list(prod.plan)  # current extents, innermost first
-        for k, rad in enumerate(prod.plan):
-            rows = prod.E1[k]
-            newshape = shape[:]
-            newshape[k] = len(rows)
-            out = [None] * self._size(newshape)
-            for idx in all_indices([s if i != k else 1 for i, s in enumerate(shape)]):
-                vec = [arr[kron_index(idx[:k] + (c,) + idx[k + 1:], shape)] for c in range(rad)]
-                res = self.eval_1d(P, rows, vec)
-                for pnt in range(len(rows)):
-                    out[kron_index(idx[:k] + (pnt,) + idx[k + 1:], newshape)] = res[pnt]
-            arr, shape = out, newshape
-        return arr
 
-    def apply_nested_T(self, P, prod, v):
-        arr = list(v)
-        shape = [len(SPLITS[r]) for r in prod.plan]
-        for k in reversed(range(len(prod.plan))):
-            rows = prod.E1[k]
-            rad = prod.plan[k]
-            cols = transpose(rows)  # rad x M
-            newshape = shape[:]
-            newshape[k] = rad
-            out = [None] * self._size(newshape)
-            for idx in all_indices([s if i != k else 1 for i, s in enumerate(shape)]):
-                vec = [arr[kron_index(idx[:k] + (c,) + idx[k + 1:], shape)] for c in range(len(rows))]
-                res = self.eval_1d(P, cols, vec)
-                for c in range(rad):
-                    out[kron_index(idx[:k] + (c,) + idx[k + 1:], newshape)] = res[c]
-            arr, shape = out, newshape
-        return arr
+def neg_ref(r):
+    return None if r is None else (r[0], -r[1])
 
-    @staticmethod
-    def _size(shape):
-        s = 1
-        for x in shape:
-            s *= x
-        return s
 
-    @staticmethod
-    def eval_1d(P, rows, vec):
-        out = []
-        for row in rows:
-            terms = []
-            for c, (name, negv) in zip(row, vec):
-                if c and name is not None:
-                    terms.append((-c if negv else c, name))
-            out.append(P.lincomb(terms))
-        return out
+def combine(P, r1, r2):
+    """Signed sum of two signed values in the program P."""
+    if r1 is None:
+        return r2
+    if r2 is None:
+        return r1
+    (n1, s1), (n2, s2) = r1, r2
+    if s1 == s2:
+        return (P.add(n1, n2), s1)
+    if s1 > 0:
+        return (P.sub(n1, n2), 1)
+    return (P.sub(n2, n1), 1)
+
+
+def contribute(P, adj, node, r):
+    adj[node] = combine(P, adj.get(node), r)
+
+
+class LinProg:
+    """Linear straight-line program: node = A + B or A - B; nodes 0..nin-1 are
+    the inputs. Values are signed references (node, +-1)."""
+
+    def __init__(self, nin):
+        self.nin = nin
+        self.ops = []
+        self.cache = {}
+
+    def _op(self, kind, A, B):
+        key = (kind, A, B) if kind == '-' else ('+', min(A, B), max(A, B))
+        if key not in self.cache:
+            self.ops.append(key)
+            self.cache[key] = self.nin + len(self.ops) - 1
+        return self.cache[key]
+
+    def add(self, r1, r2):
+        if r1 is None:
+            return r2
+        if r2 is None:
+            return r1
+        (n1, s1), (n2, s2) = r1, r2
+        if s1 == s2:
+            return (self._op('+', n1, n2), s1)
+        if s1 > 0:
+            return (self._op('-', n1, n2), 1)
+        return (self._op('-', n2, n1), 1)
+
+    def sub(self, r1, r2):
+        return self.add(r1, neg_ref(r2))
+
+    def times(self, c, r):
+        """c*r by doublings and additions."""
+        if r is None or c == 0:
+            return None
+        sgn = 1 if c > 0 else -1
+        c = abs(c)
+        result, power = None, r
+        while True:
+            if c & 1:
+                result = self.add(result, power)
+            c >>= 1
+            if not c:
+                break
+            power = self.add(power, power)
+        return (result[0], result[1] * sgn)
+
+    def lincomb(self, terms):
+        acc = None
+        # Unit coefficients first, so that doublings stay on single values.
+        for c, r in sorted(terms, key=lambda t: abs(t[0])):
+            if c and r is not None:
+                acc = self.add(acc, self.times(c, r))
+        return acc
+
+
+def eval_k2(L, u):
+    return [u[0], L.add(u[0], u[1]), u[1]]
+
+
+def eval_t3(L, u):
+    # Points 0, 1, -1, -2, infinity: u0, u0+u1+u2, u0-u1+u2, u0-2u1+4u2, u2.
+    t = L.add(u[0], u[2])
+    e1 = L.add(t, u[1])
+    em1 = L.sub(t, u[1])
+    q = L.add(em1, u[2])
+    em2 = L.sub(L.add(q, q), u[0])
+    return [u[0], e1, em1, em2, u[2]]
+
+
+EVAL_1D = {2: eval_k2, 3: eval_t3}
+
+
+def reduction_matrix(Q, Q1):
+    """Rows: coefficients of (z^i mod Q1) for i < deg Q."""
+    n1 = len(Q1) - 1
+    M = [[0] * (len(Q) - 1) for _ in range(n1)]
+    for i in range(len(Q) - 1):
+        for t, c in enumerate(pmod([0] * i + [1], Q1)):
+            assert c == int(c)
+            M[t][i] = int(c)
+    return M
+
+
+def lincomb_cost(row):
+    terms = [abs(c) for c in row if c]
+    if not terms:
+        return 0
+    return len(terms) - 1 + sum((c.bit_length() - 1) + (bin(c).count('1') - 1) for c in terms)
+
+
+def build_pre(half):
+    """The pre-addition program A x of a half: a tree of reductions over the
+    cyclotomic factors (each split chosen to minimise additions), then the
+    nested evaluation of each residue. Returns (program, outputs per factor)."""
+    N = half.N
+    polys = [cyclotomic(f['d']) for f in half.factors]
+    nf = len(polys)
+    full = (1 << nf) - 1
+
+    def poly_of(mask):
+        q = [1]
+        for i in range(nf):
+            if mask >> i & 1:
+                q = pmul(q, polys[i])
+        return q
+
+    memo = {}
+
+    def best(mask):
+        """Minimal addition cost of reducing from the residue mod poly_of(mask) to each factor in it."""
+        if mask in memo:
+            return memo[mask]
+        if mask & (mask - 1) == 0:
+            memo[mask] = (0, None)
+            return memo[mask]
+        Q = poly_of(mask)
+        low = mask & -mask
+        choice = None
+        sub = (mask - 1) & mask
+        while sub:
+            if sub & low and sub != mask:
+                other = mask ^ sub
+                c = 0
+                for part in (sub, other):
+                    c += sum(lincomb_cost(r) for r in reduction_matrix(Q, poly_of(part))) + best(part)[0]
+                if choice is None or c < choice[0]:
+                    choice = (c, (sub, other))
+            sub = (sub - 1) & mask
+        memo[mask] = choice
+        return choice
+
+    L = LinProg(N)
+    residues = {}
+
+    def reduce(mask, coeffs):
+        if mask & (mask - 1) == 0:
+            residues[mask.bit_length() - 1] = coeffs
+            return
+        Q = poly_of(mask)
+        for part in best(mask)[1]:
+            M = reduction_matrix(Q, poly_of(part))
+            reduce(part, [L.lincomb(list(zip(row, coeffs))) for row in M])
+
+    reduce(full, [(i, 1) for i in range(N)])
+    outs = []
+    for fi, f in enumerate(half.factors):
+        r = residues[fi]
+        if f['prod'] is None:
+            outs.append(r)
+            continue
+        outs.append(nested_eval(L, f['prod'], r))
+        assert len(outs[-1]) == len(f['E'])
+    half.check_pre(L, outs)
+    return L, outs
+
+
+def nested_eval(L, prod, r):
+    arr = list(r)
+    shape = list(prod.plan)  # current extents, innermost first
+    for k, rad in enumerate(prod.plan):
+        npts = len(SPLITS[rad])
+        newshape = shape[:]
+        newshape[k] = npts
+        size = 1
+        for x in newshape:
+            size *= x
+        out = [None] * size
+        for idx in all_indices([s if i != k else 1 for i, s in enumerate(shape)]):
+            vec = [arr[kron_index(idx[:k] + (c,) + idx[k + 1:], shape)] for c in range(rad)]
+            res = EVAL_1D[rad](L, vec)
+            for pnt in range(npts):
+                out[kron_index(idx[:k] + (pnt,) + idx[k + 1:], newshape)] = res[pnt]
+        arr, shape = out, newshape
+    return arr
 
 
 # ----------------------------------------------------------------- emission

@@ -343,6 +343,18 @@ struct KernelPair {
   KernelT<V2> vector;
 };
 
+}  // namespace
+namespace fftk {
+template <int R>
+constexpr CxKernelT<double> CxDFTKernel = nullptr;
+#define FFT_KERNEL_OF(r) \
+  template <>            \
+  constexpr CxKernelT<double> CxDFTKernel<r> = CxDFT##r##T<double>;
+FFT_CX_KERNEL_RADICES(FFT_KERNEL_OF)
+#undef FFT_KERNEL_OF
+}  // namespace fftk
+namespace {
+
 #define FFT_PAIR(r) KernelPair{r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<V2>},
 const KernelPair kPairs[] = {FFT_CX_KERNEL_RADICES(FFT_PAIR)};
 #undef FFT_PAIR
@@ -423,5 +435,50 @@ TEST(CxCodelets, VectorInstantiationGivesTheSameBits) {
   FFT_GENERIC(32) FFT_GENERIC(37) FFT_GENERIC(41) FFT_GENERIC(43)
 }
 #undef FFT_GENERIC
+
+}  // namespace
+
+namespace {
+
+// The table's codelets take neighbouring transforms and columns in pairs;
+// they give the same bits as the one-at-a-time loops.
+template <int R>
+void CheckPairedAgainstPlain() {
+  std::mt19937_64 g(R + 100);
+  const int hm = 5, is = 2, os = 3;
+  std::vector<double> xr = RandomVec(g, R * hm * is), xi = RandomVec(g, R * hm * is);
+  std::vector<double> ar(R * hm * os, kSentinel), ai(ar), br(ar), bi(ar);
+  CxLeafCodelets[R](xr.data(), xi.data(), ar.data(), ai.data(), is, os, hm);
+  fftk::CxLeafT<double, R, fftk::CxDFTKernel<R>>(xr.data(), xi.data(), br.data(), bi.data(), is, os, hm);
+  for (std::size_t e = 0; e < ar.size(); ++e) ASSERT_TRUE(SameBits(ar[e], br[e]) && SameBits(ai[e], bi[e])) << R;
+  const int m = 7, stride = 2, N = R * m;
+  std::vector<double> c, s;
+  StageTwiddles(R, m, c, s);
+  std::vector<double> ur = RandomVec(g, N * stride), ui = RandomVec(g, N * stride), vr(ur), vi(ui);
+  CxTwiddleCodelets[R](ur.data(), ui.data(), c.data(), s.data(), stride, m);
+  fftk::CxTwiddleT<double, R, fftk::CxDFTKernel<R>>(vr.data(), vi.data(), c.data(), s.data(), stride, m);
+  for (std::size_t e = 0; e < ur.size(); ++e) ASSERT_TRUE(SameBits(ur[e], vr[e]) && SameBits(ui[e], vi[e])) << R;
+}
+
+TEST(CxCodelets, PairedLoopsGiveTheSameBitsAsPlainLoops) {
+  CheckPairedAgainstPlain<5>();
+  CheckPairedAgainstPlain<7>();
+  CheckPairedAgainstPlain<8>();
+  CheckPairedAgainstPlain<9>();
+  CheckPairedAgainstPlain<10>();
+  CheckPairedAgainstPlain<11>();
+  CheckPairedAgainstPlain<13>();
+  CheckPairedAgainstPlain<14>();
+  CheckPairedAgainstPlain<16>();
+  CheckPairedAgainstPlain<17>();
+  CheckPairedAgainstPlain<18>();
+  CheckPairedAgainstPlain<19>();
+  CheckPairedAgainstPlain<29>();
+  CheckPairedAgainstPlain<31>();
+  CheckPairedAgainstPlain<32>();
+  CheckPairedAgainstPlain<37>();
+  CheckPairedAgainstPlain<41>();
+  CheckPairedAgainstPlain<43>();
+}
 
 }  // namespace

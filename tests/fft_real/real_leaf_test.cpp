@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fft/codelets.h"
-#include "fft/real_leaf.h"
+#include "fft/real_kernels.h"
 #include "real_reference.h"
 
 using real_test::HalfComplexDFT;
@@ -112,45 +112,32 @@ TEST(RealLeaf, ConstantInputGivesExactZeros) {
 }
 
 // The kernels allow in == out with equal strides and give the same bits.
-template <int R>
-void CheckInPlace(std::mt19937_64 &rng) {
-    for (ptrdiff_t s : {1, 2}) {
-        std::vector<double> x = RandomVector(size_t(R) * s, rng);
-        std::vector<double> y(static_cast<size_t>(R * s)), z = x;
-        fftk::RealDFT<R>(x.data(), y.data(), s, s);
-        fftk::RealDFT<R>(z.data(), z.data(), s, s);
-        for (int k = 0; k < R; ++k) EXPECT_EQ(y[k * s], z[k * s]) << "radix " << R << " k " << k;
-    }
-}
-
 TEST(RealKernels, InPlaceEqualsOutOfPlace) {
+    struct Kernel {
+        int r;
+        void (*fn)(const double *, double *, int32_t, int32_t);
+    };
+#define FFT_REAL_KERNEL_ENTRY(r) Kernel{r, RealDFT##r},
+    const Kernel kernels[] = {FFT_REAL_KERNEL_RADICES(FFT_REAL_KERNEL_ENTRY)};
+#undef FFT_REAL_KERNEL_ENTRY
     std::mt19937_64 rng(11);
-    CheckInPlace<4>(rng);
-    CheckInPlace<5>(rng);
-    CheckInPlace<7>(rng);
-    CheckInPlace<8>(rng);
-    CheckInPlace<9>(rng);
-    CheckInPlace<10>(rng);
-    CheckInPlace<11>(rng);
-    CheckInPlace<13>(rng);
-    CheckInPlace<14>(rng);
-    CheckInPlace<16>(rng);
-    CheckInPlace<17>(rng);
-    CheckInPlace<18>(rng);
-    CheckInPlace<19>(rng);
-    CheckInPlace<29>(rng);
-    CheckInPlace<31>(rng);
-    CheckInPlace<32>(rng);
-    CheckInPlace<37>(rng);
-    CheckInPlace<41>(rng);
-    CheckInPlace<43>(rng);
+    for (const Kernel &k : kernels) {
+        for (int32_t s : {1, 2}) {
+            const size_t n = size_t(k.r) * size_t(s);
+            std::vector<double> x = RandomVector(n, rng);
+            std::vector<double> y(n, 0.0), z = x;
+            k.fn(x.data(), y.data(), s, s);
+            k.fn(z.data(), z.data(), s, s);
+            for (int j = 0; j < k.r; ++j) EXPECT_EQ(y[size_t(j) * s], z[size_t(j) * s]) << "radix " << k.r << " k " << j;
+        }
+    }
 }
 
 // The 5-point module as written out operation by operation.
 TEST(RealKernels, FivePointModuleAsWritten) {
     const double x[5] = {0.3, -1.7, 2.25, 0.125, -0.9};
     double out[5];
-    fftk::RealDFT5(x, out, 1, 1);
+    RealDFT5(x, out, 1, 1);
     const double s = (x[1] + x[4]) + (x[2] + x[3]);
     const double X0 = x[0] + s;
     const double t = X0 + (-1.25) * s;

@@ -24,17 +24,20 @@ void CxTwiddle4(double *re, double *im, const double *twCos, const double *twSin
 }
 
 // The loops call the kernel templates directly, so each codelet inlines its
-// kernel.
+// kernel; neighbouring transforms (leaf) and columns (twiddle pass) go in
+// pairs through the two-lane instantiation of the kernel, which gives the
+// same bits as the double one.
 #define FFT_CX_DEFINE_LEAF(r)                                                                              \
   void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
                  int32_t outStride, int32_t howmany) {                                                   \
-    fftk::CxLeafT<double, r, fftk::CxDFT##r##T<double>>(inRe, inIm, outRe, outIm, inStride, outStride,   \
-                                                         howmany);                                       \
+    fftk::CxLeafPairedT<r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<fftk::V2d>>(                     \
+        inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                         \
   }
 #define FFT_CX_DEFINE_TWIDDLE(r)                                                                              \
   void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
                     int32_t m) {                                                                            \
-    fftk::CxTwiddleT<double, r, fftk::CxDFT##r##T<double>>(re, im, twCos, twSin, stride, m);                \
+    fftk::CxTwiddlePairedT<r, fftk::CxDFT##r##T<double>, fftk::CxDFT##r##T<fftk::V2d>>(re, im, twCos, twSin,   \
+                                                                                       stride, m);          \
   }
 #define FFT_CX_DEFINE_BOTH(r) FFT_CX_DEFINE_LEAF(r) FFT_CX_DEFINE_TWIDDLE(r)
 FFT_CX_DEFINE_LEAF(3)

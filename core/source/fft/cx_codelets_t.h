@@ -116,6 +116,83 @@ inline void CxTwiddle4T(T *re, T *im, const T *twCos, const T *twSin, int32_t st
   }
 }
 
+// Two doubles, one per transform or column (SSE2, the x86-64 baseline).
+typedef double V2d __attribute__((vector_size(16)));
+
+// The leaf of CxLeafT computing two neighbouring transforms at once with the
+// two-lane instantiation of the same kernel: the same bits as one at a time.
+template <int R, CxKernelT<double> K, CxKernelT<V2d> KV>
+inline void CxLeafPairedT(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,
+                          int32_t outStride, int32_t howmany) {
+  if (howmany < 1) return;
+  const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  std::ptrdiff_t i = 0;
+  for (; i + 1 < hm; i += 2) {
+    V2d xr[R], xi[R], yr[R], yi[R];
+    const double *pr = inRe + i * is, *pi = inIm + i * is;
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      const std::ptrdiff_t e = j * hm * is;
+      xr[j] = V2d{pr[e], pr[e + is]};
+      xi[j] = V2d{pi[e], pi[e + is]};
+    });
+    KV(xr, xi, yr, yi, 1, 1);
+    double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
+    Unroll<R>([&](auto k) __attribute__((always_inline)) {
+      qr[k * os] = yr[k][0];
+      qi[k * os] = yi[k][0];
+      qr[(R + k) * os] = yr[k][1];
+      qi[(R + k) * os] = yi[k][1];
+    });
+  }
+  if (i < hm) K(inRe + i * is, inIm + i * is, outRe + i * R * os, outIm + i * R * os, hm * is, os);
+}
+
+// The pass of CxTwiddleT taking columns k and k+1 together (their elements
+// are disjoint): the same bits as one column at a time.
+template <int R, CxKernelT<double> K, CxKernelT<V2d> KV>
+inline void CxTwiddlePairedT(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
+                             int32_t m) {
+  const std::ptrdiff_t s = stride, mm = m, M = mm * s;
+  K(re, im, re, im, M, M);
+  if (m < 2) return;
+  std::ptrdiff_t k = 1;
+  for (; k + 1 < mm; k += 2) {
+    const double *wc = twCos + (k - 1) * (R - 1), *ws = twSin + (k - 1) * (R - 1);
+    V2d cr[R], ci[R], yr[R], yi[R];
+    cr[0] = V2d{re[k * s], re[(k + 1) * s]};
+    ci[0] = V2d{im[k * s], im[(k + 1) * s]};
+    Unroll<R - 1>([&](auto jm1) __attribute__((always_inline)) {
+      constexpr int j = jm1 + 1;
+      const std::ptrdiff_t e = (k + j * mm) * s;
+      const Cx<V2d> x = {V2d{re[e], re[e + s]}, V2d{im[e], im[e + s]}};
+      const Cx<V2d> t = Twiddle(x, V2d{wc[j - 1], wc[R - 1 + j - 1]}, V2d{ws[j - 1], ws[R - 1 + j - 1]});
+      cr[j] = t.re;
+      ci[j] = t.im;
+    });
+    KV(cr, ci, yr, yi, 1, 1);
+    Unroll<R>([&](auto q) __attribute__((always_inline)) {
+      const std::ptrdiff_t e = (k + q * mm) * s;
+      re[e] = yr[q][0];
+      im[e] = yi[q][0];
+      re[e + s] = yr[q][1];
+      im[e + s] = yi[q][1];
+    });
+  }
+  if (k < mm) {
+    const double *wc = twCos + (k - 1) * (R - 1), *ws = twSin + (k - 1) * (R - 1);
+    double cr[R], ci[R];
+    cr[0] = re[k * s];
+    ci[0] = im[k * s];
+    Unroll<R - 1>([&](auto jm1) __attribute__((always_inline)) {
+      constexpr int j = jm1 + 1;
+      const Cx<double> t = Twiddle(Load(re, im, (k + j * mm) * s), wc[j - 1], ws[j - 1]);
+      cr[j] = t.re;
+      ci[j] = t.im;
+    });
+    K(cr, ci, re + k * s, im + k * s, 1, M);
+  }
+}
+
 // The 3-point formulas inline, on column 0 and on each twiddled column.
 template <class T>
 inline void CxTwiddle3T(T *re, T *im, const T *twCos, const T *twSin, int32_t stride, int32_t m) {

@@ -8,8 +8,21 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace fftk {
+
+// Calls f(std::integral_constant<int, i>) for i = 0..N-1, fully unrolled, so
+// that small local arrays indexed by i stay in registers.
+template <class F, int... I>
+__attribute__((always_inline)) inline void UnrollImpl(F &&f, std::integer_sequence<int, I...>) {
+  (f(std::integral_constant<int, I>{}), ...);
+}
+template <int N, class F>
+__attribute__((always_inline)) inline void Unroll(F &&f) {
+  UnrollImpl(f, std::make_integer_sequence<int, N>{});
+}
 
 template <class T>
 struct Cx {

@@ -7,8 +7,7 @@
 // call with the output arrays equal to the input arrays and equal strides
 // computes the transform in place.
 //
-// All constants are the correctly rounded doubles of the values named next to
-// them (regenerate with tests/reference/fft_kernel_constants.py).
+// All constants are the correctly rounded doubles of the values they name.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +17,36 @@
 namespace fftk {
 
 using std::ptrdiff_t;
+
+// The kernel constants, correctly rounded (checked against
+// tests/reference/fft_kernel_constants.py by the unit tests).
+namespace kc {
+inline constexpr double kSqrt3Half = 0.8660254037844386;           // sqrt(3)/2 = sin 60
+inline constexpr double kSqrt5Quarter = 0.5590169943749475;        // sqrt(5)/4
+inline constexpr double kSin72 = 0.9510565162951535;               // sin 72
+inline constexpr double kSin72PlusSin144 = 1.5388417685876268;     // sin 72 + sin 144
+inline constexpr double kSin72MinusSin144 = 0.36327126400268045;   // sin 72 - sin 144
+// 7 points, c_k = cos(2 pi k/7), s_k = sin(2 pi k/7).
+inline constexpr double kSeven0 = -1.1666666666666667;              // -7/6
+inline constexpr double kSevenC1 = -0.6784479339461047;             // c3 - c2
+inline constexpr double kSevenC2 = -0.055854267289647735;           // (2 c2 - c1 - c3)/3
+inline constexpr double kSevenC3 = 0.8460107358150479;              // c1 - c2
+inline constexpr double kSevenS0 = 0.44095855184409843;             // sqrt(7)/6 = (s1 + s2 - s3)/3
+inline constexpr double kSevenS1 = 1.4088116512993818;              // s2 + s3
+inline constexpr double kSevenS2 = 0.1930964297137938;              // s2 - s1
+inline constexpr double kSevenS3 = 0.5339693603377251;              // (2 s2 + s3 - s1)/3
+inline constexpr double kSqrtHalf = 0.7071067811865476;             // sqrt(1/2)
+inline constexpr double kCosPi8 = 0.9238795325112867;               // cos(pi/8)
+inline constexpr double kSinPi8 = 0.3826834323650898;               // sin(pi/8)
+inline constexpr double kCosPlusSinPi8 = 1.3065629648763766;        // cos(pi/8) + sin(pi/8)
+inline constexpr double kCosMinusSinPi8 = 0.541196100146197;        // cos(pi/8) - sin(pi/8)
+inline constexpr double kCos20 = 0.9396926207859084;
+inline constexpr double kCos40 = 0.766044443118978;
+inline constexpr double kCos100 = -0.17364817766693036;
+inline constexpr double kSin20 = 0.3420201433256687;
+inline constexpr double kSin40 = 0.6427876096865394;
+inline constexpr double kSin80 = 0.984807753012208;
+}  // namespace kc
 
 // cos(2 pi k/32) and -sin(2 pi k/32), k = 1..15; entry k = 8 is exactly 0, -1.
 inline constexpr double kTw32Cos[15] = {
@@ -37,7 +66,7 @@ inline void Dft3Core(const Cx<T> &x0, const Cx<T> &x1, const Cx<T> &x2, Cx<T> &X
   const Cx<T> s = x1 + x2;
   const Cx<T> y0 = x0 + s;
   const Cx<T> m0 = y0 + s * -1.5;
-  const Cx<T> d = (x1 - x2) * 0.8660254037844386;  // sqrt(3)/2
+  const Cx<T> d = (x1 - x2) * kc::kSqrt3Half;
   X0 = y0;
   X1 = SubI(m0, d);
   X2 = AddI(m0, d);
@@ -62,11 +91,11 @@ inline void Dft5Core(const Cx<T> *x, Cx<T> *X) {
   const Cx<T> S = s1 + s2;
   const Cx<T> y0 = x[0] + S;
   const Cx<T> m0 = y0 + S * -1.25;
-  const Cx<T> t = (s1 - s2) * 0.5590169943749475;  // sqrt(5)/4
+  const Cx<T> t = (s1 - s2) * kc::kSqrt5Quarter;
   const Cx<T> A = m0 + t, B = m0 - t;
-  const Cx<T> u = (d1 + d2) * 0.9510565162951535;  // sin 72
-  const Cx<T> V1 = u - d2 * 1.5388417685876268;    // sin 72 + sin 144
-  const Cx<T> V2 = u - d1 * 0.36327126400268045;   // sin 72 - sin 144
+  const Cx<T> u = (d1 + d2) * kc::kSin72;
+  const Cx<T> V1 = u - d2 * kc::kSin72PlusSin144;
+  const Cx<T> V2 = u - d1 * kc::kSin72MinusSin144;
   X[0] = y0;
   X[1] = SubI(A, V1);
   X[4] = AddI(A, V1);
@@ -83,16 +112,16 @@ inline void Dft7Core(const Cx<T> *x, Cx<T> *X) {
   const Cx<T> b1 = x[1] - x[6], b2 = x[2] - x[5], b3 = x[3] - x[4];
   const Cx<T> S = (a1 + a2) + a3;
   const Cx<T> y0 = x[0] + S;
-  const Cx<T> m0 = y0 + S * -1.1666666666666667;                 // -7/6
-  const Cx<T> M1 = (a1 - a2) * -0.6784479339461047;               // c3 - c2
-  const Cx<T> M2 = ((a1 + a3) - (a2 + a2)) * -0.055854267289647735;  // (2 c2 - c1 - c3)/3
-  const Cx<T> M3 = (a3 - a2) * 0.8460107358150479;                // c1 - c2
+  const Cx<T> m0 = y0 + S * kc::kSeven0;
+  const Cx<T> M1 = (a1 - a2) * kc::kSevenC1;
+  const Cx<T> M2 = ((a1 + a3) - (a2 + a2)) * kc::kSevenC2;
+  const Cx<T> M3 = (a3 - a2) * kc::kSevenC3;
   const Cx<T> Ca = M1 + M2, Cb = M3 + M2;
   const Cx<T> C3 = Ca, C2 = Cb, C1 = -(Ca + Cb);
-  const Cx<T> N0 = ((b1 + b2) - b3) * 0.44095855184409843;        // sqrt(7)/6
-  const Cx<T> N1 = (b1 - b2) * 1.4088116512993818;                // s2 + s3
-  const Cx<T> N2 = (b2 + b3) * 0.1930964297137938;                // s2 - s1
-  const Cx<T> N3 = ((b1 - b3) - (b2 + b2)) * 0.5339693603377251;  // (2 s2 + s3 - s1)/3
+  const Cx<T> N0 = ((b1 + b2) - b3) * kc::kSevenS0;
+  const Cx<T> N1 = (b1 - b2) * kc::kSevenS1;
+  const Cx<T> N2 = (b2 + b3) * kc::kSevenS2;
+  const Cx<T> N3 = ((b1 - b3) - (b2 + b2)) * kc::kSevenS3;
   const Cx<T> Sa = N1 - N3, Sb = N2 + N3;
   const Cx<T> S1 = (N0 + Sa) - Sb, S2 = N0 + Sb, S3 = Sa - N0;
   const Cx<T> U1 = m0 + C1, U2 = m0 + C2, U3 = m0 + C3;
@@ -120,13 +149,13 @@ inline void Dft4Core(const Cx<T> &x0, const Cx<T> &x1, const Cx<T> &x2, const Cx
 template <class T>
 inline void Dft8Core(const Cx<T> *x, Cx<T> *X) {
   Cx<T> s[4], t[4];
-  for (int j = 0; j < 4; ++j) {
+  Unroll<4>([&](auto j) __attribute__((always_inline)) {
     s[j] = x[j] + x[j + 4];
     t[j] = x[j] - x[j + 4];
-  }
+  });
   Dft4Core(s[0], s[1], s[2], s[3], X[0], X[2], X[4], X[6]);
-  const Cx<T> P = (t[1] - t[3]) * 0.7071067811865476;  // sqrt(1/2)
-  const Cx<T> Q = (t[1] + t[3]) * 0.7071067811865476;
+  const Cx<T> P = (t[1] - t[3]) * kc::kSqrtHalf;
+  const Cx<T> Q = (t[1] + t[3]) * kc::kSqrtHalf;
   const Cx<T> lo = SubI(t[0], t[2]), hi = AddI(t[0], t[2]);
   const Cx<T> pq = SubI(P, Q), pq2 = AddI(P, Q);
   X[1] = lo + pq;
@@ -141,18 +170,15 @@ inline void Dft8Core(const Cx<T> *x, Cx<T> *X) {
 template <class T>
 inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
   Cx<T> s[8], t[8], E[8];
-  for (int j = 0; j < 8; ++j) {
+  Unroll<8>([&](auto j) __attribute__((always_inline)) {
     s[j] = x[j] + x[j + 8];
     t[j] = x[j] - x[j + 8];
-  }
+  });
   Dft8Core(s, E);
-  for (int k = 0; k < 8; ++k) X[2 * k] = E[k];
-  constexpr double c = 0.9238795325112867;     // cos(pi/8)
-  constexpr double sn = 0.3826834323650898;    // sin(pi/8)
-  constexpr double cps = 1.3065629648763766;   // cos(pi/8) + sin(pi/8)
-  constexpr double cms = 0.541196100146197;    // cos(pi/8) - sin(pi/8)
-  const Cx<T> R = (t[2] - t[6]) * 0.7071067811865476;
-  const Cx<T> Tq = (t[2] + t[6]) * 0.7071067811865476;
+  Unroll<8>([&](auto k) __attribute__((always_inline)) { X[2 * k] = E[k]; });
+  constexpr double c = kc::kCosPi8, sn = kc::kSinPi8, cps = kc::kCosPlusSinPi8, cms = kc::kCosMinusSinPi8;
+  const Cx<T> R = (t[2] - t[6]) * kc::kSqrtHalf;
+  const Cx<T> Tq = (t[2] + t[6]) * kc::kSqrtHalf;
   const Cx<T> p0 = SubI(t[0], t[4]), p1 = AddI(t[0], t[4]);
   Cx<T> e[4];
   e[0] = SubI(p0 + R, Tq);
@@ -168,10 +194,10 @@ inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
   o[1] = SubI(V1, V2);
   o[2] = SubI(-V1, V2);
   o[3] = SubI(-U1, U2);
-  for (int k = 0; k < 4; ++k) {
+  Unroll<4>([&](auto k) __attribute__((always_inline)) {
     X[2 * k + 1] = e[k] + o[k];
     X[2 * k + 9] = e[k] - o[k];
-  }
+  });
 }
 
 // ------------------------------------------------------------- 9 points
@@ -185,16 +211,16 @@ inline void Dft9Core(const Cx<T> *x, Cx<T> *X) {
   const Cx<T> h = A * -0.5;
   const Cx<T> q = (y0 + h) + h;
   const Cx<T> m3 = q + h;
-  const Cx<T> T3 = ((b1 - b2) + b4) * 0.8660254037844386;  // sin 60
+  const Cx<T> T3 = ((b1 - b2) + b4) * kc::kSqrt3Half;  // sin 60
   const Cx<T> m = q - a3 * 1.5;
-  const Cx<T> P1 = (a2 - a4) * 0.9396926207859084;   // cos 20
-  const Cx<T> P2 = (a1 - a2) * 0.766044443118978;    // cos 40
-  const Cx<T> P3 = (a4 - a1) * -0.17364817766693036;  // cos 100
+  const Cx<T> P1 = (a2 - a4) * kc::kCos20;
+  const Cx<T> P2 = (a1 - a2) * kc::kCos40;
+  const Cx<T> P3 = (a4 - a1) * kc::kCos100;
   const Cx<T> C1 = P1 + P2, C2 = P3 - P1, C4 = -(P2 + P3);
-  const Cx<T> Q1 = (b2 + b4) * 0.3420201433256687;   // sin 20
-  const Cx<T> Q2 = (b1 + b2) * 0.6427876096865394;   // sin 40
-  const Cx<T> Q3 = (b1 - b4) * 0.984807753012208;    // sin 80
-  const Cx<T> R3 = b3 * 0.8660254037844386;          // sin 60
+  const Cx<T> Q1 = (b2 + b4) * kc::kSin20;
+  const Cx<T> Q2 = (b1 + b2) * kc::kSin40;
+  const Cx<T> Q3 = (b1 - b4) * kc::kSin80;
+  const Cx<T> R3 = b3 * kc::kSqrt3Half;  // sin 60
   const Cx<T> S1 = (Q1 + Q2) + R3, S2 = (Q3 + Q1) - R3, S4 = (Q3 - Q2) + R3;
   const Cx<T> U1 = m + C1, U2 = m + C2, U4 = m + C4;
   X[0] = y0;
@@ -214,9 +240,9 @@ inline void Dft9Core(const Cx<T> *x, Cx<T> *X) {
   template <class T>                                                                    \
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
     Cx<T> x[R], X[R];                                                                   \
-    for (int j = 0; j < R; ++j) x[j] = Load(xr, xi, j * is);                            \
+    Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); }); \
     CORE(x, X);                                                                         \
-    for (int k = 0; k < R; ++k) Store(yr, yi, k * os, X[k]);                            \
+    Unroll<R>([&](auto k) __attribute__((always_inline)) { Store(yr, yi, k * os, X[k]); }); \
   }
 
 FFTK_DEFINE_KERNEL(CxDFT5T, 5, Dft5Core)
@@ -233,13 +259,15 @@ FFTK_DEFINE_KERNEL(CxDFT16T, 16, Dft16Core)
 template <class T>
 inline void CxDFT10T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) {
   Cx<T> e[5], o[5], A[5], B[5];
-  for (int j = 0; j < 5; ++j) {
+  Unroll<5>([&](auto j) __attribute__((always_inline)) {
     e[j] = Load(xr, xi, (2 * j) * is);
     o[j] = Load(xr, xi, ((5 + 2 * j) % 10) * is);
-  }
+  });
   Dft5Core(e, A);
   Dft5Core(o, B);
-  for (int k = 0; k < 10; ++k) Store(yr, yi, k * os, (k & 1) ? A[k % 5] - B[k % 5] : A[k % 5] + B[k % 5]);
+  Unroll<10>([&](auto k) __attribute__((always_inline)) {
+    Store(yr, yi, k * os, (k & 1) ? A[k % 5] - B[k % 5] : A[k % 5] + B[k % 5]);
+  });
 }
 
 #define FFTK_DEFINE_GOOD_THOMAS(NAME, Q, HALF)                                          \
@@ -247,16 +275,16 @@ inline void CxDFT10T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdi
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
     T ar[Q], ai[Q], br[Q], bi[Q];                                                       \
     HALF<T>(xr, xi, ar, ai, 2 * is, 1);                                                 \
-    for (int j = 0; j < Q; ++j) {                                                       \
+    Unroll<Q>([&](auto j) __attribute__((always_inline)) {                              \
       const ptrdiff_t e = ((Q + 2 * j) % (2 * Q)) * is;                                 \
       br[j] = xr[e];                                                                    \
       bi[j] = xi[e];                                                                    \
-    }                                                                                   \
+    });                                                                                 \
     HALF<T>(br, bi, br, bi, 1, 1);                                                      \
-    for (int k = 0; k < 2 * Q; ++k) {                                                   \
+    Unroll<2 * Q>([&](auto k) __attribute__((always_inline)) {                          \
       const Cx<T> a = {ar[k % Q], ai[k % Q]}, b = {br[k % Q], bi[k % Q]};               \
       Store(yr, yi, k * os, (k & 1) ? a - b : a + b);                                   \
-    }                                                                                   \
+    });                                                                                 \
   }
 
 FFTK_DEFINE_GOOD_THOMAS(CxDFT14T, 7, CxDFT7T)
@@ -275,12 +303,14 @@ inline void CxDFT32T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdi
   const Cx<T> a0 = {ar[0], ai[0]}, b0 = {br[0], bi[0]};
   Store(yr, yi, 0, a0 + b0);
   Store(yr, yi, 16 * os, a0 - b0);
-  for (int k = 1; k < 16; ++k) {
+  // The combining loop over k = 1..15, unrolled.
+  Unroll<15>([&](auto km1) __attribute__((always_inline)) {
+    constexpr int k = km1 + 1;
     const Cx<T> a = {ar[k], ai[k]};
     const Cx<T> t = Twiddle(Cx<T>{br[k], bi[k]}, kTw32Cos[k - 1], kTw32Sin[k - 1]);
     Store(yr, yi, k * os, a + t);
     Store(yr, yi, (k + 16) * os, a - t);
-  }
+  });
 }
 
 }  // namespace fftk

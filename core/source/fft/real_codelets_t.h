@@ -1,4 +1,10 @@
-// Real twiddle passes: one combining stage of the forward real FFT. The r
+// The real leaf codelets and real twiddle passes, one template per family on
+// the value type T and the radix; the codelet tables hold their double
+// instantiations (real_codelets.cpp).
+//
+// Leaf: a batch of real DFTs of one codelet radix into half-complex order.
+//
+// Twiddle pass: one combining stage of the forward real FFT. The r
 // half-complex sub-spectra of length m standing in data (block l at
 // positions l*m .. l*m + m - 1, position p at data[p*stride]) become, in
 // place, the half-complex spectrum of length N = r*m:
@@ -16,34 +22,89 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fft/cx_kernels.h"
-#include "fft/real_leaf.h"
+#include "fft/cx_kernels_t.h"
+#include "fft/real_kernels_t.h"
 
 namespace fftk {
+
+// The real kernel of radix R (R = 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18,
+// 19, 29, 31, 32, 37, 41, 43).
+template <int R, class T>
+inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+    if constexpr (R == 4) RealDFT4T(in, out, is, os);
+    else if constexpr (R == 5) RealDFT5T(in, out, is, os);
+    else if constexpr (R == 7) RealDFT7T(in, out, is, os);
+    else if constexpr (R == 8) RealDFT8T(in, out, is, os);
+    else if constexpr (R == 9) RealDFT9T(in, out, is, os);
+    else if constexpr (R == 10) RealDFT10T(in, out, is, os);
+    else if constexpr (R == 11) RealDFT11T(in, out, is, os);
+    else if constexpr (R == 13) RealDFT13T(in, out, is, os);
+    else if constexpr (R == 14) RealDFT14T(in, out, is, os);
+    else if constexpr (R == 16) RealDFT16T(in, out, is, os);
+    else if constexpr (R == 17) RealDFT17T(in, out, is, os);
+    else if constexpr (R == 18) RealDFT18T(in, out, is, os);
+    else if constexpr (R == 19) RealDFT19T(in, out, is, os);
+    else if constexpr (R == 29) RealDFT29T(in, out, is, os);
+    else if constexpr (R == 31) RealDFT31T(in, out, is, os);
+    else if constexpr (R == 32) RealDFT32T(in, out, is, os);
+    else if constexpr (R == 37) RealDFT37T(in, out, is, os);
+    else if constexpr (R == 41) RealDFT41T(in, out, is, os);
+    else if constexpr (R == 43) RealDFT43T(in, out, is, os);
+    else static_assert(R < 0, "no real kernel for this radix");
+}
+
+// Transform i (0 <= i < howmany) reads in[(i + j*howmany)*inStride], j < R,
+// and writes its half-complex spectrum to out[(i*R + k)*outStride], k < R.
+// in and out are distinct. Radices 2 and 3 hold their arithmetic here; the
+// others run their kernel once per transform, in increasing i.
+template <int R, class T>
+inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, int32_t howmany) {
+    if (howmany < 1) return;
+    const ptrdiff_t is = inStride, os = outStride, hm = howmany;
+    const ptrdiff_t js = hm * is;  // distance between the samples of one transform
+    for (ptrdiff_t i = 0; i < hm; ++i) {
+        const T *x = in + i * is;
+        T *y = out + i * R * os;
+        if constexpr (R == 2) {
+            const T x0 = x[0], x1 = x[js];
+            y[0] = x0 + x1;
+            y[os] = x0 - x1;
+        } else if constexpr (R == 3) {
+            const T x0 = x[0], x1 = x[js], x2 = x[2 * js];
+            const T s = x1 + x2;
+            const T X0 = x0 + s;
+            y[0] = X0;
+            y[os] = X0 + s * (-1.5);
+            y[2 * os] = (x2 - x1) * 0.8660254037844386;  // sqrt(3)/2
+        } else {
+            RealDFTRadixT<R>(x, y, js, os);
+        }
+    }
+}
 
 // The complex kernel of radix R, in place on split scratch with stride 1.
 template <int R, class T>
 inline void CxDFTInPlace(T *re, T *im) {
     constexpr ptrdiff_t one = 1;
-    if constexpr (R == 5) CxDFT5(re, im, re, im, one, one);
-    else if constexpr (R == 7) CxDFT7(re, im, re, im, one, one);
-    else if constexpr (R == 8) CxDFT8(re, im, re, im, one, one);
-    else if constexpr (R == 9) CxDFT9(re, im, re, im, one, one);
-    else if constexpr (R == 10) CxDFT10(re, im, re, im, one, one);
-    else if constexpr (R == 11) CxDFT11(re, im, re, im, one, one);
-    else if constexpr (R == 13) CxDFT13(re, im, re, im, one, one);
-    else if constexpr (R == 14) CxDFT14(re, im, re, im, one, one);
-    else if constexpr (R == 16) CxDFT16(re, im, re, im, one, one);
-    else if constexpr (R == 17) CxDFT17(re, im, re, im, one, one);
-    else if constexpr (R == 18) CxDFT18(re, im, re, im, one, one);
-    else if constexpr (R == 19) CxDFT19(re, im, re, im, one, one);
-    else if constexpr (R == 29) CxDFT29(re, im, re, im, one, one);
-    else if constexpr (R == 31) CxDFT31(re, im, re, im, one, one);
-    else if constexpr (R == 32) CxDFT32(re, im, re, im, one, one);
-    else if constexpr (R == 37) CxDFT37(re, im, re, im, one, one);
-    else if constexpr (R == 41) CxDFT41(re, im, re, im, one, one);
-    else if constexpr (R == 43) CxDFT43(re, im, re, im, one, one);
-    else static_assert(R == 5, "no complex kernel for this radix");
+    if constexpr (R == 5) CxDFT5T(re, im, re, im, one, one);
+    else if constexpr (R == 7) CxDFT7T(re, im, re, im, one, one);
+    else if constexpr (R == 8) CxDFT8T(re, im, re, im, one, one);
+    else if constexpr (R == 9) CxDFT9T(re, im, re, im, one, one);
+    else if constexpr (R == 10) CxDFT10T(re, im, re, im, one, one);
+    else if constexpr (R == 11) CxDFT11T(re, im, re, im, one, one);
+    else if constexpr (R == 13) CxDFT13T(re, im, re, im, one, one);
+    else if constexpr (R == 14) CxDFT14T(re, im, re, im, one, one);
+    else if constexpr (R == 16) CxDFT16T(re, im, re, im, one, one);
+    else if constexpr (R == 17) CxDFT17T(re, im, re, im, one, one);
+    else if constexpr (R == 18) CxDFT18T(re, im, re, im, one, one);
+    else if constexpr (R == 19) CxDFT19T(re, im, re, im, one, one);
+    else if constexpr (R == 29) CxDFT29T(re, im, re, im, one, one);
+    else if constexpr (R == 31) CxDFT31T(re, im, re, im, one, one);
+    else if constexpr (R == 32) CxDFT32T(re, im, re, im, one, one);
+    else if constexpr (R == 37) CxDFT37T(re, im, re, im, one, one);
+    else if constexpr (R == 41) CxDFT41T(re, im, re, im, one, one);
+    else if constexpr (R == 43) CxDFT43T(re, im, re, im, one, one);
+    else static_assert(R < 0, "no complex kernel for this radix");
 }
 
 // ------------------------------------------------------------ bin pairs
@@ -151,7 +212,7 @@ inline void RealTwiddleMiddleBody(T *mid, const double *rowCos, const double *ro
 
 // ------------------------------------------------------------ the pass
 template <int R, class T>
-inline void RealTwiddlePass(T *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
+inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
     const ptrdiff_t s = stride, M = m;
     const ptrdiff_t step = M * s;
     constexpr ptrdiff_t row = R - 1;
@@ -218,7 +279,7 @@ inline void RealTwiddlePass(T *data, const double *twCos, const double *twSin, i
             mid[2 * step] = Si;
         }
     } else {
-        RealDFT<R>(data, data, step, step);
+        RealDFTRadixT<R>(data, data, step, step);
         for (ptrdiff_t k = 1; 2 * k < M; ++k)
             RealTwiddlePairBody<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row,
                                    step);
@@ -229,80 +290,4 @@ inline void RealTwiddlePass(T *data, const double *twCos, const double *twSin, i
     }
 }
 
-// The named pair and middle routines of each radix.
-#define FFTK_REAL_PAIR_MIDDLE(R)                                                                            \
-    template <class T>                                                                                      \
-    inline void RealTwiddlePair##R(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) { \
-        RealTwiddlePairBody<R>(re, im, rowCos, rowSin, step);                                               \
-    }
-#define FFTK_REAL_MIDDLE(R)                                                                                 \
-    template <class T>                                                                                      \
-    inline void RealTwiddleMiddle##R(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {  \
-        RealTwiddleMiddleBody<R>(mid, rowCos, rowSin, step);                                                \
-    }
-FFTK_REAL_PAIR_MIDDLE(4)
-FFTK_REAL_PAIR_MIDDLE(5)
-FFTK_REAL_PAIR_MIDDLE(7)
-FFTK_REAL_PAIR_MIDDLE(8)
-FFTK_REAL_PAIR_MIDDLE(9)
-FFTK_REAL_PAIR_MIDDLE(13)
-FFTK_REAL_PAIR_MIDDLE(14)
-FFTK_REAL_PAIR_MIDDLE(16)
-FFTK_REAL_PAIR_MIDDLE(17)
-FFTK_REAL_PAIR_MIDDLE(18)
-FFTK_REAL_PAIR_MIDDLE(19)
-FFTK_REAL_PAIR_MIDDLE(29)
-FFTK_REAL_PAIR_MIDDLE(31)
-FFTK_REAL_PAIR_MIDDLE(32)
-FFTK_REAL_PAIR_MIDDLE(37)
-FFTK_REAL_PAIR_MIDDLE(41)
-FFTK_REAL_PAIR_MIDDLE(43)
-FFTK_REAL_MIDDLE(4)
-FFTK_REAL_MIDDLE(5)
-FFTK_REAL_MIDDLE(7)
-FFTK_REAL_MIDDLE(8)
-FFTK_REAL_MIDDLE(9)
-FFTK_REAL_MIDDLE(10)
-FFTK_REAL_MIDDLE(11)
-FFTK_REAL_MIDDLE(13)
-FFTK_REAL_MIDDLE(14)
-FFTK_REAL_MIDDLE(16)
-FFTK_REAL_MIDDLE(17)
-FFTK_REAL_MIDDLE(18)
-FFTK_REAL_MIDDLE(19)
-FFTK_REAL_MIDDLE(29)
-FFTK_REAL_MIDDLE(31)
-FFTK_REAL_MIDDLE(32)
-FFTK_REAL_MIDDLE(37)
-FFTK_REAL_MIDDLE(41)
-FFTK_REAL_MIDDLE(43)
-#undef FFTK_REAL_PAIR_MIDDLE
-#undef FFTK_REAL_MIDDLE
-
 }  // namespace fftk
-
-// The double instantiations held by RealTwiddleCodelets.
-#define FFTK_DECLARE_REAL_TWIDDLE(R) \
-    void RealTwiddle##R(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m);
-FFTK_DECLARE_REAL_TWIDDLE(2)
-FFTK_DECLARE_REAL_TWIDDLE(3)
-FFTK_DECLARE_REAL_TWIDDLE(4)
-FFTK_DECLARE_REAL_TWIDDLE(5)
-FFTK_DECLARE_REAL_TWIDDLE(7)
-FFTK_DECLARE_REAL_TWIDDLE(8)
-FFTK_DECLARE_REAL_TWIDDLE(9)
-FFTK_DECLARE_REAL_TWIDDLE(10)
-FFTK_DECLARE_REAL_TWIDDLE(11)
-FFTK_DECLARE_REAL_TWIDDLE(13)
-FFTK_DECLARE_REAL_TWIDDLE(14)
-FFTK_DECLARE_REAL_TWIDDLE(16)
-FFTK_DECLARE_REAL_TWIDDLE(17)
-FFTK_DECLARE_REAL_TWIDDLE(18)
-FFTK_DECLARE_REAL_TWIDDLE(19)
-FFTK_DECLARE_REAL_TWIDDLE(29)
-FFTK_DECLARE_REAL_TWIDDLE(31)
-FFTK_DECLARE_REAL_TWIDDLE(32)
-FFTK_DECLARE_REAL_TWIDDLE(37)
-FFTK_DECLARE_REAL_TWIDDLE(41)
-FFTK_DECLARE_REAL_TWIDDLE(43)
-#undef FFTK_DECLARE_REAL_TWIDDLE

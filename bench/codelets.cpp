@@ -1,0 +1,96 @@
+// Timing of the complex leaf codelets: ns per call of a batch of howmany
+// r-point transforms (split arrays, unit strides, as the driver calls them at
+// its last stage), next to FFTW's split-array batch of the same shape where
+// FFTW is available.
+//
+// Usage: bench_codelets [howmany]   (default 64)
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "fft/codelets.h"
+
+#ifdef HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Median over several runs of the mean time per call of f, in ns.
+template <class F>
+double TimeNs(F &&f) {
+  int reps = 1;
+  for (;;) {  // calibrate to about 2 ms per run
+    const auto t0 = Clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    if (ns > 2e6 || reps > (1 << 24)) break;
+    reps *= 2;
+  }
+  std::vector<double> runs;
+  for (int run = 0; run < 9; ++run) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+volatile double gSink;
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int howmany = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
+  std::mt19937_64 g(1);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::printf("complex leaf codelets, batch of %d transforms, unit strides\n", howmany);
+#ifdef HAVE_FFTW
+  std::printf("%5s %12s %12s %14s %12s\n", "radix", "ns/call", "ns/transform", "FFTW ns/call", "ratio");
+#else
+  std::printf("%5s %12s %12s\n", "radix", "ns/call", "ns/transform");
+#endif
+  for (int32_t r : kCodeletRadices) {
+    const std::size_t n = static_cast<std::size_t>(r) * howmany;
+    std::vector<double> xr(n), xi(n), yr(n), yi(n);
+    for (std::size_t e = 0; e < n; ++e) {
+      xr[e] = u(g);
+      xi[e] = u(g);
+    }
+    const CxLeafFn leaf = CxLeafCodelets[r];
+    const double ns = TimeNs([&] {
+      leaf(xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, howmany);
+      gSink = yr[0];
+    });
+#ifdef HAVE_FFTW
+    double *fr = fftw_alloc_real(n), *fi = fftw_alloc_real(n), *gr = fftw_alloc_real(n), *gi = fftw_alloc_real(n);
+    fftw_iodim dims = {r, howmany, 1};      // transform axis: input stride howmany, output stride 1
+    fftw_iodim many = {howmany, 1, r};      // batch axis: input stride 1, output stride r
+    fftw_plan plan = fftw_plan_guru_split_dft(1, &dims, 1, &many, fr, fi, gr, gi, FFTW_MEASURE);
+    for (std::size_t e = 0; e < n; ++e) {
+      fr[e] = xr[e];
+      fi[e] = xi[e];
+    }
+    const double nsFftw = TimeNs([&] {
+      fftw_execute_split_dft(plan, fr, fi, gr, gi);
+      gSink = gr[0];
+    });
+    fftw_destroy_plan(plan);
+    fftw_free(fr);
+    fftw_free(fi);
+    fftw_free(gr);
+    fftw_free(gi);
+    std::printf("%5d %12.1f %12.2f %14.1f %12.2f\n", r, ns, ns / howmany, nsFftw, ns / nsFftw);
+#else
+    std::printf("%5d %12.1f %12.2f\n", r, ns, ns / howmany);
+#endif
+  }
+  return 0;
+}

@@ -1,0 +1,315 @@
+// FFT engine benchmark: forward complex and real transforms of this
+// library's engine (table kept) against FFTW (FFTW_MEASURE, its own aligned
+// buffers, one thread), pocketfft (header only, no threads) and GSL
+// (wavetables kept), in one run. Prints ns per transform, the ratios
+// ours/FFTW and ours/pocketfft per length, the median ratio per group and the
+// time to build a table.
+//
+// Ours and FFTW run out of place, forward only, on the same input. pocketfft
+// and GSL work in place, so they alternate a forward and a scaled backward
+// transform (which keeps the data bounded) and each counts as one.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fft/fft.h"
+
+#ifdef HAVE_FFTW
+#include <fftw3.h>
+#endif
+#ifdef HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_fft_complex.h>
+#include <gsl/gsl_fft_halfcomplex.h>
+#include <gsl/gsl_fft_real.h>
+#endif
+#ifdef HAVE_POCKETFFT
+#define POCKETFFT_NO_MULTITHREADING
+#include <pocketfft.hpp>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Best of five batches, each batch long enough (about 2 ms) to swamp the
+// clock; ns per call.
+template <class F>
+double TimeNs(F &&f) {
+    f();
+    int64_t reps = 1;
+    for (;;) {
+        const auto t0 = Clock::now();
+        for (int64_t i = 0; i < reps; ++i) f();
+        const double s = Seconds(t0, Clock::now());
+        if (s > 2e-3 || reps > (1 << 26)) break;
+        reps *= 2;
+    }
+    double best = 1e300;
+    for (int trial = 0; trial < 5; ++trial) {
+        const auto t0 = Clock::now();
+        for (int64_t i = 0; i < reps; ++i) f();
+        best = std::min(best, Seconds(t0, Clock::now()) * 1e9 / static_cast<double>(reps));
+    }
+    return best;
+}
+
+enum Group { kPow2, kMixed, kPrime };
+const char *kGroupNames[] = {"powers of two", "mixed radix", "primes"};
+
+struct Length {
+    int32_t n;
+    Group group;
+};
+
+int64_t LargestPrimeFactor(int64_t n) {
+    int64_t best = 1;
+    for (int64_t d = 2; d * d <= n; ++d)
+        while (n % d == 0) {
+            best = std::max(best, d);
+            n /= d;
+        }
+    return std::max(best, n);
+}
+
+struct Row {
+    int32_t n;
+    Group group;
+    double ours = NAN, fftw = NAN, fftw2 = NAN, pocket = NAN, gsl = NAN;
+};
+
+double Median(std::vector<double> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); }), v.end());
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+std::string Cell(double ns) {
+    char buf[32];
+    if (!std::isfinite(ns)) return "-";
+    if (ns >= 1e6)
+        std::snprintf(buf, sizeof buf, "%.3gms", ns * 1e-6);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f", ns);
+    return buf;
+}
+
+void Fill(std::vector<double> &v, unsigned seed) {
+    uint64_t s = seed * 2654435761u + 1;
+    for (double &x : v) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        x = static_cast<double>(s >> 11) * (1.0 / 9007199254740992.0) - 0.5;
+    }
+}
+
+Row BenchComplex(const Length &L) {
+    Row row{L.n, L.group};
+    const int32_t n = L.n;
+    std::vector<double> re(n), im(n), outRe(n), outIm(n);
+    Fill(re, 1);
+    Fill(im, 2);
+    FFTTable *t = CreateFFTTable(n);
+    if (t != nullptr) {
+        row.ours = TimeNs([&] { zmCxFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
+        DestroyFFTTable(t);
+    }
+#ifdef HAVE_FFTW
+    {
+        fftw_complex *in = fftw_alloc_complex(n), *out = fftw_alloc_complex(n);
+        fftw_plan p = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+        for (int32_t i = 0; i < n; ++i) {
+            in[i][0] = re[i];
+            in[i][1] = im[i];
+        }
+        row.fftw = TimeNs([&] { fftw_execute(p); });
+        fftw_destroy_plan(p);
+        fftw_free(in);
+        fftw_free(out);
+    }
+#endif
+#ifdef HAVE_POCKETFFT
+    {
+        pocketfft::detail::pocketfft_c<double> plan(static_cast<size_t>(n));
+        std::vector<pocketfft::detail::cmplx<double>> c(n);
+        for (int32_t i = 0; i < n; ++i) c[i] = {re[i], im[i]};
+        bool fwd = true;
+        const double inv = 1.0 / n;
+        row.pocket = TimeNs([&] {
+            plan.exec(c.data(), fwd ? 1.0 : inv, fwd);
+            fwd = !fwd;
+        });
+    }
+#endif
+#ifdef HAVE_GSL
+    if (static_cast<double>(n) * static_cast<double>(LargestPrimeFactor(n)) < 2e8) {
+        gsl_fft_complex_wavetable *w = gsl_fft_complex_wavetable_alloc(n);
+        gsl_fft_complex_workspace *ws = gsl_fft_complex_workspace_alloc(n);
+        std::vector<double> c(2 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            c[2 * i] = re[i];
+            c[2 * i + 1] = im[i];
+        }
+        bool fwd = true;
+        row.gsl = TimeNs([&] {
+            if (fwd)
+                gsl_fft_complex_forward(c.data(), 1, n, w, ws);
+            else
+                gsl_fft_complex_inverse(c.data(), 1, n, w, ws);
+            fwd = !fwd;
+        });
+        gsl_fft_complex_workspace_free(ws);
+        gsl_fft_complex_wavetable_free(w);
+    }
+#endif
+    return row;
+}
+
+Row BenchReal(const Length &L) {
+    Row row{L.n, L.group};
+    const int32_t n = L.n;
+    std::vector<double> x(n), out(n);
+    Fill(x, 3);
+    FFTTable *t = CreateFFTTable(n);
+    if (t != nullptr) {
+        row.ours = TimeNs([&] { zmReFFT(t, x.data(), out.data(), 1, 1, n); });
+        DestroyFFTTable(t);
+    }
+#ifdef HAVE_FFTW
+    {
+        double *in = fftw_alloc_real(n);
+        fftw_complex *cout = fftw_alloc_complex(n / 2 + 1);
+        fftw_plan p = fftw_plan_dft_r2c_1d(n, in, cout, FFTW_MEASURE);
+        std::memcpy(in, x.data(), sizeof(double) * n);
+        row.fftw = TimeNs([&] { fftw_execute(p); });
+        fftw_destroy_plan(p);
+        double *hc = fftw_alloc_real(n);
+        fftw_plan q = fftw_plan_r2r_1d(n, in, hc, FFTW_R2HC, FFTW_MEASURE);
+        std::memcpy(in, x.data(), sizeof(double) * n);
+        row.fftw2 = TimeNs([&] { fftw_execute(q); });
+        fftw_destroy_plan(q);
+        fftw_free(hc);
+        fftw_free(cout);
+        fftw_free(in);
+    }
+#endif
+#ifdef HAVE_POCKETFFT
+    {
+        pocketfft::detail::pocketfft_r<double> plan(static_cast<size_t>(n));
+        std::vector<double> c(x);
+        bool fwd = true;
+        const double inv = 1.0 / n;
+        row.pocket = TimeNs([&] {
+            plan.exec(c.data(), fwd ? 1.0 : inv, fwd);
+            fwd = !fwd;
+        });
+    }
+#endif
+#ifdef HAVE_GSL
+    if (static_cast<double>(n) * static_cast<double>(LargestPrimeFactor(n)) < 2e8) {
+        gsl_fft_real_wavetable *w = gsl_fft_real_wavetable_alloc(n);
+        gsl_fft_halfcomplex_wavetable *hw = gsl_fft_halfcomplex_wavetable_alloc(n);
+        gsl_fft_real_workspace *ws = gsl_fft_real_workspace_alloc(n);
+        std::vector<double> c(x);
+        bool fwd = true;
+        row.gsl = TimeNs([&] {
+            if (fwd)
+                gsl_fft_real_transform(c.data(), 1, n, w, ws);
+            else
+                gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws);
+            fwd = !fwd;
+        });
+        gsl_fft_real_workspace_free(ws);
+        gsl_fft_halfcomplex_wavetable_free(hw);
+        gsl_fft_real_wavetable_free(w);
+    }
+#endif
+    return row;
+}
+
+void PrintTable(const char *title, const std::vector<Row> &rows, bool real) {
+    std::printf("\n%s (ns per transform)\n", title);
+    if (real)
+        std::printf("%9s %-7s %10s %10s %10s %10s %10s %10s %10s\n", "n", "group", "ours", "fftw r2c", "fftw r2hc",
+                    "pocketfft", "gsl", "ours/fftw", "ours/pfft");
+    else
+        std::printf("%9s %-7s %10s %10s %10s %10s %10s %10s\n", "n", "group", "ours", "fftw", "pocketfft", "gsl",
+                    "ours/fftw", "ours/pfft");
+    const char *g[] = {"pow2", "mixed", "prime"};
+    for (const Row &r : rows) {
+        // Against FFTW the real ratio is taken to the faster of r2c and R2HC.
+        const double f = real ? std::min(r.fftw, r.fftw2) : r.fftw;
+        if (real)
+            std::printf("%9d %-7s %10s %10s %10s %10s %10s %10.2f %10.2f\n", r.n, g[r.group], Cell(r.ours).c_str(),
+                        Cell(r.fftw).c_str(), Cell(r.fftw2).c_str(), Cell(r.pocket).c_str(), Cell(r.gsl).c_str(),
+                        r.ours / f, r.ours / r.pocket);
+        else
+            std::printf("%9d %-7s %10s %10s %10s %10s %10.2f %10.2f\n", r.n, g[r.group], Cell(r.ours).c_str(),
+                        Cell(r.fftw).c_str(), Cell(r.pocket).c_str(), Cell(r.gsl).c_str(), r.ours / f,
+                        r.ours / r.pocket);
+    }
+    std::printf("median ratios:\n");
+    for (int grp = 0; grp < 3; ++grp) {
+        std::vector<double> vf, vp, vg;
+        for (const Row &r : rows) {
+            if (r.group != grp) continue;
+            vf.push_back(r.ours / (real ? std::min(r.fftw, r.fftw2) : r.fftw));
+            vp.push_back(r.ours / r.pocket);
+            vg.push_back(r.ours / r.gsl);
+        }
+        std::printf("  %-14s ours/fftw %5.2f   ours/pocketfft %5.2f   ours/gsl %5.2f\n", kGroupNames[grp],
+                    Median(vf), Median(vp), Median(vg));
+    }
+}
+
+}  // namespace
+
+int main() {
+#ifdef HAVE_GSL
+    gsl_set_error_handler_off();
+#endif
+    std::vector<Length> lengths;
+    for (int k = 4; k <= 20; ++k) lengths.push_back({1 << k, kPow2});
+    for (int k = 2; k <= 18; k += 2) lengths.push_back({3 << k, kMixed});
+    for (const int32_t n : {1000, 1001, 1920, 4100, 100000, 736, 1081, 2209}) lengths.push_back({n, kMixed});
+    for (const int32_t n : {53, 1009, 10007, 65537}) lengths.push_back({n, kPrime});
+    std::printf("FFT engine benchmark: ours vs FFTW%s, pocketfft%s, GSL%s\n",
+#ifdef HAVE_FFTW
+                "",
+#else
+                " (missing)",
+#endif
+#ifdef HAVE_POCKETFFT
+                "",
+#else
+                " (missing)",
+#endif
+#ifdef HAVE_GSL
+                " (GSL skipped where its O(n p) generic path would take seconds)"
+#else
+                " (missing)"
+#endif
+    );
+    const auto start = Clock::now();
+    std::vector<Row> cx, re;
+    for (const Length &L : lengths) cx.push_back(BenchComplex(L));
+    PrintTable("Complex forward", cx, false);
+    for (const Length &L : lengths) re.push_back(BenchReal(L));
+    PrintTable("Real forward", re, true);
+
+    std::printf("\nTable build (create + destroy of an uncached length):\n");
+    for (const int32_t n : {1024, 1 << 20, 1000, 100000, 53, 1009, 10007, 65537}) {
+        const double ns = TimeNs([&] { DestroyFFTTable(CreateFFTTable(n)); });
+        std::printf("  n=%8d  %10.1f us\n", n, ns * 1e-3);
+    }
+    std::printf("\nTotal benchmark time %.1f s\n", Seconds(start, Clock::now()));
+    return 0;
+}
