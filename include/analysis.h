@@ -211,6 +211,74 @@ int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
+/* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
+
+/* Releases the record an _IDP transform head keeps in its cell; always 0. */
+int32_t TransformUnreserveProc(InstanceCell *cell);
+
+/* One-dimensional FFTs. Forward transforms are unscaled, inverse ones scale
+ * by 1/n. offset/length select (and zero-pad) the block transformed; shift
+ * non-zero gives centred order. The plain forms keep their FFT table in the
+ * host cell (registered with RTSetCleanupProc), the _IDP forms in a record
+ * released by TransformUnreserveProc. */
+int32_t ReKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
+                   int32_t shift);
+int32_t ReKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t ReKWFFTHCH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t InvReKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+int32_t InvReKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
+int32_t InvReKWFFTHCH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t CxKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
+                   int32_t shift);
+int32_t CxKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t InvCxKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+int32_t InvCxKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
+int32_t ReKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
+                       int32_t shift);
+int32_t ReKWFFTHCH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t InvReKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+int32_t InvReKWFFTHCH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
+                       int32_t shift);
+int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+
+/* Two-dimensional FFTs of row-major matrices. The plain forms take one cell
+ * for the columns length and one for the rows length. */
+int32_t ReFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
+                  int32_t shift, HostArrayHandle out, InstanceCell *colsCell, InstanceCell *rowsCell);
+int32_t CxFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
+                  int32_t shift, HostArrayHandle out, InstanceCell *colsCell, InstanceCell *rowsCell);
+int32_t ReInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *colsCell,
+                     InstanceCell *rowsCell);
+int32_t CxInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *colsCell,
+                     InstanceCell *rowsCell);
+int32_t ReFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
+                      int32_t shift, HostArrayHandle out, InstanceCell *cell);
+int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
+                      int32_t shift, HostArrayHandle out, InstanceCell *cell);
+int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
+int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
+
+/* Two-sided power and cross spectra (normalised by 1/n^2), the fast Hartley
+ * transform and its inverse, the Hilbert transform and its inverse. SpectrumH,
+ * FHTH, InvFHTH and the Hilbert heads work in place on x. */
+int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
+int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
+int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t CxSpectrumH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+int32_t CrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t CrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t CxCrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t CxCrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t FHTH(HostArrayHandle x, InstanceCell *cell);
+int32_t FHTH_IDP(HostArrayHandle x, InstanceCell *cell);
+int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
+int32_t InvFHTH_IDP(HostArrayHandle x, InstanceCell *cell);
+int32_t FastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
+int32_t FastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
+int32_t InvFastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
+int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
+
 /* ---- FFT tables -------------------------------------------------------- */
 
 /* A reference-counted plan for one transform length, shared through the
