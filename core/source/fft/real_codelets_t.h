@@ -24,36 +24,31 @@
 
 #include <type_traits>
 
-#include "fft/cx_codelets_t.h"  // V2d
+#include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
+#include "fft/real_kernels.h"
 #include "fft/real_kernels_t.h"
 
 namespace fftk {
 
 // The real kernel of radix R (R = 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18,
-// 19, 29, 31, 32, 37, 41, 43).
+// 19, 29, 31, 32, 37, 41, 43). The kernels of 11 points and more are called
+// out of line for double and two lanes (one copy each in the library); the
+// small ones, and any other value type, are inlined.
 template <int R, class T>
 inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
-    if constexpr (R == 4) RealDFT4T(in, out, is, os);
-    else if constexpr (R == 5) RealDFT5T(in, out, is, os);
-    else if constexpr (R == 7) RealDFT7T(in, out, is, os);
-    else if constexpr (R == 8) RealDFT8T(in, out, is, os);
-    else if constexpr (R == 9) RealDFT9T(in, out, is, os);
-    else if constexpr (R == 10) RealDFT10T(in, out, is, os);
-    else if constexpr (R == 11) RealDFT11T(in, out, is, os);
-    else if constexpr (R == 13) RealDFT13T(in, out, is, os);
-    else if constexpr (R == 14) RealDFT14T(in, out, is, os);
-    else if constexpr (R == 16) RealDFT16T(in, out, is, os);
-    else if constexpr (R == 17) RealDFT17T(in, out, is, os);
-    else if constexpr (R == 18) RealDFT18T(in, out, is, os);
-    else if constexpr (R == 19) RealDFT19T(in, out, is, os);
-    else if constexpr (R == 29) RealDFT29T(in, out, is, os);
-    else if constexpr (R == 31) RealDFT31T(in, out, is, os);
-    else if constexpr (R == 32) RealDFT32T(in, out, is, os);
-    else if constexpr (R == 37) RealDFT37T(in, out, is, os);
-    else if constexpr (R == 41) RealDFT41T(in, out, is, os);
-    else if constexpr (R == 43) RealDFT43T(in, out, is, os);
-    else static_assert(R < 0, "no real kernel for this radix");
+#define FFT_REAL_DISPATCH(r)                                           \
+    if constexpr (R == r) {                                            \
+        if constexpr (R > 10 && std::is_same_v<T, double>) RealDFT##r##D(in, out, is, os); \
+        else if constexpr (R > 10 && std::is_same_v<T, V2d>) RealDFT##r##V(in, out, is, os); \
+        else RealDFT##r##T(in, out, is, os);                           \
+    }
+    FFT_REAL_KERNEL_RADICES(FFT_REAL_DISPATCH)
+#undef FFT_REAL_DISPATCH
+    static_assert(R == 4 || R == 5 || R == 7 || R == 8 || R == 9 || R == 10 || R == 11 || R == 13 || R == 14 ||
+                      R == 16 || R == 17 || R == 18 || R == 19 || R == 29 || R == 31 || R == 32 || R == 37 ||
+                      R == 41 || R == 43,
+                  "no real kernel for this radix");
 }
 
 // Transform i (0 <= i < howmany) reads in[(i + j*howmany)*inStride], j < R,
@@ -86,12 +81,12 @@ inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, 
                 // Transforms i and i + 1 together, one per lane of V2d: the
                 // same bits as one at a time.
                 V2d v[R];
-                Unroll<R>([&](auto j) __attribute__((always_inline)) { v[j] = V2d{x[j * js], x[j * js + is]}; });
+                for (int j = 0; j < R; ++j) v[j] = V2d{x[j * js], x[j * js + is]};
                 RealDFTRadixT<R>(v, v, 1, 1);
-                Unroll<R>([&](auto k) __attribute__((always_inline)) {
+                for (int k = 0; k < R; ++k) {
                     y[k * os] = v[k][0];
                     y[(R + k) * os] = v[k][1];
-                });
+                }
                 ++i;
             } else {
                 RealDFTRadixT<R>(x, y, js, os);
@@ -102,29 +97,19 @@ inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, 
     }
 }
 
-// The complex kernel of radix R, in place on split scratch with stride 1.
+// The complex kernel of radix R, in place on split scratch with stride 1
+// (out of line from 11 points on for double and two lanes, as above).
 template <int R, class T>
 inline void CxDFTInPlace(T *re, T *im) {
     constexpr ptrdiff_t one = 1;
-    if constexpr (R == 5) CxDFT5T(re, im, re, im, one, one);
-    else if constexpr (R == 7) CxDFT7T(re, im, re, im, one, one);
-    else if constexpr (R == 8) CxDFT8T(re, im, re, im, one, one);
-    else if constexpr (R == 9) CxDFT9T(re, im, re, im, one, one);
-    else if constexpr (R == 10) CxDFT10T(re, im, re, im, one, one);
-    else if constexpr (R == 11) CxDFT11T(re, im, re, im, one, one);
-    else if constexpr (R == 13) CxDFT13T(re, im, re, im, one, one);
-    else if constexpr (R == 14) CxDFT14T(re, im, re, im, one, one);
-    else if constexpr (R == 16) CxDFT16T(re, im, re, im, one, one);
-    else if constexpr (R == 17) CxDFT17T(re, im, re, im, one, one);
-    else if constexpr (R == 18) CxDFT18T(re, im, re, im, one, one);
-    else if constexpr (R == 19) CxDFT19T(re, im, re, im, one, one);
-    else if constexpr (R == 29) CxDFT29T(re, im, re, im, one, one);
-    else if constexpr (R == 31) CxDFT31T(re, im, re, im, one, one);
-    else if constexpr (R == 32) CxDFT32T(re, im, re, im, one, one);
-    else if constexpr (R == 37) CxDFT37T(re, im, re, im, one, one);
-    else if constexpr (R == 41) CxDFT41T(re, im, re, im, one, one);
-    else if constexpr (R == 43) CxDFT43T(re, im, re, im, one, one);
-    else static_assert(R < 0, "no complex kernel for this radix");
+#define FFT_REAL_CX_DISPATCH(r)                                                   \
+    if constexpr (R == r) {                                                       \
+        if constexpr (R > 10 && std::is_same_v<T, double>) CxDFT##r##D(re, im, re, im, one, one); \
+        else if constexpr (R > 10 && std::is_same_v<T, V2d>) CxDFT##r##V(re, im, re, im, one, one); \
+        else CxDFT##r##T(re, im, re, im, one, one);                               \
+    }
+    FFT_CX_KERNEL_RADICES(FFT_REAL_CX_DISPATCH)
+#undef FFT_REAL_CX_DISPATCH
 }
 
 // ------------------------------------------------------------ bin pairs
@@ -159,21 +144,19 @@ inline void RealPairCore(const T *xr, const T *xi, const W *c, const W *s, T *yr
         T zr[R], zi[R];
         zr[0] = xr[0];
         zi[0] = xi[0];
-        Unroll<R - 1>([&](auto lm1) __attribute__((always_inline)) {
-            constexpr int l = lm1 + 1;
+        for (int l = 1; l < R; ++l) {
             zr[l] = c[l - 1] * xr[l] - s[l - 1] * xi[l];
             zi[l] = s[l - 1] * xr[l] + c[l - 1] * xi[l];
-        });
+        }
         CxDFTInPlace<R>(zr, zi);
-        Unroll<R>([&](auto j) __attribute__((always_inline)) {
-            if constexpr (2 * j < R) {
-                yr[j] = zr[j];
-                yi[R - 1 - j] = zi[j];
-            } else {
-                yi[R - 1 - j] = zr[j];
-                yr[j] = -zi[j];
-            }
-        });
+        for (int j = 0; 2 * j < R; ++j) {
+            yr[j] = zr[j];
+            yi[R - 1 - j] = zi[j];
+        }
+        for (int j = (R + 1) / 2; j < R; ++j) {
+            yi[R - 1 - j] = zr[j];
+            yr[j] = -zi[j];
+        }
     }
 }
 
@@ -182,40 +165,40 @@ inline void RealPairCore(const T *xr, const T *xi, const W *c, const W *s, T *yr
 template <int R, class T>
 inline void RealTwiddlePairBody(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) {
     T xr[R], xi[R];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
+    for (int l = 0; l < R; ++l) {
         xr[l] = re[l * step];
         xi[l] = im[l * step];
-    });
+    }
     T yr[R], yi[R];
     RealPairCore<R>(xr, xi, rowCos, rowSin, yr, yi);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
+    for (int l = 0; l < R; ++l) {
         re[l * step] = yr[l];
         im[l * step] = yi[l];
-    });
+    }
 }
 
 // Bin pairs k and k + 1 together, one per lane of V2d (their positions are
 // disjoint): the same bits as one pair at a time.
 template <int R>
-inline void RealTwiddlePairTwoLanes(double *re, double *im, const double *rowCos, const double *rowSin,
+__attribute__((noinline)) void RealTwiddlePairTwoLanes(double *re, double *im, const double *rowCos, const double *rowSin,
                                     ptrdiff_t s, ptrdiff_t step) {
     // Bin k: re, im; bin k + 1: re + s, im - s. Rows k - 1 and k.
     V2d xr[R], xi[R], yr[R], yi[R], c[R - 1], sn[R - 1];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
+    for (int l = 0; l < R; ++l) {
         xr[l] = V2d{re[l * step], re[l * step + s]};
         xi[l] = V2d{im[l * step], im[l * step - s]};
-    });
-    Unroll<R - 1>([&](auto l) __attribute__((always_inline)) {
+    }
+    for (int l = 0; l < R - 1; ++l) {
         c[l] = V2d{rowCos[l], rowCos[R - 1 + l]};
         sn[l] = V2d{rowSin[l], rowSin[R - 1 + l]};
-    });
+    }
     RealPairCore<R>(xr, xi, c, sn, yr, yi);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
+    for (int l = 0; l < R; ++l) {
         re[l * step] = yr[l][0];
         re[l * step + s] = yr[l][1];
         im[l * step] = yi[l][0];
         im[l * step - s] = yi[l][1];
-    });
+    }
 }
 
 // ------------------------------------------------------------ middle bin
@@ -258,16 +241,15 @@ inline void RealMiddleCore(const T *x, const double *c, const double *s, T *y) {
         T zr[R], zi[R];
         zr[0] = x[0];
         zi[0] = T{};
-        Unroll<R - 1>([&](auto lm1) __attribute__((always_inline)) {
-            constexpr int l = lm1 + 1;
+        for (int l = 1; l < R; ++l) {
             zr[l] = c[l - 1] * x[l];
             zi[l] = s[l - 1] * x[l];
-        });
+        }
         CxDFTInPlace<R>(zr, zi);
-        Unroll<R / 2>([&](auto j) __attribute__((always_inline)) {
+        for (int j = 0; j < R / 2; ++j) {
             y[j] = zr[j];
             y[R - 1 - j] = zi[j];
-        });
+        }
         if constexpr (R % 2 == 1) y[(R - 1) / 2] = zr[(R - 1) / 2];
     }
 }
@@ -277,12 +259,39 @@ inline void RealMiddleCore(const T *x, const double *c, const double *s, T *y) {
 template <int R, class T>
 inline void RealTwiddleMiddleBody(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {
     T x[R], y[R];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) { x[l] = mid[l * step]; });
+    for (int l = 0; l < R; ++l) x[l] = mid[l * step];
     RealMiddleCore<R>(x, rowCos, rowSin, y);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) { mid[l * step] = y[l]; });
+    for (int l = 0; l < R; ++l) mid[l * step] = y[l];
 }
 
 // ------------------------------------------------------------ the pass
+// In double precision the pass calls the named pair and middle routines of
+// the radix (real_kernels.h; radices 10 and 11 keep their pair work in the
+// loop); any other value type inlines the template bodies.
+template <int R, class T>
+inline void RealTwiddlePairRoutine(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) {
+    if constexpr (std::is_same_v<T, double> && R != 10 && R != 11) {
+#define FFT_REAL_PAIR_DISPATCH(r) \
+    if constexpr (R == r) ::RealTwiddlePair##r(re, im, rowCos, rowSin, int32_t(step));
+        FFT_REAL_PAIR_RADICES(FFT_REAL_PAIR_DISPATCH)
+#undef FFT_REAL_PAIR_DISPATCH
+    } else {
+        RealTwiddlePairBody<R>(re, im, rowCos, rowSin, step);
+    }
+}
+
+template <int R, class T>
+inline void RealTwiddleMiddleRoutine(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {
+    if constexpr (std::is_same_v<T, double>) {
+#define FFT_REAL_MIDDLE_DISPATCH(r) \
+    if constexpr (R == r) ::RealTwiddleMiddle##r(mid, rowCos, rowSin, int32_t(step));
+        FFT_REAL_KERNEL_RADICES(FFT_REAL_MIDDLE_DISPATCH)
+#undef FFT_REAL_MIDDLE_DISPATCH
+    } else {
+        RealTwiddleMiddleBody<R>(mid, rowCos, rowSin, step);
+    }
+}
+
 template <int R, class T>
 inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
     const ptrdiff_t s = stride, M = m;
@@ -359,11 +368,11 @@ inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int3
                                            twSin + (k - 1) * row, s, step);
         }
         for (; 2 * k < M; ++k)
-            RealTwiddlePairBody<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row,
-                                   step);
+            RealTwiddlePairRoutine<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row,
+                                      step);
         if (M % 2 == 0) {
             const ptrdiff_t k = M / 2;
-            RealTwiddleMiddleBody<R>(data + k * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
+            RealTwiddleMiddleRoutine<R>(data + k * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
         }
     }
 }
