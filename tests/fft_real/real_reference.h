@@ -17,36 +17,36 @@ inline long double SinTurn(long long n, long long N) { return sinl(kTwoPi * (lon
 
 // Half-complex DFT of x (length n) in long double.
 inline std::vector<long double> HalfComplexDFT(const std::vector<double> &x) {
-    const long long n = (long long)x.size();
-    std::vector<long double> out(n, 0.0L);
-    for (long long k = 0; 2 * k <= n; ++k) {
-        long double re = 0.0L, im = 0.0L;
-        for (long long j = 0; j < n; ++j) {
-            re += x[j] * CosTurn(j * k, n);
-            im -= x[j] * SinTurn(j * k, n);
-        }
-        out[k] = re;
-        if (k >= 1 && 2 * k < n) out[n - k] = im;
+  const long long n = (long long)x.size();
+  std::vector<long double> out(n, 0.0L);
+  for (long long k = 0; 2 * k <= n; ++k) {
+    long double re = 0.0L, im = 0.0L;
+    for (long long j = 0; j < n; ++j) {
+      re += x[j] * CosTurn(j * k, n);
+      im -= x[j] * SinTurn(j * k, n);
     }
-    return out;
+    out[k] = re;
+    if (k >= 1 && 2 * k < n) out[n - k] = im;
+  }
+  return out;
 }
 
 // max |got - ref| / max |ref|; infinite when got holds a NaN.
 inline double MaxRelError(const std::vector<double> &got, const std::vector<long double> &ref) {
-    long double err = 0.0L, scale = 0.0L;
-    for (size_t i = 0; i < ref.size(); ++i) {
-        if (std::isnan(got[i])) return HUGE_VAL;
-        err = std::max(err, fabsl((long double)got[i] - ref[i]));
-        scale = std::max(scale, fabsl(ref[i]));
-    }
-    return (double)(err / scale);
+  long double err = 0.0L, scale = 0.0L;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    if (std::isnan(got[i])) return HUGE_VAL;
+    err = std::max(err, fabsl((long double)got[i] - ref[i]));
+    scale = std::max(scale, fabsl(ref[i]));
+  }
+  return (double)(err / scale);
 }
 
 inline std::vector<double> RandomVector(size_t n, std::mt19937_64 &rng) {
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<double> v(n);
-    for (auto &x : v) x = u(rng);
-    return v;
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> v(n);
+  for (auto &x : v) x = u(rng);
+  return v;
 }
 
 }  // namespace real_test

@@ -4,19 +4,19 @@
 #include "fft/real_codelets_t.h"
 #include "fft/real_kernels.h"
 
-#define FFT_REAL_DEFINE_CODELETS(r)                                                                    \
-  void RealLeaf##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) { \
-    fftk::RealLeafT<r, double>(in, out, inStride, outStride, howmany);                                \
-  }                                                                                                    \
+#define FFT_REAL_DEFINE_CODELETS(r)                                                                        \
+  void RealLeaf##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {  \
+    fftk::RealLeafT<r, double>(in, out, inStride, outStride, howmany);                                     \
+  }                                                                                                        \
   void RealTwiddle##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
-    fftk::RealTwiddleT<r, double>(data, twCos, twSin, stride, m);                                     \
+    fftk::RealTwiddleT<r, double>(data, twCos, twSin, stride, m);                                          \
   }
 FFT_REAL_CODELET_RADICES(FFT_REAL_DEFINE_CODELETS)
 #undef FFT_REAL_DEFINE_CODELETS
 
-#define FFT_REAL_DEFINE_PAIR(r)                                                                             \
+#define FFT_REAL_DEFINE_PAIR(r)                                                                               \
   void RealTwiddlePair##r(double *re, double *im, const double *rowCos, const double *rowSin, int32_t step) { \
-    fftk::RealTwiddlePairBody<r, double>(re, im, rowCos, rowSin, step);                                     \
+    fftk::RealTwiddlePairBody<r, double>(re, im, rowCos, rowSin, step);                                       \
   }
 FFT_REAL_PAIR_RADICES(FFT_REAL_DEFINE_PAIR)
 #undef FFT_REAL_DEFINE_PAIR
@@ -29,11 +29,11 @@ FFT_REAL_KERNEL_RADICES(FFT_REAL_DEFINE_MIDDLE)
 #undef FFT_REAL_DEFINE_MIDDLE
 
 const RealLeafFn RealLeafCodelets[kCodeletTableSize] = {
-    nullptr,    nullptr,    RealLeaf2,  RealLeaf3,  RealLeaf4,  RealLeaf5,  nullptr,    RealLeaf7,  RealLeaf8,
-    RealLeaf9,  RealLeaf10, RealLeaf11, nullptr,    RealLeaf13, RealLeaf14, nullptr,    RealLeaf16, RealLeaf17,
-    RealLeaf18, RealLeaf19, nullptr,    nullptr,    nullptr,    nullptr,    nullptr,    nullptr,    nullptr,
-    nullptr,    nullptr,    RealLeaf29, nullptr,    RealLeaf31, RealLeaf32, nullptr,    nullptr,    nullptr,
-    nullptr,    RealLeaf37, nullptr,    nullptr,    nullptr,    RealLeaf41, nullptr,    RealLeaf43,
+    nullptr,    nullptr,    RealLeaf2,  RealLeaf3, RealLeaf4,  RealLeaf5,  nullptr, RealLeaf7,  RealLeaf8,
+    RealLeaf9,  RealLeaf10, RealLeaf11, nullptr,   RealLeaf13, RealLeaf14, nullptr, RealLeaf16, RealLeaf17,
+    RealLeaf18, RealLeaf19, nullptr,    nullptr,   nullptr,    nullptr,    nullptr, nullptr,    nullptr,
+    nullptr,    nullptr,    RealLeaf29, nullptr,   RealLeaf31, RealLeaf32, nullptr, nullptr,    nullptr,
+    nullptr,    RealLeaf37, nullptr,    nullptr,   nullptr,    RealLeaf41, nullptr, RealLeaf43,
 };
 
 const RealTwiddleFn RealTwiddleCodelets[kCodeletTableSize] = {

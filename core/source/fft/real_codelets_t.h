@@ -21,39 +21,35 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include <type_traits>
 
-#include "fft/cx_codelets_t.h"  // V2d
+#include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
+#include "fft/real_kernels.h"
 #include "fft/real_kernels_t.h"
 
 namespace fftk {
 
 // The real kernel of radix R (R = 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18,
-// 19, 29, 31, 32, 37, 41, 43).
+// 19, 29, 31, 32, 37, 41, 43). The kernels of 11 points and more are called
+// out of line for double and two lanes (one copy each in the library); the
+// small ones, and any other value type, are inlined.
 template <int R, class T>
 inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
-    if constexpr (R == 4) RealDFT4T(in, out, is, os);
-    else if constexpr (R == 5) RealDFT5T(in, out, is, os);
-    else if constexpr (R == 7) RealDFT7T(in, out, is, os);
-    else if constexpr (R == 8) RealDFT8T(in, out, is, os);
-    else if constexpr (R == 9) RealDFT9T(in, out, is, os);
-    else if constexpr (R == 10) RealDFT10T(in, out, is, os);
-    else if constexpr (R == 11) RealDFT11T(in, out, is, os);
-    else if constexpr (R == 13) RealDFT13T(in, out, is, os);
-    else if constexpr (R == 14) RealDFT14T(in, out, is, os);
-    else if constexpr (R == 16) RealDFT16T(in, out, is, os);
-    else if constexpr (R == 17) RealDFT17T(in, out, is, os);
-    else if constexpr (R == 18) RealDFT18T(in, out, is, os);
-    else if constexpr (R == 19) RealDFT19T(in, out, is, os);
-    else if constexpr (R == 29) RealDFT29T(in, out, is, os);
-    else if constexpr (R == 31) RealDFT31T(in, out, is, os);
-    else if constexpr (R == 32) RealDFT32T(in, out, is, os);
-    else if constexpr (R == 37) RealDFT37T(in, out, is, os);
-    else if constexpr (R == 41) RealDFT41T(in, out, is, os);
-    else if constexpr (R == 43) RealDFT43T(in, out, is, os);
-    else static_assert(R < 0, "no real kernel for this radix");
+#define FFT_REAL_DISPATCH(r)                             \
+  if constexpr (R == r) {                                \
+    if constexpr (R > 10 && std::is_same_v<T, double>)   \
+      RealDFT##r##D(in, out, is, os);                    \
+    else if constexpr (R > 10 && std::is_same_v<T, V2d>) \
+      RealDFT##r##V(in, out, is, os);                    \
+    else                                                 \
+      RealDFT##r##T(in, out, is, os);                    \
+  }
+  FFT_REAL_KERNEL_RADICES(FFT_REAL_DISPATCH)
+#undef FFT_REAL_DISPATCH
+  static_assert(R == 4 || R == 5 || R == 7 || R == 8 || R == 9 || R == 10 || R == 11 || R == 13 || R == 14 || R == 16 ||
+                    R == 17 || R == 18 || R == 19 || R == 29 || R == 31 || R == 32 || R == 37 || R == 41 || R == 43,
+                "no real kernel for this radix");
 }
 
 // Transform i (0 <= i < howmany) reads in[(i + j*howmany)*inStride], j < R,
@@ -64,67 +60,60 @@ inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
 // instantiation, which gives the same bits).
 template <int R, class T>
 inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, int32_t howmany) {
-    if (howmany < 1) return;
-    const ptrdiff_t is = inStride, os = outStride, hm = howmany;
-    const ptrdiff_t js = hm * is;  // distance between the samples of one transform
-    for (ptrdiff_t i = 0; i < hm; ++i) {
-        const T *x = in + i * is;
-        T *y = out + i * R * os;
-        if constexpr (R == 2) {
-            const T x0 = x[0], x1 = x[js];
-            y[0] = x0 + x1;
-            y[os] = x0 - x1;
-        } else if constexpr (R == 3) {
-            const T x0 = x[0], x1 = x[js], x2 = x[2 * js];
-            const T s = x1 + x2;
-            const T X0 = x0 + s;
-            y[0] = X0;
-            y[os] = X0 + s * (-1.5);
-            y[2 * os] = (x2 - x1) * kc::kSqrt3Half;
-        } else if constexpr (std::is_same_v<T, double>) {
-            if (i + 1 < hm) {
-                // Transforms i and i + 1 together, one per lane of V2d: the
-                // same bits as one at a time.
-                V2d v[R];
-                Unroll<R>([&](auto j) __attribute__((always_inline)) { v[j] = V2d{x[j * js], x[j * js + is]}; });
-                RealDFTRadixT<R>(v, v, 1, 1);
-                Unroll<R>([&](auto k) __attribute__((always_inline)) {
-                    y[k * os] = v[k][0];
-                    y[(R + k) * os] = v[k][1];
-                });
-                ++i;
-            } else {
-                RealDFTRadixT<R>(x, y, js, os);
-            }
-        } else {
-            RealDFTRadixT<R>(x, y, js, os);
+  if (howmany < 1) return;
+  const ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  const ptrdiff_t js = hm * is;  // distance between the samples of one transform
+  for (ptrdiff_t i = 0; i < hm; ++i) {
+    const T *x = in + i * is;
+    T *y = out + i * R * os;
+    if constexpr (R == 2) {
+      const T x0 = x[0], x1 = x[js];
+      y[0] = x0 + x1;
+      y[os] = x0 - x1;
+    } else if constexpr (R == 3) {
+      const T x0 = x[0], x1 = x[js], x2 = x[2 * js];
+      const T s = x1 + x2;
+      const T X0 = x0 + s;
+      y[0] = X0;
+      y[os] = X0 + s * (-1.5);
+      y[2 * os] = (x2 - x1) * kc::kSqrt3Half;
+    } else if constexpr (std::is_same_v<T, double>) {
+      if (i + 1 < hm) {
+        // Transforms i and i + 1 together, one per lane of V2d: the
+        // same bits as one at a time.
+        V2d v[R];
+        for (int j = 0; j < R; ++j) v[j] = V2d{x[j * js], x[j * js + is]};
+        RealDFTRadixT<R>(v, v, 1, 1);
+        for (int k = 0; k < R; ++k) {
+          y[k * os] = v[k][0];
+          y[(R + k) * os] = v[k][1];
         }
+        ++i;
+      } else {
+        RealDFTRadixT<R>(x, y, js, os);
+      }
+    } else {
+      RealDFTRadixT<R>(x, y, js, os);
     }
+  }
 }
 
-// The complex kernel of radix R, in place on split scratch with stride 1.
+// The complex kernel of radix R, in place on split scratch with stride 1
+// (out of line from 11 points on for double and two lanes, as above).
 template <int R, class T>
 inline void CxDFTInPlace(T *re, T *im) {
-    constexpr ptrdiff_t one = 1;
-    if constexpr (R == 5) CxDFT5T(re, im, re, im, one, one);
-    else if constexpr (R == 7) CxDFT7T(re, im, re, im, one, one);
-    else if constexpr (R == 8) CxDFT8T(re, im, re, im, one, one);
-    else if constexpr (R == 9) CxDFT9T(re, im, re, im, one, one);
-    else if constexpr (R == 10) CxDFT10T(re, im, re, im, one, one);
-    else if constexpr (R == 11) CxDFT11T(re, im, re, im, one, one);
-    else if constexpr (R == 13) CxDFT13T(re, im, re, im, one, one);
-    else if constexpr (R == 14) CxDFT14T(re, im, re, im, one, one);
-    else if constexpr (R == 16) CxDFT16T(re, im, re, im, one, one);
-    else if constexpr (R == 17) CxDFT17T(re, im, re, im, one, one);
-    else if constexpr (R == 18) CxDFT18T(re, im, re, im, one, one);
-    else if constexpr (R == 19) CxDFT19T(re, im, re, im, one, one);
-    else if constexpr (R == 29) CxDFT29T(re, im, re, im, one, one);
-    else if constexpr (R == 31) CxDFT31T(re, im, re, im, one, one);
-    else if constexpr (R == 32) CxDFT32T(re, im, re, im, one, one);
-    else if constexpr (R == 37) CxDFT37T(re, im, re, im, one, one);
-    else if constexpr (R == 41) CxDFT41T(re, im, re, im, one, one);
-    else if constexpr (R == 43) CxDFT43T(re, im, re, im, one, one);
-    else static_assert(R < 0, "no complex kernel for this radix");
+  constexpr ptrdiff_t one = 1;
+#define FFT_REAL_CX_DISPATCH(r)                          \
+  if constexpr (R == r) {                                \
+    if constexpr (R > 10 && std::is_same_v<T, double>)   \
+      CxDFT##r##D(re, im, re, im, one, one);             \
+    else if constexpr (R > 10 && std::is_same_v<T, V2d>) \
+      CxDFT##r##V(re, im, re, im, one, one);             \
+    else                                                 \
+      CxDFT##r##T(re, im, re, im, one, one);             \
+  }
+  FFT_CX_KERNEL_RADICES(FFT_REAL_CX_DISPATCH)
+#undef FFT_REAL_CX_DISPATCH
 }
 
 // ------------------------------------------------------------ bin pairs
@@ -137,85 +126,83 @@ inline void CxDFTInPlace(T *re, T *im) {
 // negated Im to k + j*m. T is the value type, W that of the twiddles.
 template <int R, class T, class W>
 inline void RealPairCore(const T *xr, const T *xi, const W *c, const W *s, T *yr, T *yi) {
-    if constexpr (R == 4) {
-        // Inline 4-point butterflies.
-        const T t1r = c[0] * xr[1] - s[0] * xi[1], t1i = s[0] * xr[1] + c[0] * xi[1];
-        const T t2r = c[1] * xr[2] - s[1] * xi[2], t2i = s[1] * xr[2] + c[1] * xi[2];
-        const T t3r = c[2] * xr[3] - s[2] * xi[3], t3i = s[2] * xr[3] + c[2] * xi[3];
-        const T ar = xr[0] + t2r, ai = xi[0] + t2i;  // x0 + t2
-        const T br = xr[0] - t2r, bi = xi[0] - t2i;  // x0 - t2
-        const T cr = t1r + t3r, ci = t1i + t3i;      // t1 + t3
-        const T dr = t1r - t3r, di = t1i - t3i;      // t1 - t3
-        // Z0 = a + c, Z1 = b - i d, Z2 = a - c, Z3 = b + i d.
-        yr[0] = ar + cr;      // Re Z0
-        yi[3] = ai + ci;      // Im Z0
-        yr[1] = br + di;      // Re Z1
-        yi[2] = bi - dr;      // Im Z1
-        yi[1] = ar - cr;      // Re Z2, through its conjugate partner
-        yr[2] = ci - ai;      // -Im Z2
-        yi[0] = br - di;      // Re Z3
-        yr[3] = -(bi + dr);   // -Im Z3
-    } else {
-        T zr[R], zi[R];
-        zr[0] = xr[0];
-        zi[0] = xi[0];
-        Unroll<R - 1>([&](auto lm1) __attribute__((always_inline)) {
-            constexpr int l = lm1 + 1;
-            zr[l] = c[l - 1] * xr[l] - s[l - 1] * xi[l];
-            zi[l] = s[l - 1] * xr[l] + c[l - 1] * xi[l];
-        });
-        CxDFTInPlace<R>(zr, zi);
-        Unroll<R>([&](auto j) __attribute__((always_inline)) {
-            if constexpr (2 * j < R) {
-                yr[j] = zr[j];
-                yi[R - 1 - j] = zi[j];
-            } else {
-                yi[R - 1 - j] = zr[j];
-                yr[j] = -zi[j];
-            }
-        });
+  if constexpr (R == 4) {
+    // Inline 4-point butterflies.
+    const T t1r = c[0] * xr[1] - s[0] * xi[1], t1i = s[0] * xr[1] + c[0] * xi[1];
+    const T t2r = c[1] * xr[2] - s[1] * xi[2], t2i = s[1] * xr[2] + c[1] * xi[2];
+    const T t3r = c[2] * xr[3] - s[2] * xi[3], t3i = s[2] * xr[3] + c[2] * xi[3];
+    const T ar = xr[0] + t2r, ai = xi[0] + t2i;  // x0 + t2
+    const T br = xr[0] - t2r, bi = xi[0] - t2i;  // x0 - t2
+    const T cr = t1r + t3r, ci = t1i + t3i;      // t1 + t3
+    const T dr = t1r - t3r, di = t1i - t3i;      // t1 - t3
+    // Z0 = a + c, Z1 = b - i d, Z2 = a - c, Z3 = b + i d.
+    yr[0] = ar + cr;     // Re Z0
+    yi[3] = ai + ci;     // Im Z0
+    yr[1] = br + di;     // Re Z1
+    yi[2] = bi - dr;     // Im Z1
+    yi[1] = ar - cr;     // Re Z2, through its conjugate partner
+    yr[2] = ci - ai;     // -Im Z2
+    yi[0] = br - di;     // Re Z3
+    yr[3] = -(bi + dr);  // -Im Z3
+  } else {
+    T zr[R], zi[R];
+    zr[0] = xr[0];
+    zi[0] = xi[0];
+    for (int l = 1; l < R; ++l) {
+      zr[l] = c[l - 1] * xr[l] - s[l - 1] * xi[l];
+      zi[l] = s[l - 1] * xr[l] + c[l - 1] * xi[l];
     }
+    CxDFTInPlace<R>(zr, zi);
+    for (int j = 0; 2 * j < R; ++j) {
+      yr[j] = zr[j];
+      yi[R - 1 - j] = zi[j];
+    }
+    for (int j = (R + 1) / 2; j < R; ++j) {
+      yi[R - 1 - j] = zr[j];
+      yr[j] = -zi[j];
+    }
+  }
 }
 
 // Bin pair k of a pass: re points at position k, im at position m - k,
 // rowCos and rowSin at twiddle row k - 1, step = m*stride.
 template <int R, class T>
 inline void RealTwiddlePairBody(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) {
-    T xr[R], xi[R];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
-        xr[l] = re[l * step];
-        xi[l] = im[l * step];
-    });
-    T yr[R], yi[R];
-    RealPairCore<R>(xr, xi, rowCos, rowSin, yr, yi);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
-        re[l * step] = yr[l];
-        im[l * step] = yi[l];
-    });
+  T xr[R], xi[R];
+  for (int l = 0; l < R; ++l) {
+    xr[l] = re[l * step];
+    xi[l] = im[l * step];
+  }
+  T yr[R], yi[R];
+  RealPairCore<R>(xr, xi, rowCos, rowSin, yr, yi);
+  for (int l = 0; l < R; ++l) {
+    re[l * step] = yr[l];
+    im[l * step] = yi[l];
+  }
 }
 
 // Bin pairs k and k + 1 together, one per lane of V2d (their positions are
 // disjoint): the same bits as one pair at a time.
 template <int R>
-inline void RealTwiddlePairTwoLanes(double *re, double *im, const double *rowCos, const double *rowSin,
-                                    ptrdiff_t s, ptrdiff_t step) {
-    // Bin k: re, im; bin k + 1: re + s, im - s. Rows k - 1 and k.
-    V2d xr[R], xi[R], yr[R], yi[R], c[R - 1], sn[R - 1];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
-        xr[l] = V2d{re[l * step], re[l * step + s]};
-        xi[l] = V2d{im[l * step], im[l * step - s]};
-    });
-    Unroll<R - 1>([&](auto l) __attribute__((always_inline)) {
-        c[l] = V2d{rowCos[l], rowCos[R - 1 + l]};
-        sn[l] = V2d{rowSin[l], rowSin[R - 1 + l]};
-    });
-    RealPairCore<R>(xr, xi, c, sn, yr, yi);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) {
-        re[l * step] = yr[l][0];
-        re[l * step + s] = yr[l][1];
-        im[l * step] = yi[l][0];
-        im[l * step - s] = yi[l][1];
-    });
+__attribute__((noinline)) void RealTwiddlePairTwoLanes(double *re, double *im, const double *rowCos,
+                                                       const double *rowSin, ptrdiff_t s, ptrdiff_t step) {
+  // Bin k: re, im; bin k + 1: re + s, im - s. Rows k - 1 and k.
+  V2d xr[R], xi[R], yr[R], yi[R], c[R - 1], sn[R - 1];
+  for (int l = 0; l < R; ++l) {
+    xr[l] = V2d{re[l * step], re[l * step + s]};
+    xi[l] = V2d{im[l * step], im[l * step - s]};
+  }
+  for (int l = 0; l < R - 1; ++l) {
+    c[l] = V2d{rowCos[l], rowCos[R - 1 + l]};
+    sn[l] = V2d{rowSin[l], rowSin[R - 1 + l]};
+  }
+  RealPairCore<R>(xr, xi, c, sn, yr, yi);
+  for (int l = 0; l < R; ++l) {
+    re[l * step] = yr[l][0];
+    re[l * step + s] = yr[l][1];
+    im[l * step] = yi[l][0];
+    im[l * step - s] = yi[l][1];
+  }
 }
 
 // ------------------------------------------------------------ middle bin
@@ -226,146 +213,171 @@ inline void RealTwiddlePairTwoLanes(double *re, double *im, const double *rowCos
 // Nyquist bin of the whole spectrum, to m/2 + ((R-1)/2)*m.
 template <int R, class T>
 inline void RealMiddleCore(const T *x, const double *c, const double *s, T *y) {
-    if constexpr (R == 4) {
-        const T t1r = c[0] * x[1], t1i = s[0] * x[1];
-        const T t2r = c[1] * x[2], t2i = s[1] * x[2];
-        const T t3r = c[2] * x[3], t3i = s[2] * x[3];
-        y[0] = (x[0] + t2r) + (t1r + t3r);  // Re Z0
-        y[1] = (x[0] - t2r) + (t1i - t3i);  // Re Z1
-        y[2] = (t3r - t1r) - t2i;           // Im Z1
-        y[3] = (t3i + t1i) + t2i;           // Im Z0
-    } else if constexpr (R == 5) {
-        // The 5-point module on the twiddled real values, only what is stored.
-        const T t1r = c[0] * x[1], t1i = s[0] * x[1];
-        const T t2r = c[1] * x[2], t2i = s[1] * x[2];
-        const T t3r = c[2] * x[3], t3i = s[2] * x[3];
-        const T t4r = c[3] * x[4], t4i = s[3] * x[4];
-        const T A = t1r + t4r, B = t2r + t3r, Rs = A + B;
-        const T P = t1i + t4i, Q = t2i + t3i, I = P + Q;
-        const T X0 = x[0] + Rs;
-        const T M = X0 + (-1.25) * Rs;
-        const T U = (A - B) * kc::kSqrt5Quarter;
-        const T d14 = t1i - t4i, d32 = t3i - t2i;
-        const T V = (d14 + d32) * kc::kSin72;
-        const T e14 = t1r - t4r, e32 = t3r - t2r;
-        y[0] = X0;                                                        // Re Z0
-        y[1] = (V - kc::kSin72PlusSin144 * d32) + (M + U);                // Re Z1
-        y[2] = ((-kc::kSin72MinusSin144) * d14 + V) + (M - U);            // Re Z2, bin N/2
-        y[3] = ((-kc::kSin72) * (e14 + e32) + kc::kSin72PlusSin144 * e32) +
-               ((P - Q) * kc::kSqrt5Quarter + (I + (-1.25) * I));         // Im Z1
-        y[4] = I;                                                         // Im Z0
-    } else {
-        T zr[R], zi[R];
-        zr[0] = x[0];
-        zi[0] = T{};
-        Unroll<R - 1>([&](auto lm1) __attribute__((always_inline)) {
-            constexpr int l = lm1 + 1;
-            zr[l] = c[l - 1] * x[l];
-            zi[l] = s[l - 1] * x[l];
-        });
-        CxDFTInPlace<R>(zr, zi);
-        Unroll<R / 2>([&](auto j) __attribute__((always_inline)) {
-            y[j] = zr[j];
-            y[R - 1 - j] = zi[j];
-        });
-        if constexpr (R % 2 == 1) y[(R - 1) / 2] = zr[(R - 1) / 2];
+  if constexpr (R == 4) {
+    const T t1r = c[0] * x[1], t1i = s[0] * x[1];
+    const T t2r = c[1] * x[2], t2i = s[1] * x[2];
+    const T t3r = c[2] * x[3], t3i = s[2] * x[3];
+    y[0] = (x[0] + t2r) + (t1r + t3r);  // Re Z0
+    y[1] = (x[0] - t2r) + (t1i - t3i);  // Re Z1
+    y[2] = (t3r - t1r) - t2i;           // Im Z1
+    y[3] = (t3i + t1i) + t2i;           // Im Z0
+  } else if constexpr (R == 5) {
+    // The 5-point module on the twiddled real values, only what is stored.
+    const T t1r = c[0] * x[1], t1i = s[0] * x[1];
+    const T t2r = c[1] * x[2], t2i = s[1] * x[2];
+    const T t3r = c[2] * x[3], t3i = s[2] * x[3];
+    const T t4r = c[3] * x[4], t4i = s[3] * x[4];
+    const T A = t1r + t4r, B = t2r + t3r, Rs = A + B;
+    const T P = t1i + t4i, Q = t2i + t3i, I = P + Q;
+    const T X0 = x[0] + Rs;
+    const T M = X0 + (-1.25) * Rs;
+    const T U = (A - B) * kc::kSqrt5Quarter;
+    const T d14 = t1i - t4i, d32 = t3i - t2i;
+    const T V = (d14 + d32) * kc::kSin72;
+    const T e14 = t1r - t4r, e32 = t3r - t2r;
+    y[0] = X0;                                              // Re Z0
+    y[1] = (V - kc::kSin72PlusSin144 * d32) + (M + U);      // Re Z1
+    y[2] = ((-kc::kSin72MinusSin144) * d14 + V) + (M - U);  // Re Z2, bin N/2
+    y[3] = ((-kc::kSin72) * (e14 + e32) + kc::kSin72PlusSin144 * e32) +
+           ((P - Q) * kc::kSqrt5Quarter + (I + (-1.25) * I));  // Im Z1
+    y[4] = I;                                                  // Im Z0
+  } else {
+    T zr[R], zi[R];
+    zr[0] = x[0];
+    zi[0] = T{};
+    for (int l = 1; l < R; ++l) {
+      zr[l] = c[l - 1] * x[l];
+      zi[l] = s[l - 1] * x[l];
     }
+    CxDFTInPlace<R>(zr, zi);
+    for (int j = 0; j < R / 2; ++j) {
+      y[j] = zr[j];
+      y[R - 1 - j] = zi[j];
+    }
+    if constexpr (R % 2 == 1) y[(R - 1) / 2] = zr[(R - 1) / 2];
+  }
 }
 
 // Middle bin of a pass: mid points at position m/2, rowCos and rowSin at row
 // m/2 - 1, step = m*stride.
 template <int R, class T>
 inline void RealTwiddleMiddleBody(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {
-    T x[R], y[R];
-    Unroll<R>([&](auto l) __attribute__((always_inline)) { x[l] = mid[l * step]; });
-    RealMiddleCore<R>(x, rowCos, rowSin, y);
-    Unroll<R>([&](auto l) __attribute__((always_inline)) { mid[l * step] = y[l]; });
+  T x[R], y[R];
+  for (int l = 0; l < R; ++l) x[l] = mid[l * step];
+  RealMiddleCore<R>(x, rowCos, rowSin, y);
+  for (int l = 0; l < R; ++l) mid[l * step] = y[l];
 }
 
 // ------------------------------------------------------------ the pass
+// In double precision the pass calls the named pair and middle routines of
+// the radix (real_kernels.h; radices 10 and 11 keep their pair work in the
+// loop); any other value type inlines the template bodies.
+template <int R, class T>
+inline void RealTwiddlePairRoutine(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) {
+  if constexpr (std::is_same_v<T, double> && R != 10 && R != 11) {
+#define FFT_REAL_PAIR_DISPATCH(r) \
+  if constexpr (R == r) ::RealTwiddlePair##r(re, im, rowCos, rowSin, int32_t(step));
+    FFT_REAL_PAIR_RADICES(FFT_REAL_PAIR_DISPATCH)
+#undef FFT_REAL_PAIR_DISPATCH
+  } else {
+    RealTwiddlePairBody<R>(re, im, rowCos, rowSin, step);
+  }
+}
+
+template <int R, class T>
+inline void RealTwiddleMiddleRoutine(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {
+  if constexpr (std::is_same_v<T, double>) {
+#define FFT_REAL_MIDDLE_DISPATCH(r) \
+  if constexpr (R == r) ::RealTwiddleMiddle##r(mid, rowCos, rowSin, int32_t(step));
+    FFT_REAL_KERNEL_RADICES(FFT_REAL_MIDDLE_DISPATCH)
+#undef FFT_REAL_MIDDLE_DISPATCH
+  } else {
+    RealTwiddleMiddleBody<R>(mid, rowCos, rowSin, step);
+  }
+}
+
 template <int R, class T>
 inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
-    const ptrdiff_t s = stride, M = m;
-    const ptrdiff_t step = M * s;
-    constexpr ptrdiff_t row = R - 1;
-    if constexpr (R == 2) {
-        const T a = data[0], b = data[step];
-        data[0] = a + b;
-        data[step] = a - b;
-        for (ptrdiff_t k = 1; 2 * k < M; ++k) {
-            T *pk = data + k * s, *pmk = data + (M - k) * s;
-            const T p = pk[0], q = pmk[0], u = pk[step], v = pmk[step];
-            const double c = twCos[k - 1], sn = twSin[k - 1];
-            const T tr = c * u - sn * v, ti = c * v + sn * u;
-            pk[0] = p + tr;
-            pmk[0] = p - tr;
-            pk[step] = ti - q;
-            pmk[step] = ti + q;
-        }
-        // Middle bin: the twiddle of block 1 is exactly -i, so Y_0(m/2) stays
-        // and Y_1(m/2) changes sign; the row is not read.
-        if (M % 2 == 0) {
-            T *mid = data + (M / 2) * s;
-            mid[step] = -mid[step];
-        }
-    } else if constexpr (R == 3) {
-        {
-            const T a = data[0], b = data[step], c = data[2 * step];
-            const T sm = b + c;
-            const T X0 = a + sm;
-            data[0] = X0;
-            data[step] = X0 + (-1.5) * sm;
-            data[2 * step] = (c - b) * kc::kSqrt3Half;
-        }
-        for (ptrdiff_t k = 1; 2 * k < M; ++k) {
-            const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
-            T *re = data + k * s, *im = data + (M - k) * s;
-            const T x0r = re[0], x0i = im[0];
-            const T u1 = re[step], v1 = im[step], u2 = re[2 * step], v2 = im[2 * step];
-            const T t1r = rc[0] * u1 - rs[0] * v1, t1i = rs[0] * u1 + rc[0] * v1;
-            const T t2r = rc[1] * u2 - rs[1] * v2, t2i = rs[1] * u2 + rc[1] * v2;
-            const T Sr = t1r + t2r, Si = t1i + t2i;
-            const T Dr = t1r - t2r, Di = t1i - t2i;
-            const T Z0r = x0r + Sr, Z0i = x0i + Si;
-            const T Mr = Z0r + (-1.5) * Sr, Mi = Z0i + (-1.5) * Si;
-            const T gr = kc::kSqrt3Half * Dr, gi = kc::kSqrt3Half * Di;
-            // Z1 = M - i g, Z2 = M + i g.
-            re[0] = Z0r;
-            im[2 * step] = Z0i;
-            re[step] = Mr + gi;
-            im[step] = Mi - gr;
-            im[0] = Mr - gi;
-            re[2 * step] = -(Mi + gr);
-        }
-        if (M % 2 == 0) {
-            const ptrdiff_t k = M / 2;
-            const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
-            T *mid = data + k * s;
-            const T x0 = mid[0], x1 = mid[step], x2 = mid[2 * step];
-            const T t1r = rc[0] * x1, t1i = rs[0] * x1;
-            const T t2r = rc[1] * x2, t2i = rs[1] * x2;
-            const T Sr = t1r + t2r, Si = t1i + t2i;
-            const T X0 = x0 + Sr;
-            mid[0] = X0;
-            mid[step] = (X0 + (-1.5) * Sr) + (-kc::kSqrt3Half) * (t2i - t1i);
-            mid[2 * step] = Si;
-        }
-    } else {
-        RealDFTRadixT<R>(data, data, step, step);
-        ptrdiff_t k = 1;
-        if constexpr (std::is_same_v<T, double>) {
-            for (; 2 * (k + 1) < M; k += 2)
-                RealTwiddlePairTwoLanes<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row,
-                                           twSin + (k - 1) * row, s, step);
-        }
-        for (; 2 * k < M; ++k)
-            RealTwiddlePairBody<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row,
-                                   step);
-        if (M % 2 == 0) {
-            const ptrdiff_t k = M / 2;
-            RealTwiddleMiddleBody<R>(data + k * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
-        }
+  const ptrdiff_t s = stride, M = m;
+  const ptrdiff_t step = M * s;
+  constexpr ptrdiff_t row = R - 1;
+  if constexpr (R == 2) {
+    const T a = data[0], b = data[step];
+    data[0] = a + b;
+    data[step] = a - b;
+    for (ptrdiff_t k = 1; 2 * k < M; ++k) {
+      T *pk = data + k * s, *pmk = data + (M - k) * s;
+      const T p = pk[0], q = pmk[0], u = pk[step], v = pmk[step];
+      const double c = twCos[k - 1], sn = twSin[k - 1];
+      const T tr = c * u - sn * v, ti = c * v + sn * u;
+      pk[0] = p + tr;
+      pmk[0] = p - tr;
+      pk[step] = ti - q;
+      pmk[step] = ti + q;
     }
+    // Middle bin: the twiddle of block 1 is exactly -i, so Y_0(m/2) stays
+    // and Y_1(m/2) changes sign; the row is not read.
+    if (M % 2 == 0) {
+      T *mid = data + (M / 2) * s;
+      mid[step] = -mid[step];
+    }
+  } else if constexpr (R == 3) {
+    {
+      const T a = data[0], b = data[step], c = data[2 * step];
+      const T sm = b + c;
+      const T X0 = a + sm;
+      data[0] = X0;
+      data[step] = X0 + (-1.5) * sm;
+      data[2 * step] = (c - b) * kc::kSqrt3Half;
+    }
+    for (ptrdiff_t k = 1; 2 * k < M; ++k) {
+      const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
+      T *re = data + k * s, *im = data + (M - k) * s;
+      const T x0r = re[0], x0i = im[0];
+      const T u1 = re[step], v1 = im[step], u2 = re[2 * step], v2 = im[2 * step];
+      const T t1r = rc[0] * u1 - rs[0] * v1, t1i = rs[0] * u1 + rc[0] * v1;
+      const T t2r = rc[1] * u2 - rs[1] * v2, t2i = rs[1] * u2 + rc[1] * v2;
+      const T Sr = t1r + t2r, Si = t1i + t2i;
+      const T Dr = t1r - t2r, Di = t1i - t2i;
+      const T Z0r = x0r + Sr, Z0i = x0i + Si;
+      const T Mr = Z0r + (-1.5) * Sr, Mi = Z0i + (-1.5) * Si;
+      const T gr = kc::kSqrt3Half * Dr, gi = kc::kSqrt3Half * Di;
+      // Z1 = M - i g, Z2 = M + i g.
+      re[0] = Z0r;
+      im[2 * step] = Z0i;
+      re[step] = Mr + gi;
+      im[step] = Mi - gr;
+      im[0] = Mr - gi;
+      re[2 * step] = -(Mi + gr);
+    }
+    if (M % 2 == 0) {
+      const ptrdiff_t k = M / 2;
+      const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
+      T *mid = data + k * s;
+      const T x0 = mid[0], x1 = mid[step], x2 = mid[2 * step];
+      const T t1r = rc[0] * x1, t1i = rs[0] * x1;
+      const T t2r = rc[1] * x2, t2i = rs[1] * x2;
+      const T Sr = t1r + t2r, Si = t1i + t2i;
+      const T X0 = x0 + Sr;
+      mid[0] = X0;
+      mid[step] = (X0 + (-1.5) * Sr) + (-kc::kSqrt3Half) * (t2i - t1i);
+      mid[2 * step] = Si;
+    }
+  } else {
+    RealDFTRadixT<R>(data, data, step, step);
+    ptrdiff_t k = 1;
+    if constexpr (std::is_same_v<T, double>) {
+      for (; 2 * (k + 1) < M; k += 2)
+        RealTwiddlePairTwoLanes<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, s,
+                                   step);
+    }
+    for (; 2 * k < M; ++k)
+      RealTwiddlePairRoutine<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
+    if (M % 2 == 0) {
+      const ptrdiff_t k = M / 2;
+      RealTwiddleMiddleRoutine<R>(data + k * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
+    }
+  }
 }
 
 }  // namespace fftk
