@@ -146,6 +146,35 @@ double JnSeries(int32_t n, double z) {
     return lead * sum;
 }
 
+// sqrt(2/(pi x)) (P cos - Q sin) of the phase: J_0 or J_1 (order1) for
+// large x; with `second`, sqrt(2/(pi x)) (P sin + Q cos): Y_0 or Y_1.
+double FarForm(double x, bool order1, bool second) {
+    double s, c, p, q;
+    Phase(x, order1, &s, &c);
+    FarPQ(x, order1, &p, &q);
+    return std::sqrt(2.0 / (x * kPi)) * (second ? p * s + q * c : p * c - q * s);
+}
+
+// The arguments off (0, +Inf) of K_0, K_1, Y_0, Y_1 and Y_n, defined for
+// x > 0 and vanishing at +Inf: NaN for NaN, -Inf and x <= 0 (the last a
+// domain error). True with *out set.
+bool OffPositiveAxis(double x, double *out) {
+    if (IsInfSign(x) == 1) {
+        *out = 0.0;
+        return true;
+    }
+    if (std::isnan(x) || std::isinf(x)) {
+        *out = NaN();
+        return true;
+    }
+    if (x <= 0.0) {
+        MathErrorHook(1, kMathDomain);
+        *out = NaN();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
@@ -172,12 +201,8 @@ double BesselI1(double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
 double BesselK0(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (OffPositiveAxis(x, &edge)) return edge;
     if (x <= 2.0) return Cheb(x * x - 2.0, kK0Near) - std::log(0.5 * x) * BesselI0(x);
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK0Far) / std::sqrt(x);
 }
@@ -185,12 +210,8 @@ double BesselK0(double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
 double BesselK1(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (OffPositiveAxis(x, &edge)) return edge;
     if (x <= 2.0) return std::log(0.5 * x) * BesselI1(x) + Cheb(x * x - 2.0, kK1Near) / x;
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK1Far) / std::sqrt(x);
 }
@@ -234,30 +255,20 @@ double BesselJ0(double x) {
         return (w - kJ0Zero1Sq) * (w - kJ0Zero2Sq) * PolyEvalLowFirst(kJ0NearNum, 3, w) /
                PolyEvalLowFirst(kJ0NearDen, 8, w);
     }
-    double s, c, p, q;
-    Phase(z, false, &s, &c);
-    FarPQ(z, false, &p, &q);
-    return std::sqrt(2.0 / (z * kPi)) * (p * c - q * s);
+    return FarForm(z, false, false);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
 double BesselY0(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (OffPositiveAxis(x, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return PolyEvalLowFirst(kY0NearNum, 7, w) / PolyEvalLowFirst(kY0NearDen, 7, w) +
                (2.0 * BesselJ0(x) * std::log(x)) / kPi;
     }
-    double s, c, p, q;
-    Phase(x, false, &s, &c);
-    FarPQ(x, false, &p, &q);
-    return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
+    return FarForm(x, false, true);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
@@ -273,30 +284,20 @@ double BesselJ1(double x) {
                PolyEvalLowFirst(kJ1NearDen, 8, w) * x;
     }
     double sg = x < 0.0 ? -1.0 : 1.0;
-    double s, c, p, q;
-    Phase(z, true, &s, &c);
-    FarPQ(z, true, &p, &q);
-    return std::sqrt(2.0 / (z * kPi)) * sg * (p * c - q * s);
+    return sg * FarForm(z, true, false);  // exact: sg is +-1
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
 double BesselY1(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (OffPositiveAxis(x, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return x * PolyEvalLowFirst(kY1NearNum, 5, w) / PolyEvalLowFirst(kY1NearDen, 8, w) +
                2.0 * (BesselJ1(x) * std::log(x) - 1.0 / x) / kPi;
     }
-    double s, c, p, q;
-    Phase(x, true, &s, &c);
-    FarPQ(x, true, &p, &q);
-    return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
+    return FarForm(x, true, true);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
@@ -360,12 +361,8 @@ double BesselJn(int32_t n, double x) {
 // [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps
 // (2^-52).
 double BesselYn(int32_t n, double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (OffPositiveAxis(x, &edge)) return edge;
     int64_t m = n;
     double sigma = 1.0;
     if (m < 0) {

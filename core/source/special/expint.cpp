@@ -286,6 +286,36 @@ double ChebyshevSum(const double *c, int32_t count, double a) {
     return 0.5 * (b0 - b2);
 }
 
+// The power series of Shi and Chi on [0, 8], summed together: the return
+// value S with Shi(t) = t S, and *chi with Chi(t) = ln t + gamma + *chi. It
+// converges in under 40 steps there.
+double ShiChiSeries(double t, double *chi) {
+    const double z = t * t;
+    double a = 1.0, sum = 1.0, k = 2.0, c = 0.0;
+    for (int i = 0;; ++i) {
+        a = a * z / k;
+        c += a / k;
+        k += 1.0;
+        a /= k;
+        sum += a / k;
+        k += 1.0;
+        if (std::fabs(a / sum) <= kEps) break;
+        if (i == 100) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
+    }
+    *chi = c;
+    return sum;
+}
+
+// Shi or Chi on (8, 88]: e^t/t times a Chebyshev series, the table `near`
+// on (8, 18] and `far` beyond.
+double ShiChiMiddle(double t, const double *near, int32_t nearCount, const double *far, int32_t farCount) {
+    if (t <= 18.0) return ChebyshevSum(near, nearCount, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+    return ChebyshevSum(far, farCount, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
+}
+
 // Shi(t) = Chi(t) = Ei(t)/2 to within e^(-2t) for t > 88: e^t/(2t) times the
 // asymptotic series sum k!/t^k, summed until its terms stop mattering (they
 // start to grow only near k = t). e^t is applied as two halves so that the
@@ -366,25 +396,10 @@ floatnum zmSinhI(floatnum x) {
     const double t = std::fabs(x);
     double r;
     if (t <= 8.0) {
-        const double z = t * t;
-        double a = 1.0, sum = 1.0, k = 2.0;
-        for (int i = 0;; ++i) {  // converges in under 40 steps on [0, 8]
-            a = a * z / k;
-            k += 1.0;
-            a /= k;
-            sum += a / k;
-            k += 1.0;
-            if (std::fabs(a / sum) <= kEps) break;
-            if (i == 100) {
-                MathErrorHook(1, kMathPrecision);
-                break;
-            }
-        }
-        r = sum * t;
-    } else if (t <= 18.0) {
-        r = ChebyshevSum(kShiS1, 22, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+        double unused;
+        r = ShiChiSeries(t, &unused) * t;
     } else if (t <= 88.0) {
-        r = ChebyshevSum(kShiS2, 23, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
+        r = ShiChiMiddle(t, kShiS1, 22, kShiS2, 23);
     } else {
         r = HyperbolicIntegralLarge(t);
         if (std::isinf(r)) MathErrorHook(1, kMathOverflow);
@@ -406,26 +421,9 @@ floatnum zmCoshI(floatnum x) {
     }
     double c;
     if (t <= 8.0) {
-        const double z = t * t;
-        double a = 1.0, sum = 1.0, k = 2.0;
-        c = 0.0;
-        for (int i = 0;; ++i) {  // as for Shi
-            a = a * z / k;
-            c += a / k;
-            k += 1.0;
-            a /= k;
-            sum += a / k;
-            k += 1.0;
-            if (std::fabs(a / sum) <= kEps) break;
-            if (i == 100) {
-                MathErrorHook(1, kMathPrecision);
-                break;
-            }
-        }
-    } else if (t <= 18.0) {
-        c = ChebyshevSum(kChiC1, 23, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+        (void)ShiChiSeries(t, &c);
     } else if (t <= 88.0) {
-        c = ChebyshevSum(kChiC2, 24, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
+        c = ShiChiMiddle(t, kChiC1, 23, kChiC2, 24);
     } else {
         const double r = HyperbolicIntegralLarge(t);
         if (std::isinf(r)) MathErrorHook(1, kMathOverflow);
