@@ -19,6 +19,7 @@
 
 #include "runtime/numeric.h"
 #include "special/gamma.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -87,13 +88,7 @@ double Inf() { return std::numeric_limits<double>::infinity(); }
 // Chebyshev sum, coefficients read from the last stored entry down to the first.
 template <int N>
 double Cheb(double t, const double (&c)[N]) {
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    for (int i = N - 1; i >= 0; --i) {
-        b2 = b1;
-        b1 = b0;
-        b0 = t * b1 - b2 + c[i];
-    }
-    return 0.5 * (b0 - b2);
+    return ChebyshevSum(c, N, t);
 }
 
 // e^z f / sqrt(z) without overflowing e^z on the edge of the double range.

@@ -33,6 +33,7 @@
 
 #include "runtime/numeric.h"
 #include "special/gamma.h"
+#include "special/series.h"
 
 namespace {
 
@@ -274,18 +275,6 @@ constexpr double kChiC2[24] = {
     8.06913408255155572081E-18,
 };
 
-// Sum' c_k T_k(a/2) (first coefficient halved) by Clenshaw's recurrence; the
-// table holds degree 0 first.
-double ChebyshevSum(const double *c, int32_t count, double a) {
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    for (int32_t k = count - 1; k >= 0; --k) {
-        b2 = b1;
-        b1 = b0;
-        b0 = a * b1 - b2 + c[k];
-    }
-    return 0.5 * (b0 - b2);
-}
-
 // The power series of Shi and Chi on [0, 8], summed together: the return
 // value S with Shi(t) = t S, and *chi with Chi(t) = ln t + gamma + *chi. It
 // converges in under 40 steps there.
@@ -481,8 +470,8 @@ floatnum zmExpI(int32_t n, floatnum x) {
     // Continued fraction, renormalised by 2^-57 whenever the numerators grow
     // past 2^57.
     int32_t k = 1;
-    double pkm2 = 1.0, qkm2 = x, pkm1 = 1.0, qkm1 = x + dn;
-    double ans = pkm1 / qkm1;
+    Convergents cf{1.0, x, 1.0, x + dn};
+    double ans = cf.p1 / cf.q1;
     for (int i = 0; i < 100000; ++i) {
         ++k;
         double yk, xk;
@@ -493,26 +482,9 @@ floatnum zmExpI(int32_t n, floatnum x) {
             yk = x;
             xk = k / 2;
         }
-        const double pk = pkm1 * yk + pkm2 * xk;
-        const double qk = qkm1 * yk + qkm2 * xk;
-        double test;
-        if (qk != 0.0) {
-            const double r = pk / qk;
-            test = std::fabs((ans - r) / r);
-            ans = r;
-        } else {
-            test = 1.0;
-        }
-        pkm2 = pkm1;
-        pkm1 = pk;
-        qkm2 = qkm1;
-        qkm1 = qk;
-        if (std::fabs(pk) > 1.4411518807585587e+17) {
-            pkm2 *= 6.938893903907228e-18;
-            pkm1 *= 6.938893903907228e-18;
-            qkm2 *= 6.938893903907228e-18;
-            qkm1 *= 6.938893903907228e-18;
-        }
+        const double pk = cf.p1 * yk + cf.p2 * xk;
+        const double qk = cf.q1 * yk + cf.q2 * xk;
+        const double test = cf.next(pk, qk, &ans);
         if (test <= kEps) break;
         if (i == 99999) MathErrorHook(1, kMathPrecision);
     }
