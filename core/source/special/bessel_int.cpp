@@ -150,6 +150,19 @@ double FarForm(double x, bool order1, bool second) {
     return std::sqrt(2.0 / (x * kPi)) * (second ? p * s + q * c : p * c - q * s);
 }
 
+// |n| into *m; the return value is the sign that J_n = (-1)^n J_|n| and
+// Y_n = (-1)^n Y_|n| give a negative order.
+double ReflectOrder(int32_t n, int64_t *m) {
+    int64_t k = n;
+    double sigma = 1.0;
+    if (k < 0) {
+        k = -k;
+        if (k & 1) sigma = -1.0;
+    }
+    *m = k;
+    return sigma;
+}
+
 // The arguments off (0, +Inf) of K_0, K_1, Y_0, Y_1 and Y_n, defined for
 // x > 0 and vanishing at +Inf: NaN for NaN, -Inf and x <= 0 (the last a
 // domain error). True with *out set.
@@ -301,12 +314,8 @@ double BesselY1(double x) {
 double BesselJn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
-    int64_t m = n;
-    double sigma = 1.0;
-    if (m < 0) {
-        m = -m;
-        if (m & 1) sigma = -1.0;
-    }
+    int64_t m = 0;
+    const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselJ0(x);
     if (x == 0.0) return 0.0;
     if (m == 1) return sigma * BesselJ1(x);
@@ -358,12 +367,8 @@ double BesselJn(int32_t n, double x) {
 double BesselYn(int32_t n, double x) {
     double edge;
     if (OffPositiveAxis(x, &edge)) return edge;
-    int64_t m = n;
-    double sigma = 1.0;
-    if (m < 0) {
-        m = -m;
-        if (m & 1) sigma = -1.0;
-    }
+    int64_t m = 0;
+    const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselY0(x);
     if (m == 1) return sigma * BesselY1(x);
     double y0 = BesselY0(x), y1 = BesselY1(x);
