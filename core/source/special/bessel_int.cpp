@@ -163,10 +163,9 @@ double ReflectOrder(int32_t n, int64_t *m) {
     return sigma;
 }
 
-// The arguments off (0, +Inf) of K_0, K_1, Y_0, Y_1 and Y_n, defined for
-// x > 0 and vanishing at +Inf: NaN for NaN, -Inf and x <= 0 (the last a
-// domain error). True with *out set.
-bool OffPositiveAxis(double x, double *out) {
+}  // namespace
+
+bool BesselOffDomain(double x, bool zeroInDomain, double *out) {
     if (IsInfSign(x) == 1) {
         *out = 0.0;
         return true;
@@ -175,15 +174,13 @@ bool OffPositiveAxis(double x, double *out) {
         *out = NaN();
         return true;
     }
-    if (x <= 0.0) {
+    if (zeroInDomain ? x < 0.0 : x <= 0.0) {
         MathErrorHook(1, kMathDomain);
         *out = NaN();
         return true;
     }
     return false;
 }
-
-}  // namespace
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
 // in [1e-6, 712] across 8, 34 points, peak 3.0, rms 0.9 ulps (2^-52).
@@ -210,7 +207,7 @@ double BesselI1(double x) {
 // [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
 double BesselK0(double x) {
     double edge;
-    if (OffPositiveAxis(x, &edge)) return edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 2.0) return Cheb(x * x - 2.0, kK0Near) - std::log(0.5 * x) * BesselI0(x);
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK0Far) / std::sqrt(x);
 }
@@ -219,7 +216,7 @@ double BesselK0(double x) {
 // [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
 double BesselK1(double x) {
     double edge;
-    if (OffPositiveAxis(x, &edge)) return edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 2.0) return std::log(0.5 * x) * BesselI1(x) + Cheb(x * x - 2.0, kK1Near) / x;
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK1Far) / std::sqrt(x);
 }
@@ -270,7 +267,7 @@ double BesselJ0(double x) {
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
 double BesselY0(double x) {
     double edge;
-    if (OffPositiveAxis(x, &edge)) return edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return PolyEvalLowFirst(kY0NearNum, 7, w) / PolyEvalLowFirst(kY0NearDen, 7, w) +
@@ -299,7 +296,7 @@ double BesselJ1(double x) {
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
 double BesselY1(double x) {
     double edge;
-    if (OffPositiveAxis(x, &edge)) return edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return x * PolyEvalLowFirst(kY1NearNum, 5, w) / PolyEvalLowFirst(kY1NearDen, 8, w) +
@@ -366,7 +363,7 @@ double BesselJn(int32_t n, double x) {
 // (2^-52).
 double BesselYn(int32_t n, double x) {
     double edge;
-    if (OffPositiveAxis(x, &edge)) return edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     int64_t m = 0;
     const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselY0(x);

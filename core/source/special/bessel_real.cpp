@@ -288,26 +288,6 @@ double JvUniform(double n, double x, bool second) {
     return std::sqrt(std::sqrt(4.0 * zeta / d)) * (ai * pp / CubeRoot(n) + aip * qq / (n * m));
 }
 
-// The arguments of the spherical j_n and y_n outside [0, +Inf): NaN for NaN
-// and -Inf, NaN with a domain error for x < 0; and 0 at +Inf. True with *out
-// set.
-bool SphericalEdge(double x, double *out) {
-    if (IsInfSign(x) == 1) {
-        *out = 0.0;
-        return true;
-    }
-    if (std::isnan(x) || std::isinf(x)) {
-        *out = NaN();
-        return true;
-    }
-    if (x < 0.0) {
-        MathErrorHook(1, kMathDomain);
-        *out = NaN();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // Power series sum_k (-x^2/4)^k / (k! (v+1)_k) times (x/2)^v / Gamma(v+1).
@@ -691,7 +671,7 @@ double zmBesselYr(double v, double x) {
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
 double zmBesselJs(int32_t n, double x) {
     double edge;
-    if (SphericalEdge(x, &edge)) return edge;
+    if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) return n == 0 ? 1.0 : 0.0;
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
@@ -700,7 +680,7 @@ double zmBesselJs(int32_t n, double x) {
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 345, rms 62 ulps (2^-52).
 double zmBesselYs(int32_t n, double x) {
     double edge;
-    if (SphericalEdge(x, &edge)) return edge;
+    if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) {
         MathErrorHook(1, kMathSingularity);
         return -Inf();
