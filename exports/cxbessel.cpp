@@ -6,52 +6,64 @@
 #include "zm/errors.h"
 #include "zm/types.h"
 
+namespace {
+
+// The heads of the cylinder and spherical functions: null pointers refused,
+// then the front end with the values pointed to.
+template <CxCylinderFrontEnd Front>
+int32_t CylinderHead(const double *order, const complexnum *z, const int32_t *scaling, complexnum *result) {
+    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    return Front(z, *scaling, result, *order);
+}
+
+// The same for the Hankel functions, which take the kind as well.
+template <errnum (*Front)(const complexnum *, int32_t, int32_t, complexnum *, double)>
+int32_t HankelHead(const double *order, const complexnum *z, const int32_t *kind, const int32_t *scaling,
+                   complexnum *result) {
+    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
+    return Front(z, *kind, *scaling, result, *order);
+}
+
+}  // namespace
+
 ANALYSIS_EXPORT int32_t TQ_CxBesselJr(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselJr(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselJr>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselYr(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselYr(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselYr>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselIr(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselIr(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselIr>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselKr(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselKr(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselKr>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselHr(const double *order, const complexnum *z, const int32_t *kind,
                                       const int32_t *scaling, complexnum *result) {
-    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselHr(z, *kind, *scaling, result, *order);
+    return HankelHead<zmCxBesselHr>(order, z, kind, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselJs(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselJs(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselJs>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselYs(const double *order, const complexnum *z, const int32_t *scaling,
                                       complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselYs(z, *scaling, result, *order);
+    return CylinderHead<zmCxBesselYs>(order, z, scaling, result);
 }
 
 ANALYSIS_EXPORT int32_t TQ_CxBesselHs(const double *order, const complexnum *z, const int32_t *kind,
                                       const int32_t *scaling, complexnum *result) {
-    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
-    return zmCxBesselHs(z, *kind, *scaling, result, *order);
+    return HankelHead<zmCxBesselHs>(order, z, kind, scaling, result);
 }
 
 // type 1 Ai, 2 Ai', 3 Bi, 4 Bi'; any other type is refused before anything

@@ -12,6 +12,15 @@ inline int32_t ReadInt(const int32_t *p, int32_t fallback) { return p != nullptr
 
 inline sizenum Count(int64_t c) { return static_cast<sizenum>(c); }  // from an int32 size word
 
+// Runs core(&v) and stores v through out (when given) if the core succeeded.
+template <class Core>
+errnum StoreIfOk(double *out, Core core) {
+    double v = 0.0;
+    const errnum rc = core(&v);
+    if (rc == kOk && out != nullptr) *out = v;
+    return rc;
+}
+
 // Owns the modes list of zmMode until the head has copied it.
 struct ModeList {
     double *p = nullptr;
@@ -25,10 +34,7 @@ ANALYSIS_EXPORT int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err)
         const auto in = ReadInput1D<double>(x);
         f.scalar(mean);
         if (in.empty()) return kErrEmptyInput;
-        double m = 0.0;
-        const errnum rc = zmMean(in.data, Count(in.count), &m);
-        if (rc == kOk && mean != nullptr) *mean = m;
-        return rc;
+        return StoreIfOk(mean, [&](double *v) { return zmMean(in.data, Count(in.count), v); });
     });
 }
 
@@ -36,10 +42,7 @@ ANALYSIS_EXPORT int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err) {
     return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         f.scalar(rms);
-        double v = 0.0;
-        const errnum rc = zmRMS(in.data, Count(in.count), &v);
-        if (rc == kOk && rms != nullptr) *rms = v;
-        return rc;
+        return StoreIfOk(rms, [&](double *v) { return zmRMS(in.data, Count(in.count), v); });
     });
 }
 
@@ -47,10 +50,7 @@ ANALYSIS_EXPORT int32_t Moment_head(HostArrayHandle x, int32_t *order, double *m
     return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         f.scalar(moment);
-        double v = 0.0;
-        const errnum rc = zmMoment(in.data, Count(in.count), ReadInt(order, 0), &v);
-        if (rc == kOk && moment != nullptr) *moment = v;
-        return rc;
+        return StoreIfOk(moment, [&](double *v) { return zmMoment(in.data, Count(in.count), ReadInt(order, 0), v); });
     });
 }
 
@@ -71,10 +71,7 @@ ANALYSIS_EXPORT int32_t Median_head(HostArrayHandle x, double *median, int32_t *
         const auto in = ReadInput1D<double>(x);
         f.scalar(median);
         if (in.empty()) return kErrEmptyInput;
-        double v = 0.0;
-        const errnum rc = zmMedian(in.data, Count(in.count), &v);
-        if (rc == kOk && median != nullptr) *median = v;
-        return rc;
+        return StoreIfOk(median, [&](double *v) { return zmMedian(in.data, Count(in.count), v); });
     });
 }
 
@@ -82,10 +79,7 @@ ANALYSIS_EXPORT int32_t CxRMS_head(HostArrayHandle x, double *rms) {
     return CodeHead([&](Frame &f) -> errnum {
         const auto in = ReadInput1D<complexnum>(x);
         f.scalar(rms);
-        double v = 0.0;
-        const errnum rc = zmCxRMS(in.data, Count(in.count), &v);
-        if (rc == kOk && rms != nullptr) *rms = v;
-        return rc;
+        return StoreIfOk(rms, [&](double *v) { return zmCxRMS(in.data, Count(in.count), v); });
     });
 }
 

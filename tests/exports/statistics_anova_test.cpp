@@ -1,7 +1,5 @@
 // Heads of the analysis of variance: shared bodies, the older exports'
 // 4-column tables, and the failure protocol at every resize and allocation.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,20 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "support/failure_sweep.h"
-#include "support/host_array.h"
-#include "zm/errors.h"
-
-namespace api {
-#include "analysis.h"
-}
+#include "statistics_heads.h"
 
 namespace {
 
-using namespace api;
-using testhost::HostArray;
-using testhost::IsEmptied;
-using testhost::IsLibNaN;
+using namespace statistics_heads;
 
 struct Data {
     std::vector<double> y;
@@ -110,6 +99,21 @@ void SweepAll(const TableCall &c, const int32_t &err, int64_t wantAllocs) {
     }
 }
 
+// Runs both heads, which must succeed: the older 4-column table is the newer
+// 5-column one without its last column, and the p values are the same.
+void ExpectOlderTableIsNewer(const TableCall &newer, const TableCall &older, const int32_t &err, int32_t rows) {
+    ASSERT_EQ(newer.call(), 0);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(older.call(), 0);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(newer.table->dims(2), (std::vector<int32_t>{rows, 5}));
+    EXPECT_EQ(older.table->dims(2), (std::vector<int32_t>{rows, 4}));
+    const auto v5 = newer.table->values<double>(2), v4 = older.table->values<double>(2);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(v4[i * 4 + j], v5[i * 5 + j]) << i << " " << j;
+    EXPECT_EQ(*older.p, *newer.p);
+}
+
 TEST(AnovaHeads, TwoWayTablesAndFailures) {
     Data d = Grid(3, 4, 1, 2);
     HostArray y = HostArray::Of(d.y), A = HostArray::Of(d.A), B = HostArray::Of(d.B);
@@ -120,16 +124,8 @@ TEST(AnovaHeads, TwoWayTablesAndFailures) {
                     &t5, &p5};
     TableCall older{[&] { return Anova2Way_head(y, A, B, &r, &kA, &kB, t4, &p4[0], &p4[1], &p4[2], &err); }, &t4,
                     &p4};
-    ASSERT_EQ(newer.call(), 0);
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(older.call(), 0);
-    ASSERT_EQ(err, 0);
-    EXPECT_EQ(t5.dims(2), (std::vector<int32_t>{4, 5}));
-    EXPECT_EQ(t4.dims(2), (std::vector<int32_t>{4, 4}));
-    const auto v5 = t5.values<double>(2), v4 = t4.values<double>(2);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(v4[i * 4 + j], v5[i * 5 + j]) << i << " " << j;
-    EXPECT_EQ(p4, p5);
+    ASSERT_NO_FATAL_FAILURE(ExpectOlderTableIsNewer(newer, older, err, 4));
+    const auto v5 = t5.values<double>(2);
     EXPECT_EQ(v5[3 * 5 + 3], 0.0);  // error row: F and critical F 0
     EXPECT_EQ(v5[3 * 5 + 4], 0.0);
 
@@ -160,16 +156,8 @@ TEST(AnovaHeads, ThreeWayTablesAndFailures) {
                                               &p4[4], &p4[5], &p4[6], &err);
                     },
                     &t4, &p4};
-    ASSERT_EQ(newer.call(), 0);
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(older.call(), 0);
-    ASSERT_EQ(err, 0);
-    EXPECT_EQ(t5.dims(2), (std::vector<int32_t>{8, 5}));
-    EXPECT_EQ(t4.dims(2), (std::vector<int32_t>{8, 4}));
-    const auto v5 = t5.values<double>(2), v4 = t4.values<double>(2);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(v4[i * 4 + j], v5[i * 5 + j]) << i << " " << j;
-    EXPECT_EQ(p4, p5);
+    ASSERT_NO_FATAL_FAILURE(ExpectOlderTableIsNewer(newer, older, err, 8));
+    const auto v5 = t5.values<double>(2);
     // B and C random: A has no exact test.
     EXPECT_EQ(v5[0 * 5 + 3], -1.0);
     EXPECT_EQ(v5[0 * 5 + 4], -1.0);

@@ -1,6 +1,4 @@
 // Heads of the distributions, inverses and contingency tables.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,21 +6,20 @@
 #include <limits>
 #include <vector>
 
-#include "support/failure_sweep.h"
-#include "support/host_array.h"
-#include "zm/errors.h"
-
-namespace api {
-#include "analysis.h"
-}
+#include "statistics_heads.h"
 
 namespace {
 
-using namespace api;
-using testhost::HostArray;
-using testhost::IsLibNaN;
+using namespace statistics_heads;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A head that refused: it returns 0, reports `want` and leaves the library's
+// NaN as its result. err and out are read after the call.
+::testing::AssertionResult Refused(int32_t rc, const int32_t &err, int32_t want, const double &out) {
+    if (rc != 0) return ::testing::AssertionFailure() << "returned " << rc;
+    if (err != want) return ::testing::AssertionFailure() << "code " << err << ", expected " << want;
+    if (!IsLibNaN(out)) return ::testing::AssertionFailure() << "result " << out << " is not the library's NaN";
+    return ::testing::AssertionSuccess();
+}
 
 TEST(DistributionHeads, ClearCodeStoreResultNaNOnFailure) {
     double out = 0;
@@ -31,9 +28,7 @@ TEST(DistributionHeads, ClearCodeStoreResultNaNOnFailure) {
     EXPECT_EQ(NormDist_head(&x, &out), 0);
     EXPECT_NEAR(out, 0.5, 1e-5);
     double p = 1.2;
-    EXPECT_EQ(InvNdist_head(&p, &out, &err), 0);
-    EXPECT_EQ(err, kErrProbability);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(InvNdist_head(&p, &out, &err), err, kErrProbability, out));
     p = 0.0;
     EXPECT_EQ(InvNdist_head(&p, &out, &err), 0);
     EXPECT_EQ(err, 0);
@@ -41,57 +36,44 @@ TEST(DistributionHeads, ClearCodeStoreResultNaNOnFailure) {
 
     int32_t df = 0, df2 = 3;
     double t = 1.0;
-    EXPECT_EQ(TDist_head(&t, &df, &out, &err), 0);
-    EXPECT_EQ(err, kErrDegreesOfFreedom);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(TDist_head(&t, &df, &out, &err), err, kErrDegreesOfFreedom, out));
     df = 1;
     EXPECT_EQ(TDist_head(&t, &df, &out, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(out, 0.75, 1e-15);
     t = kNaN;
-    EXPECT_EQ(TDist_head(&t, &df, &out, &err), 0);
-    EXPECT_EQ(err, kErrNaNArgument);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(TDist_head(&t, &df, &out, &err), err, kErrNaNArgument, out));
 
     p = 0.99999;
     EXPECT_EQ(InvTdist_head(&p, &df, &out, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(out, 31830.988607907, 1e-4);
     p = kNaN;
-    EXPECT_EQ(InvTdist_head(&p, &df, &out, &err), 0);
-    EXPECT_EQ(err, kErrNaNArgument);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(InvTdist_head(&p, &df, &out, &err), err, kErrNaNArgument, out));
 
     double F = 2.0;
     EXPECT_EQ(FDist_head(&F, &df, &df2, &out, &err), 0);
     EXPECT_EQ(err, 0);
     int32_t bad = -1;
-    EXPECT_EQ(FDist_head(&F, &df, &bad, &out, &err), 0);
-    EXPECT_EQ(err, kErrDegreesOfFreedom);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(FDist_head(&F, &df, &bad, &out, &err), err, kErrDegreesOfFreedom, out));
     p = 0.999;
     EXPECT_EQ(InvFDist_head(&p, &df, &df, &out, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(out, 405284.07, 0.01);
     p = -0.5;
-    EXPECT_EQ(InvFDist_head(&p, &df, &df, &out, &err), 0);
-    EXPECT_EQ(err, kErrProbability);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(InvFDist_head(&p, &df, &df, &out, &err), err, kErrProbability, out));
 
     x = 3.0;
     EXPECT_EQ(ChiSquare_head(&x, &df2, &out, &err), 0);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(ChiSquare_head(&x, &bad, &out, &err), 0);
-    EXPECT_EQ(err, kErrDegreesOfFreedom);
-    EXPECT_TRUE(IsLibNaN(out));
+    EXPECT_TRUE(Refused(ChiSquare_head(&x, &bad, &out, &err), err, kErrDegreesOfFreedom, out));
     p = 0.5;
     EXPECT_EQ(InvChiSquare_head(&p, &df, &out, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(out, 0.454936423119572, 1e-4);
     p = 2.0;
-    EXPECT_EQ(InvChiSquare_head(&p, &bad, &out, &err), 0);
-    EXPECT_EQ(err, kErrProbability);  // the probability is checked first
-    EXPECT_TRUE(IsLibNaN(out));
+    // The probability is checked first.
+    EXPECT_TRUE(Refused(InvChiSquare_head(&p, &bad, &out, &err), err, kErrProbability, out));
 }
 
 TEST(DistributionHeads, Contingency) {

@@ -1,7 +1,5 @@
 // Heads of the descriptive statistics and histograms, through the shared
 // library and the stand-in host.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,25 +7,11 @@
 #include <limits>
 #include <vector>
 
-#include "support/failure_sweep.h"
-#include "support/host_array.h"
-#include "zm/errors.h"
-
-// The public C header, kept in a namespace of its own: its ErrorCluster
-// typedef would clash with the core's record of the same name.
-namespace api {
-#include "analysis.h"
-}
+#include "statistics_heads.h"
 
 namespace {
 
-using namespace api;
-
-using testhost::HostArray;
-using testhost::IsEmptied;
-using testhost::IsLibNaN;
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using namespace statistics_heads;
 
 void SetSizeWord(const HostArray &a, int k, int32_t v) { std::memcpy(a.block() + 4 * k, &v, 4); }
 

@@ -276,28 +276,22 @@ TEST(GenHist, IntervalsAndSummary) {
     const double x[] = {-1, 0, 1, 2, 3, kNaN};
     int32_t counts[3] = {9, 9, 9};
     int32_t s[3] = {9, 9, 9};
+    // The first n entries of a count array, to compare in one check.
+    auto ints = [](const int32_t *v, int n) { return std::vector<int32_t>(v, v + n); };
     ASSERT_EQ(zmGenHist(x, 6, iv, 2, counts, s), 0);
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 2);
-    EXPECT_EQ(s[0], 3);
-    EXPECT_EQ(s[1], 1);
-    EXPECT_EQ(s[2], 2);
+    EXPECT_EQ(ints(counts, 2), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ints(s, 3), (std::vector<int32_t>{3, 1, 2}));
     const GenHistInterval overlap[] = {{0, 2, 2, 0}, {1, 3, 2, 0}};
     const double y[] = {1.5};
     ASSERT_EQ(zmGenHist(y, 1, overlap, 2, counts, s), 0);
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(ints(counts, 2), (std::vector<int32_t>{1, 1}));
     // A gap between intervals counts only as "in no interval"; codes 1, 3
     // and outside 0..3.
     const GenHistInterval gap[] = {{0, 1, 1, 0}, {2, 3, 3, 0}, {5, 6, 2, 0}};
     const double z[] = {0, 1, 1.5, 2, 2.5, 7};
     ASSERT_EQ(zmGenHist(z, 6, gap, 3, counts, s), 0);
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 1);
-    EXPECT_EQ(counts[2], 0);
-    EXPECT_EQ(s[0], 4);
-    EXPECT_EQ(s[1], 1);
-    EXPECT_EQ(s[2], 1);
+    EXPECT_EQ(ints(counts, 3), (std::vector<int32_t>{1, 1, 0}));
+    EXPECT_EQ(ints(s, 3), (std::vector<int32_t>{4, 1, 1}));
     const GenHistInterval all[] = {{0, 0, 9, 0}};
     ASSERT_EQ(zmGenHist(z, 6, all, 1, counts, s), 0);
     EXPECT_EQ(counts[0], 6);

@@ -20,6 +20,10 @@ double BesselY1(double x);
 double BesselJn(int32_t n, double x);
 double BesselYn(int32_t n, double x);
 double zmBesselKn(int32_t n, double x);
+// The arguments that need no evaluation of a function defined for x > 0
+// (x >= 0 with zeroInDomain) that vanishes at +Inf: 0 at +Inf; NaN for NaN
+// and -Inf; NaN with a domain error below the domain. True with *out set.
+bool BesselOffDomain(double x, bool zeroInDomain, double *out);
 
 // Real order (bessel_real.cpp).
 double zmBesselJr(double v, double x);

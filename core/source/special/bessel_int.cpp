@@ -19,6 +19,7 @@
 
 #include "runtime/numeric.h"
 #include "special/gamma.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -87,13 +88,7 @@ double Inf() { return std::numeric_limits<double>::infinity(); }
 // Chebyshev sum, coefficients read from the last stored entry down to the first.
 template <int N>
 double Cheb(double t, const double (&c)[N]) {
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    for (int i = N - 1; i >= 0; --i) {
-        b2 = b1;
-        b1 = b0;
-        b0 = t * b1 - b2 + c[i];
-    }
-    return 0.5 * (b0 - b2);
+    return ChebyshevSum(c, N, t);
 }
 
 // e^z f / sqrt(z) without overflowing e^z on the edge of the double range.
@@ -146,7 +141,46 @@ double JnSeries(int32_t n, double z) {
     return lead * sum;
 }
 
+// sqrt(2/(pi x)) (P cos - Q sin) of the phase: J_0 or J_1 (order1) for
+// large x; with `second`, sqrt(2/(pi x)) (P sin + Q cos): Y_0 or Y_1.
+double FarForm(double x, bool order1, bool second) {
+    double s, c, p, q;
+    Phase(x, order1, &s, &c);
+    FarPQ(x, order1, &p, &q);
+    return std::sqrt(2.0 / (x * kPi)) * (second ? p * s + q * c : p * c - q * s);
+}
+
+// |n| into *m; the return value is the sign that J_n = (-1)^n J_|n| and
+// Y_n = (-1)^n Y_|n| give a negative order.
+double ReflectOrder(int32_t n, int64_t *m) {
+    int64_t k = n;
+    double sigma = 1.0;
+    if (k < 0) {
+        k = -k;
+        if (k & 1) sigma = -1.0;
+    }
+    *m = k;
+    return sigma;
+}
+
 }  // namespace
+
+bool BesselOffDomain(double x, bool zeroInDomain, double *out) {
+    if (IsInfSign(x) == 1) {
+        *out = 0.0;
+        return true;
+    }
+    if (std::isnan(x) || std::isinf(x)) {
+        *out = NaN();
+        return true;
+    }
+    if (zeroInDomain ? x < 0.0 : x <= 0.0) {
+        MathErrorHook(1, kMathDomain);
+        *out = NaN();
+        return true;
+    }
+    return false;
+}
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
 // in [1e-6, 712] across 8, 34 points, peak 3.0, rms 0.9 ulps (2^-52).
@@ -172,12 +206,8 @@ double BesselI1(double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e3] across 2, 16 points, peak 2.9, rms 1.1 ulps (2^-52).
 double BesselK0(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 2.0) return Cheb(x * x - 2.0, kK0Near) - std::log(0.5 * x) * BesselI0(x);
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK0Far) / std::sqrt(x);
 }
@@ -185,12 +215,8 @@ double BesselK0(double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e3] across 2, 16 points, peak 1.9, rms 0.8 ulps (2^-52).
 double BesselK1(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 2.0) return std::log(0.5 * x) * BesselI1(x) + Cheb(x * x - 2.0, kK1Near) / x;
     return std::exp(-x) * Cheb(8.0 / x - 2.0, kK1Far) / std::sqrt(x);
 }
@@ -234,30 +260,20 @@ double BesselJ0(double x) {
         return (w - kJ0Zero1Sq) * (w - kJ0Zero2Sq) * PolyEvalLowFirst(kJ0NearNum, 3, w) /
                PolyEvalLowFirst(kJ0NearDen, 8, w);
     }
-    double s, c, p, q;
-    Phase(z, false, &s, &c);
-    FarPQ(z, false, &p, &q);
-    return std::sqrt(2.0 / (z * kPi)) * (p * c - q * s);
+    return FarForm(z, false, false);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 9.1, rms 2.8 ulps (2^-52).
 double BesselY0(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return PolyEvalLowFirst(kY0NearNum, 7, w) / PolyEvalLowFirst(kY0NearDen, 7, w) +
                (2.0 * BesselJ0(x) * std::log(x)) / kPi;
     }
-    double s, c, p, q;
-    Phase(x, false, &s, &c);
-    FarPQ(x, false, &p, &q);
-    return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
+    return FarForm(x, false, true);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: |x|
@@ -273,30 +289,20 @@ double BesselJ1(double x) {
                PolyEvalLowFirst(kJ1NearDen, 8, w) * x;
     }
     double sg = x < 0.0 ? -1.0 : 1.0;
-    double s, c, p, q;
-    Phase(z, true, &s, &c);
-    FarPQ(z, true, &p, &q);
-    return std::sqrt(2.0 / (z * kPi)) * sg * (p * c - q * s);
+    return sg * FarForm(z, true, false);  // exact: sg is +-1
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [1e-6, 1e10] across 5 (error against the envelope), 19 points, peak 1.0, rms 0.5 ulps (2^-52).
 double BesselY1(double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
     if (x <= 5.0) {
         double w = x * x;
         return x * PolyEvalLowFirst(kY1NearNum, 5, w) / PolyEvalLowFirst(kY1NearDen, 8, w) +
                2.0 * (BesselJ1(x) * std::log(x) - 1.0 / x) / kPi;
     }
-    double s, c, p, q;
-    Phase(x, true, &s, &c);
-    FarPQ(x, true, &p, &q);
-    return std::sqrt(2.0 / (x * kPi)) * (p * s + q * c);
+    return FarForm(x, true, true);
 }
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
@@ -305,12 +311,8 @@ double BesselY1(double x) {
 double BesselJn(int32_t n, double x) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
-    int64_t m = n;
-    double sigma = 1.0;
-    if (m < 0) {
-        m = -m;
-        if (m & 1) sigma = -1.0;
-    }
+    int64_t m = 0;
+    const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselJ0(x);
     if (x == 0.0) return 0.0;
     if (m == 1) return sigma * BesselJ1(x);
@@ -360,18 +362,10 @@ double BesselJn(int32_t n, double x) {
 // [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps
 // (2^-52).
 double BesselYn(int32_t n, double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x <= 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
-    int64_t m = n;
-    double sigma = 1.0;
-    if (m < 0) {
-        m = -m;
-        if (m & 1) sigma = -1.0;
-    }
+    double edge;
+    if (BesselOffDomain(x, false, &edge)) return edge;
+    int64_t m = 0;
+    const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselY0(x);
     if (m == 1) return sigma * BesselY1(x);
     double y0 = BesselY0(x), y1 = BesselY1(x);

@@ -27,6 +27,7 @@
 #include "runtime/numeric.h"
 #include "special/bessel.h"
 #include "special/gamma.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -91,8 +92,6 @@ constexpr double kG2[3] = {-0.009, 0.19396825396825396, -0.011746031746031746};
 constexpr double kG3[3] = {0.019607142857142858, -0.15983694083694083, 0.006383838383838384};
 
 constexpr double kEps = 2.220446049250313e-16;
-constexpr double kBig = 1.4411518807585587e17;
-constexpr double kBigInv = 6.938893903907228e-18;
 constexpr double kPi = 3.141592653589793;
 constexpr double kMaxDouble = 1.7976931348623157e308;
 constexpr double kAiry0 = 0.3550280538878172;    // Ai(0)
@@ -474,12 +473,12 @@ double BesselJvRecur(double x, double *n, double *k) {
     double xk = -x * x;
     double r = 0.0;
     for (;;) {
-        double pm2 = 0.0, qm2 = 1.0, pm1 = x, qm1 = 2.0 * (*n);
-        double y = qm1, ans = 1.0;
+        Convergents cf{0.0, 1.0, x, 2.0 * (*n)};
+        double y = cf.q1, ans = 1.0;
         for (int it = 0; it < kFractionCap; ++it) {
             y += 2.0;
-            double p = pm1 * y + pm2 * xk;
-            double q = qm1 * y + qm2 * xk;
+            double p = cf.p1 * y + cf.p2 * xk;
+            double q = cf.q1 * y + cf.q2 * xk;
             if (std::fabs(q) > kEps) r = p / q;
             // The test needs r != 0 only; with |r| tiny (x tiny against the
             // order) it still converges.
@@ -487,16 +486,7 @@ double BesselJvRecur(double x, double *n, double *k) {
                 if (std::fabs((ans - r) / r) < kEps) break;
                 ans = r;
             }
-            pm2 = pm1;
-            qm2 = qm1;
-            pm1 = p;
-            qm1 = q;
-            if (std::fabs(p) > kBig) {
-                pm2 *= kBigInv;
-                qm2 *= kBigInv;
-                pm1 *= kBigInv;
-                qm1 *= kBigInv;
-            }
+            cf.shift(p, q);
             if (it + 1 == kFractionCap) MathErrorHook(1, kMathPrecision);
         }
         if (negative && std::fabs(r) < 0.125) {
@@ -680,12 +670,8 @@ double zmBesselYr(double v, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
 double zmBesselJs(int32_t n, double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x < 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) return n == 0 ? 1.0 : 0.0;
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
@@ -693,12 +679,8 @@ double zmBesselJs(int32_t n, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 345, rms 62 ulps (2^-52).
 double zmBesselYs(int32_t n, double x) {
-    if (IsInfSign(x) == 1) return 0.0;
-    if (std::isnan(x) || std::isinf(x)) return NaN();
-    if (x < 0.0) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
+    double edge;
+    if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) {
         MathErrorHook(1, kMathSingularity);
         return -Inf();

@@ -33,6 +33,7 @@
 
 #include "runtime/numeric.h"
 #include "special/gamma.h"
+#include "special/series.h"
 
 namespace {
 
@@ -274,16 +275,34 @@ constexpr double kChiC2[24] = {
     8.06913408255155572081E-18,
 };
 
-// Sum' c_k T_k(a/2) (first coefficient halved) by Clenshaw's recurrence; the
-// table holds degree 0 first.
-double ChebyshevSum(const double *c, int32_t count, double a) {
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    for (int32_t k = count - 1; k >= 0; --k) {
-        b2 = b1;
-        b1 = b0;
-        b0 = a * b1 - b2 + c[k];
+// The power series of Shi and Chi on [0, 8], summed together: the return
+// value S with Shi(t) = t S, and *chi with Chi(t) = ln t + gamma + *chi. It
+// converges in under 40 steps there.
+double ShiChiSeries(double t, double *chi) {
+    const double z = t * t;
+    double a = 1.0, sum = 1.0, k = 2.0, c = 0.0;
+    for (int i = 0;; ++i) {
+        a = a * z / k;
+        c += a / k;
+        k += 1.0;
+        a /= k;
+        sum += a / k;
+        k += 1.0;
+        if (std::fabs(a / sum) <= kEps) break;
+        if (i == 100) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
     }
-    return 0.5 * (b0 - b2);
+    *chi = c;
+    return sum;
+}
+
+// Shi or Chi on (8, 88]: e^t/t times a Chebyshev series, the table `near`
+// on (8, 18] and `far` beyond.
+double ShiChiMiddle(double t, const double *near, int32_t nearCount, const double *far, int32_t farCount) {
+    if (t <= 18.0) return ChebyshevSum(near, nearCount, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+    return ChebyshevSum(far, farCount, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
 }
 
 // Shi(t) = Chi(t) = Ei(t)/2 to within e^(-2t) for t > 88: e^t/(2t) times the
@@ -366,25 +385,10 @@ floatnum zmSinhI(floatnum x) {
     const double t = std::fabs(x);
     double r;
     if (t <= 8.0) {
-        const double z = t * t;
-        double a = 1.0, sum = 1.0, k = 2.0;
-        for (int i = 0;; ++i) {  // converges in under 40 steps on [0, 8]
-            a = a * z / k;
-            k += 1.0;
-            a /= k;
-            sum += a / k;
-            k += 1.0;
-            if (std::fabs(a / sum) <= kEps) break;
-            if (i == 100) {
-                MathErrorHook(1, kMathPrecision);
-                break;
-            }
-        }
-        r = sum * t;
-    } else if (t <= 18.0) {
-        r = ChebyshevSum(kShiS1, 22, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+        double unused;
+        r = ShiChiSeries(t, &unused) * t;
     } else if (t <= 88.0) {
-        r = ChebyshevSum(kShiS2, 23, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
+        r = ShiChiMiddle(t, kShiS1, 22, kShiS2, 23);
     } else {
         r = HyperbolicIntegralLarge(t);
         if (std::isinf(r)) MathErrorHook(1, kMathOverflow);
@@ -406,26 +410,9 @@ floatnum zmCoshI(floatnum x) {
     }
     double c;
     if (t <= 8.0) {
-        const double z = t * t;
-        double a = 1.0, sum = 1.0, k = 2.0;
-        c = 0.0;
-        for (int i = 0;; ++i) {  // as for Shi
-            a = a * z / k;
-            c += a / k;
-            k += 1.0;
-            a /= k;
-            sum += a / k;
-            k += 1.0;
-            if (std::fabs(a / sum) <= kEps) break;
-            if (i == 100) {
-                MathErrorHook(1, kMathPrecision);
-                break;
-            }
-        }
-    } else if (t <= 18.0) {
-        c = ChebyshevSum(kChiC1, 23, (576.0 / t - 52.0) / 10.0) * std::exp(t) / t;
+        (void)ShiChiSeries(t, &c);
     } else if (t <= 88.0) {
-        c = ChebyshevSum(kChiC2, 24, (6336.0 / t - 212.0) / 70.0) * std::exp(t) / t;
+        c = ShiChiMiddle(t, kChiC1, 23, kChiC2, 24);
     } else {
         const double r = HyperbolicIntegralLarge(t);
         if (std::isinf(r)) MathErrorHook(1, kMathOverflow);
@@ -483,8 +470,8 @@ floatnum zmExpI(int32_t n, floatnum x) {
     // Continued fraction, renormalised by 2^-57 whenever the numerators grow
     // past 2^57.
     int32_t k = 1;
-    double pkm2 = 1.0, qkm2 = x, pkm1 = 1.0, qkm1 = x + dn;
-    double ans = pkm1 / qkm1;
+    Convergents cf{1.0, x, 1.0, x + dn};
+    double ans = cf.p1 / cf.q1;
     for (int i = 0; i < 100000; ++i) {
         ++k;
         double yk, xk;
@@ -495,26 +482,9 @@ floatnum zmExpI(int32_t n, floatnum x) {
             yk = x;
             xk = k / 2;
         }
-        const double pk = pkm1 * yk + pkm2 * xk;
-        const double qk = qkm1 * yk + qkm2 * xk;
-        double test;
-        if (qk != 0.0) {
-            const double r = pk / qk;
-            test = std::fabs((ans - r) / r);
-            ans = r;
-        } else {
-            test = 1.0;
-        }
-        pkm2 = pkm1;
-        pkm1 = pk;
-        qkm2 = qkm1;
-        qkm1 = qk;
-        if (std::fabs(pk) > 1.4411518807585587e+17) {
-            pkm2 *= 6.938893903907228e-18;
-            pkm1 *= 6.938893903907228e-18;
-            qkm2 *= 6.938893903907228e-18;
-            qkm1 *= 6.938893903907228e-18;
-        }
+        const double pk = cf.p1 * yk + cf.p2 * xk;
+        const double qk = cf.q1 * yk + cf.q2 * xk;
+        const double test = cf.next(pk, qk, &ans);
         if (test <= kEps) break;
         if (i == 99999) MathErrorHook(1, kMathPrecision);
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/numeric.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -448,8 +449,8 @@ double zmGammaC(double a, double x) {
     double y = 1.0 - a;
     double z = x + y + 1.0;
     double c = 0.0;
-    double p2 = 1.0, q2 = x, p1 = x + 1.0, q1 = z * x;
-    double ans = p1 / q1;
+    Convergents cf{1.0, x, x + 1.0, z * x};
+    double ans = cf.p1 / cf.q1;
     double t;
     int k = 0;
     do {
@@ -457,25 +458,9 @@ double zmGammaC(double a, double x) {
         y += 1.0;
         z += 2.0;
         double yc = y * c;
-        double p = p1 * z - p2 * yc;
-        double q = q1 * z - q2 * yc;
-        if (q != 0.0) {
-            double r = p / q;
-            t = std::fabs((ans - r) / r);
-            ans = r;
-        } else {
-            t = 1.0;
-        }
-        p2 = p1;
-        p1 = p;
-        q2 = q1;
-        q1 = q;
-        if (std::fabs(p) > kBig) {
-            p2 *= kBigInv;
-            p1 *= kBigInv;
-            q2 *= kBigInv;
-            q1 *= kBigInv;
-        }
+        double p = cf.p1 * z - cf.p2 * yc;
+        double q = cf.q1 * z - cf.q2 * yc;
+        t = cf.next(p, q, &ans);
         if (++k >= kIncGammaCap) {
             MathErrorHook(1, kMathPrecision);
             break;

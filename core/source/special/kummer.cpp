@@ -138,6 +138,22 @@ double Hyp1F1SeriesQuad(double a, double b, double x, double *err) {
     return static_cast<double>(S);
 }
 
+// Refines the trapezoidal sum T of step h by halving the step: each level
+// adds h' times the sum of the new midpoints, sum(h', 1, 2) (the nodes at odd
+// multiples of h'), for at most `levels` levels, and stops from level
+// `minLevel` on once two levels agree to the relative tolerance `tol`.
+template <class Sum>
+double HalveTrapezoid(double h, double T, int levels, int minLevel, double tol, Sum sum) {
+    for (int level = 1; level <= levels; ++level) {
+        h *= 0.5;
+        double Tn = 0.5 * T + h * sum(h, 1, 2);
+        bool done = level >= minLevel && std::fabs(Tn - T) <= tol * Tn;
+        T = Tn;
+        if (done) break;
+    }
+    return T;
+}
+
 }  // namespace
 
 double Hyp1F1SeriesExt(double a, double b, double x, double *err, double *lastRel) {
@@ -441,15 +457,8 @@ bool TricomiIntegralCore(double a, double b, double x, double *out) {
         }
         return acc;
     };
-    double h = 0.5;
-    double T = h * (1.0 + nodes(h, 1, 1));
-    for (int level = 1; level <= 10; ++level) {
-        h *= 0.5;
-        double Tn = 0.5 * T + h * nodes(h, 1, 2);
-        bool done = level >= 3 && std::fabs(Tn - T) <= 1e-15 * Tn;
-        T = Tn;
-        if (done) break;
-    }
+    const double h = 0.5;
+    const double T = HalveTrapezoid(h, h * (1.0 + nodes(h, 1, 1)), 10, 3, 1e-15, nodes);
     double prev = T;
     double lv = gmax + std::log(prev) - zmLnGamma(a);
     if (std::isnan(lv)) return false;
@@ -593,7 +602,7 @@ double LnBesselKIntegral(double nu, double x) {
     double tp = std::asinh(nu / x);  // the peak of -x cosh t + nu t
     double gmax = g(tp);
     double width = 1.0 / std::sqrt(x * std::cosh(tp));
-    double h = std::min(0.5, width);
+    const double h = std::min(0.5, width);
     auto total = [&](double step, int first, int stride) {
         double acc = 0.0;
         for (int i = first; i < 1000000; i += stride) {
@@ -604,14 +613,7 @@ double LnBesselKIntegral(double nu, double x) {
         }
         return acc;
     };
-    double T = h * total(h, 0, 1);
-    for (int level = 1; level <= 8; ++level) {
-        h *= 0.5;
-        double Tn = 0.5 * T + h * total(h, 1, 2);
-        bool done = level >= 2 && std::fabs(Tn - T) <= 1e-16 * Tn;
-        T = Tn;
-        if (done) break;
-    }
+    const double T = HalveTrapezoid(h, h * total(h, 0, 1), 8, 2, 1e-16, total);
     return gmax + std::log(T);
 }
 

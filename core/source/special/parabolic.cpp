@@ -109,16 +109,10 @@ double IntegralNegativeOrder(double mu, double x) {
     return kH * kHalfPi * sum / GammaFn(p);
 }
 
-// D_v(x) for x > 0 where the asymptotic series does not converge: for
-// v <= -1 the integral itself; otherwise the integral at the two orders
-// mu0 - 1 and mu0 in [-3, -1) with v - mu0 a whole number, and the
-// recurrence D_(mu+1) = x D_mu - mu D_(mu-1), which is stable upwards in the
-// order for x > 0.
-double PositiveByRecurrence(double v, double x) {
-    if (v <= -1.0) return IntegralNegativeOrder(v, x);
-    const double mu0 = v - std::floor(v) - 2.0;
-    double lo = IntegralNegativeOrder(mu0 - 1.0, x), hi = IntegralNegativeOrder(mu0, x);
-    for (double mu = mu0; mu < v - 0.5; mu += 1.0) {
+// D_v(x) from lo = D_(mu-1)(x) and hi = D_mu(x), v - mu a whole number, by
+// the recurrence D_(mu+1) = x D_mu - mu D_(mu-1).
+double RecurUp(double mu, double v, double x, double lo, double hi) {
+    for (; mu < v - 0.5; mu += 1.0) {
         const double next = x * hi - mu * lo;
         lo = hi;
         hi = next;
@@ -132,6 +126,18 @@ double PositiveByRecurrence(double v, double x) {
     return hi;
 }
 
+// D_v(x) for x > 0 where the asymptotic series does not converge: for
+// v <= -1 the integral itself; otherwise the integral at the two orders
+// mu0 - 1 and mu0 in [-3, -1) with v - mu0 a whole number, and the
+// recurrence D_(mu+1) = x D_mu - mu D_(mu-1), which is stable upwards in the
+// order for x > 0.
+double PositiveByRecurrence(double v, double x) {
+    if (v <= -1.0) return IntegralNegativeOrder(v, x);
+    const double mu0 = v - std::floor(v) - 2.0;
+    const double lo = IntegralNegativeOrder(mu0 - 1.0, x), hi = IntegralNegativeOrder(mu0, x);
+    return RecurUp(mu0, v, x, lo, hi);
+}
+
 // D_v(x) for x < 0 and orders above the range where the Kummer series keep
 // their accuracy: beyond the turning point (v > x^2/4) D_v oscillates in
 // the order and the recurrence D_(mu+1) = x D_mu - mu D_(mu-1) carries
@@ -139,18 +145,9 @@ double PositiveByRecurrence(double v, double x) {
 // max(x^2/4 + 3, 8) are carried up to v.
 double NegativeHighOrder(double v, double x) {
     const double start = std::max(x * x / 4.0 + 3.0, 8.0);
-    double mu = v - std::ceil(v - start);
-    double lo = Kummer(mu - 1.0, x), hi = Kummer(mu, x);
-    for (; mu < v - 0.5; mu += 1.0) {
-        const double next = x * hi - mu * lo;
-        lo = hi;
-        hi = next;
-        if (!std::isfinite(hi)) {
-            MathErrorHook(1, kMathOverflow);
-            return LibNaN();
-        }
-    }
-    return hi;
+    const double mu = v - std::ceil(v - start);
+    const double lo = Kummer(mu - 1.0, x), hi = Kummer(mu, x);
+    return RecurUp(mu, v, x, lo, hi);
 }
 
 }  // namespace

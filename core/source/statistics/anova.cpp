@@ -49,6 +49,49 @@ double GrandMean(const double *y, sizenum n) {
     return s / n;
 }
 
+// Centres the data at the grand mean: Q and S receive the sums of d^2 and
+// of d over the deviations d = y[i] - mean, and file(i, d) places d under
+// the labels of observation i. False as soon as file does (a label beyond
+// the declared level counts).
+template <class File>
+bool CentredSums(const double *y, sizenum n, double *Q, double *S, File file) {
+    const double m = GrandMean(y, n);
+    double q = 0.0, s = 0.0;
+    for (sizenum i = 0; i < n; ++i) {
+        const double d = y[i] - m;
+        if (!file(i, d)) return false;
+        q += d * d;
+        s += d;
+    }
+    *Q = q;
+    *S = s;
+    return true;
+}
+
+// True when every one of the cells holds exactly r observations.
+bool Balanced(const int64_t *count, int64_t cells, int64_t r) {
+    for (int64_t k = 0; k < cells; ++k)
+        if (count[k] != r) return false;
+    return true;
+}
+
+// Sum of the squared totals t[0..count) over their divisor.
+double Bracket(const double *t, int64_t count, double divisor) {
+    double s = 0.0;
+    for (int64_t i = 0; i < count; ++i) s += t[i] * t[i];
+    return s / divisor;
+}
+
+// p value and critical value of F with (df1, df2) degrees of freedom at the
+// significance level alpha.
+void FTest(int32_t df1, int32_t df2, double f, double alpha, double *p, double *crit) {
+    double cdf = LibNaN(), c = LibNaN();
+    (void)zmFDist(df1, df2, &cdf, f);
+    (void)zmInvFDist(df1, df2, &c, 1.0 - alpha);
+    *p = 1.0 - cdf;
+    *crit = c;
+}
+
 // Product of level counts and replicates; false when it does not fit 64 bits.
 bool CheckedProduct(std::initializer_list<int64_t> factors, int64_t *out) {
     int64_t prod = 1;
@@ -82,11 +125,7 @@ struct TableWriter {
         const int32_t df1 = static_cast<int32_t>(r[kAnovaDF]);
         const int32_t df2 = static_cast<int32_t>(den[kAnovaDF]);
         r[kAnovaF] = r[kAnovaMS] / den[kAnovaMS];
-        double cdf = LibNaN(), crit = LibNaN();
-        (void)zmFDist(df1, df2, &cdf, r[kAnovaF]);
-        (void)zmInvFDist(df1, df2, &crit, 1.0 - alpha);
-        *p = 1.0 - cdf;
-        r[kAnovaFcrit] = crit;
+        FTest(df1, df2, r[kAnovaF], alpha, p, &r[kAnovaFcrit]);
     }
     void noTest(int i, double *p) const {
         row(i)[kAnovaF] = -1.0;
@@ -106,17 +145,15 @@ errnum zmAnova1Way(const double *y, const int32_t *labels, sizenum n, intnum k, 
     Scratch<int64_t> counts;
     Levels levels;
     if (sums.allocZero(k) != kOk || counts.allocZero(k) != kOk || levels.init(k) != kOk) return kErrNoMemory;
-    const double m = GrandMean(y, n);
     double Q = 0.0, S = 0.0;
-    for (sizenum i = 0; i < n; ++i) {
+    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
         const ptrdiff_t j = levels.find(labels[i]);
-        if (j < 0) return kErrTooManyLabels;
-        const double d = y[i] - m;
-        Q += d * d;
-        S += d;
+        if (j < 0) return false;
         sums[j] += d;
         ++counts[j];
-    }
+        return true;
+    });
+    if (!filed) return kErrTooManyLabels;
     const double CF = S * S / n;
     const double ssTotal = Q - CF;
     double between = 0.0;
@@ -129,13 +166,12 @@ errnum zmAnova1Way(const double *y, const int32_t *labels, sizenum n, intnum k, 
     const int32_t df1 = k - 1, df2 = n - k;
     const double msb = ssb / df1, msw = ssw / df2;
     const double f = msb / msw;
-    double cdf = LibNaN(), crit = LibNaN();
-    (void)zmFDist(df1, df2, &cdf, f);
-    (void)zmInvFDist(df1, df2, &crit, 1.0 - alpha);
+    double pf = LibNaN(), crit = LibNaN();
+    FTest(df1, df2, f, alpha, &pf, &crit);
     *SSb = ssb;
     *MSb = msb;
     *F = f;
-    *p = 1.0 - cdf;
+    *p = pf;
     *SSw = ssw;
     *MSw = msw;
     *SStotal = ssTotal;
@@ -161,31 +197,24 @@ errnum zmAnova2Way(const double *y, const int32_t *A, const int32_t *B, sizenum 
     if (la.init(a) != kOk || lb.init(b) != kOk || sumA.allocZero(a) != kOk || sumB.allocZero(b) != kOk ||
         cellSum.allocZero(cells) != kOk || cellCount.allocZero(cells) != kOk)
         return kErrNoMemory;
-    const double m = GrandMean(y, n);
     double Q = 0.0, S = 0.0;
-    for (sizenum i = 0; i < n; ++i) {
+    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
         const ptrdiff_t ia = la.find(A[i]);
         const ptrdiff_t ib = lb.find(B[i]);
-        if (ia < 0 || ib < 0) return kErrTooManyLabels;
-        const double d = y[i] - m;
-        Q += d * d;
-        S += d;
+        if (ia < 0 || ib < 0) return false;
         sumA[ia] += d;
         sumB[ib] += d;
         cellSum[ia * b + ib] += d;
         ++cellCount[ia * b + ib];
-    }
-    for (int64_t c = 0; c < cells; ++c)
-        if (cellCount[c] != r) return kErrUnbalancedCell;
+        return true;
+    });
+    if (!filed) return kErrTooManyLabels;
+    if (!Balanced(cellCount.get(), cells, r)) return kErrUnbalancedCell;
     const double rr = r;
     const double CF = S * S / static_cast<double>(N);
-    double tc = 0.0, ta = 0.0, tb = 0.0;
-    for (int64_t c = 0; c < cells; ++c) tc += cellSum[c] * cellSum[c];
-    for (int64_t i = 0; i < a; ++i) ta += sumA[i] * sumA[i];
-    for (int64_t j = 0; j < b; ++j) tb += sumB[j] * sumB[j];
-    const double ssCells = tc / rr - CF;
-    const double ssA = ta / (rr * b) - CF;
-    const double ssB = tb / (rr * a) - CF;
+    const double ssCells = Bracket(cellSum.get(), cells, rr) - CF;
+    const double ssA = Bracket(sumA.get(), a, rr * b) - CF;
+    const double ssB = Bracket(sumB.get(), b, rr * a) - CF;
     const TableWriter w{table, alpha};
     enum { kA_ = 0, kB_ = 1, kAB = 2, kE = 3 };
     w.set(kA_, ssA, a - 1);
@@ -225,22 +254,19 @@ errnum zmANOVA3Way(const double *y, const int32_t *A, const int32_t *B, const in
         cell.allocZero(cells) != kOk || sAB.allocZero(a * b) != kOk || sAC.allocZero(a * c) != kOk ||
         sBC.allocZero(b * c) != kOk || sA.allocZero(a) != kOk || sB.allocZero(b) != kOk || sC.allocZero(c) != kOk)
         return kErrNoMemory;
-    const double m = GrandMean(y, n);
     double Q = 0.0, S = 0.0;
-    for (sizenum i = 0; i < n; ++i) {
+    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
         const ptrdiff_t ia = la.find(A[i]);
         const ptrdiff_t ib = lb.find(B[i]);
         const ptrdiff_t ic = lc.find(C[i]);
-        if (ia < 0 || ib < 0 || ic < 0) return kErrTooManyLabels;
-        const double d = y[i] - m;
-        Q += d * d;
-        S += d;
+        if (ia < 0 || ib < 0 || ic < 0) return false;
         const ptrdiff_t k = (ia * b + ib) * c + ic;
         cell[k] += d;
         ++count[k];
-    }
-    for (int64_t k = 0; k < cells; ++k)
-        if (count[k] != r) return kErrUnbalancedCell;
+        return true;
+    });
+    if (!filed) return kErrTooManyLabels;
+    if (!Balanced(count.get(), cells, r)) return kErrUnbalancedCell;
     for (int64_t i = 0; i < a; ++i)
         for (int64_t j = 0; j < b; ++j)
             for (int64_t l = 0; l < c; ++l) {
@@ -252,18 +278,13 @@ errnum zmANOVA3Way(const double *y, const int32_t *A, const int32_t *B, const in
                 sB[j] += t;
                 sC[l] += t;
             }
-    auto bracket = [](const double *t, int64_t count, double divisor) {
-        double s = 0.0;
-        for (int64_t i = 0; i < count; ++i) s += t[i] * t[i];
-        return s / divisor;
-    };
     const double rr = r;
     const double CF = S * S / static_cast<double>(N);
-    const double bA = bracket(sA.get(), a, rr * b * c), bB = bracket(sB.get(), b, rr * a * c),
-                 bC = bracket(sC.get(), c, rr * a * b);
-    const double bAB = bracket(sAB.get(), a * b, rr * c), bAC = bracket(sAC.get(), a * c, rr * b),
-                 bBC = bracket(sBC.get(), b * c, rr * a);
-    const double bABC = bracket(cell.get(), cells, rr);
+    const double bA = Bracket(sA.get(), a, rr * b * c), bB = Bracket(sB.get(), b, rr * a * c),
+                 bC = Bracket(sC.get(), c, rr * a * b);
+    const double bAB = Bracket(sAB.get(), a * b, rr * c), bAC = Bracket(sAC.get(), a * c, rr * b),
+                 bBC = Bracket(sBC.get(), b * c, rr * a);
+    const double bABC = Bracket(cell.get(), cells, rr);
     enum { RA = 0, RB, RC, RAB, RAC, RBC, RABC, RE };
     const TableWriter w{table, alpha};
     w.set(RA, bA - CF, a - 1);

@@ -102,6 +102,24 @@ void WidenUp(double &lo, double &hi, double p, Cdf cdf) {
     }
 }
 
+// The probabilities whose quantile needs no search: NaN (a NaN result and
+// the NaN code), 0 (the lower end of the support, `atZero`) and 1 (+Inf).
+// True when *out and *code are set; p is already known not to lie outside
+// [0, 1].
+bool QuantileEnd(double p, double atZero, double *out, errnum *code) {
+    if (std::isnan(p)) {
+        *out = LibNaN();
+        *code = kErrNaNArgument;
+        return true;
+    }
+    if (p == 0.0 || p == 1.0) {
+        *out = p == 0.0 ? atZero : std::numeric_limits<double>::infinity();
+        *code = kOk;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 errnum zmTDist(intnum df, double *out, double t) {
@@ -117,18 +135,8 @@ errnum zmTDist(intnum df, double *out, double t) {
 errnum zmInvTdist(intnum df, double *out, double p) {
     if (df < 1) return kErrDegreesOfFreedom;
     if (p > 1.0 || p < 0.0) return kErrProbability;
-    if (std::isnan(p)) {
-        *out = LibNaN();
-        return kErrNaNArgument;
-    }
-    if (p == 0.0) {
-        *out = -std::numeric_limits<double>::infinity();
-        return kOk;
-    }
-    if (p == 1.0) {
-        *out = std::numeric_limits<double>::infinity();
-        return kOk;
-    }
+    errnum code = kOk;
+    if (QuantileEnd(p, -std::numeric_limits<double>::infinity(), out, &code)) return code;
     auto cdf = [df](double t) { return TCdf(df, t); };
     double lo = -10000.0, hi = 10000.0;
     // Heavy tails (few degrees of freedom) put extreme quantiles beyond the
@@ -155,18 +163,8 @@ errnum zmFDist(intnum df1, intnum df2, double *out, double F) {
 errnum zmInvFDist(intnum df1, intnum df2, double *out, double p) {
     if (df1 < 1 || df2 < 1) return kErrDegreesOfFreedom;
     if (p > 1.0 || p < 0.0) return kErrProbability;
-    if (std::isnan(p)) {
-        *out = LibNaN();
-        return kErrNaNArgument;
-    }
-    if (p == 0.0) {
-        *out = 0.0;
-        return kOk;
-    }
-    if (p == 1.0) {
-        *out = std::numeric_limits<double>::infinity();
-        return kOk;
-    }
+    errnum code = kOk;
+    if (QuantileEnd(p, 0.0, out, &code)) return code;
     auto cdf = [df1, df2](double F) { return FCdf(df1, df2, F); };
     double lo = 1e-6, hi = 10000.0;
     WidenUp(lo, hi, p, cdf);
@@ -184,18 +182,8 @@ errnum zmChiSquare(intnum df, double *out, double x) {
 errnum zmInvChiSquare(intnum df, double *out, double p) {
     if (p > 1.0 || p < 0.0) return kErrProbability;
     if (df < 1) return kErrDegreesOfFreedom;
-    if (std::isnan(p)) {
-        *out = LibNaN();
-        return kErrNaNArgument;
-    }
-    if (p == 0.0) {
-        *out = 0.0;
-        return kOk;
-    }
-    if (p == 1.0) {
-        *out = std::numeric_limits<double>::infinity();
-        return kOk;
-    }
+    errnum code = kOk;
+    if (QuantileEnd(p, 0.0, out, &code)) return code;
     auto cdf = [df](double x) { return ChiCdf(df, x); };
     // The upper end grows in steps of 5000; past a thousand steps (far
     // beyond any quantile of a moderate df) it doubles, up to a hard limit.

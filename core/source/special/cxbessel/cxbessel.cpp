@@ -537,15 +537,16 @@ Val ExpVal(cd a, cd c) {
 }
 
 // ------------------------------------------------ Debye expansion
-// I_nu(w), K_nu(w) for large nu, Re w >= 0, away from the turning points
-// w = +-i nu (DLMF 10.41.3, 10.41.4 with z = w/nu, p = (1 + z^2)^{-1/2}).
-// Terms U_0 to U_4 (DLMF 10.41.10, A&S 9.3.9); used only where
-// |p|^3/nu <= 8e-4, so that the first omitted term stays below 1e-14.
-// sqrt(1 + z^2) takes its principal value for Re z > 0 and the limit from
-// the right on the imaginary axis. Beyond the Stokes lines Im eta = +-pi/2
-// (|z| > 1) I carries the second exponential, with the coefficient of the
-// Hankel expansion, into which the expansion passes as |z| grows.
-bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
+// What both Debye expansions below share for the order nu and argument w:
+// z = w/nu, s = sqrt(1 + z^2), p = 1/s and the polynomials U_1(p) to U_4(p)
+// (DLMF 10.41.10, A&S 9.3.9). sqrt(1 + z^2) takes its principal value for
+// Re z > 0 and the limit from the right on the imaginary axis. False, with
+// nothing set, where |p|^3/nu exceeds the caller's bound.
+struct DebyeTerms {
+    cd z, s, p, p2, u1, u2, u3, u4;
+};
+
+bool DebyeSetUp(double nu, cd w, double bound, DebyeTerms *d) {
     const cd z = w / nu;
     const cd iz(-z.imag(), z.real());
     const cd u = (1.0 + iz) * (1.0 - iz);  // 1 + z^2 without cancellation near +-i
@@ -556,14 +557,31 @@ bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
         s = std::sqrt(u);
     const cd p = 1.0 / s;
     const double ap = std::abs(p);
-    if (!(ap * ap * ap <= 8e-4 * nu)) return false;
+    if (!(ap * ap * ap <= bound * nu)) return false;
     const cd p2 = p * p;
-    const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
-    const cd u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
-    const cd u3 = p * p2 * (30375.0 + p2 * (-369603.0 + p2 * (765765.0 - 425425.0 * p2))) / 414720.0;
-    const cd u4 =
-        p2 * p2 * (4465125.0 + p2 * (-94121676.0 + p2 * (349922430.0 + p2 * (-446185740.0 + 185910725.0 * p2)))) /
-        39813120.0;
+    d->z = z;
+    d->s = s;
+    d->p = p;
+    d->p2 = p2;
+    d->u1 = p * (3.0 - 5.0 * p2) / 24.0;
+    d->u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
+    d->u3 = p * p2 * (30375.0 + p2 * (-369603.0 + p2 * (765765.0 - 425425.0 * p2))) / 414720.0;
+    d->u4 = p2 * p2 * (4465125.0 + p2 * (-94121676.0 + p2 * (349922430.0 + p2 * (-446185740.0 + 185910725.0 * p2)))) /
+            39813120.0;
+    return true;
+}
+
+// I_nu(w), K_nu(w) for large nu, Re w >= 0, away from the turning points
+// w = +-i nu (DLMF 10.41.3, 10.41.4 with z = w/nu, p = (1 + z^2)^{-1/2}).
+// Terms U_0 to U_4 (DLMF 10.41.10, A&S 9.3.9); used only where
+// |p|^3/nu <= 8e-4, so that the first omitted term stays below 1e-14.
+// Beyond the Stokes lines Im eta = +-pi/2
+// (|z| > 1) I carries the second exponential, with the coefficient of the
+// Hankel expansion, into which the expansion passes as |z| grows.
+bool DebyeIK(double nu, cd w, bool needI, Val *I, Val *K) {
+    DebyeTerms d;
+    if (!DebyeSetUp(nu, w, 8e-4, &d)) return false;
+    const cd z = d.z, s = d.s, u1 = d.u1, u2 = d.u2, u3 = d.u3, u4 = d.u4;
     const double r = 1.0 / nu;
     const cd sI = 1.0 + r * (u1 + r * (u2 + r * (u3 + r * u4)));
     const cd sK = 1.0 + r * (-u1 + r * (u2 + r * (-u3 + r * u4)));
@@ -636,24 +654,9 @@ int FinishIK(double nu, cd w, bool needI, bool needK, const Pair &p, int64_t *wo
 // K_{nu+1}/K_nu = (1 + s SV/SU)/z. Terms to U_4 and V_3; used only where
 // |p|^3/nu <= 1e-4, so that the first omitted term stays below 1e-15.
 bool DebyeRatioK(double nu, cd w, cd *ratio) {
-    const cd z = w / nu;
-    const cd iz(-z.imag(), z.real());
-    const cd u = (1.0 + iz) * (1.0 - iz);
-    cd s;
-    if (u.imag() == 0.0 && u.real() < 0.0)
-        s = cd(0.0, std::copysign(std::sqrt(-u.real()), z.imag()));
-    else
-        s = std::sqrt(u);
-    const cd p = 1.0 / s;
-    const double ap = std::abs(p);
-    if (!(ap * ap * ap <= 1e-4 * nu)) return false;
-    const cd p2 = p * p;
-    const cd u1 = p * (3.0 - 5.0 * p2) / 24.0;
-    const cd u2 = p2 * (81.0 + p2 * (-462.0 + 385.0 * p2)) / 1152.0;
-    const cd u3 = p * p2 * (30375.0 + p2 * (-369603.0 + p2 * (765765.0 - 425425.0 * p2))) / 414720.0;
-    const cd u4 =
-        p2 * p2 * (4465125.0 + p2 * (-94121676.0 + p2 * (349922430.0 + p2 * (-446185740.0 + 185910725.0 * p2)))) /
-        39813120.0;
+    DebyeTerms d;
+    if (!DebyeSetUp(nu, w, 1e-4, &d)) return false;
+    const cd z = d.z, s = d.s, p = d.p, p2 = d.p2, u1 = d.u1, u2 = d.u2, u3 = d.u3, u4 = d.u4;
     const cd v1 = p * (-9.0 + 7.0 * p2) / 24.0;
     const cd v2 = p2 * (-135.0 + p2 * (594.0 - 455.0 * p2)) / 1152.0;
     const cd v3 = p * p2 * (-42525.0 + p2 * (451737.0 + p2 * (-883575.0 + 475475.0 * p2))) / 414720.0;
