@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exports/export.h"
+#include "exports/transforms_head.h"
 #include "fft/fft.h"
 #include "runtime/alloc.h"
 #include "runtime/frame.h"
@@ -22,29 +23,47 @@ int32_t SizeWord(HostArrayHandle h) {
     return b == nullptr ? 0 : ReadSizeWord(b, 0);
 }
 
+// The heads that transform `length` elements from `offset` on: reads and
+// checks x, offset and length, then keeps the table of `length` (s->n).
+template <class T>
+errnum ReadWindowKeepTable(HostArrayHandle x, int32_t offset, int32_t length, InstanceCell *cell, bool idp,
+                           Signal<T> *s) {
+    s->in = ReadInput1D<T>(x);
+    if (s->in.empty()) return kErrEmptyInput;
+    if (offset < 0 || offset >= s->in.count) return kErrIndexOutOfRange;
+    if (length < 1) return kErrTransformLength;
+    s->n = length;
+    return KeepSignalTable(cell, idp, s);
+}
+
+// The s.n elements from `offset` on, zero-padded past the end of the input:
+// *src points into the input where it is long enough, else into *pad.
+template <class T>
+errnum Window(const Signal<T> &s, int32_t offset, Scratch<T> *pad, const T **src) {
+    const int64_t avail = s.in.count - offset;
+    *src = s.in.data + offset;
+    if (s.n <= avail) return kOk;
+    const errnum rc = pad->alloc(s.n);
+    if (rc != 0) return rc;
+    std::memcpy(static_cast<void *>(pad->get()), *src, static_cast<size_t>(avail) * sizeof(T));
+    std::memset(static_cast<void *>(pad->get() + avail), 0, static_cast<size_t>(s.n - avail) * sizeof(T));
+    *src = pad->get();
+    return kOk;
+}
+
 errnum ReFFT80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, bool idp, int32_t offset,
                int32_t length, int32_t shift) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<complexnum>(out);
-        const InArray<double> in = ReadInput1D<double>(x);
-        if (in.empty()) return kErrEmptyInput;
-        if (offset < 0 || offset >= in.count) return kErrIndexOutOfRange;
-        if (length < 1) return kErrTransformLength;
-        FFTTable *table = nullptr;
-        errnum rc = EnsureHeadTable(cell, idp, length, &table);
+        Signal<double> s;
+        errnum rc = ReadWindowKeepTable(x, offset, length, cell, idp, &s);
         if (rc != 0) return rc;
         if ((rc = f.resize(o, length)) != 0) return rc;
         complexnum *y = f.data<complexnum>(o);
-        const int64_t avail = in.count - offset;
-        const double *src = in.data + offset;
+        const double *src = nullptr;
         Scratch<double> pad;
-        if (length > avail) {
-            if ((rc = pad.alloc(length)) != 0) return rc;
-            std::memcpy(pad.get(), src, static_cast<size_t>(avail) * sizeof(double));
-            std::memset(pad.get() + avail, 0, static_cast<size_t>(length - avail) * sizeof(double));
-            src = pad.get();
-        }
-        rc = zmReFFT(table, src, &y->re, 1, 2, length);
+        if ((rc = Window(s, offset, &pad, &src)) != 0) return rc;
+        rc = zmReFFT(s.table, src, &y->re, 1, 2, length);
         if (rc == 0) UnpackHalfComplex(y, length, shift);
         return rc;
     });
@@ -54,26 +73,15 @@ errnum CxFFT80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, bool 
                int32_t length, int32_t shift) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<complexnum>(out);
-        const InArray<complexnum> in = ReadInput1D<complexnum>(x);
-        if (in.empty()) return kErrEmptyInput;
-        if (offset < 0 || offset >= in.count) return kErrIndexOutOfRange;
-        if (length < 1) return kErrTransformLength;
-        FFTTable *table = nullptr;
-        errnum rc = EnsureHeadTable(cell, idp, length, &table);
+        Signal<complexnum> s;
+        errnum rc = ReadWindowKeepTable(x, offset, length, cell, idp, &s);
         if (rc != 0) return rc;
-        const int64_t avail = in.count - offset;
-        const complexnum *src = in.data + offset;
+        const complexnum *src = nullptr;
         Scratch<complexnum> pad;
-        if (length > avail) {
-            if ((rc = pad.alloc(length)) != 0) return rc;
-            std::memcpy(static_cast<void *>(pad.get()), src, static_cast<size_t>(avail) * sizeof(complexnum));
-            std::memset(static_cast<void *>(pad.get() + avail), 0,
-                        static_cast<size_t>(length - avail) * sizeof(complexnum));
-            src = pad.get();
-        }
+        if ((rc = Window(s, offset, &pad, &src)) != 0) return rc;
         if ((rc = f.resize(o, length)) != 0) return rc;
         complexnum *y = f.data<complexnum>(o);
-        rc = zmCxFFT(table, &src->re, &src->im, &y->re, &y->im, 2, 2, length);
+        rc = zmCxFFT(s.table, &src->re, &src->im, &y->re, &y->im, 2, 2, length);
         if (rc != 0 || !shift) return rc;
         // Centre: the last length/2 bins move to the front, the first
         // length - length/2 follow them.
@@ -90,75 +98,66 @@ errnum CxFFT80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, bool 
 errnum ReFFTHC(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, bool idp) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<double>(out);
-        const InArray<double> in = ReadInput1D<double>(x);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        errnum rc = f.resize(o, n);
+        Signal<double> s;
+        errnum rc = ReadSignal(x, &s);
         if (rc != 0) return rc;
-        FFTTable *table = nullptr;
-        if ((rc = EnsureHeadTable(cell, idp, n, &table)) != 0) return rc;
-        return zmReFFT(table, in.data, f.data<double>(o), 1, 1, n);
+        if ((rc = f.resize(o, s.n)) != 0) return rc;
+        if ((rc = KeepSignalTable(cell, idp, &s)) != 0) return rc;
+        return zmReFFT(s.table, s.in.data, f.data<double>(o), 1, 1, s.n);
     });
 }
 
 errnum InvReFFTHC(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell, bool idp) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<double>(out);
-        const InArray<double> in = ReadInput1D<double>(y);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        errnum rc = f.resize(o, n);
+        Signal<double> s;
+        errnum rc = ReadSignal(y, &s);
         if (rc != 0) return rc;
-        FFTTable *table = nullptr;
-        if ((rc = EnsureHeadTable(cell, idp, n, &table)) != 0) return rc;
+        if ((rc = f.resize(o, s.n)) != 0) return rc;
+        if ((rc = KeepSignalTable(cell, idp, &s)) != 0) return rc;
         // The inverse real transform uses its input as working storage; give
         // it a copy so the caller's spectrum survives the call.
         Scratch<double> work;
-        if ((rc = work.alloc(n)) != 0) return rc;
-        std::memcpy(work.get(), in.data, static_cast<size_t>(n) * sizeof(double));
-        return zmReInvFFT(table, work.get(), f.data<double>(o), 1, 1, n);
+        if ((rc = work.alloc(s.n)) != 0) return rc;
+        std::memcpy(work.get(), s.in.data, static_cast<size_t>(s.n) * sizeof(double));
+        return zmReInvFFT(s.table, work.get(), f.data<double>(o), 1, 1, s.n);
     });
 }
 
 errnum InvReFFT80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, bool idp, int32_t shift) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<double>(out);
-        const InArray<complexnum> in = ReadInput1D<complexnum>(X);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        FFTTable *table = nullptr;
-        errnum rc = EnsureHeadTable(cell, idp, n, &table);
+        Signal<complexnum> s;
+        errnum rc = ReadSignalKeepTable(X, cell, idp, &s);
         if (rc != 0) return rc;
         Scratch<double> packed;
-        if ((rc = packed.alloc(n)) != 0) return rc;
-        if ((rc = f.resize(o, n)) != 0) return rc;
-        PackHalfComplex(in.data, n, shift, packed.get());
-        return zmReInvFFT(table, packed.get(), f.data<double>(o), 1, 1, n);
+        if ((rc = packed.alloc(s.n)) != 0) return rc;
+        if ((rc = f.resize(o, s.n)) != 0) return rc;
+        PackHalfComplex(s.in.data, s.n, shift, packed.get());
+        return zmReInvFFT(s.table, packed.get(), f.data<double>(o), 1, 1, s.n);
     });
 }
 
 errnum InvCxFFT80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, bool idp, int32_t shift) {
     return CodeHead(kFFTPolicy, [&](Frame &f) -> errnum {
         const int o = f.output1D<complexnum>(out);
-        const InArray<complexnum> in = ReadInput1D<complexnum>(X);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        FFTTable *table = nullptr;
-        errnum rc = EnsureHeadTable(cell, idp, n, &table);
+        Signal<complexnum> s;
+        errnum rc = ReadSignalKeepTable(X, cell, idp, &s);
         if (rc != 0) return rc;
+        const int32_t n = s.n;
         if ((rc = f.resize(o, n)) != 0) return rc;
-        const complexnum *src = in.data;
+        const complexnum *src = s.in.data;
         Scratch<complexnum> natural;
         if (shift) {
             // Undo the centring: elements n/2..n-1 first, then 0..n/2-1.
             if ((rc = natural.alloc(n)) != 0) return rc;
             const int64_t h = n / 2;
-            std::memcpy(static_cast<void *>(natural.get()), in.data + h, static_cast<size_t>(n - h) * sizeof(complexnum));
-            std::memcpy(static_cast<void *>(natural.get() + (n - h)), in.data, static_cast<size_t>(h) * sizeof(complexnum));
+            std::memcpy(static_cast<void *>(natural.get()), src + h, static_cast<size_t>(n - h) * sizeof(complexnum));
+            std::memcpy(static_cast<void *>(natural.get() + (n - h)), src, static_cast<size_t>(h) * sizeof(complexnum));
             src = natural.get();
         }
         complexnum *y = f.data<complexnum>(o);
-        return zmCxInvFFT(table, &src->re, &src->im, &y->re, &y->im, 2, 2, n);
+        return zmCxInvFFT(s.table, &src->re, &src->im, &y->re, &y->im, 2, 2, n);
     });
 }
 

@@ -4,6 +4,7 @@
 // head's output (the in-place array itself for the in-place heads); a failed
 // resize is reported as -20001.
 #include "exports/export.h"
+#include "exports/transforms_head.h"
 #include "runtime/frame.h"
 #include "transforms/callsite.h"
 #include "transforms/spectrum.h"
@@ -14,27 +15,21 @@ namespace {
 errnum InPlace(HostArrayHandle x, InstanceCell *cell, bool idp, errnum (*core)(floatnum *, sizenum)) {
     return CodeHead([&](Frame &f) -> errnum {
         f.output1D<double>(x);
-        const InArray<double> in = ReadInput1D<double>(x);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        FFTTable *table = nullptr;
-        const errnum rc = EnsureHeadTable(cell, idp, n, &table);
+        Signal<double> s;
+        const errnum rc = ReadSignalKeepTable(x, cell, idp, &s);
         if (rc != 0) return rc;
-        return core(in.data, n);
+        return core(s.in.data, s.n);
     });
 }
 
 errnum CxSpectrum(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, bool idp) {
     return CodeHead([&](Frame &f) -> errnum {
         const int o = f.output1D<double>(out);
-        const InArray<complexnum> in = ReadInput1D<complexnum>(x);
-        if (in.empty()) return kErrEmptyInput;
-        const int32_t n = static_cast<int32_t>(in.count);
-        FFTTable *table = nullptr;
-        errnum rc = EnsureHeadTable(cell, idp, n, &table);
+        Signal<complexnum> s;
+        errnum rc = ReadSignalKeepTable(x, cell, idp, &s);
         if (rc != 0) return rc;
-        if ((rc = f.resize(o, n)) != 0) return rc;
-        return zmCxSpectrum(in.data, f.data<double>(o), n);
+        if ((rc = f.resize(o, s.n)) != 0) return rc;
+        return zmCxSpectrum(s.in.data, f.data<double>(o), s.n);
     });
 }
 
