@@ -1,9 +1,3 @@
 # Writes a linker version script that exports exactly the names in LIST.
-file(STRINGS ${LIST} names REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
-set(body "{\n  global:\n")
-foreach(n IN LISTS names)
-  string(APPEND body "    ${n};\n")
-endforeach()
-string(APPEND body "  local:\n    *;\n};\n")
-file(WRITE ${OUT}.tmp "${body}")
-file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+include(${CMAKE_CURRENT_LIST_DIR}/export_list.cmake)
+write_from_export_list(${LIST} ${OUT} "{\n  global:\n" "    @NAME@;\n" "  local:\n    *;\n};\n")
