@@ -5,47 +5,21 @@
 //
 // Usage: bench_codelets [howmany]   (default 64)
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench_util.h"
 #include "fft/codelets.h"
 
 #ifdef HAVE_FFTW
 #include <fftw3.h>
 #endif
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Median over several runs of the mean time per call of f, in ns.
-template <class F>
-double TimeNs(F &&f) {
-  int reps = 1;
-  for (;;) {  // calibrate to about 2 ms per run
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    if (ns > 2e6 || reps > (1 << 24)) break;
-    reps *= 2;
-  }
-  std::vector<double> runs;
-  for (int run = 0; run < 9; ++run) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
-volatile double gSink;
-
-}  // namespace
+using bench::gSink;
+using bench::MedianNs;
 
 int main(int argc, char **argv) {
   const int howmany = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
@@ -65,7 +39,7 @@ int main(int argc, char **argv) {
       xi[e] = u(g);
     }
     const CxLeafFn leaf = CxLeafCodelets[r];
-    const double ns = TimeNs([&] {
+    const double ns = MedianNs([&] {
       leaf(xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, howmany);
       gSink = yr[0];
     });
@@ -78,7 +52,7 @@ int main(int argc, char **argv) {
       fr[e] = xr[e];
       fi[e] = xi[e];
     }
-    const double nsFftw = TimeNs([&] {
+    const double nsFftw = MedianNs([&] {
       fftw_execute_split_dft(plan, fr, fi, gr, gi);
       gSink = gr[0];
     });

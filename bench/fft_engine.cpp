@@ -12,7 +12,6 @@
 // and GSL work in place, so they alternate a forward and a scaled backward
 // transform (which keeps the data bounded) and each counts as one.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "fft/fft.h"
 
 #ifdef HAVE_FFTW
@@ -38,9 +38,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 double gFftwPlanSeconds = 0;  // FFTW_MEASURE planning, all plans
 double gGslSeconds = 0;       // GSL timing loops
@@ -50,21 +49,21 @@ double gGslSeconds = 0;       // GSL timing loops
 template <class F>
 double TimeNs(F &&f) {
     f();
-    int64_t reps = 1;
-    for (;;) {
-        const auto t0 = Clock::now();
-        for (int64_t i = 0; i < reps; ++i) f();
-        const double s = Seconds(t0, Clock::now());
-        if (s > 2e-3 || reps > (1 << 26)) break;
-        reps *= 2;
-    }
-    double best = 1e300;
-    for (int trial = 0; trial < 5; ++trial) {
-        const auto t0 = Clock::now();
-        for (int64_t i = 0; i < reps; ++i) f();
-        best = std::min(best, Seconds(t0, Clock::now()) * 1e9 / static_cast<double>(reps));
-    }
-    return best;
+    return bench::BestNs(f, 2e-3, 1 << 26);
+}
+
+// pocketfft and GSL work in place: they alternate a forward and a scaled
+// backward transform (which keeps the data bounded), each timed as one call.
+template <class Forward, class Backward>
+double AlternatingNs(Forward &&forward, Backward &&backward) {
+    bool fwd = true;
+    return TimeNs([&] {
+        if (fwd)
+            forward();
+        else
+            backward();
+        fwd = !fwd;
+    });
 }
 
 enum Group { kPow2, kMixed, kPrime };
@@ -149,12 +148,8 @@ Row BenchComplex(const Length &L) {
         pocketfft::detail::pocketfft_c<double> plan(static_cast<size_t>(n));
         std::vector<pocketfft::detail::cmplx<double>> c(n);
         for (int32_t i = 0; i < n; ++i) c[i] = {re[i], im[i]};
-        bool fwd = true;
         const double inv = 1.0 / n;
-        row.pocket = TimeNs([&] {
-            plan.exec(c.data(), fwd ? 1.0 : inv, fwd);
-            fwd = !fwd;
-        });
+        row.pocket = AlternatingNs([&] { plan.exec(c.data(), 1.0, true); }, [&] { plan.exec(c.data(), inv, false); });
     }
 #endif
 #ifdef HAVE_GSL
@@ -166,15 +161,9 @@ Row BenchComplex(const Length &L) {
             c[2 * i] = re[i];
             c[2 * i + 1] = im[i];
         }
-        bool fwd = true;
         const auto g0 = Clock::now();
-        row.gsl = TimeNs([&] {
-            if (fwd)
-                gsl_fft_complex_forward(c.data(), 1, n, w, ws);
-            else
-                gsl_fft_complex_inverse(c.data(), 1, n, w, ws);
-            fwd = !fwd;
-        });
+        row.gsl = AlternatingNs([&] { gsl_fft_complex_forward(c.data(), 1, n, w, ws); },
+                                [&] { gsl_fft_complex_inverse(c.data(), 1, n, w, ws); });
         gGslSeconds += Seconds(g0, Clock::now());
         gsl_fft_complex_workspace_free(ws);
         gsl_fft_complex_wavetable_free(w);
@@ -219,12 +208,8 @@ Row BenchReal(const Length &L) {
     {
         pocketfft::detail::pocketfft_r<double> plan(static_cast<size_t>(n));
         std::vector<double> c(x);
-        bool fwd = true;
         const double inv = 1.0 / n;
-        row.pocket = TimeNs([&] {
-            plan.exec(c.data(), fwd ? 1.0 : inv, fwd);
-            fwd = !fwd;
-        });
+        row.pocket = AlternatingNs([&] { plan.exec(c.data(), 1.0, true); }, [&] { plan.exec(c.data(), inv, false); });
     }
 #endif
 #ifdef HAVE_GSL
@@ -233,15 +218,9 @@ Row BenchReal(const Length &L) {
         gsl_fft_halfcomplex_wavetable *hw = gsl_fft_halfcomplex_wavetable_alloc(n);
         gsl_fft_real_workspace *ws = gsl_fft_real_workspace_alloc(n);
         std::vector<double> c(x);
-        bool fwd = true;
         const auto g0 = Clock::now();
-        row.gsl = TimeNs([&] {
-            if (fwd)
-                gsl_fft_real_transform(c.data(), 1, n, w, ws);
-            else
-                gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws);
-            fwd = !fwd;
-        });
+        row.gsl = AlternatingNs([&] { gsl_fft_real_transform(c.data(), 1, n, w, ws); },
+                                [&] { gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws); });
         gGslSeconds += Seconds(g0, Clock::now());
         gsl_fft_real_workspace_free(ws);
         gsl_fft_halfcomplex_wavetable_free(hw);

@@ -6,13 +6,13 @@
 // the host resize of the output. The stand-in host moves and poisons the
 // block on every resize, so its row is also shown on its own.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "bench_util.h"
 #include "fft/fft.h"
 #include "standin_host.h"
 
@@ -23,26 +23,9 @@ namespace api {
 namespace {
 
 // Best of 5 batches, each long enough to last about 50 ms; ns per call.
-double NsPerCall(const std::function<void()> &f) {
-    using clock = std::chrono::steady_clock;
-    int64_t reps = 1;
-    for (;;) {
-        const auto t0 = clock::now();
-        for (int64_t i = 0; i < reps; ++i) f();
-        const double s = std::chrono::duration<double>(clock::now() - t0).count();
-        if (s > 0.05) break;
-        reps *= 2;
-    }
-    double best = 1e300;
-    for (int b = 0; b < 5; ++b) {
-        const auto t0 = clock::now();
-        for (int64_t i = 0; i < reps; ++i) f();
-        best = std::min(best, std::chrono::duration<double>(clock::now() - t0).count() * 1e9 / double(reps));
-    }
-    return best;
-}
+double NsPerCall(const std::function<void()> &f) { return bench::BestNs(f, 0.05, INT64_MAX); }
 
-volatile double gSink;
+using bench::gSink;
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 //
 // Usage: bench_real_codelets [howmany [m]]   (defaults 64 and 64)
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,40 +13,31 @@
 #include <random>
 #include <vector>
 
+#include "bench_util.h"
 #include "fft/codelets.h"
 
 #ifdef HAVE_FFTW
 #include <fftw3.h>
 #endif
 
-namespace {
+using bench::gSink;
+using bench::MedianNs;
 
-using Clock = std::chrono::steady_clock;
-
-// Median over several runs of the mean time per call of f, in ns.
-template <class F>
-double TimeNs(F &&f) {
-  int reps = 1;
-  for (;;) {  // calibrate to about 2 ms per run
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    if (ns > 2e6 || reps > (1 << 24)) break;
-    reps *= 2;
-  }
-  std::vector<double> runs;
-  for (int run = 0; run < 9; ++run) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+#ifdef HAVE_FFTW
+// ns per call of FFTW's real-to-real plan on a copy of x in the plan's own
+// buffers fx, fy; the plan and the buffers are released afterwards.
+static double FftwR2RNs(fftw_plan plan, double *fx, double *fy, const std::vector<double> &x) {
+  std::copy(x.begin(), x.end(), fx);
+  const double ns = MedianNs([&] {
+    fftw_execute_r2r(plan, fx, fy);
+    gSink = fy[0];
+  });
+  fftw_destroy_plan(plan);
+  fftw_free(fx);
+  fftw_free(fy);
+  return ns;
 }
-
-volatile double gSink;
-
-}  // namespace
+#endif
 
 int main(int argc, char **argv) {
   const int howmany = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
@@ -66,7 +56,7 @@ int main(int argc, char **argv) {
     std::vector<double> x(n), y(n);
     for (double &v : x) v = u(g);
     const RealLeafFn leaf = RealLeafCodelets[r];
-    const double ns = TimeNs([&] {
+    const double ns = MedianNs([&] {
       leaf(x.data(), y.data(), 1, 1, howmany);
       gSink = y[0];
     });
@@ -76,14 +66,7 @@ int main(int argc, char **argv) {
     fftw_iodim many = {howmany, 1, r};  // batch axis: input stride 1, output stride r
     fftw_r2r_kind kind = FFTW_R2HC;
     fftw_plan plan = fftw_plan_guru_r2r(1, &dims, 1, &many, fx, fy, &kind, FFTW_MEASURE);
-    std::copy(x.begin(), x.end(), fx);
-    const double nsFftw = TimeNs([&] {
-      fftw_execute_r2r(plan, fx, fy);
-      gSink = fy[0];
-    });
-    fftw_destroy_plan(plan);
-    fftw_free(fx);
-    fftw_free(fy);
+    const double nsFftw = FftwR2RNs(plan, fx, fy, x);
     std::printf("%5d %12.1f %12.2f %14.1f %8.2f\n", r, ns, ns / howmany, nsFftw, ns / nsFftw);
 #else
     std::printf("%5d %12.1f %12.2f\n", r, ns, ns / howmany);
@@ -107,27 +90,20 @@ int main(int argc, char **argv) {
         tws.push_back(-std::sin(twoPi * double(l) * k / double(N)));
       }
     const RealTwiddleFn pass = RealTwiddleCodelets[r];
-    const double ns = TimeNs([&] {
+    const double ns = MedianNs([&] {
       // The pass works in place: time it on a fresh copy, less the copy.
       std::copy(data.begin(), data.end(), work.begin());
       pass(work.data(), twc.data(), tws.data(), 1, m);
       gSink = work[0];
     });
-    const double nsCopy = TimeNs([&] {
+    const double nsCopy = MedianNs([&] {
       std::copy(data.begin(), data.end(), work.begin());
       gSink = work[0];
     });
 #ifdef HAVE_FFTW
     double *fx = fftw_alloc_real(N), *fy = fftw_alloc_real(N);
     fftw_plan plan = fftw_plan_r2r_1d(int(N), fx, fy, FFTW_R2HC, FFTW_MEASURE);
-    std::copy(data.begin(), data.end(), fx);
-    const double nsFftw = TimeNs([&] {
-      fftw_execute_r2r(plan, fx, fy);
-      gSink = fy[0];
-    });
-    fftw_destroy_plan(plan);
-    fftw_free(fx);
-    fftw_free(fy);
+    const double nsFftw = FftwR2RNs(plan, fx, fy, data);
     std::printf("%5d %8zu %12.1f %22.1f\n", r, N, ns - nsCopy, nsFftw);
 #else
     std::printf("%5d %8zu %12.1f\n", r, N, ns - nsCopy);
