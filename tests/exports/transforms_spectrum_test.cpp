@@ -68,19 +68,15 @@ TEST(SpectrumHeads, AgainstNumpyAndScipy) {
                     return idp ? CxSpectrumH_IDP(x, out, cell) : CxSpectrumH(x, out, cell);
                 });
                 got = AsComplex(out.values<double>());
-            } else if (kind == "cross") {
-                HostArray x = HostArray::Of(Signal(n, 1)), y = HostArray::Of(Signal(n, 5));
+            } else if (kind == "cross" || kind == "cxcross") {
+                // The real and the complex cross spectrum differ only in their inputs.
+                const bool cx = kind == "cxcross";
+                HostArray x = cx ? HostArray::Of(CSignal(n, 2)) : HostArray::Of(Signal(n, 1));
+                HostArray y = cx ? HostArray::Of(CSignal(n, 6)) : HostArray::Of(Signal(n, 5));
                 HostArray out = HostArray::Output<complexnum>();
-                rc = OnFreshSite(idp, [&](InstanceCell *cell) {
-                    return idp ? CrossSpectrumH_IDP(x, y, out, cell) : CrossSpectrumH(x, y, out, cell);
-                });
-                got = out.values<complexnum>();
-            } else if (kind == "cxcross") {
-                HostArray x = HostArray::Of(CSignal(n, 2)), y = HostArray::Of(CSignal(n, 6));
-                HostArray out = HostArray::Output<complexnum>();
-                rc = OnFreshSite(idp, [&](InstanceCell *cell) {
-                    return idp ? CxCrossSpectrumH_IDP(x, y, out, cell) : CxCrossSpectrumH(x, y, out, cell);
-                });
+                const auto head = cx ? (idp ? CxCrossSpectrumH_IDP : CxCrossSpectrumH)
+                                     : (idp ? CrossSpectrumH_IDP : CrossSpectrumH);
+                rc = OnFreshSite(idp, [&](InstanceCell *cell) { return head(x, y, out, cell); });
                 got = out.values<complexnum>();
             } else {
                 known = false;

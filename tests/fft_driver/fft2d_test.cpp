@@ -47,6 +47,43 @@ cld At(const std::vector<cld> &X, int R, int C, int i, int j, bool shift) {
     return X[i * C + j];
 }
 
+// The R x C result out (in centred order when shift) against the direct sum X.
+void ExpectSpectrum(const std::vector<complexnum> &out, const std::vector<cld> &X, int R, int C, bool shift,
+                    const char *what) {
+    for (int i = 0; i < R; ++i)
+        for (int j = 0; j < C; ++j) {
+            const cld e = At(X, R, C, i, j, shift);
+            EXPECT_NEAR(out[i * C + j].re, static_cast<double>(e.real()), 1e-13)
+                << what << R << "x" << C << " s" << shift << " (" << i << "," << j << ")";
+            EXPECT_NEAR(out[i * C + j].im, static_cast<double>(e.imag()), 1e-13)
+                << what << R << "x" << C << " s" << shift << " (" << i << "," << j << ")";
+        }
+}
+
+// The R x C block starting at (r0, c0) of a matrix.
+struct Block {
+    int R, C, r0, c0;
+};
+
+void ExpectNearElement(double got, double want) { EXPECT_NEAR(got, want, 1e-14); }
+void ExpectNearElement(const complexnum &got, const complexnum &want) {
+    EXPECT_NEAR(got.re, want.re, 1e-14);
+    EXPECT_NEAR(got.im, want.im, 1e-14);
+}
+
+// After an inverse of the block b: its input `out` is still `spectrum`, and
+// back holds block b of the rows x cols matrix src, zero outside the matrix.
+template <class T>
+void ExpectInverse(const std::vector<complexnum> &out, const std::vector<complexnum> &spectrum,
+                   const std::vector<T> &back, const std::vector<T> &src, int rows, int cols, const Block &b) {
+    for (int i = 0; i < b.R * b.C; ++i) {
+        EXPECT_EQ(out[i].re, spectrum[i].re);
+        EXPECT_EQ(out[i].im, spectrum[i].im);
+        const int r = b.r0 + i / b.C, c = b.c0 + i % b.C;
+        ExpectNearElement(back[i], (r < rows && c < cols) ? src[r * cols + c] : T{});
+    }
+}
+
 TEST(FFT2D, ForwardAndInverseAgainstDirectSum) {
     const int rows = 5, cols = 7;
     std::vector<cld> in(rows * cols), inReal(rows * cols);
@@ -58,53 +95,23 @@ TEST(FFT2D, ForwardAndInverseAgainstDirectSum) {
         in[i] = cld(cin[i].re, cin[i].im);
         inReal[i] = cld(rin[i], 0);
     }
-    struct Block {
-        int R, C, r0, c0;
-    };
     for (const Block b : {Block{4, 6, 0, 0}, Block{3, 5, 1, 2}, Block{8, 9, 2, 3}, Block{1, 4, 4, 0},
                           Block{6, 1, 0, 6}, Block{2, 2, 0, 0}, Block{5, 7, 0, 0}, Block{7, 8, 3, 5}}) {
         TableRef rowT(b.C), colT(b.R);
         for (const int shift : {0, 1}) {
             std::vector<complexnum> out(b.R * b.C), back(b.R * b.C);
             ASSERT_EQ(zmCxFFT2D(rowT.t, colT.t, cin.data(), rows, cols, b.r0, b.c0, shift, out.data()), 0);
-            const std::vector<cld> X = Dft2(in, rows, cols, b.r0, b.c0, b.R, b.C);
-            for (int i = 0; i < b.R; ++i)
-                for (int j = 0; j < b.C; ++j) {
-                    const cld e = At(X, b.R, b.C, i, j, shift);
-                    EXPECT_NEAR(out[i * b.C + j].re, static_cast<double>(e.real()), 1e-13)
-                        << b.R << "x" << b.C << " s" << shift << " (" << i << "," << j << ")";
-                    EXPECT_NEAR(out[i * b.C + j].im, static_cast<double>(e.imag()), 1e-13);
-                }
+            ExpectSpectrum(out, Dft2(in, rows, cols, b.r0, b.c0, b.R, b.C), b.R, b.C, shift, "");
             const std::vector<complexnum> spectrum = out;
             ASSERT_EQ(zmCxInvFFT2D(rowT.t, colT.t, out.data(), shift, back.data()), 0);
-            for (int i = 0; i < b.R * b.C; ++i) {
-                EXPECT_EQ(out[i].re, spectrum[i].re);
-                EXPECT_EQ(out[i].im, spectrum[i].im);
-                const int r = b.r0 + i / b.C, c = b.c0 + i % b.C;
-                const complexnum want = (r < rows && c < cols) ? cin[r * cols + c] : complexnum{0, 0};
-                EXPECT_NEAR(back[i].re, want.re, 1e-14);
-                EXPECT_NEAR(back[i].im, want.im, 1e-14);
-            }
+            ExpectInverse(out, spectrum, back, cin, rows, cols, b);
             // Real input.
             ASSERT_EQ(zmReFFT2D(rowT.t, colT.t, rin.data(), rows, cols, b.r0, b.c0, shift, out.data()), 0);
-            const std::vector<cld> XR = Dft2(inReal, rows, cols, b.r0, b.c0, b.R, b.C);
-            for (int i = 0; i < b.R; ++i)
-                for (int j = 0; j < b.C; ++j) {
-                    const cld e = At(XR, b.R, b.C, i, j, shift);
-                    EXPECT_NEAR(out[i * b.C + j].re, static_cast<double>(e.real()), 1e-13)
-                        << "real " << b.R << "x" << b.C << " s" << shift << " (" << i << "," << j << ")";
-                    EXPECT_NEAR(out[i * b.C + j].im, static_cast<double>(e.imag()), 1e-13)
-                        << "real " << b.R << "x" << b.C << " s" << shift << " (" << i << "," << j << ")";
-                }
+            ExpectSpectrum(out, Dft2(inReal, rows, cols, b.r0, b.c0, b.R, b.C), b.R, b.C, shift, "real ");
             std::vector<double> rback(b.R * b.C);
             const std::vector<complexnum> rspec = out;
             ASSERT_EQ(zmReInvFFT2D(rowT.t, colT.t, out.data(), shift, rback.data()), 0);
-            for (int i = 0; i < b.R * b.C; ++i) {
-                EXPECT_EQ(out[i].re, rspec[i].re);
-                EXPECT_EQ(out[i].im, rspec[i].im);
-                const int r = b.r0 + i / b.C, c = b.c0 + i % b.C;
-                EXPECT_NEAR(rback[i], (r < rows && c < cols) ? rin[r * cols + c] : 0.0, 1e-14);
-            }
+            ExpectInverse(out, rspec, rback, rin, rows, cols, b);
         }
     }
 }
