@@ -66,6 +66,15 @@ double AlternatingNs(Forward &&forward, Backward &&backward) {
     });
 }
 
+#ifdef HAVE_POCKETFFT
+// pocketfft's plan of length n on c, in place (complex or real plan).
+template <class Plan, class T>
+double PocketNs(Plan &plan, std::vector<T> &c, int32_t n) {
+    const double inv = 1.0 / n;
+    return AlternatingNs([&] { plan.exec(c.data(), 1.0, true); }, [&] { plan.exec(c.data(), inv, false); });
+}
+#endif
+
 enum Group { kPow2, kMixed, kPrime };
 const char *kGroupNames[] = {"powers of two", "mixed radix", "primes"};
 
@@ -148,8 +157,7 @@ Row BenchComplex(const Length &L) {
         pocketfft::detail::pocketfft_c<double> plan(static_cast<size_t>(n));
         std::vector<pocketfft::detail::cmplx<double>> c(n);
         for (int32_t i = 0; i < n; ++i) c[i] = {re[i], im[i]};
-        const double inv = 1.0 / n;
-        row.pocket = AlternatingNs([&] { plan.exec(c.data(), 1.0, true); }, [&] { plan.exec(c.data(), inv, false); });
+        row.pocket = PocketNs(plan, c, n);
     }
 #endif
 #ifdef HAVE_GSL
@@ -208,8 +216,7 @@ Row BenchReal(const Length &L) {
     {
         pocketfft::detail::pocketfft_r<double> plan(static_cast<size_t>(n));
         std::vector<double> c(x);
-        const double inv = 1.0 / n;
-        row.pocket = AlternatingNs([&] { plan.exec(c.data(), 1.0, true); }, [&] { plan.exec(c.data(), inv, false); });
+        row.pocket = PocketNs(plan, c, n);
     }
 #endif
 #ifdef HAVE_GSL
