@@ -93,6 +93,21 @@ int64_t LargestPrimeFactor(int64_t n) {
     return std::max(best, n);
 }
 
+#ifdef HAVE_GSL
+// GSL's generic path costs O(n p) for the largest prime factor p; lengths
+// where that would take seconds are skipped.
+bool GslWorthTiming(int32_t n) { return static_cast<double>(n) * static_cast<double>(LargestPrimeFactor(n)) < 2e8; }
+
+// AlternatingNs of a GSL transform pair; its wall time counts to gGslSeconds.
+template <class Forward, class Backward>
+double GslNs(Forward &&forward, Backward &&backward) {
+    const auto g0 = Clock::now();
+    const double ns = AlternatingNs(forward, backward);
+    gGslSeconds += Seconds(g0, Clock::now());
+    return ns;
+}
+#endif
+
 struct Row {
     int32_t n;
     Group group;
@@ -161,7 +176,7 @@ Row BenchComplex(const Length &L) {
     }
 #endif
 #ifdef HAVE_GSL
-    if (static_cast<double>(n) * static_cast<double>(LargestPrimeFactor(n)) < 2e8) {
+    if (GslWorthTiming(n)) {
         gsl_fft_complex_wavetable *w = gsl_fft_complex_wavetable_alloc(n);
         gsl_fft_complex_workspace *ws = gsl_fft_complex_workspace_alloc(n);
         std::vector<double> c(2 * static_cast<size_t>(n));
@@ -169,10 +184,8 @@ Row BenchComplex(const Length &L) {
             c[2 * i] = re[i];
             c[2 * i + 1] = im[i];
         }
-        const auto g0 = Clock::now();
-        row.gsl = AlternatingNs([&] { gsl_fft_complex_forward(c.data(), 1, n, w, ws); },
-                                [&] { gsl_fft_complex_inverse(c.data(), 1, n, w, ws); });
-        gGslSeconds += Seconds(g0, Clock::now());
+        row.gsl = GslNs([&] { gsl_fft_complex_forward(c.data(), 1, n, w, ws); },
+                        [&] { gsl_fft_complex_inverse(c.data(), 1, n, w, ws); });
         gsl_fft_complex_workspace_free(ws);
         gsl_fft_complex_wavetable_free(w);
     }
@@ -220,15 +233,13 @@ Row BenchReal(const Length &L) {
     }
 #endif
 #ifdef HAVE_GSL
-    if (static_cast<double>(n) * static_cast<double>(LargestPrimeFactor(n)) < 2e8) {
+    if (GslWorthTiming(n)) {
         gsl_fft_real_wavetable *w = gsl_fft_real_wavetable_alloc(n);
         gsl_fft_halfcomplex_wavetable *hw = gsl_fft_halfcomplex_wavetable_alloc(n);
         gsl_fft_real_workspace *ws = gsl_fft_real_workspace_alloc(n);
         std::vector<double> c(x);
-        const auto g0 = Clock::now();
-        row.gsl = AlternatingNs([&] { gsl_fft_real_transform(c.data(), 1, n, w, ws); },
-                                [&] { gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws); });
-        gGslSeconds += Seconds(g0, Clock::now());
+        row.gsl = GslNs([&] { gsl_fft_real_transform(c.data(), 1, n, w, ws); },
+                        [&] { gsl_fft_halfcomplex_inverse(c.data(), 1, n, hw, ws); });
         gsl_fft_real_workspace_free(ws);
         gsl_fft_halfcomplex_wavetable_free(hw);
         gsl_fft_real_wavetable_free(w);
