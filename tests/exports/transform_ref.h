@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,24 @@ void ExpectMatches(const Ref &c, const std::vector<complexnum> &v, const std::st
 inline void ReleasePlainSites() {
     StandInReleaseAll();
     EXPECT_EQ(StandInCleanupLive(), 0);
+}
+
+// A call a head must refuse: on a fresh complex 1-D output and a null cell it
+// returns `code`, empties the output and keeps no table.
+struct RefusedCall {
+    const char *what;
+    std::function<int32_t(HostArrayHandle out, InstanceCell *cell)> call;
+    int32_t code;
+};
+
+inline void ExpectRefused(const std::vector<RefusedCall> &cases) {
+    for (const RefusedCall &c : cases) {
+        testhost::HostArray out = testhost::HostArray::Output<complexnum>();
+        InstanceCell cell = nullptr;
+        EXPECT_EQ(c.call(out, &cell), c.code) << c.what;
+        EXPECT_TRUE(testhost::IsEmptied(out)) << c.what;
+        EXPECT_EQ(cell, nullptr) << c.what << ": no table kept for a refused call";
+    }
 }
 
 // References the cache holds for length n besides the probe's own: creates

@@ -183,12 +183,7 @@ TEST(FFTHeads, ArgumentChecksEmptyTheOutput) {
     HostArray z5 = HostArray::Of(CSignal(5, 2));
     HostArray none = HostArray::NullBlock();
     HostArray zero = HostArray::Of(std::vector<double>{});
-    struct Case {
-        const char *what;
-        std::function<int32_t(HostArrayHandle, InstanceCell *)> call;
-        int32_t code;
-    };
-    const std::vector<Case> cases = {
+    ExpectRefused({
         {"ReKWFFTH80 offset n", [&](HostArrayHandle o, InstanceCell *c) { return ReKWFFTH80(x5, o, c, 5, 4, 0); }, -20017},
         {"ReKWFFTH80 offset -1", [&](HostArrayHandle o, InstanceCell *c) { return ReKWFFTH80(x5, o, c, -1, 4, 0); }, -20017},
         {"ReKWFFTH80 length 0", [&](HostArrayHandle o, InstanceCell *c) { return ReKWFFTH80(x5, o, c, 0, 0, 0); }, -20115},
@@ -207,14 +202,7 @@ TEST(FFTHeads, ArgumentChecksEmptyTheOutput) {
         {"InvReKWFFTH empty", [&](HostArrayHandle o, InstanceCell *c) { return InvReKWFFTH(none, o, c); }, -20003},
         {"InvCxKWFFTH80 empty", [&](HostArrayHandle o, InstanceCell *c) { return InvCxKWFFTH80_IDP(none, o, c, 0); }, -20003},
         {"InvCxKWFFTH empty", [&](HostArrayHandle o, InstanceCell *c) { return InvCxKWFFTH(none, o, c); }, -20003},
-    };
-    for (const Case &c : cases) {
-        HostArray out = HostArray::Output<complexnum>();
-        InstanceCell cell = nullptr;
-        EXPECT_EQ(c.call(out, &cell), c.code) << c.what;
-        EXPECT_TRUE(IsEmptied(out)) << c.what;
-        EXPECT_EQ(cell, nullptr) << c.what << ": no table kept for a refused call";
-    }
+    });
     EXPECT_EQ(StandInCleanupLive(), 0);
 }
 

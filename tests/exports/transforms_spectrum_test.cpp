@@ -174,25 +174,13 @@ TEST(SpectrumHeads, RefusedInputsEmptyTheOutput) {
     HostArray z4 = HostArray::Of(CSignal(4, 1)), z5 = HostArray::Of(CSignal(5, 1));
     HostArray none = HostArray::NullBlock();
     for (bool idp : {false, true}) {
-        struct Case {
-            const char *what;
-            std::function<int32_t(HostArrayHandle, InstanceCell *)> call;
-            int32_t code;
-        };
-        const std::vector<Case> cases = {
+        ExpectRefused({
             {"cross 4 vs 5", [&](HostArrayHandle o, InstanceCell *c) { return idp ? CrossSpectrumH_IDP(x4, x5, o, c) : CrossSpectrumH(x4, x5, o, c); }, -20002},
             {"cx cross 5 vs 4", [&](HostArrayHandle o, InstanceCell *c) { return idp ? CxCrossSpectrumH_IDP(z5, z4, o, c) : CxCrossSpectrumH(z5, z4, o, c); }, -20002},
             {"cross empty y", [&](HostArrayHandle o, InstanceCell *c) { return idp ? CrossSpectrumH_IDP(x4, none, o, c) : CrossSpectrumH(x4, none, o, c); }, -20003},
             {"cross empty x", [&](HostArrayHandle o, InstanceCell *c) { return idp ? CrossSpectrumH_IDP(none, x4, o, c) : CrossSpectrumH(none, x4, o, c); }, -20003},
             {"cx cross empty", [&](HostArrayHandle o, InstanceCell *c) { return idp ? CxCrossSpectrumH_IDP(none, none, o, c) : CxCrossSpectrumH(none, none, o, c); }, -20003},
-        };
-        for (const Case &c : cases) {
-            HostArray out = HostArray::Output<complexnum>();
-            InstanceCell cell = nullptr;
-            EXPECT_EQ(c.call(out, &cell), c.code) << c.what;
-            EXPECT_TRUE(IsEmptied(out)) << c.what;
-            EXPECT_EQ(cell, nullptr) << c.what;
-        }
+        });
         HostArray rout = HostArray::Output<double>();
         InstanceCell cell = nullptr;
         EXPECT_EQ(idp ? CxSpectrumH_IDP(none, rout, &cell) : CxSpectrumH(none, rout, &cell), -20003);
