@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fft/fft.h"
+#include "table_ref.h"
 #include "reference.h"
 
 namespace {
@@ -18,11 +19,7 @@ using fftref::cld;
 using fftref::ErrorAccumulator;
 using fftref::ErrorStats;
 
-struct TableRef {
-    explicit TableRef(int32_t n) : t(CreateFFTTable(n)) {}
-    ~TableRef() { DestroyFFTTable(t); }
-    FFTTable *t;
-};
+using fftref::TableRef;
 
 double Bound(int32_t n) { return 2e-16 * std::log2(static_cast<double>(n)); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fft/fft.h"
+#include "table_ref.h"
 #include "reference.h"
 #include "support/failure_sweep.h"
 
@@ -17,11 +18,7 @@ namespace {
 
 using fftref::cld;
 
-struct TableRef {
-    explicit TableRef(int32_t n) : t(CreateFFTTable(n)) {}
-    ~TableRef() { DestroyFFTTable(t); }
-    FFTTable *t;
-};
+using fftref::TableRef;
 
 TEST(FFTDriver, LengthMismatchIsInternalErrorAndTouchesNothing) {
     TableRef tab(16);

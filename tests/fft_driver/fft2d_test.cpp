@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "fft/fft.h"
+#include "table_ref.h"
 #include "support/failure_sweep.h"
 
 namespace {
 
 using cld = std::complex<long double>;
 
-struct TableRef {
-    explicit TableRef(int32_t n) : t(CreateFFTTable(n)) {}
-    ~TableRef() { DestroyFFTTable(t); }
-    FFTTable *t;
-};
+using fftref::TableRef;
 
 // X[u][v] of the R x C block starting at (r0, c0), zero outside the matrix.
 std::vector<cld> Dft2(const std::vector<cld> &in, int rows, int cols, int r0, int c0, int R, int C) {
