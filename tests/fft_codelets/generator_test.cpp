@@ -6,49 +6,29 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "support/prime_generator.h"
+
 namespace {
-
-std::string RepoRoot() {
-  std::string f = __FILE__;  // <root>/tests/fft_codelets/generator_test.cpp
-  for (int up = 0; up < 3; ++up) f = f.substr(0, f.find_last_of('/'));
-  return f;
-}
-
-const char *kPython = "/usr/bin/python3";
 
 // Runs the generator with the given arguments; returns false (and skips) when
 // Python or mpmath is not available.
 bool RunGenerator(const std::string &args, std::string &out) {
-  if (access(kPython, X_OK) != 0) return false;
-  if (std::system("/usr/bin/python3 -c 'import mpmath' >/dev/null 2>&1") != 0) return false;
-  const std::string cmd = std::string(kPython) + " " + RepoRoot() + "/tools/fft_prime_modules.py " + args;
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return false;
-  char buf[65536];
-  std::size_t n;
-  out.clear();
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  if (!testgen::GeneratorAvailable()) return false;
+  EXPECT_TRUE(testgen::RunGenerator(args, &out)) << args;
   return true;
 }
 
 TEST(PrimeModuleGenerator, CommittedOutputIsCurrent) {
   std::string generated;
   if (!RunGenerator("", generated)) GTEST_SKIP() << "no /usr/bin/python3 with mpmath";
-  std::ifstream f(RepoRoot() + "/core/source/fft/cx_prime_modules_t.h", std::ios::binary);
-  ASSERT_TRUE(f.good());
-  std::stringstream committed;
-  committed << f.rdbuf();
-  EXPECT_TRUE(generated == committed.str())
+  std::string committed;
+  ASSERT_TRUE(testgen::ReadRepoFile("core/source/fft/cx_prime_modules_t.h", &committed));
+  EXPECT_TRUE(generated == committed)
       << "core/source/fft/cx_prime_modules_t.h differs from the generator's output; regenerate with "
          "/usr/bin/python3 tools/fft_prime_modules.py --out core/source/fft/cx_prime_modules_t.h";
 }
@@ -141,11 +121,8 @@ namespace {
 // In the committed modules: each product has its own constant, the constants
 // -p/(p-1) and +-sqrt(p)/(p-1) are among them, and the count is the designed one.
 TEST(PrimeModules, FixedConstantsAndProductCounts) {
-  std::ifstream f(RepoRoot() + "/core/source/fft/cx_prime_modules_t.h");
-  ASSERT_TRUE(f.good());
-  std::stringstream ss;
-  ss << f.rdbuf();
-  const std::string text = ss.str();
+  std::string text;
+  ASSERT_TRUE(testgen::ReadRepoFile("core/source/fft/cx_prime_modules_t.h", &text));
   const std::map<int, int> products = {{11, 20}, {13, 20}, {17, 41}, {19, 38}, {29, 80},
                                        {31, 80}, {37, 95}, {41, 140}, {43, 128}};
   for (const auto &[p, count] : products) {
