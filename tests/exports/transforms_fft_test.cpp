@@ -23,9 +23,15 @@ using testhost::IsEmptied;
 using namespace transformtest;
 
 std::string Label(const RefCase &c, const char *form) {
-    std::string s = std::string(c.kind) + "(" + form;
-    for (int k = 0; k < 7; ++k) s += "," + std::to_string(c.p[k]);
-    return s + ")";
+    std::string s = c.kind;
+    s += '(';
+    s += form;
+    for (int k = 0; k < 7; ++k) {
+        s += ',';
+        s += std::to_string(c.p[k]);
+    }
+    s += ')';
+    return s;
 }
 
 // Runs one 1-D reference case through the plain and the _IDP form (and the

@@ -17,6 +17,9 @@
 #include "transforms/callsite.h"
 #include "transforms/spectrum.h"
 
+// The call-site driver is observed through the test build's table hook.
+#ifdef ANALYSIS_TEST_HOOKS
+
 namespace {
 
 class DriverLog {
@@ -300,3 +303,9 @@ TEST(CallSiteThreads, DistinctSitesShareOnlyTheCache) {
 }
 
 }  // namespace
+
+#else
+
+TEST(CallSite, NeedsTestHooks) { GTEST_SKIP() << "built without ANALYSIS_TEST_HOOKS"; }
+
+#endif
