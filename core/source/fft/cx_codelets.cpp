@@ -12,23 +12,25 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
 
 // The power-of-two radices take two transforms or columns at a time with
 // whole-vector loads and stores where the strides are 1 (cx_wide_t.h), and
-// the double loop for the remainder.
+// the double loop for the remainder. The loops are flattened, so the kernel
+// values stay in registers and spill slots.
 #define FFT_CX_DEFINE_WIDE(r, KD, KV)                                                                               \
-  void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
+  __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
                  int32_t outStride, int32_t howmany) {                                                            \
     const std::ptrdiff_t i =                                                                                      \
         fftk::CxLeafWide<fftk::V2d, 2, r, KV>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
     fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
   }                                                                                                               \
-  void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
+  __attribute__((flatten)) void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin,     \
+                                             int32_t stride, int32_t m) {                                        \
     const std::ptrdiff_t k = fftk::CxTwiddleWide<fftk::V2d, 2, r, KV>(re, im, twCos, twSin, stride, m);          \
     fftk::CxTwiddleRest<r, KD>(k, re, im, twCos, twSin, stride, m);                                               \
   }
 FFT_CX_DEFINE_WIDE(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, fftk::CxDFT16V)
-FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, fftk::CxDFT32V)
+FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, fftk::CxDFT16T<fftk::V2d>)
+FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, fftk::CxDFT32T<fftk::V2d>)
 #undef FFT_CX_DEFINE_WIDE
 
 // Neighbouring transforms (leaf) and columns (twiddle pass) go in pairs

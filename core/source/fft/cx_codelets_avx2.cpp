@@ -12,10 +12,11 @@ namespace {
 
 using fftk::V4d;
 
-// The kernels with unit strides, called from the loops (the large ones are
-// not inlined, so that the loops stay small).
+// The kernels with unit strides. The loops are flattened: the kernel and its
+// cores are inlined into them, so the values pass in registers (and the
+// spill slots) instead of three rounds of arrays in memory.
 template <int R>
-__attribute__((noinline)) void Kernel4(const V4d *xr, const V4d *xi, V4d *yr, V4d *yi, std::ptrdiff_t,
+inline void Kernel4(const V4d *xr, const V4d *xi, V4d *yr, V4d *yi, std::ptrdiff_t,
                                        std::ptrdiff_t) {
   if constexpr (R == 16) {
     fftk::CxDFT16T<V4d>(xr, xi, yr, yi, 1, 1);
@@ -27,11 +28,11 @@ __attribute__((noinline)) void Kernel4(const V4d *xr, const V4d *xi, V4d *yr, V4
 }  // namespace
 
 #define FFT_CX_DEFINE_AVX2(r, KV)                                                                                 \
-  std::ptrdiff_t fftk::CxLeafAvx2Loop##r(const double *inRe, const double *inIm, double *outRe, double *outIm,    \
+  __attribute__((flatten)) std::ptrdiff_t fftk::CxLeafAvx2Loop##r(const double *inRe, const double *inIm, double *outRe, double *outIm,    \
                                          int32_t inStride, int32_t outStride, int32_t howmany) {                  \
     return CxLeafWide<V4d, 4, r, KV>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);                     \
   }                                                                                                               \
-  std::ptrdiff_t fftk::CxTwiddleAvx2Loop##r(double *re, double *im, const double *twCos, const double *twSin,     \
+  __attribute__((flatten)) std::ptrdiff_t fftk::CxTwiddleAvx2Loop##r(double *re, double *im, const double *twCos, const double *twSin,     \
                                             int32_t stride, int32_t m) {                                          \
     return CxTwiddleWide<V4d, 4, r, KV>(re, im, twCos, twSin, stride, m);                                         \
   }

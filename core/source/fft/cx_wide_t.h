@@ -149,68 +149,79 @@ inline std::ptrdiff_t CxLeafWide(const double *inRe, const double *inIm, double 
   return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm);
 }
 
-// Twiddle pass (see CxTwiddleT): columns k..k+W-1 for every full group of W
-// from column 1 on; column 0 and the remainder are the caller's. Returns the
-// first column not done (1 if none).
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit>
+// Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
+// per step (G W columns cover whole cache lines of every row, so each line
+// of the pass is read once and written once while it is at hand). Column 0
+// and the remainder are the caller's. Returns the first column not done.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit, int G>
 inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
-                                        std::ptrdiff_t s, std::ptrdiff_t mm) {
+                                        std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
   constexpr int R1 = R - 1;
-  std::ptrdiff_t k = 1;
-  for (; k + W <= mm; k += W) {
-    const double *wc = twCos + (k - 1) * R1, *ws = twSin + (k - 1) * R1;
-    V c[R1 + W], t[R1 + W];  // room for the transposed blocks
-    Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
-      Unroll<W>([&](auto l) __attribute__((always_inline)) {
-        c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
-        t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
+  std::ptrdiff_t k = k0;
+  for (; k + G * W <= mm; k += G * W) {
+    V cr[G][R], ci[G][R], yr[G][R], yi[G][R];
+    Unroll<G>([&](auto g) __attribute__((always_inline)) {
+      const double *wc = twCos + (k + g * W - 1) * R1, *ws = twSin + (k + g * W - 1) * R1;
+      V c[R1 + W], t[R1 + W];  // room for the transposed blocks
+      Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
+        Unroll<W>([&](auto l) __attribute__((always_inline)) {
+          c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
+          t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
+        });
+        TransposeV<V, W>(c + b * W);
+        TransposeV<V, W>(t + b * W);
       });
-      TransposeV<V, W>(c + b * W);
-      TransposeV<V, W>(t + b * W);
+      Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
+        constexpr int j = (R1 / W) * W + q;
+        c[j] = GatherV<V, W>(wc + j, R1);
+        t[j] = GatherV<V, W>(ws + j, R1);
+      });
+      // The twiddle products wait in cr, ci until every group is loaded.
+      Unroll<R>([&](auto j) __attribute__((always_inline)) {
+        const std::ptrdiff_t e = (k + g * W + j * mm) * s;
+        Cx<V> x;
+        if constexpr (kUnit) {
+          x = {LoadV<V>(re + e), LoadV<V>(im + e)};
+        } else {
+          x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
+        }
+        if constexpr (j == 0) {
+          cr[g][0] = x.re;
+          ci[g][0] = x.im;
+        } else {
+          const Cx<V> y = Twiddle(x, c[j - 1], t[j - 1]);
+          cr[g][j] = y.re;
+          ci[g][j] = y.im;
+        }
+      });
     });
-    Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
-      constexpr int j = (R1 / W) * W + q;
-      c[j] = GatherV<V, W>(wc + j, R1);
-      t[j] = GatherV<V, W>(ws + j, R1);
-    });
-    V cr[R], ci[R], yr[R], yi[R];
-    Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const std::ptrdiff_t e = (k + j * mm) * s;
-      Cx<V> x;
-      if constexpr (kUnit) {
-        x = {LoadV<V>(re + e), LoadV<V>(im + e)};
-      } else {
-        x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
-      }
-      if constexpr (j == 0) {
-        cr[0] = x.re;
-        ci[0] = x.im;
-      } else {
-        const Cx<V> y = Twiddle(x, c[j - 1], t[j - 1]);
-        cr[j] = y.re;
-        ci[j] = y.im;
-      }
-    });
-    KV(cr, ci, yr, yi, 1, 1);
+    Unroll<G>([&](auto g) __attribute__((always_inline)) { KV(cr[g], ci[g], yr[g], yi[g], 1, 1); });
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
-      const std::ptrdiff_t e = (k + q * mm) * s;
-      if constexpr (kUnit) {
-        StoreV(re + e, yr[q]);
-        StoreV(im + e, yi[q]);
-      } else {
-        ScatterV<V, W>(re + e, s, yr[q]);
-        ScatterV<V, W>(im + e, s, yi[q]);
-      }
+      Unroll<G>([&](auto g) __attribute__((always_inline)) {
+        const std::ptrdiff_t e = (k + g * W + q * mm) * s;
+        if constexpr (kUnit) {
+          StoreV(re + e, yr[g][q]);
+          StoreV(im + e, yi[g][q]);
+        } else {
+          ScatterV<V, W>(re + e, s, yr[g][q]);
+          ScatterV<V, W>(im + e, s, yi[g][q]);
+        }
+      });
     });
   }
   return k;
 }
 
+// Eight columns per step, then four or two, from column 1 on.
 template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                                     int32_t m) {
-  if (stride == 1) return CxTwiddleWideLoop<V, W, R, KV, true>(re, im, twCos, twSin, 1, m);
-  return CxTwiddleWideLoop<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
+  constexpr int G = 8 / W;
+  if (stride == 1) {
+    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, 1);
+    return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  }
+  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, 1);
 }
 
 // The double remainders: leaf transforms from i on; twiddle column 0 and the
