@@ -10,6 +10,21 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
   fftk::CxTwiddle3T<double>(re, im, twCos, twSin, stride, m);
 }
 
+namespace {
+
+// The large two-lane kernels with unit strides and their cores inlined.
+template <int R>
+__attribute__((noinline, flatten)) void Kernel2(const fftk::V2d *xr, const fftk::V2d *xi, fftk::V2d *yr,
+                                                fftk::V2d *yi, std::ptrdiff_t, std::ptrdiff_t) {
+  if constexpr (R == 16) {
+    fftk::CxDFT16T<fftk::V2d>(xr, xi, yr, yi, 1, 1);
+  } else {
+    fftk::CxDFT32T<fftk::V2d>(xr, xi, yr, yi, 1, 1);
+  }
+}
+
+}  // namespace
+
 // The power-of-two radices take two transforms or columns at a time with
 // whole-vector loads and stores where the strides are 1 (cx_wide_t.h), and
 // the double loop for the remainder. The loops are flattened, so the kernel
@@ -29,8 +44,8 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
 FFT_CX_DEFINE_WIDE(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, fftk::CxDFT16T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, fftk::CxDFT32T<fftk::V2d>)
+FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, Kernel2<16>)
+FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, Kernel2<32>)
 #undef FFT_CX_DEFINE_WIDE
 
 // Neighbouring transforms (leaf) and columns (twiddle pass) go in pairs

@@ -12,11 +12,12 @@ namespace {
 
 using fftk::V4d;
 
-// The kernels with unit strides. The loops are flattened: the kernel and its
-// cores are inlined into them, so the values pass in registers (and the
-// spill slots) instead of three rounds of arrays in memory.
+// The large kernels with unit strides, one out-of-line copy each with their
+// cores inlined (flattened), so that the values pass through one round of
+// arrays instead of three; the loops around them stay small enough for the
+// instruction cache. The loops are flattened too.
 template <int R>
-inline void Kernel4(const V4d *xr, const V4d *xi, V4d *yr, V4d *yi, std::ptrdiff_t,
+__attribute__((noinline, flatten)) void Kernel4(const V4d *xr, const V4d *xi, V4d *yr, V4d *yi, std::ptrdiff_t,
                                        std::ptrdiff_t) {
   if constexpr (R == 16) {
     fftk::CxDFT16T<V4d>(xr, xi, yr, yi, 1, 1);

@@ -151,8 +151,8 @@ inline std::ptrdiff_t CxLeafWide(const double *inRe, const double *inIm, double 
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
 // per step (G W columns cover whole cache lines of every row, so each line
-// of the pass is read once and written once while it is at hand). Column 0
-// and the remainder are the caller's. Returns the first column not done.
+// of the pass is read once and written once while it is at hand). Returns
+// the first column not done.
 template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit, int G>
 inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
@@ -212,20 +212,72 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
   return k;
 }
 
-// Eight columns per step, then four or two, from column 1 on.
+// Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddle rows; lane 0
+// (column 0, no twiddles) passes its inputs on untouched, by a lane select
+// after the products of the other lanes.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit>
+inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
+                               std::ptrdiff_t mm) {
+  constexpr int R1 = R - 1;
+  V cr[R], ci[R], yr[R], yi[R];
+  Unroll<R>([&](auto j) __attribute__((always_inline)) {
+    const std::ptrdiff_t e = j * mm * s;
+    Cx<V> x;
+    if constexpr (kUnit) {
+      x = {LoadV<V>(re + e), LoadV<V>(im + e)};
+    } else {
+      x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
+    }
+    if constexpr (j == 0) {
+      cr[0] = x.re;
+      ci[0] = x.im;
+    } else {
+      V c, t;
+      c[0] = 1.0;  // lane 0 is discarded
+      t[0] = 0.0;
+      Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
+        c[l + 1] = twCos[l * R1 + j - 1];
+        t[l + 1] = twSin[l * R1 + j - 1];
+      });
+      Cx<V> y = Twiddle(x, c, t);
+      y.re[0] = x.re[0];
+      y.im[0] = x.im[0];
+      cr[j] = y.re;
+      ci[j] = y.im;
+    }
+  });
+  KV(cr, ci, yr, yi, 1, 1);
+  Unroll<R>([&](auto q) __attribute__((always_inline)) {
+    const std::ptrdiff_t e = q * mm * s;
+    if constexpr (kUnit) {
+      StoreV(re + e, yr[q]);
+      StoreV(im + e, yi[q]);
+    } else {
+      ScatterV<V, W>(re + e, s, yr[q]);
+      ScatterV<V, W>(im + e, s, yi[q]);
+    }
+  });
+}
+
+// Columns 0..W-1, then eight columns per step, then W at a time. Returns the
+// first column not done; 0 (nothing done) when m < W.
 template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                                     int32_t m) {
   constexpr int G = 8 / W;
+  if (m < W) return 0;
   if (stride == 1) {
-    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, 1);
+    CxTwiddleWideFirst<V, W, R, KV, true>(re, im, twCos, twSin, 1, m);
+    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, W);
     return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
   }
-  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, 1);
+  CxTwiddleWideFirst<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
+  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, W);
 }
 
-// The double remainders: leaf transforms from i on; twiddle column 0 and the
-// columns from k on (the columns are disjoint, so their order is free).
+// The double remainders: leaf transforms from i on; twiddle columns from k
+// on, column 0 included when k is 0 (the columns are disjoint, so their
+// order is free).
 template <int R, CxKernelT<double> K>
 inline void CxLeafRest(std::ptrdiff_t i, const double *inRe, const double *inIm, double *outRe, double *outIm,
                        int32_t inStride, int32_t outStride, int32_t howmany) {
@@ -236,7 +288,10 @@ template <int R, CxKernelT<double> K>
 inline void CxTwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin,
                           int32_t stride, int32_t m) {
   const std::ptrdiff_t s = stride, mm = m, M = mm * s;
-  K(re, im, re, im, M, M);
+  if (k == 0) {
+    K(re, im, re, im, M, M);
+    k = 1;
+  }
   for (; k < mm; ++k) {
     const double *wc = twCos + (k - 1) * (R - 1), *ws = twSin + (k - 1) * (R - 1);
     double cr[R], ci[R];
