@@ -10,21 +10,6 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
   fftk::CxTwiddle3T<double>(re, im, twCos, twSin, stride, m);
 }
 
-namespace {
-
-// The large two-lane kernels with unit strides and their cores inlined.
-template <int R>
-__attribute__((noinline, flatten)) void Kernel2(const fftk::V2d *xr, const fftk::V2d *xi, fftk::V2d *yr,
-                                                fftk::V2d *yi, std::ptrdiff_t, std::ptrdiff_t) {
-  if constexpr (R == 16) {
-    fftk::CxDFT16T<fftk::V2d>(xr, xi, yr, yi, 1, 1);
-  } else {
-    fftk::CxDFT32T<fftk::V2d>(xr, xi, yr, yi, 1, 1);
-  }
-}
-
-}  // namespace
-
 // The power-of-two radices take two transforms or columns at a time with
 // whole-vector loads and stores where the strides are 1 (cx_wide_t.h), and
 // the double loop for the remainder. The loops are flattened, so the kernel
@@ -33,7 +18,7 @@ __attribute__((noinline, flatten)) void Kernel2(const fftk::V2d *xr, const fftk:
   __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
                  int32_t outStride, int32_t howmany) {                                                            \
     const std::ptrdiff_t i =                                                                                      \
-        fftk::CxLeafWide<fftk::V2d, 2, r, KV>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
+        fftk::CxLeafWide<fftk::V2d, 2, r, KV>(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
     fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
   }                                                                                                               \
   __attribute__((flatten)) void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin,     \
@@ -44,8 +29,8 @@ __attribute__((noinline, flatten)) void Kernel2(const fftk::V2d *xr, const fftk:
 FFT_CX_DEFINE_WIDE(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
 FFT_CX_DEFINE_WIDE(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, Kernel2<16>)
-FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, Kernel2<32>)
+FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, fftk::CxFlatKernel2<16>)
+FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, fftk::CxFlatKernel2<32>)
 #undef FFT_CX_DEFINE_WIDE
 
 // Neighbouring transforms (leaf) and columns (twiddle pass) go in pairs

@@ -31,7 +31,7 @@ __attribute__((noinline, flatten)) void Kernel4(const V4d *xr, const V4d *xi, V4
 #define FFT_CX_DEFINE_AVX2(r, KV)                                                                                 \
   __attribute__((flatten)) std::ptrdiff_t fftk::CxLeafAvx2Loop##r(const double *inRe, const double *inIm, double *outRe, double *outIm,    \
                                          int32_t inStride, int32_t outStride, int32_t howmany) {                  \
-    return CxLeafWide<V4d, 4, r, KV>(inRe, inIm, outRe, outIm, inStride, outStride, howmany);                     \
+    return CxLeafWide<V4d, 4, r, KV>(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                     \
   }                                                                                                               \
   __attribute__((flatten)) std::ptrdiff_t fftk::CxTwiddleAvx2Loop##r(double *re, double *im, const double *twCos, const double *twSin,     \
                                             int32_t stride, int32_t m) {                                          \

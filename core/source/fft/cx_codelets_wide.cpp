@@ -7,22 +7,26 @@
 
 namespace {
 
-#define FFT_CX_DEFINE_WIDE4(r, KD)                                                                                  \
+// Remainders of two or three go through the two-lane loops.
+#define FFT_CX_DEFINE_WIDE4(r, KD, KV2)                                                                                  \
   void CxLeafWide##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,      \
                      int32_t outStride, int32_t howmany) {                                                        \
     const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(inRe, inIm, outRe, outIm, inStride, outStride, howmany);     \
-    fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
+    const std::ptrdiff_t i2 =                                                                                     \
+        fftk::CxLeafWide<fftk::V2d, 2, r, KV2>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);       \
+    fftk::CxLeafRest<r, KD>(i2, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
   }                                                                                                               \
   void CxTwiddleWide##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,         \
                         int32_t m) {                                                                              \
     const std::ptrdiff_t k = fftk::CxTwiddleAvx2Loop##r(re, im, twCos, twSin, stride, m);                         \
-    fftk::CxTwiddleRest<r, KD>(k, re, im, twCos, twSin, stride, m);                                               \
+    const std::ptrdiff_t k2 = fftk::CxTwiddleWideFrom<fftk::V2d, 2, r, KV2>(k, re, im, twCos, twSin, stride, m);  \
+    fftk::CxTwiddleRest<r, KD>(k2, re, im, twCos, twSin, stride, m);                                               \
   }
-FFT_CX_DEFINE_WIDE4(2, fftk::CxDFT2WideT<double>)
-FFT_CX_DEFINE_WIDE4(4, fftk::CxDFT4WideT<double>)
-FFT_CX_DEFINE_WIDE4(8, fftk::CxDFT8T<double>)
-FFT_CX_DEFINE_WIDE4(16, fftk::CxDFT16D)
-FFT_CX_DEFINE_WIDE4(32, fftk::CxDFT32D)
+FFT_CX_DEFINE_WIDE4(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
+FFT_CX_DEFINE_WIDE4(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
+FFT_CX_DEFINE_WIDE4(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
+FFT_CX_DEFINE_WIDE4(16, fftk::CxDFT16D, fftk::CxFlatKernel2<16>)
+FFT_CX_DEFINE_WIDE4(32, fftk::CxDFT32D, fftk::CxFlatKernel2<32>)
 #undef FFT_CX_DEFINE_WIDE4
 
 }  // namespace

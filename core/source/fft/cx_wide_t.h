@@ -99,8 +99,7 @@ inline void CxDFT4WideT(const T *xr, const T *xi, T *yr, T *yi, std::ptrdiff_t i
 // of W; returns the first transform not done.
 template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnitIn, bool kUnitOut>
 inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
-                                     std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm) {
-  std::ptrdiff_t i = 0;
+                                     std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
     const double *pr = inRe + i * is, *pi = inIm + i * is;
@@ -136,17 +135,18 @@ inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, dou
   return i;
 }
 
+// From transform i0 on; returns the first transform not done.
 template <class V, int W, int R, CxWideKernelT<V> KV>
-inline std::ptrdiff_t CxLeafWide(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,
-                                 int32_t outStride, int32_t howmany) {
+inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe,
+                                 double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  if (hm < W) return 0;
+  if (hm - i0 < W) return i0;
   if (is == 1) {
-    if (os == 1) return CxLeafWideLoop<V, W, R, KV, true, true>(inRe, inIm, outRe, outIm, 1, 1, hm);
-    return CxLeafWideLoop<V, W, R, KV, true, false>(inRe, inIm, outRe, outIm, 1, os, hm);
+    if (os == 1) return CxLeafWideLoop<V, W, R, KV, true, true>(inRe, inIm, outRe, outIm, 1, 1, hm, i0);
+    return CxLeafWideLoop<V, W, R, KV, true, false>(inRe, inIm, outRe, outIm, 1, os, hm, i0);
   }
-  if (os == 1) return CxLeafWideLoop<V, W, R, KV, false, true>(inRe, inIm, outRe, outIm, is, 1, hm);
-  return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm);
+  if (os == 1) return CxLeafWideLoop<V, W, R, KV, false, true>(inRe, inIm, outRe, outIm, is, 1, hm, i0);
+  return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
@@ -273,6 +273,28 @@ inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos,
   }
   CxTwiddleWideFirst<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
   return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, W);
+}
+
+// The pass from column k on (k = 0: the whole pass), W columns at a time.
+template <class V, int W, int R, CxWideKernelT<V> KV>
+inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
+                                        const double *twSin, int32_t stride, int32_t m) {
+  if (k == 0) return CxTwiddleWide<V, W, R, KV>(re, im, twCos, twSin, stride, m);
+  if (stride == 1) return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, k);
+}
+
+// The large two-lane kernels with unit strides, one out-of-line copy each
+// with their cores inlined (flattened), so that the values pass through one
+// round of arrays instead of three.
+template <int R>
+__attribute__((noinline, flatten)) void CxFlatKernel2(const V2d *xr, const V2d *xi, V2d *yr, V2d *yi, std::ptrdiff_t,
+                                                      std::ptrdiff_t) {
+  if constexpr (R == 16) {
+    CxDFT16T<V2d>(xr, xi, yr, yi, 1, 1);
+  } else {
+    CxDFT32T<V2d>(xr, xi, yr, yi, 1, 1);
+  }
 }
 
 // The double remainders: leaf transforms from i on; twiddle columns from k
