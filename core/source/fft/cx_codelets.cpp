@@ -15,8 +15,8 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
 // the double loop for the remainder. The loops are flattened, so the kernel
 // values stay in registers and spill slots.
 #define FFT_CX_DEFINE_WIDE(r, KD, KV)                                                                               \
-  __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
-                 int32_t outStride, int32_t howmany) {                                                            \
+  __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, \
+                                          int32_t inStride, int32_t outStride, int32_t howmany) {              \
     const std::ptrdiff_t i =                                                                                      \
         fftk::CxLeafWide<fftk::V2d, 2, r, KV>(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
     fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \

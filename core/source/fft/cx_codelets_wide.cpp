@@ -8,7 +8,7 @@
 namespace {
 
 // Remainders of two or three go through the two-lane loops.
-#define FFT_CX_DEFINE_WIDE4(r, KD, KV2)                                                                                  \
+#define FFT_CX_DEFINE_WIDE4(r, KD, KV2)                                                                             \
   void CxLeafWide##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,      \
                      int32_t outStride, int32_t howmany) {                                                        \
     const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(inRe, inIm, outRe, outIm, inStride, outStride, howmany);     \
