@@ -1,7 +1,8 @@
 // Timing of the complex leaf codelets: ns per call of a batch of howmany
 // r-point transforms (split arrays, unit strides, as the driver calls them at
 // its last stage), next to FFTW's split-array batch of the same shape where
-// FFTW is available.
+// FFTW is available. Radices with a four-lane (AVX2) codelet, which the
+// engine's tables take where the CPU has AVX2, show it in the column "wide".
 //
 // Usage: bench_codelets [howmany]   (default 64)
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "bench_util.h"
 #include "fft/codelets.h"
+#include "fft/cx_wide.h"
 
 #ifdef HAVE_FFTW
 #include <fftw3.h>
@@ -27,9 +29,10 @@ int main(int argc, char **argv) {
   std::uniform_real_distribution<double> u(-1, 1);
   std::printf("complex leaf codelets, batch of %d transforms, unit strides\n", howmany);
 #ifdef HAVE_FFTW
-  std::printf("%5s %12s %12s %14s %12s\n", "radix", "ns/call", "ns/transform", "FFTW ns/call", "ratio");
+  std::printf("%5s %12s %12s %12s %14s %12s\n", "radix", "ns/call", "ns/transform", "wide ns/call", "FFTW ns/call",
+              "ratio");
 #else
-  std::printf("%5s %12s %12s\n", "radix", "ns/call", "ns/transform");
+  std::printf("%5s %12s %12s %12s\n", "radix", "ns/call", "ns/transform", "wide ns/call");
 #endif
   for (int32_t r : kCodeletRadices) {
     const std::size_t n = static_cast<std::size_t>(r) * howmany;
@@ -41,6 +44,12 @@ int main(int argc, char **argv) {
     const CxLeafFn leaf = CxLeafCodelets[r];
     const double ns = MedianNs([&] {
       leaf(xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, howmany);
+      gSink = yr[0];
+    });
+    // The engine's codelet: the wide one where there is one.
+    const CxLeafFn wide = CxWideLeafCodelet(r);
+    const double nsWide = wide == nullptr ? ns : TimeNs([&] {
+      wide(xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, howmany);
       gSink = yr[0];
     });
 #ifdef HAVE_FFTW
@@ -61,9 +70,9 @@ int main(int argc, char **argv) {
     fftw_free(fi);
     fftw_free(gr);
     fftw_free(gi);
-    std::printf("%5d %12.1f %12.2f %14.1f %12.2f\n", r, ns, ns / howmany, nsFftw, ns / nsFftw);
+    std::printf("%5d %12.1f %12.2f %12.1f %14.1f %12.2f\n", r, ns, ns / howmany, nsWide, nsFftw, nsWide / nsFftw);
 #else
-    std::printf("%5d %12.1f %12.2f\n", r, ns, ns / howmany);
+    std::printf("%5d %12.1f %12.2f %12.1f\n", r, ns, ns / howmany, nsWide);
 #endif
   }
   return 0;

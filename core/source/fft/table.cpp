@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fft/cx_wide.h"
 #include "fft/fft.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
@@ -336,8 +337,11 @@ FFTTable *BuildFFTTable(int32_t n) {
         const int32_t r = t->factor[s];
         t->realLeaf[s] = RealLeafCodelets[r];
         t->realTwiddle[s] = RealTwiddleCodelets[r];
-        t->cxLeaf[s] = CxLeafCodelets[r];
-        t->cxTwiddle[s] = CxTwiddleCodelets[r];
+        // The four-lane codelets where the CPU has them, same bits.
+        const CxLeafFn wideLeaf = CxWideLeafCodelet(r);
+        const CxTwiddleFn wideTwiddle = CxWideTwiddleCodelet(r);
+        t->cxLeaf[s] = wideLeaf != nullptr ? wideLeaf : CxLeafCodelets[r];
+        t->cxTwiddle[s] = wideTwiddle != nullptr ? wideTwiddle : CxTwiddleCodelets[r];
     }
     for (int32_t s = 0; s < t->stageCount; ++s) {
         if (AllocArray(&t->stage[s], 1) != 0) {

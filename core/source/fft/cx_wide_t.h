@@ -1,0 +1,332 @@
+// Wide loops of the power-of-two complex codelets: W neighbouring transforms
+// (leaf) or columns (twiddle pass) at once in the lanes of a W-double vector
+// type V, through the same kernel templates. Every lane runs exactly the
+// operations of the one-at-a-time loop in the same order, so the bits are
+// those of the double instantiation; only the data movement differs:
+//  - unit strides load and store whole vectors (the columns k..k+W-1 of a
+//    twiddle pass, the inputs of W neighbouring leaf transforms);
+//  - the leaf's outputs go back with W by W transposes when the output
+//    stride is 1;
+//  - the twiddle rows of W columns are read row-wise and transposed.
+// The loops here do the full groups of W only and return where they stopped;
+// the callers finish the remainder with the double loops. This keeps every
+// double (and two-lane) instantiation out of translation units that are
+// compiled for wider instruction sets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fft/cx_codelets_t.h"
+#include "fft/cx_kernel_ops.h"
+
+namespace fftk {
+
+template <class V>
+using CxWideKernelT = void (*)(const V *, const V *, V *, V *, std::ptrdiff_t, std::ptrdiff_t);
+
+template <class V>
+__attribute__((always_inline)) inline V LoadV(const double *p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V>
+__attribute__((always_inline)) inline void StoreV(double *p, const V &v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Lanes of W doubles at p, p + step, ..., p + (W-1) step.
+template <class V, int W>
+__attribute__((always_inline)) inline V GatherV(const double *p, std::ptrdiff_t step) {
+  if constexpr (W == 2) {
+    return V{p[0], p[step]};
+  } else {
+    static_assert(W == 4, "two or four lanes");
+    return V{p[0], p[step], p[2 * step], p[3 * step]};
+  }
+}
+template <class V, int W>
+__attribute__((always_inline)) inline void ScatterV(double *p, std::ptrdiff_t step, const V &v) {
+  Unroll<W>([&](auto l) __attribute__((always_inline)) { p[l * step] = v[int{l}]; });
+}
+
+// In-place transpose of the W by W block a[0..W-1] (a[j][l] <-> a[l][j]):
+// pure data movement.
+template <class V, int W>
+__attribute__((always_inline)) inline void TransposeV(V *a) {
+  if constexpr (W == 2) {
+    typedef long long I2 __attribute__((vector_size(16)));
+    const V c0 = __builtin_shuffle(a[0], a[1], I2{0, 2});
+    const V c1 = __builtin_shuffle(a[0], a[1], I2{1, 3});
+    a[0] = c0;
+    a[1] = c1;
+  } else {
+    static_assert(W == 4, "two or four lanes");
+    typedef long long I4 __attribute__((vector_size(32)));
+    const V t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 2, 6});
+    const V t1 = __builtin_shuffle(a[0], a[1], I4{1, 5, 3, 7});
+    const V t2 = __builtin_shuffle(a[2], a[3], I4{0, 4, 2, 6});
+    const V t3 = __builtin_shuffle(a[2], a[3], I4{1, 5, 3, 7});
+    a[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
+    a[1] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
+    a[2] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
+    a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+  }
+}
+
+// The kernels of radices 2 and 4 in kernel form, with the operations of
+// CxLeaf2T/CxTwiddle2T and Butterfly4 (a = x0 + x2, b = x0 - x2, c = x1 + x3,
+// d = x1 - x3; X0 = a + c, X1 = b - i d, X2 = a - c, X3 = b + i d).
+template <class T>
+inline void CxDFT2WideT(const T *xr, const T *xi, T *yr, T *yi, std::ptrdiff_t is, std::ptrdiff_t os) {
+  const Cx<T> x0 = Load(xr, xi, 0), x1 = Load(xr, xi, is);
+  Store(yr, yi, 0, x0 + x1);
+  Store(yr, yi, os, x0 - x1);
+}
+template <class T>
+inline void CxDFT4WideT(const T *xr, const T *xi, T *yr, T *yi, std::ptrdiff_t is, std::ptrdiff_t os) {
+  const Cx<T> x0 = Load(xr, xi, 0), x1 = Load(xr, xi, is), x2 = Load(xr, xi, 2 * is), x3 = Load(xr, xi, 3 * is);
+  const Cx<T> a = x0 + x2, b = x0 - x2, c = x1 + x3, d = x1 - x3;
+  Store(yr, yi, 0, a + c);
+  Store(yr, yi, os, SubI(b, d));
+  Store(yr, yi, 2 * os, a - c);
+  Store(yr, yi, 3 * os, AddI(b, d));
+}
+
+// Leaf: transforms i..i+W-1 of the batch (see CxLeafT) for every full group
+// of W; returns the first transform not done.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnitIn, bool kUnitOut>
+inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                     std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
+  for (; i + W <= hm; i += W) {
+    V xr[R], xi[R], yr[R], yi[R];
+    const double *pr = inRe + i * is, *pi = inIm + i * is;
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      const std::ptrdiff_t e = j * hm * is;
+      if constexpr (kUnitIn) {
+        xr[j] = LoadV<V>(pr + e);
+        xi[j] = LoadV<V>(pi + e);
+      } else {
+        xr[j] = GatherV<V, W>(pr + e, is);
+        xi[j] = GatherV<V, W>(pi + e, is);
+      }
+    });
+    KV(xr, xi, yr, yi, 1, 1);
+    double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
+    if constexpr (kUnitOut && R % W == 0) {
+      // Lane l of yr[k] is element k of transform i+l, at l*R + k.
+      Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
+        TransposeV<V, W>(yr + b * W);
+        TransposeV<V, W>(yi + b * W);
+        Unroll<W>([&](auto l) __attribute__((always_inline)) {
+          StoreV(qr + l * R + b * W, yr[b * W + l]);
+          StoreV(qi + l * R + b * W, yi[b * W + l]);
+        });
+      });
+    } else {
+      Unroll<R>([&](auto k) __attribute__((always_inline)) {
+        ScatterV<V, W>(qr + k * os, R * os, yr[k]);
+        ScatterV<V, W>(qi + k * os, R * os, yi[k]);
+      });
+    }
+  }
+  return i;
+}
+
+// From transform i0 on; returns the first transform not done.
+template <class V, int W, int R, CxWideKernelT<V> KV>
+inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe,
+                                 double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {
+  const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  if (hm - i0 < W) return i0;
+  if (is == 1) {
+    if (os == 1) return CxLeafWideLoop<V, W, R, KV, true, true>(inRe, inIm, outRe, outIm, 1, 1, hm, i0);
+    return CxLeafWideLoop<V, W, R, KV, true, false>(inRe, inIm, outRe, outIm, 1, os, hm, i0);
+  }
+  if (os == 1) return CxLeafWideLoop<V, W, R, KV, false, true>(inRe, inIm, outRe, outIm, is, 1, hm, i0);
+  return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm, i0);
+}
+
+// Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
+// per step (G W columns cover whole cache lines of every row, so each line
+// of the pass is read once and written once while it is at hand). Returns
+// the first column not done.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit, int G>
+inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
+                                        std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
+  constexpr int R1 = R - 1;
+  std::ptrdiff_t k = k0;
+  for (; k + G * W <= mm; k += G * W) {
+    V cr[G][R], ci[G][R], yr[G][R], yi[G][R];
+    Unroll<G>([&](auto g) __attribute__((always_inline)) {
+      const double *wc = twCos + (k + g * W - 1) * R1, *ws = twSin + (k + g * W - 1) * R1;
+      V c[R1 + W], t[R1 + W];  // room for the transposed blocks
+      Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
+        Unroll<W>([&](auto l) __attribute__((always_inline)) {
+          c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
+          t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
+        });
+        TransposeV<V, W>(c + b * W);
+        TransposeV<V, W>(t + b * W);
+      });
+      Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
+        constexpr int j = (R1 / W) * W + q;
+        c[j] = GatherV<V, W>(wc + j, R1);
+        t[j] = GatherV<V, W>(ws + j, R1);
+      });
+      // The twiddle products wait in cr, ci until every group is loaded.
+      Unroll<R>([&](auto j) __attribute__((always_inline)) {
+        const std::ptrdiff_t e = (k + g * W + j * mm) * s;
+        Cx<V> x;
+        if constexpr (kUnit) {
+          x = {LoadV<V>(re + e), LoadV<V>(im + e)};
+        } else {
+          x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
+        }
+        if constexpr (j == 0) {
+          cr[g][0] = x.re;
+          ci[g][0] = x.im;
+        } else {
+          const Cx<V> y = Twiddle(x, c[j - 1], t[j - 1]);
+          cr[g][j] = y.re;
+          ci[g][j] = y.im;
+        }
+      });
+    });
+    Unroll<G>([&](auto g) __attribute__((always_inline)) { KV(cr[g], ci[g], yr[g], yi[g], 1, 1); });
+    Unroll<R>([&](auto q) __attribute__((always_inline)) {
+      Unroll<G>([&](auto g) __attribute__((always_inline)) {
+        const std::ptrdiff_t e = (k + g * W + q * mm) * s;
+        if constexpr (kUnit) {
+          StoreV(re + e, yr[g][q]);
+          StoreV(im + e, yi[g][q]);
+        } else {
+          ScatterV<V, W>(re + e, s, yr[g][q]);
+          ScatterV<V, W>(im + e, s, yi[g][q]);
+        }
+      });
+    });
+  }
+  return k;
+}
+
+// Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddle rows; lane 0
+// (column 0, no twiddles) passes its inputs on untouched, by a lane select
+// after the products of the other lanes.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit>
+inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
+                               std::ptrdiff_t mm) {
+  constexpr int R1 = R - 1;
+  V cr[R], ci[R], yr[R], yi[R];
+  Unroll<R>([&](auto j) __attribute__((always_inline)) {
+    const std::ptrdiff_t e = j * mm * s;
+    Cx<V> x;
+    if constexpr (kUnit) {
+      x = {LoadV<V>(re + e), LoadV<V>(im + e)};
+    } else {
+      x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
+    }
+    if constexpr (j == 0) {
+      cr[0] = x.re;
+      ci[0] = x.im;
+    } else {
+      V c, t;
+      c[0] = 1.0;  // lane 0 is discarded
+      t[0] = 0.0;
+      Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
+        c[l + 1] = twCos[l * R1 + j - 1];
+        t[l + 1] = twSin[l * R1 + j - 1];
+      });
+      Cx<V> y = Twiddle(x, c, t);
+      y.re[0] = x.re[0];
+      y.im[0] = x.im[0];
+      cr[j] = y.re;
+      ci[j] = y.im;
+    }
+  });
+  KV(cr, ci, yr, yi, 1, 1);
+  Unroll<R>([&](auto q) __attribute__((always_inline)) {
+    const std::ptrdiff_t e = q * mm * s;
+    if constexpr (kUnit) {
+      StoreV(re + e, yr[q]);
+      StoreV(im + e, yi[q]);
+    } else {
+      ScatterV<V, W>(re + e, s, yr[q]);
+      ScatterV<V, W>(im + e, s, yi[q]);
+    }
+  });
+}
+
+// Columns 0..W-1, then eight columns per step, then W at a time. Returns the
+// first column not done; 0 (nothing done) when m < W.
+template <class V, int W, int R, CxWideKernelT<V> KV>
+inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
+                                    int32_t m) {
+  constexpr int G = 8 / W;
+  if (m < W) return 0;
+  if (stride == 1) {
+    CxTwiddleWideFirst<V, W, R, KV, true>(re, im, twCos, twSin, 1, m);
+    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, W);
+    return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  }
+  CxTwiddleWideFirst<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
+  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, W);
+}
+
+// The pass from column k on (k = 0: the whole pass), W columns at a time.
+template <class V, int W, int R, CxWideKernelT<V> KV>
+inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
+                                        const double *twSin, int32_t stride, int32_t m) {
+  if (k == 0) return CxTwiddleWide<V, W, R, KV>(re, im, twCos, twSin, stride, m);
+  if (stride == 1) return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, k);
+}
+
+// The large two-lane kernels with unit strides, one out-of-line copy each
+// with their cores inlined (flattened), so that the values pass through one
+// round of arrays instead of three.
+template <int R>
+__attribute__((noinline, flatten)) void CxFlatKernel2(const V2d *xr, const V2d *xi, V2d *yr, V2d *yi, std::ptrdiff_t,
+                                                      std::ptrdiff_t) {
+  if constexpr (R == 16) {
+    CxDFT16T<V2d>(xr, xi, yr, yi, 1, 1);
+  } else {
+    CxDFT32T<V2d>(xr, xi, yr, yi, 1, 1);
+  }
+}
+
+// The double remainders: leaf transforms from i on; twiddle columns from k
+// on, column 0 included when k is 0 (the columns are disjoint, so their
+// order is free).
+template <int R, CxKernelT<double> K>
+inline void CxLeafRest(std::ptrdiff_t i, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                       int32_t inStride, int32_t outStride, int32_t howmany) {
+  const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  for (; i < hm; ++i) K(inRe + i * is, inIm + i * is, outRe + i * R * os, outIm + i * R * os, hm * is, os);
+}
+template <int R, CxKernelT<double> K>
+inline void CxTwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin,
+                          int32_t stride, int32_t m) {
+  const std::ptrdiff_t s = stride, mm = m, M = mm * s;
+  if (k == 0) {
+    K(re, im, re, im, M, M);
+    k = 1;
+  }
+  for (; k < mm; ++k) {
+    const double *wc = twCos + (k - 1) * (R - 1), *ws = twSin + (k - 1) * (R - 1);
+    double cr[R], ci[R];
+    cr[0] = re[k * s];
+    ci[0] = im[k * s];
+    Unroll<R - 1>([&](auto jm1) __attribute__((always_inline)) {
+      constexpr int j = jm1 + 1;
+      const Cx<double> t = Twiddle(Load(re, im, (k + j * mm) * s), wc[j - 1], ws[j - 1]);
+      cr[j] = t.re;
+      ci[j] = t.im;
+    });
+    K(cr, ci, re + k * s, im + k * s, 1, M);
+  }
+}
+
+}  // namespace fftk
