@@ -48,7 +48,7 @@ int main(int argc, char **argv) {
     });
     // The engine's codelet: the wide one where there is one.
     const CxLeafFn wide = CxWideLeafCodelet(r);
-    const double nsWide = wide == nullptr ? ns : TimeNs([&] {
+    const double nsWide = wide == nullptr ? ns : MedianNs([&] {
       wide(xr.data(), xi.data(), yr.data(), yi.data(), 1, 1, howmany);
       gSink = yr[0];
     });
