@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fft/cx_wide.h"
+#include "fft/real_wide.h"
 #include "fft/fft.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
@@ -335,9 +336,11 @@ FFTTable *BuildFFTTable(int32_t n) {
     for (int32_t s = 0; s < t->stageCount; ++s) {
         if (t->kind[s] != kFFTCodelet) continue;
         const int32_t r = t->factor[s];
-        t->realLeaf[s] = RealLeafCodelets[r];
-        t->realTwiddle[s] = RealTwiddleCodelets[r];
         // The four-lane codelets where the CPU has them, same bits.
+        const RealLeafFn wideRealLeaf = RealWideLeafCodelet(r);
+        const RealTwiddleFn wideRealTwiddle = RealWideTwiddleCodelet(r);
+        t->realLeaf[s] = wideRealLeaf != nullptr ? wideRealLeaf : RealLeafCodelets[r];
+        t->realTwiddle[s] = wideRealTwiddle != nullptr ? wideRealTwiddle : RealTwiddleCodelets[r];
         const CxLeafFn wideLeaf = CxWideLeafCodelet(r);
         const CxTwiddleFn wideTwiddle = CxWideTwiddleCodelet(r);
         t->cxLeaf[s] = wideLeaf != nullptr ? wideLeaf : CxLeafCodelets[r];

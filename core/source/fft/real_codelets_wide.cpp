@@ -1,0 +1,74 @@
+// The four-lane power-of-two real codelets: the AVX2 loops of
+// real_codelets_avx2.cpp for the full groups of four, the double code of
+// the baseline codelets for the rest, and their selection by CPU feature.
+#include "fft/cx_wide.h"
+#include "fft/real_codelets_t.h"
+#include "fft/real_wide.h"
+
+namespace {
+
+// Leaf transforms from i on, one at a time (see RealLeafT).
+template <int R>
+void RealLeafRest(std::ptrdiff_t i, const double *in, double *out, int32_t inStride, int32_t outStride,
+                  int32_t howmany) {
+  const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  for (; i < hm; ++i) fftk::RealDFTRadixT<R>(in + i * is, out + i * R * os, hm * is, os);
+}
+
+// The pieces of a pass (see RealTwiddleT) other than the bin pairs 1..k-1:
+// bin 0, the pairs from k on, the middle bin. The pieces are disjoint, so
+// their order is free.
+template <int R>
+void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const double *twSin, int32_t stride,
+                     int32_t m) {
+  const std::ptrdiff_t s = stride, M = m, step = M * s;
+  constexpr std::ptrdiff_t row = R - 1;
+  fftk::RealDFTRadixT<R>(data, data, step, step);
+  for (; 2 * (k + 1) < M; k += 2)
+    fftk::RealTwiddlePairTwoLanes<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row,
+                                     s, step);
+  for (; 2 * k < M; ++k)
+    fftk::RealTwiddlePairRoutine<R, double>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row,
+                                            twSin + (k - 1) * row, step);
+  if (M % 2 == 0) {
+    const std::ptrdiff_t h = M / 2;
+    fftk::RealTwiddleMiddleRoutine<R, double>(data + h * s, twCos + (h - 1) * row, twSin + (h - 1) * row, step);
+  }
+}
+
+#define FFT_REAL_DEFINE_WIDE4(r)                                                                               \
+  void RealLeafWide##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {  \
+    if (howmany < 1) return;                                                                                 \
+    const std::ptrdiff_t i = fftk::RealLeafAvx2Loop##r(in, out, inStride, outStride, howmany);               \
+    RealLeafRest<r>(i, in, out, inStride, outStride, howmany);                                               \
+  }                                                                                                          \
+  void RealTwiddleWide##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
+    const std::ptrdiff_t k = fftk::RealTwiddleAvx2Loop##r(data, twCos, twSin, stride, m);                    \
+    RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                    \
+  }
+FFT_REAL_DEFINE_WIDE4(4) FFT_REAL_DEFINE_WIDE4(8) FFT_REAL_DEFINE_WIDE4(16) FFT_REAL_DEFINE_WIDE4(32)
+#undef FFT_REAL_DEFINE_WIDE4
+
+}  // namespace
+
+RealLeafFn RealWideLeafCodelet(int32_t r) {
+  if (!CxWideCodeletsAvailable()) return nullptr;
+  switch (r) {
+    case 4: return &RealLeafWide4;
+    case 8: return &RealLeafWide8;
+    case 16: return &RealLeafWide16;
+    case 32: return &RealLeafWide32;
+    default: return nullptr;
+  }
+}
+
+RealTwiddleFn RealWideTwiddleCodelet(int32_t r) {
+  if (!CxWideCodeletsAvailable()) return nullptr;
+  switch (r) {
+    case 4: return &RealTwiddleWide4;
+    case 8: return &RealTwiddleWide8;
+    case 16: return &RealTwiddleWide16;
+    case 32: return &RealTwiddleWide32;
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,137 @@
+// Wide loops of the power-of-two real codelets: W neighbouring leaf
+// transforms, or W neighbouring bin pairs of a twiddle pass, at once in the
+// lanes of a W-double vector type V, through the same kernel templates.
+// Every lane runs exactly the operations of the one-at-a-time code in the
+// same order, so the bits are those of the double instantiation; only the
+// data movement differs:
+//  - unit strides load and store whole vectors (the inputs of W neighbouring
+//    leaf transforms; positions k..k+W-1 of each block of a pass, and the
+//    partner positions m-k-W+1..m-k, lanes reversed);
+//  - the leaf's outputs go back with W by W transposes when the output
+//    stride is 1;
+//  - the twiddle rows of W bins are read row-wise and transposed.
+// The loops do the full groups of W only and return where they stopped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fft/cx_wide_t.h"
+#include "fft/real_codelets_t.h"
+
+namespace fftk {
+
+template <class V, int W>
+__attribute__((always_inline)) inline V ReverseV(const V &v) {
+  if constexpr (W == 2) {
+    typedef long long I2 __attribute__((vector_size(16)));
+    return __builtin_shuffle(v, I2{1, 0});
+  } else {
+    typedef long long I4 __attribute__((vector_size(32)));
+    return __builtin_shuffle(v, I4{3, 2, 1, 0});
+  }
+}
+
+// Leaf (see RealLeafT): transforms i..i+W-1 for every full group of W.
+template <class V, int W, int R, bool kUnitIn, bool kUnitOut>
+inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdiff_t is, std::ptrdiff_t os,
+                                       std::ptrdiff_t hm) {
+  const std::ptrdiff_t js = hm * is;
+  std::ptrdiff_t i = 0;
+  for (; i + W <= hm; i += W) {
+    V v[R];
+    const double *x = in + i * is;
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      if constexpr (kUnitIn) {
+        v[j] = LoadV<V>(x + j * js);
+      } else {
+        v[j] = GatherV<V, W>(x + j * js, is);
+      }
+    });
+    RealDFTRadixT<R>(v, v, 1, 1);
+    double *y = out + i * R * os;
+    if constexpr (kUnitOut && R % W == 0) {
+      // Lane l of v[k] is element k of transform i+l, at l*R + k.
+      Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
+        TransposeV<V, W>(v + b * W);
+        Unroll<W>([&](auto l) __attribute__((always_inline)) { StoreV(y + l * R + b * W, v[b * W + l]); });
+      });
+    } else {
+      Unroll<R>([&](auto k) __attribute__((always_inline)) { ScatterV<V, W>(y + k * os, R * os, v[k]); });
+    }
+  }
+  return i;
+}
+
+template <class V, int W, int R>
+inline std::ptrdiff_t RealLeafWide(const double *in, double *out, int32_t inStride, int32_t outStride,
+                                   int32_t howmany) {
+  const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
+  if (hm < W) return 0;
+  if (is == 1) {
+    if (os == 1) return RealLeafWideLoop<V, W, R, true, true>(in, out, 1, 1, hm);
+    return RealLeafWideLoop<V, W, R, true, false>(in, out, 1, os, hm);
+  }
+  if (os == 1) return RealLeafWideLoop<V, W, R, false, true>(in, out, is, 1, hm);
+  return RealLeafWideLoop<V, W, R, false, false>(in, out, is, os, hm);
+}
+
+// Twiddle pass (see RealTwiddleT): bin pairs k..k+W-1 from k = 1 while
+// 2 (k + W - 1) < m. Lane l holds bin k + l: Re at position k + l, Im at
+// m - k - l, twiddle row k + l - 1.
+template <class V, int W, int R, bool kUnit>
+inline std::ptrdiff_t RealTwiddleWideLoop(double *data, const double *twCos, const double *twSin, std::ptrdiff_t s,
+                                          std::ptrdiff_t mm) {
+  constexpr int R1 = R - 1;
+  const std::ptrdiff_t step = mm * s;
+  std::ptrdiff_t k = 1;
+  for (; 2 * (k + W - 1) < mm; k += W) {
+    const double *wc = twCos + (k - 1) * R1, *ws = twSin + (k - 1) * R1;
+    V c[R1 + W], t[R1 + W];  // room for the transposed blocks
+    Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
+      Unroll<W>([&](auto l) __attribute__((always_inline)) {
+        c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
+        t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
+      });
+      TransposeV<V, W>(c + b * W);
+      TransposeV<V, W>(t + b * W);
+    });
+    Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
+      constexpr int j = (R1 / W) * W + q;
+      c[j] = GatherV<V, W>(wc + j, R1);
+      t[j] = GatherV<V, W>(ws + j, R1);
+    });
+    double *pre = data + k * s;
+    double *pim = data + (mm - k) * s;  // lane 0; lane l at pim - l*s
+    V xr[R], xi[R], yr[R], yi[R];
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      if constexpr (kUnit) {
+        xr[j] = LoadV<V>(pre + j * step);
+        xi[j] = ReverseV<V, W>(LoadV<V>(pim - (W - 1) + j * step));
+      } else {
+        xr[j] = GatherV<V, W>(pre + j * step, s);
+        xi[j] = GatherV<V, W>(pim + j * step, -s);
+      }
+    });
+    RealPairCore<R>(xr, xi, c, t, yr, yi);
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      if constexpr (kUnit) {
+        StoreV(pre + j * step, yr[j]);
+        StoreV(pim - (W - 1) + j * step, ReverseV<V, W>(yi[j]));
+      } else {
+        ScatterV<V, W>(pre + j * step, s, yr[j]);
+        ScatterV<V, W>(pim + j * step, -s, yi[j]);
+      }
+    });
+  }
+  return k;
+}
+
+template <class V, int W, int R>
+inline std::ptrdiff_t RealTwiddleWide(double *data, const double *twCos, const double *twSin, int32_t stride,
+                                      int32_t m) {
+  if (stride == 1) return RealTwiddleWideLoop<V, W, R, true>(data, twCos, twSin, 1, m);
+  return RealTwiddleWideLoop<V, W, R, false>(data, twCos, twSin, stride, m);
+}
+
+}  // namespace fftk

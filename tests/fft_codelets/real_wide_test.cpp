@@ -1,0 +1,123 @@
+// The power-of-two real codelets with vector loads, transposed stores and
+// (where the CPU has AVX2) four lanes give the bits of one-at-a-time double
+// loops: every shape of batch and pass (remainders of one to three, unit and
+// non-unit strides, odd and even pass lengths) on data with signed zeros,
+// infinities and NaNs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "fft/codelets.h"
+#include "fft/cx_wide.h"
+#include "fft/real_codelets_t.h"
+#include "fft/real_wide.h"
+
+namespace {
+
+const double kGap = -12345.678;
+
+// Same bits, except that any NaN matches any NaN (the compiler may commute
+// the operands of + and *, which changes only which NaN is passed on).
+bool SameBits(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::vector<double> Data(std::mt19937_64 &g, std::size_t n, bool special) {
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> v(n);
+  for (double &x : v) x = u(g);
+  if (special) {
+    const double sp[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t e = 0; e < n; e += 5) v[e] = sp[(e / 5) % 5];
+  }
+  return v;
+}
+
+// Plain double loops, one transform or one bin pair at a time: the
+// reference bits.
+template <int R>
+void PlainLeaf(const double *in, double *out, int32_t is, int32_t os, int32_t hm) {
+  for (std::ptrdiff_t i = 0; i < hm; ++i)
+    fftk::RealDFTRadixT<R, double>(in + i * is, out + i * R * os, std::ptrdiff_t{hm} * is, os);
+}
+template <int R>
+void PlainTwiddle(double *data, const double *c, const double *s, int32_t stride, int32_t m) {
+  const std::ptrdiff_t st = stride, M = m, step = M * st, row = R - 1;
+  fftk::RealDFTRadixT<R, double>(data, data, step, step);
+  for (std::ptrdiff_t k = 1; 2 * k < M; ++k)
+    fftk::RealTwiddlePairBody<R, double>(data + k * st, data + (M - k) * st, c + (k - 1) * row, s + (k - 1) * row,
+                                         step);
+  if (M % 2 == 0)
+    fftk::RealTwiddleMiddleBody<R, double>(data + (M / 2) * st, c + (M / 2 - 1) * row, s + (M / 2 - 1) * row, step);
+}
+
+template <int R>
+void CheckAgainstPlain(RealLeafFn leaf, RealTwiddleFn twiddle, const char *what) {
+  std::mt19937_64 g(2000 + R);
+  for (bool special : {false, true}) {
+    for (int hm = 1; hm <= 11; ++hm)
+      for (int is : {1, 3})
+        for (int os : {1, 2}) {
+          const std::size_t nin = static_cast<std::size_t>(R) * hm * is, nout = static_cast<std::size_t>(R) * hm * os;
+          const std::vector<double> x = Data(g, nin, special);
+          std::vector<double> a(nout, kGap), b(a);
+          leaf(x.data(), a.data(), is, os, hm);
+          PlainLeaf<R>(x.data(), b.data(), is, os, hm);
+          for (std::size_t e = 0; e < nout; ++e)
+            ASSERT_TRUE(SameBits(a[e], b[e])) << what << " leaf " << R << " hm " << hm << " is " << is << " os "
+                                              << os << " at " << e;
+        }
+    for (int m = 1; m <= 24; ++m)
+      for (int stride : {1, 2}) {
+        const std::size_t n = static_cast<std::size_t>(R) * m * stride;
+        // Twiddle rows 0 .. m/2 - 1: any values do for bit identity.
+        const std::size_t rows = m / 2 > 0 ? m / 2 : 1;
+        const std::vector<double> c = Data(g, static_cast<std::size_t>(R - 1) * rows, false);
+        const std::vector<double> s = Data(g, c.size(), false);
+        std::vector<double> u = Data(g, n, special);
+        for (std::size_t e = 0; e < n; ++e)
+          if (e % stride != 0) u[e] = kGap;
+        std::vector<double> v(u);
+        twiddle(u.data(), c.data(), s.data(), stride, m);
+        PlainTwiddle<R>(v.data(), c.data(), s.data(), stride, m);
+        for (std::size_t e = 0; e < n; ++e)
+          ASSERT_TRUE(SameBits(u[e], v[e])) << what << " twiddle " << R << " m " << m << " stride " << stride
+                                            << " at " << e;
+      }
+  }
+}
+
+template <int R>
+void CheckRadix() {
+  CheckAgainstPlain<R>(RealLeafCodelets[R], RealTwiddleCodelets[R], "baseline");
+  if (CxWideCodeletsAvailable()) {
+    ASSERT_NE(RealWideLeafCodelet(R), nullptr);
+    ASSERT_NE(RealWideTwiddleCodelet(R), nullptr);
+    CheckAgainstPlain<R>(RealWideLeafCodelet(R), RealWideTwiddleCodelet(R), "avx2");
+  }
+}
+
+TEST(RealWideCodelets, PowerOfTwoRadicesGiveThePlainBits) {
+  CheckRadix<4>();
+  CheckRadix<8>();
+  CheckRadix<16>();
+  CheckRadix<32>();
+  if (!CxWideCodeletsAvailable()) GTEST_SKIP() << "no AVX2 on this CPU: four-lane codelets not checked";
+}
+
+TEST(RealWideCodelets, OnlyRadices4To32HaveWideCodelets) {
+  for (int r = 0; r < kCodeletTableSize; ++r) {
+    const bool wide = r == 4 || r == 8 || r == 16 || r == 32;
+    EXPECT_EQ(RealWideLeafCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
+    EXPECT_EQ(RealWideTwiddleCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
+  }
+}
+
+}  // namespace
