@@ -12,34 +12,18 @@
 #include <vector>
 
 #include "fft/codelets.h"
+#include "wide_test_data.h"
 #include "fft/cx_codelets_t.h"
 #include "fft/cx_kernels.h"
 #include "fft/cx_wide.h"
 
 namespace {
 
-const double kGap = -12345.678;
+using widetest::kGap;
+using widetest::SameBits;
 
-// Same bits, except that any NaN matches any NaN: the compiler may commute
-// the operands of + and *, which changes only which NaN an operation passes
-// on (sign and payload), never a number.
-bool SameBits(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Mostly random values, with a few exact zeros of both signs, infinities and
-// NaNs (whose propagation and signs of zero show any change of operation).
 std::vector<double> Data(std::mt19937_64 &g, std::size_t n, bool special) {
-  std::uniform_real_distribution<double> u(-1, 1);
-  std::vector<double> v(n);
-  for (double &x : v) x = u(g);
-  if (special) {
-    const double sp[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (std::size_t e = 0; e < n; e += 7) v[e] = sp[(e / 7) % 5];
-  }
-  return v;
+  return widetest::Data(g, n, special, 7);
 }
 
 // Plain double loops: the reference bits.

@@ -13,31 +13,18 @@
 #include <vector>
 
 #include "fft/codelets.h"
+#include "wide_test_data.h"
 #include "fft/cx_wide.h"
 #include "fft/real_codelets_t.h"
 #include "fft/real_wide.h"
 
 namespace {
 
-const double kGap = -12345.678;
-
-// Same bits, except that any NaN matches any NaN (the compiler may commute
-// the operands of + and *, which changes only which NaN is passed on).
-bool SameBits(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using widetest::kGap;
+using widetest::SameBits;
 
 std::vector<double> Data(std::mt19937_64 &g, std::size_t n, bool special) {
-  std::uniform_real_distribution<double> u(-1, 1);
-  std::vector<double> v(n);
-  for (double &x : v) x = u(g);
-  if (special) {
-    const double sp[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (std::size_t e = 0; e < n; e += 5) v[e] = sp[(e / 5) % 5];
-  }
-  return v;
+  return widetest::Data(g, n, special, 5);
 }
 
 // Plain double loops, one transform or one bin pair at a time: the
