@@ -97,6 +97,27 @@ inline void CxDFT4WideT(const T *xr, const T *xi, T *yr, T *yi, std::ptrdiff_t i
 
 // Leaf: transforms i..i+W-1 of the batch (see CxLeafT) for every full group
 // of W; returns the first transform not done.
+// Loads the twiddle rows of W neighbouring columns (rows of r1 values, one
+// row per column, starting at wc and ws) so that c[j] and t[j] hold twiddle j
+// of the W columns, one per lane: whole blocks are loaded row by row and
+// transposed, the last r1 % W twiddles gathered. c and t have room for r1 + W.
+template <class V, int W, int R1>
+__attribute__((always_inline)) inline void LoadTwiddleColumnsV(const double *wc, const double *ws, V *c, V *t) {
+  Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
+    Unroll<W>([&](auto l) __attribute__((always_inline)) {
+      c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
+      t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
+    });
+    TransposeV<V, W>(c + b * W);
+    TransposeV<V, W>(t + b * W);
+  });
+  Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
+    constexpr int j = (R1 / W) * W + q;
+    c[j] = GatherV<V, W>(wc + j, R1);
+    t[j] = GatherV<V, W>(ws + j, R1);
+  });
+}
+
 template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnitIn, bool kUnitOut>
 inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
@@ -163,19 +184,7 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
     Unroll<G>([&](auto g) __attribute__((always_inline)) {
       const double *wc = twCos + (k + g * W - 1) * R1, *ws = twSin + (k + g * W - 1) * R1;
       V c[R1 + W], t[R1 + W];  // room for the transposed blocks
-      Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
-        Unroll<W>([&](auto l) __attribute__((always_inline)) {
-          c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
-          t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
-        });
-        TransposeV<V, W>(c + b * W);
-        TransposeV<V, W>(t + b * W);
-      });
-      Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
-        constexpr int j = (R1 / W) * W + q;
-        c[j] = GatherV<V, W>(wc + j, R1);
-        t[j] = GatherV<V, W>(ws + j, R1);
-      });
+      LoadTwiddleColumnsV<V, W, R1>(wc, ws, c, t);
       // The twiddle products wait in cr, ci until every group is loaded.
       Unroll<R>([&](auto j) __attribute__((always_inline)) {
         const std::ptrdiff_t e = (k + g * W + j * mm) * s;

@@ -88,19 +88,7 @@ inline std::ptrdiff_t RealTwiddleWideLoop(double *data, const double *twCos, con
   for (; 2 * (k + W - 1) < mm; k += W) {
     const double *wc = twCos + (k - 1) * R1, *ws = twSin + (k - 1) * R1;
     V c[R1 + W], t[R1 + W];  // room for the transposed blocks
-    Unroll<R1 / W>([&](auto b) __attribute__((always_inline)) {
-      Unroll<W>([&](auto l) __attribute__((always_inline)) {
-        c[b * W + l] = LoadV<V>(wc + l * R1 + b * W);
-        t[b * W + l] = LoadV<V>(ws + l * R1 + b * W);
-      });
-      TransposeV<V, W>(c + b * W);
-      TransposeV<V, W>(t + b * W);
-    });
-    Unroll<R1 % W>([&](auto q) __attribute__((always_inline)) {
-      constexpr int j = (R1 / W) * W + q;
-      c[j] = GatherV<V, W>(wc + j, R1);
-      t[j] = GatherV<V, W>(ws + j, R1);
-    });
+    LoadTwiddleColumnsV<V, W, R1>(wc, ws, c, t);
     double *pre = data + k * s;
     double *pim = data + (mm - k) * s;  // lane 0; lane l at pim - l*s
     V xr[R], xi[R], yr[R], yi[R];
