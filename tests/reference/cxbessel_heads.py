@@ -2,7 +2,7 @@
 """Reference values for the complex Bessel head tests (spherical functions,
 Airy functions, values returned with the loss-of-significance warning).
 
-  /usr/bin/python3 tests/reference/cxbessel_heads.py > tests/exports/ref_cxbessel_heads.inc
+  /usr/bin/python3 tests/reference/cxbessel_heads.py > tests/exports_special/ref_cxbessel_heads.inc
 
 mpmath at 60 digits. Spherical functions are sqrt(pi/2)/sqrt(z) times the cylinder
 function of order n + 1/2 on the principal branch (arg z = pi on the negative

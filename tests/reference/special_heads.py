@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reference values for the smoke table of the special-function heads
-(tests/exports/special_functions_test.cpp): one value per export and case,
+(tests/exports_special/special_functions_test.cpp): one value per export and case,
 mpmath at 30 digits. Regenerate:
-/usr/bin/python3 tests/reference/special_heads.py > tests/exports/ref_special_heads.inc
+/usr/bin/python3 tests/reference/special_heads.py > tests/exports_special/ref_special_heads.inc
 """
 import mpmath as mp
 

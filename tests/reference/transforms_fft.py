@@ -2,7 +2,7 @@
 """FFT head references from numpy.fft (fft, ifft, rfft rearranged to
 half-complex order, irfft, fft2, ifft2, fftshift).
 
-Regenerate: /usr/bin/python3 tests/reference/transforms_fft.py > tests/exports/ref_transforms_fft.inc
+Regenerate: /usr/bin/python3 tests/reference/transforms_fft.py > tests/exports_transforms/ref_transforms_fft.inc
 
 Kinds and parameters (p):
   re80, cx80     n, offset, length, shift   forward of signal(n,1) / csignal(n,2)

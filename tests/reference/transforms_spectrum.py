@@ -2,7 +2,7 @@
 """Spectrum, cross-spectrum, Hartley and Hilbert references from numpy.fft
 and scipy.signal.hilbert.
 
-Regenerate: /usr/bin/python3 tests/reference/transforms_spectrum.py > tests/exports/ref_transforms_spectrum.inc
+Regenerate: /usr/bin/python3 tests/reference/transforms_spectrum.py > tests/exports_transforms/ref_transforms_spectrum.inc
 
 Kinds (p = {n}): spec |fft(x)|^2/n^2; cxspec |fft(z)|^2/n^2; cross conj(X) Y/n^2
 of x, y; cxcross conj(Z) W/n^2 of z, w; fht Re X - Im X; ifht (Re X - Im X)/n;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "exports/export.h"
-#include "exports/transforms_head.h"
+#include "exports/transforms/transforms_head.h"
 #include "fft/fft.h"
 #include "runtime/alloc.h"
 #include "runtime/frame.h"

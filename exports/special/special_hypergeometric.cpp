@@ -1,7 +1,7 @@
 // Heads of the confluent and Gauss hypergeometric functions and of the
 // real-order modified Bessel function: each writes its result through its
 // pointer and reports no status.
-#include "export.h"
+#include "exports/export.h"
 #include "special/bessel.h"
 #include "special/hypergeometric.h"
 

@@ -4,7 +4,7 @@
 // head's output (the in-place array itself for the in-place heads); a failed
 // resize is reported as -20001.
 #include "exports/export.h"
-#include "exports/transforms_head.h"
+#include "exports/transforms/transforms_head.h"
 #include "runtime/frame.h"
 #include "transforms/callsite.h"
 #include "transforms/spectrum.h"

@@ -1,6 +1,6 @@
 // Heads of the Bessel and Airy functions of real argument: each writes its
 // result through its out-parameters and reports no status.
-#include "export.h"
+#include "exports/export.h"
 #include "special/bessel.h"
 
 #include <cstdint>

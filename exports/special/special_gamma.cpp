@@ -1,6 +1,6 @@
 // Heads of the gamma, beta and factorial functions: each writes one double
 // through its out-parameter and reports no status.
-#include "export.h"
+#include "exports/export.h"
 #include "special/gamma.h"
 
 #include <cmath>

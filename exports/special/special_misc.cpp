@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "export.h"
+#include "exports/export.h"
 #include "special/elliptic.h"
 #include "special/errorfn.h"
 #include "special/expint.h"
