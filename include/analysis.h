@@ -37,11 +37,24 @@ enum {
     ANALYSIS_TYPE_BYTE = 5
 };
 
-/* Complex float64: real part, then imaginary part. */
-typedef struct {
+/* Complex float64: real part, then imaginary part. The library's sources
+ * define the same type; the guard lets both be included together. */
+#ifndef ANALYSIS_COMPLEX_DEFINED
+#define ANALYSIS_COMPLEX_DEFINED
+typedef struct AnalysisComplex {
     double re;
     double im;
 } AnalysisComplex;
+#endif
+
+/* Complex float32: real part, then imaginary part. */
+#ifndef ANALYSIS_COMPLEX_FLOAT_DEFINED
+#define ANALYSIS_COMPLEX_FLOAT_DEFINED
+typedef struct AnalysisComplexFloat {
+    float re;
+    float im;
+} AnalysisComplexFloat;
+#endif
 
 /* The host's error record: uint8 status at byte 0 (non-zero: an error is
  * already set), int32 code at byte 4. The library's own sources define the
@@ -72,7 +85,9 @@ int32_t UninitializeAnalysisWorkspaceH(ErrorCluster *err);
 /* One interval of the general histogram (24 bytes; padding not read).
  * inclusion 0: lower <= v < upper; 1: lower < v <= upper;
  * 2: lower <= v <= upper; 3: lower < v < upper; other: every value. */
-typedef struct {
+#ifndef ANALYSIS_GENHIST_RECORDS_DEFINED
+#define ANALYSIS_GENHIST_RECORDS_DEFINED
+typedef struct GenHistInterval {
     double lower;
     double upper;
     int32_t inclusion;
@@ -81,11 +96,12 @@ typedef struct {
 
 /* Summary of the general histogram: values in no interval, values below the
  * first interval, values above the last interval. */
-typedef struct {
+typedef struct GenHistSummary {
     int32_t inNoInterval;
     int32_t belowFirst;
     int32_t aboveLast;
 } GenHistSummary;
+#endif
 
 int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err);
 int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err);
@@ -170,11 +186,14 @@ int32_t Contingency_head(HostArrayHandle table, double *chi2, double *p, int32_t
  * effect (two-way: A, B, AB, error; three-way: A, B, C, AB, AC, BC, ABC,
  * error); columns SS, df, MS, F and, for the _2017 exports, the critical F.
  * Level counts: |k| levels, a negative count declares a random factor. */
-typedef struct {
+#ifndef ANALYSIS_ANOVA_TABLE_DEFINED
+#define ANALYSIS_ANOVA_TABLE_DEFINED
+typedef struct AnovaTable {
     int32_t rows;
     int32_t columns;
     double data[1]; /* rows * columns values */
 } AnovaTable;
+#endif
 
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,

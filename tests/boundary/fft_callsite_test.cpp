@@ -14,7 +14,7 @@
 #include "fft/fft.h"
 #include "runtime/mutex.h"
 #include "standin_host.h"
-#include "transforms/callsite.h"
+#include "boundary/fft_callsite.h"
 #include "transforms/spectrum.h"
 
 // The call-site driver is observed through the test build's table hook.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/alloc.h"
-#include "runtime/frame.h"
+#include "boundary/frame.h"
 #include "support/failure_sweep.h"
 #include "support/host_array.h"
 
