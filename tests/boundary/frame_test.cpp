@@ -167,3 +167,34 @@ TEST(Frame, CodeMerging) {
 }
 
 }  // namespace
+
+namespace {
+
+// Declaring more outputs, scalars or records than the frame holds is a
+// programming error that must never pass unnoticed: test builds abort on the
+// spot, other builds fail the call with -20999.
+TEST(FrameDeathTest, OverflowIsNeverSilent) {
+    auto tooManyOutputs = [] {
+        HostArray o = HostArray::Output<double>();
+        return CodeHead([&](Frame &f) -> errnum {
+            for (int k = 0; k <= Frame::kMaxOutputs; ++k) f.output1D<double>(o);
+            return kOk;
+        });
+    };
+    auto tooManyScalars = [] {
+        double d = 0;
+        return CodeHead([&](Frame &f) -> errnum {
+            for (int k = 0; k <= Frame::kMaxScalars; ++k) f.scalar(&d);
+            return kOk;
+        });
+    };
+#ifdef ANALYSIS_TEST_HOOKS
+    EXPECT_DEATH(tooManyOutputs(), "more output arrays");
+    EXPECT_DEATH(tooManyScalars(), "more double outputs");
+#else
+    EXPECT_EQ(tooManyOutputs(), kErrInternal);
+    EXPECT_EQ(tooManyScalars(), kErrInternal);
+#endif
+}
+
+}  // namespace
