@@ -359,6 +359,62 @@ int32_t InvDCT_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cel
 int32_t DST_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
 int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 
+/* ---- Transforms: chirp-z transforms and the zoom DFT ------------------- */
+
+/* ChirpZT_head, CxChirpZT_head: the z-transform of x on a spiral of M points
+ * (M < 1: M = x's length),
+ *   out[k] = sum_{j<n} x[j] A^(-j) W^(j k),  k = 0 .. M-1
+ * (scipy.signal.czt(x, M, W, A)); A = 1, W = exp(-2 pi i / n), M = n gives
+ * the DFT. method 0 sums directly (n M complex powers), 1 uses Bluestein's
+ * FFT convolution. Powers are formed in polar form with the angle reduced
+ * exactly, so long transforms keep their accuracy.
+ * InvChirpZT_head: the N coefficients (N < 1: N = X's length) of the
+ * polynomial whose values at the nodes A^(-1) W^k are X (the inverse of the
+ * forward transform when N = n); with N below X's length, the N values
+ * around the node nearest the unit circle are used.
+ * A and W are read through their pointers (null reads as NaN).
+ * Codes: 0; -20003 empty input; -20061 method other than 0 or 1; -20068 A
+ * or W not finite; -20141 A or W zero, or W^k = 1 for some 0 < k < N in the
+ * inverse (coinciding nodes); -20008 N above X's length; -20010 n+M+n-1
+ * beyond the int32 range (Bluestein); -20001 memory or a failed resize. A
+ * negative result empties out.
+ * Accuracy (relative to the largest output): scipy's czt to 1e-12 on
+ * spirals and arcs; long-double sums to 1e-12 (direct method always,
+ * Bluestein where |W|^((n+M)^2/2) stays moderate: on tight spirals its
+ * chirp spreads over many decades and it keeps fewer digits, e.g. 1e-7 for
+ * |W| = 0.998, n + M = 270); the DFT case equals the FFT to 1e-15 n + 1e-14 (the
+ * rounding of W amplified by the exponents j k); the inverse returns x to
+ * 1e-14 on full unit circles and to about 10 cond eps otherwise, cond being
+ * that of the nodes' Vandermonde matrix. */
+int32_t ChirpZT_head(HostArrayHandle x, const AnalysisComplex *A, const AnalysisComplex *W, int32_t M, int32_t method,
+                     HostArrayHandle out);
+int32_t CxChirpZT_head(HostArrayHandle x, const AnalysisComplex *A, const AnalysisComplex *W, int32_t M,
+                       int32_t method, HostArrayHandle out);
+int32_t InvChirpZT_head(HostArrayHandle X, const AnalysisComplex *A, const AnalysisComplex *W, int32_t N,
+                        HostArrayHandle out);
+
+/* ReDZTH, CxDZTH: count bins, from bin start (taken modulo T, start may be
+ * negative), of the T = M L point DFT of x folded (longer than T) or
+ * zero-padded to T samples,
+ *   out[k] = sum_i x[i] exp(-2 pi i (start+k) i / T),
+ * through L FFTs of length M; x itself is never modified. The cell keeps the
+ * FFT table of length M (plain form: host cell with RTSetCleanupProc; _IDP
+ * form: record released by TransformUnreserveProc).
+ * Codes: 0 (also for an empty x, with an empty out); -20021 L below 1;
+ * -20115 M or count below 1; -20010 M L beyond the int32 range; -20001
+ * memory or a table; a failed resize returns the host's own status. A
+ * negative result empties out.
+ * Accuracy: equal to the FFT bins it zooms on to 1e-14 relative to the
+ * largest bin. */
+int32_t ReDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+               InstanceCell *cell);
+int32_t CxDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+               InstanceCell *cell);
+int32_t ReDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+                   InstanceCell *cell);
+int32_t CxDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+                   InstanceCell *cell);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
