@@ -400,7 +400,7 @@ int32_t InvChirpZT_head(HostArrayHandle X, const AnalysisComplex *A, const Analy
  * through L FFTs of length M; x itself is never modified. The cell keeps the
  * FFT table of length M (plain form: host cell with RTSetCleanupProc; _IDP
  * form: record released by TransformUnreserveProc).
- * Codes: 0 (also for an empty x, with an empty out); -20021 L below 1;
+ * Codes: 0; -20003 empty x; -20021 L below 1;
  * -20115 M or count below 1; -20010 M L beyond the int32 range; -20001
  * memory or a table; a failed resize returns the host's own status. A
  * negative result empties out.

@@ -40,10 +40,7 @@ errnum ZoomHead(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t 
         if (L < 1) return kErrMomentOrder;  // a decimation factor below 1
         if (count < 1 || M < 1) return kErrTransformLength;
         const InArray<T> in = ReadInput1D<T>(x);
-        if (in.empty()) {
-            f.empty(o);
-            return kOk;
-        }
+        if (in.empty()) return kErrEmptyInput;  // nothing to zoom on is an error, not a success
         if (static_cast<int64_t>(M) * L > INT32_MAX) return kErrLengthTooLarge;
         FFTTable *table = nullptr;
         errnum rc = EnsureHeadTable(cell, idp, M, &table);

@@ -218,7 +218,7 @@ TEST(ZoomDFTHeads, ChecksAndCallSites) {
         EXPECT_EQ(rc, code) << L << " " << M << " " << count;
     }
     EXPECT_TRUE(Zoom(empty, true, 1, 4, 0, 4, &rc).empty());
-    EXPECT_EQ(rc, 0) << "an empty signal gives an empty output and 0";
+    EXPECT_EQ(rc, -20003) << "an empty signal is refused, not reported as success";
     // The _IDP cell keeps the table of length M; the plain cell registers it.
     InstanceCell idp = nullptr, plain = nullptr;
     Zoom(x, false, 3, 4, 0, 5, &rc, &idp);
