@@ -232,14 +232,41 @@ int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 /* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
 
-/* Releases the record an _IDP transform head keeps in its cell; always 0. */
+/* Per-call-site tables. Every transform head keeps, for its call site, the
+ * FFT table of the length it last used, so a repeated call of the same
+ * length builds nothing. The plain heads take the address of a host cell
+ * that holds the library's record (its release is registered with the
+ * host's RTSetCleanupProc when it is made, withdrawn if the head drops it);
+ * the _IDP heads take the address of a cell whose record the host gives
+ * back with TransformUnreserveProc.
+ * TransformUnreserveProc: releases the _IDP record in *cell (its table
+ * references too) and clears the cell; a null cell address or a cell that
+ * holds null is left alone. Always 0. */
 int32_t TransformUnreserveProc(InstanceCell *cell);
 
-/* One-dimensional FFTs. Forward transforms are unscaled, inverse ones scale
- * by 1/n. offset/length select (and zero-pad) the block transformed; shift
- * non-zero gives centred order. The plain forms keep their FFT table in the
- * host cell (registered with RTSetCleanupProc), the _IDP forms in a record
- * released by TransformUnreserveProc. */
+/* One-dimensional FFTs:  X[k] = sum_{j<n} x[j] exp(-2 pi i j k / n)
+ * (numpy.fft.fft), unscaled; the inverses scale by 1/n (numpy.fft.ifft).
+ * ReKWFFTH80 / CxKWFFTH80: the FFT of the `length` samples of x from
+ * `offset` on (zero-padded past x's end) into `length` complex bins.
+ *   Checks: x empty -20003; offset < 0 or >= x's length -20017; length < 1
+ *   -20115. ReKWFFTH / CxKWFFTH: offset 0, length = x's length, no shift.
+ * ReKWFFTHCH: the real FFT in half-complex order: out[0] = Re X0,
+ *   out[k] = Re Xk (1 <= k <= n/2), out[n-k] = Im Xk (1 <= k < n/2).
+ * InvReKWFFTHCH: the inverse of that order (scaled by 1/n); y is not
+ *   changed (the head works on a copy).
+ * InvReKWFFTH80 / InvReKWFFTH: the real signal whose spectrum has X's bins
+ *   0 .. n/2 (the other bins and the imaginary parts of bins 0 and n/2 are
+ *   not read: X is taken as the spectrum of a real signal).
+ * InvCxKWFFTH80 / InvCxKWFFTH: the inverse complex FFT.
+ * shift != 0: the spectrum in centred order (index j holds bin
+ *   (j - n/2) mod n, n/2 rounded down), for the forward outputs and the
+ *   inverse inputs.
+ * Codes: 0; -20003, -20017, -20115 as above; -20001 a table or scratch that
+ * cannot be had; a failed resize returns the host's own status. Every
+ * non-zero result empties out.
+ * Accuracy: relative rms error at most 2e-16 log2 n (measured over every
+ * n <= 1200 and 1081, 2209, 2809, 65537, 2^20 against long-double DFTs:
+ * at most 0.94 of that bound; max error 2.4e-15 of max |X|). */
 int32_t ReKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                    int32_t shift);
 int32_t ReKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -261,8 +288,22 @@ int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cel
                        int32_t shift);
 int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 
-/* Two-dimensional FFTs of row-major matrices. The plain forms take one cell
- * for the columns length and one for the rows length. */
+/* Two-dimensional FFTs of row-major matrices (numpy.fft.fft2): every row
+ * through a transform of length cols, then every column through one of
+ * length rows; the inverses scale by 1/(rows cols).
+ * ReFFT2D_H / CxFFT2D_H: the rows x cols block of x whose corner is
+ *   (rowOffset, colOffset), zero-padded where x ends and cut where it is
+ *   larger, into a rows x cols complex matrix; shift != 0 centres both axes.
+ *   Checks: x with no row or column -20003; an offset at or beyond x's size
+ *   (or negative) -20017; rows or cols below 1 -20008; rows x cols above
+ *   INT32_MAX -20001.
+ * ReInvFFT2D_H: the real matrix whose spectrum is X (each column read from
+ *   entries 0 .. rows/2, X taken as the spectrum of a real matrix);
+ *   CxInvFFT2D_H: the complex inverse; X in centred order when shift != 0.
+ * The plain forms take one cell for the columns length and one for the rows
+ * length; the _IDP forms keep both in one record.
+ * Codes and accuracy as the one-dimensional heads (the bound with
+ * log2(rows cols)). */
 int32_t ReFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                   int32_t shift, HostArrayHandle out, InstanceCell *colsCell, InstanceCell *rowsCell);
 int32_t CxFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
@@ -278,9 +319,22 @@ int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, i
 int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 
-/* Two-sided power and cross spectra (normalised by 1/n^2), the fast Hartley
- * transform and its inverse, the Hilbert transform and its inverse. SpectrumH,
- * FHTH, InvFHTH and the Hilbert heads work in place on x. */
+/* Spectra, two-sided and indexed by FFT bin (element k is frequency k/n of
+ * the sampling rate, the upper half the negative frequencies), normalised by
+ * 1/n^2:
+ *   SpectrumH (in place on x), CxSpectrumH:  |X_k|^2 / n^2;
+ *   CrossSpectrumH, CxCrossSpectrumH:        conj(X_k) Y_k / n^2.
+ * Hartley: FHTH (in place) H_k = Re X_k - Im X_k, unscaled; InvFHTH the same
+ * scaled by 1/n (its own inverse).
+ * Hilbert: FastHilbertTransformH (in place) the inverse DFT of
+ * -i sign(k) X_k with the DC and Nyquist bins removed (cos becomes sin);
+ * InvFastHilbertTransformH its negation.
+ * Codes: 0; -20003 an empty array (for the cross spectra y is tested
+ * first); -20002 x and y of different sizes; -20001 a table, scratch or a
+ * failed resize. A negative result empties the output (the in-place array
+ * itself for the in-place heads).
+ * Accuracy: that of the FFT; spectra to 4e-16 log2 n relative to the
+ * largest bin. */
 int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
 int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
