@@ -28,38 +28,42 @@ enum ParamRule : uint8_t {
     kDefaultIfNaNOrNeg,  // NaN or a negative value gives the default
 };
 
-// Each core for real and complex samples, so that one template adapter per
-// kind serves both.
-errnum CosSum(double *x, sizenum n, intnum k, intnum s) { return zmAllCosWin(x, n, k, s); }
-errnum CosSum(complexnum *x, sizenum n, intnum k, intnum s) { return zmCxAllCosWin(x, n, k, s); }
-errnum Triangle(double *x, sizenum n) { return zmTriangleWin(x, n); }
-errnum Triangle(complexnum *x, sizenum n) { return zmCxTriangleWin(x, n); }
-errnum BartHann(double *x, sizenum n) { return zmBartHannWin(x, n, nullptr); }
-errnum BartHann(complexnum *x, sizenum n) { return zmCxBartHannWin(x, n, nullptr); }
-errnum Bohman(double *x, sizenum n) { return zmBohmanWin(x, n, nullptr); }
-errnum Bohman(complexnum *x, sizenum n) { return zmCxBohmanWin(x, n, nullptr); }
-errnum Parzen(double *x, sizenum n) { return zmParzenWin(x, n, nullptr); }
-errnum Parzen(complexnum *x, sizenum n) { return zmCxParzenWin(x, n, nullptr); }
-errnum Welch(double *x, sizenum n) { return zmWelchWin(x, n, nullptr); }
-errnum Welch(complexnum *x, sizenum n) { return zmCxWelchWin(x, n, nullptr); }
-errnum Kaiser(double *x, sizenum n, double p) { return zmKaiser(x, n, p); }
-errnum Kaiser(complexnum *x, sizenum n, double p) { return zmCxKaiser(x, n, p); }
-errnum DolCheby(double *x, sizenum n, intnum s, double p) { return zmDolChebyWin(x, n, s, p); }
-errnum DolCheby(complexnum *x, sizenum n, intnum s, double p) { return zmCxDolChebyWin(x, n, s, p); }
-errnum Gauss(double *x, sizenum n, intnum s, double p) { return zmGaussWin(x, n, s, p); }
-errnum Gauss(complexnum *x, sizenum n, intnum s, double p) { return zmCxGaussWin(x, n, s, p); }
-errnum Taper(double *x, sizenum n, double p) { return zmCosTapered(x, n, p); }
-errnum Taper(complexnum *x, sizenum n, double p) { return zmCxCosTapered(x, n, p); }
-errnum Force(double *x, sizenum n, double p) { return zmForceWin(x, n, p); }
-errnum Force(complexnum *x, sizenum n, double p) { return zmCxForceWin(x, n, p); }
-errnum Exponential(double *x, sizenum n, double p) { return zmExpWin(x, n, p); }
-errnum Exponential(complexnum *x, sizenum n, double p) { return zmCxExpWin(x, n, p); }
-
 // Periodic window of a kind applied in place, parameter already resolved.
 template <class T>
 using PeriodicMaker = errnum (*)(T *x, sizenum n, double p);
 // A kind's own symmetric window (Dolph-Chebyshev, Gaussian) into w.
 using SymmetricMaker = errnum (*)(double *w, sizenum n, double p);
+
+// One adapter per core signature, so that every kind's real and complex
+// cores fit PeriodicMaker: no parameter, a null destination, the parameter,
+// or the periodic flag (0) and the parameter.
+template <class T>
+errnum Call(errnum (*core)(T *, sizenum), T *x, sizenum n, double) {
+    return core(x, n);
+}
+template <class T>
+errnum Call(errnum (*core)(T *, sizenum, T *), T *x, sizenum n, double) {
+    return core(x, n, nullptr);
+}
+template <class T>
+errnum Call(errnum (*core)(T *, sizenum, double), T *x, sizenum n, double p) {
+    return core(x, n, p);
+}
+template <class T>
+errnum Call(errnum (*core)(T *, sizenum, intnum, double), T *x, sizenum n, double p) {
+    return core(x, n, 0, p);
+}
+
+template <auto Real, auto Complex>
+struct Cores {
+    template <class T>
+    static errnum Periodic(T *x, sizenum n, double p) {
+        if constexpr (std::is_same_v<T, double>)
+            return Call(Real, x, n, p);
+        else
+            return Call(Complex, x, n, p);
+    }
+};
 
 template <class T>
 errnum RectangleP(T *, sizenum, double) {
@@ -67,54 +71,13 @@ errnum RectangleP(T *, sizenum, double) {
 }
 template <int K, class T>
 errnum CosSumP(T *x, sizenum n, double) {
-    return CosSum(x, n, K, 0);
+    if constexpr (std::is_same_v<T, double>)
+        return zmAllCosWin(x, n, K, 0);
+    else
+        return zmCxAllCosWin(x, n, K, 0);
 }
-template <class T>
-errnum TriangleP(T *x, sizenum n, double) {
-    return Triangle(x, n);
-}
-template <class T>
-errnum BartHannP(T *x, sizenum n, double) {
-    return BartHann(x, n);
-}
-template <class T>
-errnum BohmanP(T *x, sizenum n, double) {
-    return Bohman(x, n);
-}
-template <class T>
-errnum ParzenP(T *x, sizenum n, double) {
-    return Parzen(x, n);
-}
-template <class T>
-errnum WelchP(T *x, sizenum n, double) {
-    return Welch(x, n);
-}
-template <class T>
-errnum DolChebyP(T *x, sizenum n, double p) {
-    return DolCheby(x, n, 0, p);
-}
-template <class T>
-errnum GaussP(T *x, sizenum n, double p) {
-    return Gauss(x, n, 0, p);
-}
-template <class T>
-errnum KaiserP(T *x, sizenum n, double p) {
-    return Kaiser(x, n, p);
-}
-template <class T>
-errnum TaperP(T *x, sizenum n, double p) {
-    return Taper(x, n, p);
-}
-template <class T>
-errnum ForceP(T *x, sizenum n, double p) {
-    return Force(x, n, p);
-}
-template <class T>
-errnum ExponentialP(T *x, sizenum n, double p) {
-    return Exponential(x, n, p);
-}
-errnum DolChebyS(double *w, sizenum n, double p) { return DolCheby(w, n, 1, p); }
-errnum GaussS(double *w, sizenum n, double p) { return Gauss(w, n, 1, p); }
+errnum DolChebyS(double *w, sizenum n, double p) { return zmDolChebyWin(w, n, 1, p); }
+errnum GaussS(double *w, sizenum n, double p) { return zmGaussWin(w, n, 1, p); }
 
 struct KindEntry {
     int32_t kind;
@@ -129,20 +92,20 @@ struct KindEntry {
     SymmetricMaker ownSymmetric;   // null: periodic window of n-1 points plus a copy of its first sample
 };
 
-#define WIN_MAKERS(fn) &fn<double>, &fn<complexnum>
+#define WIN_MAKERS(real, cx) &Cores<real, cx>::Periodic<double>, &Cores<real, cx>::Periodic<complexnum>
 #define WIN_COS(k, enbw, gain)                                                                          \
     {k, kAllForms, kNoParameter, 0.0, false, true, {enbw, gain}, &CosSumP<k, double>, &CosSumP<k, complexnum>, \
      nullptr}
-#define WIN_NUMERIC(k, rule, fallback, db, maker, symm)                                                 \
-    {k, kAllForms, rule, fallback, db, false, {0.0, 0.0}, WIN_MAKERS(maker), symm}
-#define WIN_PERIODIC_ONLY(k, fallback, maker)                                                          \
-    {k, kPeriodic, kDefaultIfNaN, fallback, false, false, {0.0, 0.0}, WIN_MAKERS(maker), nullptr}
+#define WIN_NUMERIC(k, rule, fallback, db, real, cx, symm)                                              \
+    {k, kAllForms, rule, fallback, db, false, {0.0, 0.0}, WIN_MAKERS(real, cx), symm}
+#define WIN_PERIODIC_ONLY(k, fallback, real, cx)                                                       \
+    {k, kPeriodic, kDefaultIfNaN, fallback, false, false, {0.0, 0.0}, WIN_MAKERS(real, cx), nullptr}
 
 // The closed-form constants are the published ones and are stored as given,
 // since callers compare against them. Kind 11's equivalent noise bandwidth
 // is stored as 1.9761117; the value its coefficients give is 1.97610929...
 constexpr KindEntry kKinds[] = {
-    {kWinRectangle, kAllForms, kNoParameter, 0.0, false, true, {1.0, 1.0}, WIN_MAKERS(RectangleP), nullptr},
+    {kWinRectangle, kAllForms, kNoParameter, 0.0, false, true, {1.0, 1.0}, &RectangleP<double>, &RectangleP<complexnum>, nullptr},
     WIN_COS(kWinHanning, 1.5, 0.5),
     WIN_COS(kWinHamming, 1.362826, 0.54),
     WIN_COS(kWinBlackmanHarris3, 1.708538, 0.42323),
@@ -153,17 +116,17 @@ constexpr KindEntry kKinds[] = {
     WIN_COS(kWinBlackmanHarris7, 2.631905, 0.27105140069342415),
     WIN_COS(kWinLowSidelobe, 2.215350782519, 0.323215218),
     WIN_COS(kWinBlackmanNuttall, 1.9761117, 0.3635819),
-    WIN_PERIODIC_ONLY(kWinCosTapered, 0.2, TaperP),
-    WIN_NUMERIC(kWinTriangle, kNoParameter, 0.0, false, TriangleP, nullptr),
-    WIN_NUMERIC(kWinBartHann, kNoParameter, 0.0, false, BartHannP, nullptr),
-    WIN_NUMERIC(kWinBohman, kNoParameter, 0.0, false, BohmanP, nullptr),
-    WIN_NUMERIC(kWinParzen, kNoParameter, 0.0, false, ParzenP, nullptr),
-    WIN_NUMERIC(kWinWelch, kNoParameter, 0.0, false, WelchP, nullptr),
-    WIN_NUMERIC(kWinKaiser, kDefaultIfNaN, 0.0, false, KaiserP, nullptr),
-    WIN_NUMERIC(kWinDolphChebyshev, kDefaultIfNaNOrNeg, 60.0, true, DolChebyP, &DolChebyS),
-    WIN_NUMERIC(kWinGaussian, kDefaultIfNaNOrNeg, 0.2, false, GaussP, &GaussS),
-    WIN_PERIODIC_ONLY(kWinForce, 50.0, ForceP),
-    WIN_PERIODIC_ONLY(kWinExponential, 0.1, ExponentialP),
+    WIN_PERIODIC_ONLY(kWinCosTapered, 0.2, zmCosTapered, zmCxCosTapered),
+    WIN_NUMERIC(kWinTriangle, kNoParameter, 0.0, false, zmTriangleWin, zmCxTriangleWin, nullptr),
+    WIN_NUMERIC(kWinBartHann, kNoParameter, 0.0, false, zmBartHannWin, zmCxBartHannWin, nullptr),
+    WIN_NUMERIC(kWinBohman, kNoParameter, 0.0, false, zmBohmanWin, zmCxBohmanWin, nullptr),
+    WIN_NUMERIC(kWinParzen, kNoParameter, 0.0, false, zmParzenWin, zmCxParzenWin, nullptr),
+    WIN_NUMERIC(kWinWelch, kNoParameter, 0.0, false, zmWelchWin, zmCxWelchWin, nullptr),
+    WIN_NUMERIC(kWinKaiser, kDefaultIfNaN, 0.0, false, zmKaiser, zmCxKaiser, nullptr),
+    WIN_NUMERIC(kWinDolphChebyshev, kDefaultIfNaNOrNeg, 60.0, true, zmDolChebyWin, zmCxDolChebyWin, &DolChebyS),
+    WIN_NUMERIC(kWinGaussian, kDefaultIfNaNOrNeg, 0.2, false, zmGaussWin, zmCxGaussWin, &GaussS),
+    WIN_PERIODIC_ONLY(kWinForce, 50.0, zmForceWin, zmCxForceWin),
+    WIN_PERIODIC_ONLY(kWinExponential, 0.1, zmExpWin, zmCxExpWin),
 };
 
 #undef WIN_PERIODIC_ONLY
@@ -203,7 +166,11 @@ errnum ScaledWin(T *x, sizenum n, intnum kind, WindowConsts *out, double p) {
     if (e->closedForm) {
         *out = e->consts;
         if (n == 0 || e->kind == kWinRectangle) return kOk;
-        const errnum rc = CosSum(x, n, kind, 1);
+        errnum rc;
+        if constexpr (std::is_same_v<T, double>)
+            rc = zmAllCosWin(x, n, kind, 1);
+        else
+            rc = zmCxAllCosWin(x, n, kind, 1);
         if (rc < 0) SetNaN(out);
         return rc;
     }

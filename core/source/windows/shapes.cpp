@@ -50,12 +50,34 @@ private:
 
 // Writes a window that is symmetric about n/2 (w[0] = 0): value(k) for
 // k = 1 .. ceil(n/2) - 1 mirrored to n - k, and centre(n/2) for even n.
+// One point is {1}.
 template <class Value, class Centre>
 void MirroredWindow(double *w, sizenum n, Value value, Centre centre) {
+    if (n == 1) {
+        w[0] = 1.0;
+        return;
+    }
     w[0] = 0.0;
     const sizenum h = (n + 1) / 2;
     for (sizenum k = 1; k < h; ++k) w[k] = w[n - k] = value(k);
     if (n % 2 == 0) w[n / 2] = centre();
+}
+
+// A mirrored window whose value at k is shape(k, n, cos(2 pi k/n),
+// sin(2 pi k/n)), the cosines and sines from the rotation walk.
+template <class Shape>
+void RotationWindow(double *w, sizenum n, Shape shape) {
+    if (n == 1) {
+        w[0] = 1.0;
+        return;
+    }
+    UnitRootWalk r(n);
+    auto at = [&](sizenum k) {
+        const double v = shape(static_cast<double>(k), static_cast<double>(n), r.cos(), r.sin());
+        r.next();
+        return v;
+    };
+    MirroredWindow(w, n, at, [&] { return at(n / 2); });
 }
 
 template <class T>
@@ -205,42 +227,20 @@ double KaiserRatio(double a, double b) {
 }
 
 errnum BartHannWindow(floatnum *w, sizenum n) {
-    if (n == 1) {
-        w[0] = 1.0;
-        return kOk;
-    }
-    UnitRootWalk r(n);
-    const double dn = n;
-    auto at = [&](sizenum k) {
-        const double v = std::fabs(k / dn - 0.5) * -0.48 + 0.62 + r.cos() * -0.38;
-        r.next();
-        return v;
-    };
-    MirroredWindow(w, n, at, [&] { return at(n / 2); });
+    RotationWindow(w, n, [](double k, double dn, double c, double) {
+        return std::fabs(k / dn - 0.5) * -0.48 + 0.62 + c * -0.38;
+    });
     return kOk;
 }
 
 errnum BohmanWindow(floatnum *w, sizenum n) {
-    if (n == 1) {
-        w[0] = 1.0;
-        return kOk;
-    }
-    UnitRootWalk r(n);
-    const double dn = n;
-    auto at = [&](sizenum k) {
-        const double v = ((k * -2.0) / dn) * r.cos() + r.sin() * 0.3183098861837907;
-        r.next();
-        return v;
-    };
-    MirroredWindow(w, n, at, [&] { return at(n / 2); });
+    RotationWindow(w, n, [](double k, double dn, double c, double s) {
+        return ((k * -2.0) / dn) * c + s * 0.3183098861837907;
+    });
     return kOk;
 }
 
 errnum ParzenWindow(floatnum *w, sizenum n) {
-    if (n == 1) {
-        w[0] = 1.0;
-        return kOk;
-    }
     const double q = n * 0.5;
     const double A = (6.0 / q) / q;
     const double B = A / q;
@@ -255,10 +255,6 @@ errnum ParzenWindow(floatnum *w, sizenum n) {
 }
 
 errnum WelchWindow(floatnum *w, sizenum n) {
-    if (n == 1) {
-        w[0] = 1.0;
-        return kOk;
-    }
     const double q = n * 0.5;
     const double C = (1.0 / q) / q;
     auto at = [&](sizenum k) {
