@@ -343,13 +343,16 @@ typedef struct WindowConsts {
  * (0) and Kaiser (1/I0(beta)).
  *
  * Accuracy, measured by tests/windows/reference_test.cpp against SciPy's
- * windows (sym=False periodic, sym=True symmetric) and closed forms from
- * mpmath, for n = 1, 2, 3, 4, 7, 8, 64, 1000, 1001 and 10^5: every kind
- * within 2e-15 absolute, except Kaiser (beta up to 700: 1.2e-14 relative
- * at beta = 200 and 60 at n = 10^5, the argument's own rounding times beta)
- * and Dolph-Chebyshev (within 2e-14 of mpmath-exact polynomial values at
- * every length tested; SciPy's chebwin itself is off by up to 4e-10 at
- * n = 10^5). */
+ * windows (sym=False periodic, sym=True symmetric) and mpmath closed forms
+ * where SciPy has none or defines the window otherwise, n = 1, 2, 3, 4, 7,
+ * 8, 64, 1000, 1001 and 10^5, absolute error: cosine sums within 6.7e-16,
+ * triangle, Bartlett-Hann, Bohman, Parzen, Welch, Gaussian, cosine taper
+ * and exponential within 1.4e-15; Kaiser (beta 0 to 700) within 4.1e-15
+ * for beta <= 30, 2.5e-14 at 200 and 4e-14 at 700 (the rounding of the
+ * Bessel argument times beta); Dolph-Chebyshev (50, 100, 300 dB) within
+ * 4e-15 up to 64 points, 1.3e-14 at 1000 and 8.9e-14 at 10^5 against
+ * mpmath polynomial values (SciPy's chebwin itself is off by up to 1.4e-11
+ * at 1001 points and 4e-10 at 10^5). */
 
 /* Cosine-sum windows w[k] = sum_j (-1)^j a_j cos(2 pi j k / n), with the
  * kind's coefficients (AllCosWinH, kinds 0 to 9 and 11, else -20061) or the
