@@ -276,6 +276,13 @@ TEST(WindowFaults, SymmetricOneSampleChecksTheKind) {
     }
     EXPECT_EQ(zmSymmWin(kWinHanning, &x, 1, kNaN), kOk);
     EXPECT_EQ(x, 2.0);
+    // The window builder itself: one point of any accepted kind is {1}.
+    for (int kind : {1, 30, 31, 60, 61, 62}) {
+        double w = 5.0;
+        EXPECT_EQ(SymmWindow(kind, &w, 1, 3.0), kOk) << kind;
+        EXPECT_EQ(w, 1.0) << kind;
+    }
+    EXPECT_EQ(SymmWindow(12, &x, 1, 3.0), kErrSelector);
 }
 
 // NaN parameters that the force window and the taper would convert to a

@@ -261,7 +261,7 @@ errnum SymmWindow(intnum kind, floatnum *w, sizenum n, floatnum p) {
     for (sizenum k = 0; k < n; ++k) w[k] = 1.0;
     const KindEntry *e = FindKind(kind, kSymmetric);
     if (e == nullptr) return kErrSelector;
-    if (kind == kWinRectangle) return kOk;
+    if (kind == kWinRectangle || n == 1) return kOk;
     if (e->ownSymmetric != nullptr) return e->ownSymmetric(w, n, p);
     if (n == 2 && IsCosineSum(*e)) {
         double a[kMaxCosWinCoefs];
