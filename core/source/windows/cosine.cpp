@@ -77,8 +77,8 @@ errnum GenCosWin(T *x, sizenum n, const double *a, sizenum count, intnum scaled)
         return w;
     };
     Weigh(x[0], value());
-    const sizenum half = (n - 1) / 2;
-    for (sizenum k = 1; k <= half + (n % 2 == 0 ? 1 : 0); ++k) {
+    // k runs to the centre n/2 of an even length, which has no mirror.
+    for (sizenum k = 1; k <= n / 2; ++k) {
         if (k % kAnchorStep == 0) {
             for (sizenum j = 1; j < count; ++j) {
                 double cs, sn;
