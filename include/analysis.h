@@ -364,6 +364,145 @@ FFTTable *create_kwfft_table(int32_t N);
 /* Gives one reference back; the last one frees the table. Null does nothing. */
 void destroy_kwfft_table(FFTTable *table);
 
+/* ---- Transforms: windows ------------------------------------------------ */
+
+/* Window constants of one window: enbw, the equivalent noise bandwidth in
+ * bins, n sum(w^2) / (sum w)^2; coherentGain, the mean value sum(w) / n. */
+#ifndef ANALYSIS_WINDOW_CONSTS_DEFINED
+#define ANALYSIS_WINDOW_CONSTS_DEFINED
+typedef struct WindowConsts {
+    double enbw;
+    double coherentGain;
+} WindowConsts;
+#endif
+
+/* Window kinds (int32): 0 rectangle; cosine sums 1 Hanning, 2 Hamming,
+ * 3 Blackman-Harris 3 terms, 4 exact Blackman, 5 Blackman, 6 flat top,
+ * 7 Blackman-Harris 4 terms, 8 Blackman-Harris 7 terms, 9 low sidelobe
+ * 5 terms, 11 Blackman-Nuttall; 12 cosine tapered; 30 triangle,
+ * 31 Bartlett-Hann, 32 Bohman, 33 Parzen, 34 Welch, 60 Kaiser,
+ * 61 Dolph-Chebyshev, 62 Gaussian, 64 force, 65 exponential. Any other code
+ * (10 included) gives -20061. 12, 64 and 65 exist only as the plain
+ * periodic window; the symmetric and scaled forms and the constants take
+ * the others.
+ *
+ * Every window head works in place on x (float64, or complex float64 for
+ * the Cx forms, where both parts get the same real weight) and returns a
+ * code; on any non-zero code x is emptied (0 elements, size word 0), on
+ * success it keeps its size. Windows are periodic (DFT-even) unless a
+ * symmetric form is asked for: w[k] for k = 0..n-1 of a window of period n,
+ * w[k] = w[n-k]. Codes common to all: -20003 an empty x (n < 1), -20001
+ * scratch or an FFT table that cannot be had (x then untouched before it is
+ * emptied). A window of one sample leaves it unchanged, except the triangle
+ * (0) and Kaiser (1/I0(beta)).
+ *
+ * Accuracy, measured by tests/windows/reference_test.cpp against SciPy's
+ * windows (sym=False periodic, sym=True symmetric) and mpmath closed forms
+ * where SciPy has none or defines the window otherwise, n = 1, 2, 3, 4, 7,
+ * 8, 64, 1000, 1001 and 10^5, absolute error: cosine sums within 6.7e-16,
+ * triangle, Bartlett-Hann, Bohman, Parzen, Welch, Gaussian, cosine taper
+ * and exponential within 1.4e-15; Kaiser (beta 0 to 700) within 4.1e-15
+ * for beta <= 30, 2.5e-14 at 200 and 4e-14 at 700 (the rounding of the
+ * Bessel argument times beta); Dolph-Chebyshev (50, 100, 300 dB) within
+ * 4e-15 up to 64 points, 1.3e-14 at 1000 and 8.9e-14 at 10^5 against
+ * mpmath polynomial values (SciPy's chebwin itself is off by up to 1.4e-11
+ * at 1001 points and 4e-10 at 10^5). */
+
+/* Cosine-sum windows w[k] = sum_j (-1)^j a_j cos(2 pi j k / n), with the
+ * kind's coefficients (AllCosWinH, kinds 0 to 9 and 11, else -20061) or the
+ * caller's (GenCosWinH: coefficients a float64 array, read only; an empty
+ * one gives -20003, {1.0} leaves x unchanged). scaled non-zero, and the
+ * Scaled forms, divide the window by a_0 (unit mean); a_0 = 0 then gives
+ * -20141. n = 1 leaves x unchanged (with any coefficients). */
+int32_t AllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
+int32_t CxAllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
+int32_t GenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t ScaledGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t CxGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t ScaledCxGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+
+/* Window by kind. AllWinH: periodic window, or the symmetric (symmetric
+ * non-zero) or scaled (scaled non-zero) form; both flags set gives -20061.
+ * It substitutes parameter defaults: NaN gives 0.2 (12), 0 (60), 60 dB (61,
+ * also for a negative value), 0.2 (62, also negative), 50 (64), 0.1 (65);
+ * kind 61's parameter is in dB (ratio 10^(p/20)). Kind 0 returns 0 for any
+ * length. SymmWinH: the symmetric window of n points (the periodic window
+ * of n-1 points followed by its first sample; Dolph-Chebyshev and Gaussian
+ * by their own symmetric forms), parameter as given (61: linear ratio); the
+ * kind is checked before the length. ScaledWinH: the window divided by its
+ * coherent gain (unit mean) and its constants in *out (closed-form table
+ * for 0 to 9 and 11, from the window itself for the others); on an error
+ * both constants are NaN, except n < 0 and a failed allocation, which
+ * leave them as they were. */
+int32_t AllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
+int32_t CxAllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
+int32_t SymmWinH(HostArrayHandle x, int32_t kind, double parameter);
+int32_t CxSymmWinH(HostArrayHandle x, int32_t kind, double parameter);
+int32_t ScaledWinH(HostArrayHandle x, int32_t kind, WindowConsts *out, double parameter);
+int32_t CxScaledWinH(HostArrayHandle x, int32_t kind, WindowConsts *out, double parameter);
+
+/* Window constants. NumWinConstH: of the given window (read only); exact to
+ * rounding of the two sums; -20003 for an empty window; on any non-zero
+ * code both NaN. WinConstByNameH: of the periodic window of n points of a
+ * kind: kinds 0 to 9 and 11 from the published closed-form table whatever
+ * n (stored as published: kind 11's ENBW is 1.9761117 where its
+ * coefficients give 1.97610929...), kinds 30 to 34 and 60 to 62 computed
+ * from the window; n <= 0 gives -20003, kinds 10, 12, 64, 65 and unknown
+ * codes -20061, both NaN on an error. WinConstByNameH_2016 applies
+ * AllWinH's parameter defaults and dB conversion first. A null out is not
+ * written. */
+int32_t NumWinConstH(HostArrayHandle window, WindowConsts *out);
+int32_t WinConstByNameH(int32_t n, int32_t kind, WindowConsts *out, double parameter);
+int32_t WinConstByNameH_2016(int32_t n, int32_t kind, WindowConsts *out, double parameter);
+
+/* The other kinds, periodic unless a symmetric flag is given, parameters
+ * used as given (no defaults, no dB):
+ * Triangle 2k/n to the centre (x[0] set to 0); Bartlett-Hann
+ * 0.62 - 0.48 |k/n - 1/2| - 0.38 cos(2 pi k/n); Bohman (1-|u|) cos(pi u) +
+ * sin(pi |u|)/pi, u = 1 - 2k/n; Parzen (over q = n/2, d = |k - q|:
+ * 1 - 6 (d/q)^2 + 6 (d/q)^3 for d <= q/2, else 2 (1 - d/q)^3); Welch
+ * 1 - ((k - q)/q)^2; Kaiser I0(beta sqrt(1 - u^2)) / I0(beta), any finite
+ * beta (|beta| used); Dolph-Chebyshev with a linear main-lobe to side-lobe
+ * ratio (below 1 taken as 1, NaN gives a NaN window), largest weight 1,
+ * symmetric or periodic (the first n of n+1 points); Gaussian
+ * exp(-0.5 ((k - c)/(sigma N))^2), symmetric c = (n-1)/2, N = n, periodic
+ * c = n/2, N = n+1 (sigma <= 0 taken as 0.2); cosine taper of fraction r
+ * (both ends 0, sin^2 ramps over m = trunc(r n/2) samples, r <= 0 leaves x,
+ * r >= 1 gives the periodic Hanning window, NaN gives -20068); force window
+ * (ones below trunc(n duty/100), zeros after; n < 2 gives -20006, a NaN
+ * duty -20068); exponential f^(k/(n-1)) (n < 2 gives -20006, f <= 0
+ * -20027). */
+int32_t TriangleWinH(HostArrayHandle x);
+int32_t CxTriangleWinH(HostArrayHandle x);
+int32_t BartHannWinH(HostArrayHandle x);
+int32_t CxBartHannWinH(HostArrayHandle x);
+int32_t BohmanWinH(HostArrayHandle x);
+int32_t CxBohmanWinH(HostArrayHandle x);
+int32_t ParzenWinH(HostArrayHandle x);
+int32_t CxParzenWinH(HostArrayHandle x);
+int32_t WelchWinH(HostArrayHandle x);
+int32_t CxWelchWinH(HostArrayHandle x);
+int32_t KaiserH(HostArrayHandle x, double beta);
+int32_t CxKaiserH(HostArrayHandle x, double beta);
+int32_t DolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
+int32_t CxDolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
+int32_t GaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
+int32_t CxGaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
+int32_t CosTaperedH(HostArrayHandle x, double fraction);
+int32_t CxCosTaperedH(HostArrayHandle x, double fraction);
+int32_t ForceWinH(HostArrayHandle x, double duty);
+int32_t CxForceWinH(HostArrayHandle x, double duty);
+int32_t ExpWinH(HostArrayHandle x, double final);
+int32_t CxExpWinH(HostArrayHandle x, double final);
+
+/* Older forms: call the export above (parameters by pointer, a null one
+ * read as NaN; CosTapered uses the fraction 0.2), store its code in *error
+ * (when given) and return 0. */
+int32_t TriangleWin(HostArrayHandle x, int32_t *error);
+int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error);
+int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error);
+int32_t ExpWindQRB(HostArrayHandle x, double *final, int32_t *error);
+int32_t CosTapered(HostArrayHandle x, int32_t *error);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count
