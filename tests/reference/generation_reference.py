@@ -7,6 +7,8 @@ Regenerate with
 - Waveforms and patterns from scipy.signal (sawtooth, square, chirp with
   phi = -90, gausspulse, unit_impulse) and scipy.special.diric at fixed
   parameters, in float64.
+- The Dirichlet kernel near its peaks from mpmath (50 digits) at the exact
+  double times.
 - Distribution references from scipy.stats: mean, variance and excess
   kurtosis of each noise kind, the binned probabilities of the discrete kinds
   (tails merged so that every bin expects at least 50 of 10^6 samples) with
@@ -58,6 +60,22 @@ td = np.concatenate([np.linspace(-20.0, 20.0, 81), 2 * np.pi * np.arange(-3, 4)]
 print("inline const std::vector<double> kDiricTimes = %s;" % arr(td))
 for N in (1, 2, 5, 8):
     print("inline const std::vector<double> kDiric%d = %s;" % (N, arr(special.diric(td, N))))
+
+# ---- near the multiples of 2 pi, where the direct quotient loses every digit:
+# mpmath at 50 digits on the exact double times.
+import mpmath
+mpmath.mp.dps = 50
+tn = []
+for k in (1, 3, 7, 20, 41):
+    for r in (0.0, 1e-12, -3e-9, 2e-6):
+        tn.append(float(2 * np.pi * k * (1 + r)))
+print("inline const std::vector<double> kDiricNearTimes = %s;" % arr(tn))
+for N in (2, 5, 8, 33):
+    vals = []
+    for t in tn:
+        x = mpmath.mpf(t) / 2
+        vals.append(float(mpmath.sin(N * x) / (N * mpmath.sin(x))))
+    print("inline const std::vector<double> kDiricNear%d = %s;" % (N, arr(vals)))
 
 # ---- impulse
 print("inline const std::vector<double> kImpulse7At3 = %s;" % arr(signal.unit_impulse(7, 3)))

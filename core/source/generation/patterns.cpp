@@ -74,15 +74,20 @@ errnum zmSincWave(sizenum n, floatnum *out, floatnum amplitude, floatnum delay, 
 }
 
 floatnum PeriodicSincValue(floatnum x, sizenum order) {
-    const double s = std::sin(x);
-    if (std::fabs(s) <= kSinZero) {
-        // The limit at x = k pi is (-1)^(k (N - 1)): 1 for odd N, (-1)^k for even N.
-        if (order % 2 != 0) return 1.0;
-        const double k = std::nearbyint(x / kPi);
-        return std::fmod(std::fabs(k), 2.0) == 1.0 ? -1.0 : 1.0;
-    }
+    // With x = k pi + d (|d| <= pi/2, the remainder taken exactly against the
+    // double pi and the low bits of k from the same division),
+    // sin(N x) / (N sin x) = (-1)^(k (N - 1)) sin(N d) / (N sin d). The
+    // reduced quotient keeps its accuracy next to the multiples of pi,
+    // where both factors of the direct one are dominated by rounding.
+    int quotient = 0;
+    const double d = std::remquo(x, kPi, &quotient);
+    const bool flip = order % 2 == 0 && (quotient & 1) != 0;
+    const double sign = flip ? -1.0 : 1.0;
+    const double s = std::sin(d);
+    // Where sin x vanishes the kernel takes its limit (-1)^(k (N - 1)).
+    if (std::fabs(s) <= kSinZero) return sign;
     const double N = static_cast<double>(order);
-    return std::sin(N * x) / (s * N);
+    return sign * (std::sin(N * d) / (s * N));
 }
 
 errnum zmPeriodicSinc(floatnum *times, floatnum *out, sizenum n, sizenum order, floatnum amplitude, floatnum dt,
