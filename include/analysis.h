@@ -364,7 +364,11 @@ typedef struct BinomialNoiseState {
  *     (even n: 1..n/2-1) of amplitude * cos(2 pi j k / n + phi_k) with random
  *     phases phi_k; returns the code as well (or the host's status).
  *   BinomialNoiseH: n counts of successes in `trials` trials of probability
- *     p (uint32 array). trials < 0 or p outside [0, 1] or NaN: -20061.
+ *     p (uint32 array): counting for trials <= 24, rejection from a
+ *     Lorentzian envelope for a mean of 1 or more, and for a smaller mean the
+ *     Poisson approximation (Poisson(mean) truncated at trials: at 10^6
+ *     samples of N = 50, p = 0.01 a chi-square test tells it from the exact
+ *     binomial). trials < 0 or p outside [0, 1] or NaN: -20061.
  *   PoissonNoiseH: n Poisson counts of the given mean (float64 values);
  *     mean < 0: -20061; a NaN mean gives NaN samples.
  *   GammaNoiseH: n gamma deviates of integer shape `order`, scale 1;

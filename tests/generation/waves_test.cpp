@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -50,6 +51,7 @@ TEST(SineWave, ValuesPhaseAndRecurrence) {
             worst = std::max(worst, std::fabs(s[k] - e) / std::fabs(amp));
             ASSERT_LE(std::fabs(s[k]), std::fabs(amp));
         }
+        std::printf("  sine recurrence, 1e5 samples: worst error %.2e of the amplitude\n", worst);
         EXPECT_LT(worst, 1e-11) << amp;
         EXPECT_NEAR(p, ReducePhase(33.0 + 360.0 * f * n), 1e-9);
     }

@@ -56,6 +56,28 @@ struct Gen {
 
 Gen GenOf(WichmannHillState *st) { return Gen{&st->s1, &st->s2, &st->s3}; }
 
+// One draw by rejection from a Lorentzian (Cauchy) envelope of width s
+// around m: candidates floor(s tan(pi u) + m), redrawn while outside(e), are
+// accepted when a fresh uniform is at most weight(y, e). The draws are
+// counted against the cap.
+template <class Outside, class Weight>
+errnum LorentzianRejection(const Gen &g, double s, double m, Outside outside, Weight weight, double *draw) {
+    double e, t;
+    int tries = 0;
+    do {
+        double y;
+        do {
+            if (++tries > kMaxRejections) return kErrNoConvergence;
+            y = std::tan(kPi * g.u());
+            e = s * y + m;
+        } while (outside(e));
+        e = std::floor(e);
+        t = weight(y, e);
+    } while (g.u() > t);
+    *draw = e;
+    return kOk;
+}
+
 // A uniform index in 0..limit from u * (limit + 1), limit + 1 = count.
 inline int32_t UniformIndex(double scaled, int32_t limit) {
     const double j = std::floor(scaled);
@@ -202,20 +224,16 @@ errnum zmBinomialNoise(sizenum n, int32_t trials, int32_t seed, int32_t *out, Wi
         } else {
             // Rejection from a Lorentzian envelope around the mean.
             const double limit = cache->trials + 1.0;
-            double e, t;
-            int tries = 0;
-            do {
-                double y;
-                do {
-                    if (++tries > kMaxRejections) return kErrNoConvergence;
-                    y = std::tan(kPi * g.u());
-                    e = s * y + m;
-                } while (!(e >= 0.0 && e < limit));
-                e = std::floor(e);
-                t = 1.2 * s * (1.0 + y * y) *
-                    std::exp(cache->logGammaTrials - zmLnGamma(e + 1.0) - zmLnGamma(cache->trials - e + 1.0) +
-                             e * cache->logP + (cache->trials - e) * cache->logQ);
-            } while (g.u() > t);
+            double e = 0.0;
+            const errnum rc = LorentzianRejection(
+                g, s, m, [limit](double v) { return !(v >= 0.0 && v < limit); },
+                [&](double y, double v) {
+                    return 1.2 * s * (1.0 + y * y) *
+                           std::exp(cache->logGammaTrials - zmLnGamma(v + 1.0) - zmLnGamma(cache->trials - v + 1.0) +
+                                    v * cache->logP + (cache->trials - v) * cache->logQ);
+                },
+                &e);
+            if (rc != kOk) return rc;
             // e lies in [0, trials + 1) and is whole, so it is at most trials.
             count = e >= N ? trials : static_cast<int32_t>(e);
         }
@@ -250,18 +268,11 @@ errnum zmPoissonNoise(sizenum n, int32_t seed, floatnum *out, WichmannHillState 
     const double a = std::log(mean);
     const double c = mean * a - zmLnGamma(mean + 1.0);
     for (sizenum k = 0; k < n; ++k) {
-        double e, t;
-        int tries = 0;
-        do {
-            double y;
-            do {
-                if (++tries > kMaxRejections) return kErrNoConvergence;
-                y = std::tan(kPi * g.u());
-                e = s * y + mean;
-            } while (e < 0.0);
-            e = std::floor(e);
-            t = 0.9 * (1.0 + y * y) * std::exp(e * a - zmLnGamma(e + 1.0) - c);
-        } while (g.u() > t);
+        double e = 0.0;
+        const errnum rc = LorentzianRejection(
+            g, s, mean, [](double v) { return v < 0.0; },
+            [&](double y, double v) { return 0.9 * (1.0 + y * y) * std::exp(v * a - zmLnGamma(v + 1.0) - c); }, &e);
+        if (rc != kOk) return rc;
         out[k] = e;
     }
     return kOk;
