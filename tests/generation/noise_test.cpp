@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "generation/generation.h"
@@ -249,24 +250,32 @@ TEST(NoiseDistributions, UniformAndGaussian) {
     ExpectKolmogorov(x, NormalCdf, "Gauss (normal)");
 }
 
-TEST(NoiseDistributions, Gamma) {
-    const struct {
-        int order;
-        const ref::Moments *m;
-        const char *what;
-    } cases[] = {{1, &ref::kGamma1Moments, "gamma 1 (product)"},
-                 {3, &ref::kGamma3Moments, "gamma 3 (product)"},
-                 {8, &ref::kGamma8Moments, "gamma 8 (rejection)"},
-                 {30, &ref::kGamma30Moments, "gamma 30 (rejection)"}};
+struct GammaCase {
+    int order;
+    const ref::Moments *m;
+    const char *what;
+};
+const GammaCase kGammaCases[] = {{1, &ref::kGamma1Moments, "gamma 1 (product)"},
+                                 {3, &ref::kGamma3Moments, "gamma 3 (product)"},
+                                 {8, &ref::kGamma8Moments, "gamma 8 (rejection)"},
+                                 {30, &ref::kGamma30Moments, "gamma 30 (rejection)"}};
+
+class GammaDistribution : public ::testing::TestWithParam<GammaCase> {};
+
+TEST_P(GammaDistribution, MomentsAndKolmogorov) {
+    const GammaCase c = GetParam();
     std::vector<double> x(kSamples);
-    for (const auto &c : cases) {
-        WichmannHillState st{0, 0, 0};
-        ASSERT_EQ(zmGammaNoise(kSamples, c.order, 977 + c.order, x.data(), &st), 0);
-        ExpectMoments(x, *c.m, c.what);
-        const int a = c.order;
-        ExpectKolmogorov(x, [a](double v) { return GammaCdf(a, v); }, c.what);
-    }
+    WichmannHillState st{0, 0, 0};
+    ASSERT_EQ(zmGammaNoise(kSamples, c.order, 977 + c.order, x.data(), &st), 0);
+    ExpectMoments(x, *c.m, c.what);
+    const int a = c.order;
+    ExpectKolmogorov(x, [a](double v) { return GammaCdf(a, v); }, c.what);
 }
+
+INSTANTIATE_TEST_SUITE_P(NoiseDistributions, GammaDistribution, ::testing::ValuesIn(kGammaCases),
+                         [](const ::testing::TestParamInfo<GammaCase> &i) {
+                             return "order" + std::to_string(i.param.order);
+                         });
 
 // Chi-square over the binned probabilities of the reference table: below
 // the critical value of p = 1e-3.
@@ -289,31 +298,44 @@ void ExpectChiSquare(const std::vector<double> &x, const ref::Binned &b) {
     }
 }
 
-TEST(NoiseDistributions, BinomialAndPoisson) {
-    const struct {
-        int32_t trials;
-        double p;
-    } binomial[] = {{10, 0.4}, {50, 0.01}, {1000, 0.8}, {60, 0.3}};
-    const double poisson[] = {4.0, 30.0, 12.0};
+// One generator per row of the reference table: trials and p for the
+// binomial rows, the mean for the Poisson rows; extra: an informational row
+// checked on the same sample.
+struct DiscreteCase {
+    const char *name;
+    int32_t trials;  // 0: Poisson
+    double param;
+    size_t row;
+    int extraRow;  // -1: none
+};
+const DiscreteCase kDiscreteCases[] = {
+    {"binomial_direct", 10, 0.4, 0, -1},       {"binomial_product", 50, 0.01, 1, 7},
+    {"binomial_rejection_folded", 1000, 0.8, 2, -1}, {"binomial_rejection", 60, 0.3, 3, -1},
+    {"poisson_product", 0, 4.0, 4, -1},        {"poisson_rejection_30", 0, 30.0, 5, -1},
+    {"poisson_rejection_12", 0, 12.0, 6, -1}};
+
+class DiscreteDistribution : public ::testing::TestWithParam<DiscreteCase> {};
+
+TEST_P(DiscreteDistribution, MomentsAndChiSquare) {
+    const DiscreteCase c = GetParam();
+    ASSERT_LT(c.row, std::size(ref::kBinned));
     std::vector<double> x(kSamples);
-    std::vector<int32_t> k(kSamples);
-    size_t row = 0;
-    for (const auto &c : binomial) {
-        WichmannHillState st{0, 0, 0};
+    WichmannHillState st{0, 0, 0};
+    if (c.trials > 0) {
+        std::vector<int32_t> k(kSamples);
         BinomialNoiseState cache{};
-        ASSERT_EQ(zmBinomialNoise(kSamples, c.trials, 31 + c.trials, k.data(), &st, &cache, c.p), 0);
+        ASSERT_EQ(zmBinomialNoise(kSamples, c.trials, 31 + c.trials, k.data(), &st, &cache, c.param), 0);
         for (int i = 0; i < kSamples; ++i) x[i] = k[i];
-        ExpectMoments(x, ref::kBinned[row].m, ref::kBinned[row].name);
-        ExpectChiSquare(x, ref::kBinned[row++]);
-        if (c.trials == 50) ExpectChiSquare(x, ref::kBinned[std::size(ref::kBinned) - 1]);
+    } else {
+        ASSERT_EQ(zmPoissonNoise(kSamples, 555, x.data(), &st, c.param), 0);
     }
-    for (double mean : poisson) {
-        WichmannHillState st{0, 0, 0};
-        ASSERT_EQ(zmPoissonNoise(kSamples, 555, x.data(), &st, mean), 0);
-        ExpectMoments(x, ref::kBinned[row].m, ref::kBinned[row].name);
-        ExpectChiSquare(x, ref::kBinned[row++]);
-    }
+    ExpectMoments(x, ref::kBinned[c.row].m, ref::kBinned[c.row].name);
+    ExpectChiSquare(x, ref::kBinned[c.row]);
+    if (c.extraRow >= 0) ExpectChiSquare(x, ref::kBinned[c.extraRow]);
 }
+
+INSTANTIATE_TEST_SUITE_P(NoiseDistributions, DiscreteDistribution, ::testing::ValuesIn(kDiscreteCases),
+                         [](const ::testing::TestParamInfo<DiscreteCase> &i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------ periodic noise
 
