@@ -412,7 +412,8 @@ int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, Wichmann
  * out-parameter form: n <= 0 stores -20003 (phase unchanged); a failed resize
  * stores -20001 and returns the host's status; a non-zero code empties out.
  *   SineWaveQRB: amplitude sin(phase), by a clamped two-step recurrence
- *     (two sincos per call); within 1e-12 of sin at 10^5 samples.
+ *     (two sincos per call); measured within 1.3e-12 of the amplitude of
+ *     libm's sin over 10^5 samples (f = 0.0123456).
  *   TriangleWaveQRB, SawtoothWaveQRB (rises from 0 at phase 0 to 1 just below
  *     180, jumps to -1), SquareWaveQRB (+amplitude while the phase is below
  *     3.6 * duty, duty in percent clamped to [0, 100], else -amplitude).
@@ -420,7 +421,11 @@ int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, Wichmann
  *     between entries (wrapping), otherwise the entry at or below the
  *     position; an empty table gives zeros and phase 0; a non-finite phase
  *     or frequency stores -20068.
- * Against scipy.signal (sawtooth, square) and closed forms: see tests. */
+ * Against scipy.signal (sawtooth, square) and closed forms: see tests.
+ * Calls in blocks with the phase carried equal one call bit for bit where
+ * the phase steps are exact (360 f a binary fraction, e.g. f = 1/128) and to
+ * rounding otherwise (1e-9 at 10^5 samples); the sine restarts its
+ * recurrence on each call and agrees to rounding. */
 int32_t SineWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
                     int32_t *error);
 int32_t TriangleWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
