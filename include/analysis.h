@@ -503,6 +503,197 @@ int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error);
 int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error);
 int32_t ExpWindQRB(HostArrayHandle x, double *final, int32_t *error);
 int32_t CosTapered(HostArrayHandle x, int32_t *error);
+/* ---- Generation: noise, shuffles, periodic waves, modulation, patterns -- */
+
+/* Caller-owned generator records, passed by pointer and updated in place.
+ * WichmannHillState: the three components of the Wichmann-Hill generator
+ * (multipliers 171, 172, 170, moduli 30269, 30307, 30323, u = frac of the sum
+ * of s_i / m_i formed with stored reciprocals). A positive seed restarts it
+ * (s1 = seed, s2 = seed*8191 & 16383, s3 = s2*8191 & 16383, wrapping
+ * products); 0 or a negative seed continues. A state that is still all zero
+ * is seeded with 1 (it would otherwise give 0 for ever). Seed 1 gives the
+ * uniforms 0.49728198020896164, 0.5156386408384215, 0.8176645124890956, ...
+ * A null state pointer runs on a fresh zero record that is not kept. */
+#ifndef ANALYSIS_GENERATION_RECORDS_DEFINED
+#define ANALYSIS_GENERATION_RECORDS_DEFINED
+typedef struct WichmannHillState {
+    int32_t s1;
+    int32_t s2;
+    int32_t s3;
+} WichmannHillState;
+
+/* The Gaussian generator's spare deviate (unit variance, not yet scaled). */
+typedef struct GaussNoiseState {
+    int32_t haveSpare;
+    int32_t padding;
+    double spare;
+} GaussNoiseState;
+
+/* Constants of the binomial rejection method for the last folded
+ * probability (lastP) and trial count (lastTrials); zero-filled is valid. */
+typedef struct BinomialNoiseState {
+    double lastP;
+    double lastQ;
+    double logP;
+    double logQ;
+    double trials;
+    double logGammaTrials;
+    int32_t lastTrials;
+    int32_t padding;
+} BinomialNoiseState;
+#endif
+
+/* Noise on the Wichmann-Hill generator. Error out-parameter heads (white,
+ * Gauss, PeriodNoise): the error is cleared; n <= 0 stores -20003; a failed
+ * resize stores -20001 and the host's status is returned; any non-zero code
+ * empties the output. Code-returning heads return the code and empty the
+ * output on any non-zero code. Every polar or rejection loop is capped at
+ * 100000 draws per sample and then fails with -20062.
+ *   white: n uniform values (u - 0.5) * 2 * amplitude in [-amplitude, amplitude).
+ *   Gauss: n normal deviates of the given standard deviation (polar method;
+ *     the second deviate of a pair is kept in the GaussNoiseState for the
+ *     next call). Only seed > 0 reseeds (and discards the spare).
+ *   PeriodNoise: one period of n samples, the sum over bins k = 1..(n-1)/2
+ *     (even n: 1..n/2-1) of amplitude * cos(2 pi j k / n + phi_k) with random
+ *     phases phi_k; returns the code as well (or the host's status).
+ *   BinomialNoiseH: n counts of successes in `trials` trials of probability
+ *     p (uint32 array): counting for trials <= 24, rejection from a
+ *     Lorentzian envelope for a mean of 1 or more, and for a smaller mean the
+ *     Poisson approximation (Poisson(mean) truncated at trials: at 10^6
+ *     samples of N = 50, p = 0.01 a chi-square test tells it from the exact
+ *     binomial). trials < 0 or p outside [0, 1] or NaN: -20061.
+ *   PoissonNoiseH: n Poisson counts of the given mean (float64 values);
+ *     mean < 0: -20061; a NaN mean gives NaN samples.
+ *   GammaNoiseH: n gamma deviates of integer shape `order`, scale 1;
+ *     order <= 0: -20061.
+ * Measured at 10^6 samples (fixed seeds, tests/generation): means, variances
+ * and Kolmogorov-Smirnov / chi-square statistics against the exact
+ * distributions, every p-value above 1e-3. Streams: calls in blocks with the
+ * state carried give the one-call stream bit for bit. */
+int32_t white(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *seed, int32_t *error,
+              WichmannHillState *state);
+int32_t Gauss(HostArrayHandle out, int32_t *n, double *deviation, int32_t *seed, int32_t *error,
+              WichmannHillState *state, GaussNoiseState *spare);
+int32_t PeriodNoise(int32_t *n, double *amplitude, int32_t *seed, HostArrayHandle out, int32_t *error,
+                    WichmannHillState *state);
+int32_t BinomialNoiseH(HostArrayHandle out, int32_t n, int32_t trials, int32_t seed, WichmannHillState *state,
+                       BinomialNoiseState *cache, double p);
+int32_t PoissonNoiseH(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, double mean);
+int32_t GammaNoiseH(HostArrayHandle out, int32_t n, int32_t order, int32_t seed, WichmannHillState *state);
+
+/* Random permutations. x (float64, int32 or complex float64) is shuffled in
+ * place and `index` (int32) receives, at i, the position the element now at
+ * i came from; RiffleIntNum heads write a permutation of 0..n-1. flag != 0:
+ * Fisher-Yates from the end; flag 0: the older forward shuffle (the heads
+ * without a flag use 0). Empty x or n <= 0: -20003 with both arrays emptied;
+ * a failed resize: -20001 with both arrays emptied. */
+int32_t RiffleArrayDBL2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleArrayInt2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleArrayCDB2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleIntNum2012_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, int32_t flag);
+int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
+
+/* Periodic waves of n samples, frequency in cycles per sample, phase in
+ * degrees carried by the caller: sample k has phase p0 + 360 f k and the
+ * phase written back is p0 + 360 f n reduced into [0, 360). Error
+ * out-parameter form: n <= 0 stores -20003 (phase unchanged); a failed resize
+ * stores -20001 and returns the host's status; a non-zero code empties out.
+ *   SineWaveQRB: amplitude sin(phase), by a clamped two-step recurrence
+ *     (two sincos per call); measured within 1.3e-12 of the amplitude of
+ *     libm's sin over 10^5 samples (f = 0.0123456).
+ *   TriangleWaveQRB, SawtoothWaveQRB (rises from 0 at phase 0 to 1 just below
+ *     180, jumps to -1), SquareWaveQRB (+amplitude while the phase is below
+ *     3.6 * duty, duty in percent clamped to [0, 100], else -amplitude).
+ *   ArbitraryWaveQRB: one period is the table; interpolate 1 is linear
+ *     between entries (wrapping), otherwise the entry at or below the
+ *     position; an empty table gives zeros and phase 0; a non-finite phase
+ *     or frequency stores -20068.
+ * Against scipy.signal (sawtooth, square) and closed forms: see tests.
+ * Calls in blocks with the phase carried equal one call bit for bit where
+ * the phase steps are exact (360 f a binary fraction, e.g. f = 1/128) and to
+ * rounding otherwise (1e-9 at 10^5 samples); the sine restarts its
+ * recurrence on each call and agrees to rounding. */
+int32_t SineWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                    int32_t *error);
+int32_t TriangleWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                        int32_t *error);
+int32_t SawtoothWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                        int32_t *error);
+int32_t SquareWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                      double *duty, int32_t *error);
+int32_t ArbitraryWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                         HostArrayHandle table, int32_t *interpolate, int32_t *error);
+
+/* Frequency and phase modulation in place on the n samples of x (frequency
+ * deviation for FreqMod, phase in degrees for PhasMod). phase is the
+ * modulator's phase in radians per dt (one period is 2 pi / dt), kept in
+ * [0, 2 pi / dt) by one wrap per sample; peak keeps the sample of largest
+ * magnitude seen. FreqMod: phase += 2 pi (x[k] + carrierFrequency), x[k] =
+ * sin(phase dt). PhasMod: phase += 2 pi carrierFrequency, x[k] =
+ * sin(pi x[k] / 180 + phase dt). endPhase = phase dt in degrees (PhasMod adds
+ * the last modulating sample). Always returns 0. */
+int32_t FreqMod(int32_t n, double *endPhase, double *x, double *peak, double *phase, double dt,
+                double carrierFrequency);
+int32_t PhasMod(int32_t n, double *endPhase, double *x, double *peak, double *phase, double dt,
+                double carrierFrequency);
+
+/* Patterns (no state). Error out-parameter heads as the periodic waves.
+ *   SinePtrn: amplitude sin(2 pi cycles k / n + phase), phase in degrees and
+ *     not written.
+ *   ChirpQRB: amplitude sin(2 pi f1 k + pi (f2 - f1) k^2 / n), frequencies
+ *     in cycles per sample (scipy.signal.chirp with phi = -90).
+ *   SincWave: amplitude sin(pi t) / (pi t) at t = k dt - delay; dt <= 0: -20016.
+ *   ImpulsePtrn: amplitude at index, 0 elsewhere; index outside: -20017.
+ *   PulsePtrn: amplitude on samples delay .. delay + width - 1; a pulse that
+ *     does not fit: -20014.
+ *   Square: a pulse train of `cycles` periods of round(n / cycles) samples,
+ *     round(duty% of the period) of them at amplitude, the rest 0. duty <= 0
+ *     or NaN: -20011; cycles <= 0, NaN or above n/2: -20012.
+ *   RampPtrn85: n values from start to end, linear (spacing 0) or
+ *     logarithmic (spacing 1); excludeEnd 0 ends exactly at end, non-zero
+ *     stops one step before it. excludeEnd with n <= 0: -20005; n <= 1
+ *     otherwise (unless n = 1 and start = end): -20006; spacing: -20061;
+ *     logarithmic with start or end <= 0: -20140. RampPtrn80 is spacing 0,
+ *     RampPtrn also excludeEnd 0 (its code in error, result 0).
+ * Time patterns (code-returning): when x is not empty its values are times
+ * and are replaced by the pattern at those times (n, dt, delay unused);
+ * otherwise x is sized to n and filled at t = k dt - delay. n <= 0 with an
+ * empty x: -20003; dt <= 0: -20016; a negative code empties x.
+ *   PeriodicSincH: amplitude sin(N t/2) / (N sin(t/2)) (scipy.signal.diric),
+ *     its limit (-1)^(k (N-1)) at t = 2 pi k; order < 1: -20140.
+ *   AperiodTriangleH: a triangle of the given width rising to amplitude at
+ *     symmetry * width; caller times are measured from its centre; width
+ *     <= 0: -20140; symmetry outside [0, 1]: -20053.
+ *   GaussMonopulseH: 2 sqrt(e) amplitude u exp(-2 u^2), u = pi frequency t
+ *     (extremes +-amplitude); frequency <= 0: -20140.
+ *   GaussPulseH: amplitude exp(-5 bw^2 u^2 / (ln 10 attenuation)) cos(2u),
+ *     u = pi frequency t (scipy.signal.gausspulse with bwr = -attenuation);
+ *     frequency, bandwidth or attenuation <= 0: -20140.
+ * Against scipy.signal (chirp, diric, gausspulse, unit_impulse) within
+ * 1e-12 absolute (see tests). */
+int32_t SinePtrn(HostArrayHandle out, int32_t *n, double *amplitude, double *phase, double *cycles, int32_t *error);
+int32_t ChirpQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *f1, double *f2, int32_t *error);
+int32_t SincWave(HostArrayHandle out, int32_t *n, double *amplitude, double *delay, double *dt, int32_t *error);
+int32_t ImpulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *index, int32_t *error);
+int32_t PulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *delay, int32_t *width,
+                  int32_t *error);
+int32_t Square(HostArrayHandle out, int32_t *n, double *amplitude, double *duty, double *cycles, int32_t *error);
+int32_t RampPtrn85(HostArrayHandle out, int32_t n, int32_t excludeEnd, int32_t spacing, double start, double end);
+int32_t RampPtrn80(HostArrayHandle out, int32_t n, int32_t excludeEnd, double start, double end);
+int32_t RampPtrn(HostArrayHandle out, int32_t *n, double *start, double *end, int32_t *error);
+int32_t PeriodicSincH(HostArrayHandle x, int32_t n, int32_t order, double amplitude, double dt, double delay);
+int32_t AperiodTriangleH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double width,
+                         double symmetry);
+int32_t GaussMonopulseH(HostArrayHandle x, int32_t n, double dt, double delay, double frequency,
+                        double amplitude);
+int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double frequency,
+                    double bandwidth, double attenuation);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count
