@@ -232,14 +232,41 @@ int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 /* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
 
-/* Releases the record an _IDP transform head keeps in its cell; always 0. */
+/* Per-call-site tables. Every transform head keeps, for its call site, the
+ * FFT table of the length it last used, so a repeated call of the same
+ * length builds nothing. The plain heads take the address of a host cell
+ * that holds the library's record (its release is registered with the
+ * host's RTSetCleanupProc when it is made, withdrawn if the head drops it);
+ * the _IDP heads take the address of a cell whose record the host gives
+ * back with TransformUnreserveProc.
+ * TransformUnreserveProc: releases the _IDP record in *cell (its table
+ * references too) and clears the cell; a null cell address or a cell that
+ * holds null is left alone. Always 0. */
 int32_t TransformUnreserveProc(InstanceCell *cell);
 
-/* One-dimensional FFTs. Forward transforms are unscaled, inverse ones scale
- * by 1/n. offset/length select (and zero-pad) the block transformed; shift
- * non-zero gives centred order. The plain forms keep their FFT table in the
- * host cell (registered with RTSetCleanupProc), the _IDP forms in a record
- * released by TransformUnreserveProc. */
+/* One-dimensional FFTs:  X[k] = sum_{j<n} x[j] exp(-2 pi i j k / n)
+ * (numpy.fft.fft), unscaled; the inverses scale by 1/n (numpy.fft.ifft).
+ * ReKWFFTH80 / CxKWFFTH80: the FFT of the `length` samples of x from
+ * `offset` on (zero-padded past x's end) into `length` complex bins.
+ *   Checks: x empty -20003; offset < 0 or >= x's length -20017; length < 1
+ *   -20115. ReKWFFTH / CxKWFFTH: offset 0, length = x's length, no shift.
+ * ReKWFFTHCH: the real FFT in half-complex order: out[0] = Re X0,
+ *   out[k] = Re Xk (1 <= k <= n/2), out[n-k] = Im Xk (1 <= k < n/2).
+ * InvReKWFFTHCH: the inverse of that order (scaled by 1/n); y is not
+ *   changed (the head works on a copy).
+ * InvReKWFFTH80 / InvReKWFFTH: the real signal whose spectrum has X's bins
+ *   0 .. n/2 (the other bins and the imaginary parts of bins 0 and n/2 are
+ *   not read: X is taken as the spectrum of a real signal).
+ * InvCxKWFFTH80 / InvCxKWFFTH: the inverse complex FFT.
+ * shift != 0: the spectrum in centred order (index j holds bin
+ *   (j - n/2) mod n, n/2 rounded down), for the forward outputs and the
+ *   inverse inputs.
+ * Codes: 0; -20003, -20017, -20115 as above; -20001 a table or scratch that
+ * cannot be had; a failed resize returns the host's own status. Every
+ * non-zero result empties out.
+ * Accuracy: relative rms error at most 2e-16 log2 n (measured over every
+ * n <= 1200 and 1081, 2209, 2809, 65537, 2^20 against long-double DFTs:
+ * at most 0.94 of that bound; max error 2.4e-15 of max |X|). */
 int32_t ReKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                    int32_t shift);
 int32_t ReKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -261,8 +288,22 @@ int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cel
                        int32_t shift);
 int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 
-/* Two-dimensional FFTs of row-major matrices. The plain forms take one cell
- * for the columns length and one for the rows length. */
+/* Two-dimensional FFTs of row-major matrices (numpy.fft.fft2): every row
+ * through a transform of length cols, then every column through one of
+ * length rows; the inverses scale by 1/(rows cols).
+ * ReFFT2D_H / CxFFT2D_H: the rows x cols block of x whose corner is
+ *   (rowOffset, colOffset), zero-padded where x ends and cut where it is
+ *   larger, into a rows x cols complex matrix; shift != 0 centres both axes.
+ *   Checks: x with no row or column -20003; an offset at or beyond x's size
+ *   (or negative) -20017; rows or cols below 1 -20008; rows x cols above
+ *   INT32_MAX -20001.
+ * ReInvFFT2D_H: the real matrix whose spectrum is X (each column read from
+ *   entries 0 .. rows/2, X taken as the spectrum of a real matrix);
+ *   CxInvFFT2D_H: the complex inverse; X in centred order when shift != 0.
+ * The plain forms take one cell for the columns length and one for the rows
+ * length; the _IDP forms keep both in one record.
+ * Codes and accuracy as the one-dimensional heads (the bound with
+ * log2(rows cols)). */
 int32_t ReFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                   int32_t shift, HostArrayHandle out, InstanceCell *colsCell, InstanceCell *rowsCell);
 int32_t CxFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
@@ -278,9 +319,22 @@ int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, i
 int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 
-/* Two-sided power and cross spectra (normalised by 1/n^2), the fast Hartley
- * transform and its inverse, the Hilbert transform and its inverse. SpectrumH,
- * FHTH, InvFHTH and the Hilbert heads work in place on x. */
+/* Spectra, two-sided and indexed by FFT bin (element k is frequency k/n of
+ * the sampling rate, the upper half the negative frequencies), normalised by
+ * 1/n^2:
+ *   SpectrumH (in place on x), CxSpectrumH:  |X_k|^2 / n^2;
+ *   CrossSpectrumH, CxCrossSpectrumH:        conj(X_k) Y_k / n^2.
+ * Hartley: FHTH (in place) H_k = Re X_k - Im X_k, unscaled; InvFHTH the same
+ * scaled by 1/n (its own inverse).
+ * Hilbert: FastHilbertTransformH (in place) the inverse DFT of
+ * -i sign(k) X_k with the DC and Nyquist bins removed (cos becomes sin);
+ * InvFastHilbertTransformH its negation.
+ * Codes: 0; -20003 an empty array (for the cross spectra y is tested
+ * first); -20002 x and y of different sizes; -20001 a table, scratch or a
+ * failed resize. A negative result empties the output (the in-place array
+ * itself for the in-place heads).
+ * Accuracy: that of the FFT; spectra to 4e-16 log2 n relative to the
+ * largest bin. */
 int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
 int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -310,6 +364,110 @@ FFTTable *create_kwfft_table(int32_t N);
 /* Gives one reference back; the last one frees the table. Null does nothing. */
 void destroy_kwfft_table(FFTTable *table);
 
+/* ---- Transforms: DCT and DST ------------------------------------------ */
+
+/* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count
+ * samples (N = x's length when count < 1):
+ *   out[k] = sqrt(2/N) c_k sum_{n<N} x[n] cos(pi (2n+1) k / (2N)),
+ *   c_0 = 1/sqrt(2), c_k = 1 otherwise
+ * (scipy.fft.dct(x, type=2, norm="ortho")). InvDCT_1DH: its inverse, the
+ * orthonormal DCT-III of y (N = y's length).
+ * DST_1DH: the unscaled DST-I of x cut or padded to N samples,
+ *   out[k] = sum_{n<N} x[n] sin(pi (n+1)(k+1) / (N+1))
+ * (scipy.fft.dst(x, type=1) / 2). InvDST_1DH: the same sum times 2/(N+1).
+ * The cell keeps the FFT table of the call site (DCT: N for even N, 2N for
+ * odd N; DST: 2N+2): the plain forms hold it in the host cell (registered
+ * with RTSetCleanupProc), the _IDP forms in a record released by
+ * TransformUnreserveProc.
+ * Codes: 0; -20003 empty input; -20001 memory or a table that cannot be had
+ * (also a table length beyond the int32 range); a failed resize returns the
+ * host's own status. Every non-zero result empties out.
+ * Accuracy (random inputs, N from 1 to 1009, against long-double sums):
+ * max |error| / max |out| at most 0.55 x 4e-16 (log2 N + 1); forward then
+ * inverse returns x to 1e-14; scipy's values agree to 1e-14. */
+int32_t DCT_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
+int32_t InvDCT_1DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t DST_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
+int32_t InvDST_1DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t DCT_1DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
+int32_t InvDCT_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t DST_1DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
+int32_t InvDST_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+
+/* Two-dimensional DCT-II / DST-I of a row-major matrix, separable (every
+ * row, then every column; the inverse DCT every column, then every row).
+ * The forward heads cut or zero-pad x's top-left block to rows x cols
+ * (x's own size where rows or cols < 1); the inverse heads keep y's size.
+ * The plain forms take one cell for the rows length and one for the columns
+ * length; the _IDP forms keep both in one record (rows length first).
+ * Codes as the one-dimensional heads; an input with no row or column gives
+ * -20003, a block of more than INT32_MAX elements -20001. */
+int32_t DCT_2DH(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *rowsCell,
+                InstanceCell *colsCell);
+int32_t InvDCT_2DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *rowsCell, InstanceCell *colsCell);
+int32_t DST_2DH(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *rowsCell,
+                InstanceCell *colsCell);
+int32_t InvDST_2DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *rowsCell, InstanceCell *colsCell);
+int32_t DCT_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
+int32_t InvDCT_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+int32_t DST_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
+int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+
+/* ---- Transforms: chirp-z transforms and the zoom DFT ------------------- */
+
+/* ChirpZT_head, CxChirpZT_head: the z-transform of x on a spiral of M points
+ * (M < 1: M = x's length),
+ *   out[k] = sum_{j<n} x[j] A^(-j) W^(j k),  k = 0 .. M-1
+ * (scipy.signal.czt(x, M, W, A)); A = 1, W = exp(-2 pi i / n), M = n gives
+ * the DFT. method 0 sums directly (n M complex powers), 1 uses Bluestein's
+ * FFT convolution. Powers are formed in polar form with the angle reduced
+ * exactly, so long transforms keep their accuracy.
+ * InvChirpZT_head: the N coefficients (N < 1: N = X's length) of the
+ * polynomial whose values at the nodes A^(-1) W^k are X (the inverse of the
+ * forward transform when N = n); with N below X's length, the N values
+ * around the node nearest the unit circle are used.
+ * A and W are read through their pointers (null reads as NaN).
+ * Codes: 0; -20003 empty input; -20061 method other than 0 or 1; -20068 A
+ * or W not finite; -20141 A or W zero, or W^k = 1 for some 0 < k < N in the
+ * inverse (coinciding nodes); -20008 N above X's length; -20010 n+M+n-1
+ * beyond the int32 range (Bluestein); -20001 memory or a failed resize. A
+ * negative result empties out.
+ * Accuracy (relative to the largest output): scipy's czt to 1e-12 on
+ * spirals and arcs; long-double sums to 1e-12 (direct method always,
+ * Bluestein where |W|^((n+M)^2/2) stays moderate: on tight spirals its
+ * chirp spreads over many decades and it keeps fewer digits, e.g. 1e-7 for
+ * |W| = 0.998, n + M = 270); the DFT case equals the FFT to 1e-15 n + 1e-14 (the
+ * rounding of W amplified by the exponents j k); the inverse returns x to
+ * 1e-14 on full unit circles and to about 10 cond eps otherwise, cond being
+ * that of the nodes' Vandermonde matrix. */
+int32_t ChirpZT_head(HostArrayHandle x, const AnalysisComplex *A, const AnalysisComplex *W, int32_t M, int32_t method,
+                     HostArrayHandle out);
+int32_t CxChirpZT_head(HostArrayHandle x, const AnalysisComplex *A, const AnalysisComplex *W, int32_t M,
+                       int32_t method, HostArrayHandle out);
+int32_t InvChirpZT_head(HostArrayHandle X, const AnalysisComplex *A, const AnalysisComplex *W, int32_t N,
+                        HostArrayHandle out);
+
+/* ReDZTH, CxDZTH: count bins, from bin start (taken modulo T, start may be
+ * negative), of the T = M L point DFT of x folded (longer than T) or
+ * zero-padded to T samples,
+ *   out[k] = sum_i x[i] exp(-2 pi i (start+k) i / T),
+ * through L FFTs of length M; x itself is never modified. The cell keeps the
+ * FFT table of length M (plain form: host cell with RTSetCleanupProc; _IDP
+ * form: record released by TransformUnreserveProc).
+ * Codes: 0; -20003 empty x; -20021 L below 1;
+ * -20115 M or count below 1; -20010 M L beyond the int32 range; -20001
+ * memory or a table; a failed resize returns the host's own status. A
+ * negative result empties out.
+ * Accuracy: equal to the FFT bins it zooms on to 1e-14 relative to the
+ * largest bin. */
+int32_t ReDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+               InstanceCell *cell);
+int32_t CxDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+               InstanceCell *cell);
+int32_t ReDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+                   InstanceCell *cell);
+int32_t CxDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
+                   InstanceCell *cell);
 /* ---- Linear algebra: products, factorisations, special matrices ------- */
 /*
  * Matrices are 2-D host arrays (rows at byte 0, columns at byte 4, row-major
