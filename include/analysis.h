@@ -815,9 +815,16 @@ int32_t CxDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32
  * -20059 negative AR order, -20061 selector, -20068 Inf or NaN input,
  * -20071 not positive definite, -20999 internal (a LAPACK argument error,
  * AR state that does not match), +20003 exactly zero LU pivot (factors kept).
- * Accuracy: LAPACK-style scaled residuals (1-norms, scaled by n eps) on
- * random, graded and ill-conditioned matrices up to 500 x 500 stay below
- * LAPACK's own test bound of 30 (tests/linalg). */
+ * Accuracy: LAPACK-style scaled residuals (1-norms), measured on random,
+ * graded (twelve decades) and ill-conditioned (cond ~1e12) real matrices of
+ * order 1 to 500 (Givens up to 200); tests/linalg holds every factorisation
+ * of both element types to LAPACK's own test bound of 30:
+ *   product       |C - AB| / (|A| |B| n eps)       peak 0.034
+ *   LU            |PA - LU| / (|A| n eps)          peak 0.051
+ *   Cholesky      |A - R^T R| / (|A| n eps)        peak 0.098
+ *   Householder   |A - QR| / (|A| n eps)           peak 0.18; |I - Q^T Q| / (n eps) peak 0.55
+ *   Hessenberg    |A - Q H Q^T| / (|A| n eps)      peak 0.25
+ *   Givens, fast Givens  |A - QR| / (|A| n eps)    peak 0.42 */
 
 /* Packed triangle with its kind: data is a 1-D array of n(n+1)/2 elements
  * stored column by column; kind (byte 8) 0 lower, 1 upper, 2 symmetric
