@@ -80,75 +80,78 @@ int32_t StateLevelsBody(HostArrayHandle Y, uint32_t method, int32_t bins, Instan
     });
 }
 
-int32_t TransMeasBody(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
-                      StateLevelSettings *settings, InstanceCell *cell, CellForm form, double *slewRate,
-                      double *duration, double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef,
-                      double *highRef, double *preBelow, double *preAbove, double *postBelow, double *postAbove,
-                      uint32_t strictMode, double t0, double dt) {
+// The frame of the heads that take a levels and a settings record: checks,
+// scratch, then `core(x, n, counts, levels)` on a copy of the record's low,
+// mid and high (converted in place by the core), which are passed out. The
+// caller's record is never rewritten, so a record in percent keeps its
+// percent values for the next call.
+template <class Core>
+int32_t LevelsHead(HostArrayHandle Y, const ReferenceLevels *levels, const StateLevelSettings *settings,
+                   InstanceCell *cell, CellForm form, double *lowRef, double *midRef, double *highRef, Core core) {
     return CodeHead([&](Frame &) -> errnum {
         int32_t *counts = nullptr;
         const errnum chk = CheckRecordsAndScratch(levels, settings, cell, form, &counts);
         if (chk != kOk) return chk;
         const auto y = ReadInput1D<double>(Y);
-        // The conversion works on a copy: the caller's record keeps its
-        // levels and their units for the next call.
         double lv[3] = {levels->low, levels->mid, levels->high};
-        TransitionResult r{};
-        const errnum rc = zmTransMeas(y.data, kit::Count(y.count), settings->bins, counts, settings->method,
-                                      levels->units, N, polarity, &lv[0], &lv[1], &lv[2], strictMode, t0, dt, &r);
-        Put(slewRate, r.slewRate);
-        Put(duration, r.duration);
-        Put(firstCrossing, r.firstCrossing);
-        Put(secondCrossing, r.secondCrossing);
+        const errnum rc = core(y.data, kit::Count(y.count), counts, lv);
         PutLevels(lowRef, midRef, highRef, lv);
-        kit::PutEach({preBelow, preAbove, postBelow, postAbove}, r.percent);
         return rc;
     });
+}
+
+int32_t TransMeasBody(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                      StateLevelSettings *settings, InstanceCell *cell, CellForm form, double *slewRate,
+                      double *duration, double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef,
+                      double *highRef, double *preBelow, double *preAbove, double *postBelow, double *postAbove,
+                      uint32_t strictMode, double t0, double dt) {
+    return LevelsHead(Y, levels, settings, cell, form, lowRef, midRef, highRef,
+                      [&](const double *x, sizenum n, int32_t *counts, double *lv) {
+                          TransitionResult r{};
+                          const errnum rc = zmTransMeas(x, n, settings->bins, counts, settings->method, levels->units,
+                                                        N, polarity, &lv[0], &lv[1], &lv[2], strictMode, t0, dt, &r);
+                          Put(slewRate, r.slewRate);
+                          Put(duration, r.duration);
+                          Put(firstCrossing, r.firstCrossing);
+                          Put(secondCrossing, r.secondCrossing);
+                          kit::PutEach({preBelow, preAbove, postBelow, postAbove}, r.percent);
+                          return rc;
+                      });
 }
 
 int32_t PulseMeasBody(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N,
                       ReferenceLevels *levels, StateLevelSettings *settings, InstanceCell *cell, CellForm form,
                       double *period, double *width, double *dutyCycle, double *centre, double *lowRef,
                       double *midRef, double *highRef, uint32_t strictMode, double t0, double dt) {
-    return CodeHead([&](Frame &) -> errnum {
-        int32_t *counts = nullptr;
-        const errnum chk = CheckRecordsAndScratch(levels, settings, cell, form, &counts);
-        if (chk != kOk) return chk;
-        const auto y = ReadInput1D<double>(Y);
-        double lv[3] = {levels->low, levels->mid, levels->high};
-        PulseResult r{};
-        const errnum rc = zmPulseMeas(y.data, kit::Count(y.count), settings->bins, counts, settings->method,
-                                      levels->units, N, polarity, singlePulse, &lv[0], &lv[1], &lv[2], strictMode, t0,
-                                      dt, &r);
-        Put(period, r.period);
-        Put(width, r.width);
-        Put(dutyCycle, r.dutyCycle);
-        Put(centre, r.centre);
-        PutLevels(lowRef, midRef, highRef, lv);
-        return rc;
-    });
+    return LevelsHead(Y, levels, settings, cell, form, lowRef, midRef, highRef,
+                      [&](const double *x, sizenum n, int32_t *counts, double *lv) {
+                          PulseResult r{};
+                          const errnum rc = zmPulseMeas(x, n, settings->bins, counts, settings->method, levels->units,
+                                                        N, polarity, singlePulse, &lv[0], &lv[1], &lv[2], strictMode,
+                                                        t0, dt, &r);
+                          Put(period, r.period);
+                          Put(width, r.width);
+                          Put(dutyCycle, r.dutyCycle);
+                          Put(centre, r.centre);
+                          return rc;
+                      });
 }
 
 int32_t CycleBody(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
                   InstanceCell *cell, CellForm form, double *mean, double *rms, double *startTime, double *endTime,
                   double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0, double dt) {
-    return CodeHead([&](Frame &) -> errnum {
-        int32_t *counts = nullptr;
-        const errnum chk = CheckRecordsAndScratch(levels, settings, cell, form, &counts);
-        if (chk != kOk) return chk;
-        const auto y = ReadInput1D<double>(Y);
-        // As in the transition heads, the caller's record is not rewritten.
-        double lv[3] = {levels->low, levels->mid, levels->high};
-        CycleResult r{};
-        const errnum rc = zmCycleRMSAverage(y.data, kit::Count(y.count), settings->bins, counts, settings->method,
-                                            levels->units, N, -1, &lv[0], &lv[1], &lv[2], strictMode, t0, dt, &r);
-        Put(mean, r.mean);
-        Put(rms, r.rms);
-        Put(startTime, r.startTime);
-        Put(endTime, r.endTime);
-        PutLevels(lowRef, midRef, highRef, lv);
-        return rc;
-    });
+    return LevelsHead(Y, levels, settings, cell, form, lowRef, midRef, highRef,
+                      [&](const double *x, sizenum n, int32_t *counts, double *lv) {
+                          CycleResult r{};
+                          const errnum rc = zmCycleRMSAverage(x, n, settings->bins, counts, settings->method,
+                                                              levels->units, N, -1, &lv[0], &lv[1], &lv[2],
+                                                              strictMode, t0, dt, &r);
+                          Put(mean, r.mean);
+                          Put(rms, r.rms);
+                          Put(startTime, r.startTime);
+                          Put(endTime, r.endTime);
+                          return rc;
+                      });
 }
 
 }  // namespace
