@@ -182,6 +182,22 @@ TEST(CycleRMSAverage, SineOverWholeCyclesMatchesClosedForm) {
               kErrMeasTooFewEdges);
 }
 
+TEST(CycleRMSAverage, InfiniteSamplesGiveNoCycleNotAWildIndex) {
+    // Crossings between -inf and +inf interpolate to NaN positions; the
+    // cycle's sample count and start are refused before they become
+    // indices.
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> x;
+    for (int i = 0; i < 12; ++i) x.push_back(i % 2 ? inf : -inf);
+    std::vector<int32_t> counts(10);
+    double lo = -1, mi = 0, hi = 1;
+    CycleResult c{};
+    EXPECT_EQ(zmCycleRMSAverage(x.data(), 12, 10, counts.data(), 0, 0, 1, -1, &lo, &mi, &hi, 0, 0.0, 1.0, &c),
+              kErrMeasCycleSpan);
+    EXPECT_EQ(c.mean, 0.0);
+    EXPECT_EQ(c.rms, 0.0);
+}
+
 // ---------------------------------------------------------------- fetch
 
 TEST(MeasurementsFetch, EveryIdOnTheTrapezoidTrain) {
