@@ -48,6 +48,63 @@ void OddExtension(const Input &x, sizenum N, floatnum *e) {
     }
 }
 
+// cos a and sin a for |a| <= pi/2 from their Taylor series to degree 22
+// and 23 (the first omitted terms are below 2^-60 there), by Horner's rule:
+// the roots below cost a few dozen flops each instead of two library calls.
+inline void SinCosQuarter(double a, double *c, double *s) {
+    // 1/k! for k = 0 .. 23.
+    static constexpr double kInvFact[24] = {
+        1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0, 1.0 / 40320.0,
+        1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 1.0 / 479001600.0, 1.0 / 6227020800.0,
+        1.0 / 87178291200.0, 1.0 / 1307674368000.0, 1.0 / 20922789888000.0, 1.0 / 355687428096000.0,
+        1.0 / 6402373705728000.0, 1.0 / 121645100408832000.0, 1.0 / 2432902008176640000.0,
+        1.0 / 51090942171709440000.0, 1.0 / 1124000727777607680000.0, 1.0 / 25852016738884976640000.0,
+    };
+    const double z = a * a;
+    // cos a = sum (-1)^m z^m / (2m)!, sin a / a = sum (-1)^m z^m / (2m+1)!, m = 0 .. 11.
+    double cp = -kInvFact[22], sp = -kInvFact[23];
+    for (int m = 10; m >= 0; --m) {
+        const double sign = m % 2 == 0 ? 1.0 : -1.0;
+        cp = sign * kInvFact[2 * m] + z * cp;
+        sp = sign * kInvFact[2 * m + 1] + z * sp;
+    }
+    *c = cp;
+    *s = a * sp;
+}
+
+// The quarter-period roots e^(i sign pi k / (2N)), k = 0, 1, ..., in order:
+// each is the product of a coarse root (one per block of B) and a fine one
+// (B of them), so a transform of length N evaluates about 2 sqrt(N) sines
+// and cosines instead of N, at an error of a few units in the last place.
+class QuarterRoots {
+public:
+    QuarterRoots(sizenum N, double sign) : N_(N), sign_(sign) {
+        B_ = 1;
+        while (static_cast<int64_t>(B_) * B_ < N && B_ < kMaxBlock) B_ *= 2;
+        for (ptrdiff_t b = 0; b < B_; ++b) Root(b, &fc_[b], &fs_[b]);
+    }
+    // Root k; call with k = 0, 1, 2, ... in turn.
+    void at(ptrdiff_t k, double *c, double *s) {
+        if (b_ == B_) b_ = 0;
+        if (b_ == 0) Root(k, &cc_, &cs_);
+        *c = cc_ * fc_[b_] - cs_ * fs_[b_];
+        *s = cc_ * fs_[b_] + cs_ * fc_[b_];
+        ++b_;
+    }
+
+private:
+    static constexpr ptrdiff_t kMaxBlock = 512;
+    void Root(ptrdiff_t k, double *c, double *s) const {
+        SinCosQuarter(sign_ * (kPi * static_cast<double>(k) / (2.0 * N_)), c, s);
+    }
+    sizenum N_;
+    double sign_;
+    ptrdiff_t B_;
+    ptrdiff_t b_ = 0;  // position of the next root in its block
+    double cc_ = 1.0, cs_ = 0.0;
+    double fc_[kMaxBlock], fs_[kMaxBlock];
+};
+
 struct Strided {
     const floatnum *p;
     ptrdiff_t stride;
@@ -109,16 +166,28 @@ errnum zmDCT_1D(const FFTTable *table, const floatnum *x, sizenum n, floatnum *o
     }
     rc = zmReFFT(table, scratch, spec, 1, 1, static_cast<int32_t>(L));
     if (rc != 0) return rc;
-    const double scale = 1.0 / std::sqrt(2.0 * N);
-    const double gain = N % 2 == 0 ? 2.0 : 1.0;
+    // out[k] = Re(X_k e^(-i pi k/(2N))) times 2/sqrt(2N) (even N) or
+    // 1/sqrt(2N) (odd N, whose spectrum is twice the cosine sum).
+    const double scale = (N % 2 == 0 ? 2.0 : 1.0) / std::sqrt(2.0 * N);
+    // Bins 0 .. N-1 of the half-complex spectrum of length L (L >= N, even):
+    // (spec[k], spec[L-k]) below L/2, imaginary part 0 at 0 and L/2, the
+    // conjugate of bin L-k above.
+    QuarterRoots w(N, -1.0);
+    const ptrdiff_t half = L / 2;
     for (ptrdiff_t k = 0; k < N; ++k) {
-        double xr, xi, fr, fi, yr, yi;
-        HalfComplexBin(spec, static_cast<sizenum>(L), static_cast<sizenum>(k), &xr, &xi);
-        CxExp(&fr, &fi, 0.0, -kPi * k / (2.0 * N));
-        fr = fr * gain * scale;
-        fi = fi * gain * scale;
-        CxMul(&yr, &yi, xr, xi, fr, fi);
-        out[k * os] = yr;
+        double xr, xi, fr, fi;
+        if (k == 0 || k == half) {
+            xr = spec[k];
+            xi = 0.0;
+        } else if (k < half) {
+            xr = spec[k];
+            xi = spec[L - k];
+        } else {
+            xr = spec[L - k];
+            xi = -spec[k];
+        }
+        w.at(k, &fr, &fi);
+        out[k * os] = (xr * fr - xi * fi) * scale;
     }
     out[0] /= kSqrt2;
     return kOk;
@@ -132,12 +201,15 @@ errnum zmInvDCT_1D(const floatnum *y, floatnum *out, intnum inStride, intnum out
     const ptrdiff_t is = inStride, os = outStride;
     if (N % 2 == 0) {
         floatnum *vr = scratch, *vi = scratch + N, *wr = scratch + 2 * N, *wi = scratch + 3 * N;
+        // V_k = y_k times the bin weight s e^(i pi k/(2N)) (DCTBinWeight).
+        QuarterRoots w(N, 1.0);
+        const double s0 = std::sqrt(static_cast<double>(N)), s1 = std::sqrt(2.0 * N);
         for (ptrdiff_t k = 0; k < N; ++k) {
-            double br, bi;
-            DCTBinWeight(N, static_cast<sizenum>(k), &br, &bi);
-            const double v = y[k * is];
-            vr[k] = v * br;
-            vi[k] = v * bi;
+            double c, sn;
+            w.at(k, &c, &sn);
+            const double v = y[k * is] * (k == 0 ? s0 : s1);
+            vr[k] = v * c;
+            vi[k] = v * sn;
         }
         const errnum rc = zmCxInvFFT(table, vr, vi, wr, wi, 1, 1, N);
         if (rc != 0) return rc;
@@ -152,9 +224,11 @@ errnum zmInvDCT_1D(const floatnum *y, floatnum *out, intnum inStride, intnum out
     floatnum *z = scratch, *v = scratch + 2 * N;
     const double root2N = std::sqrt(2.0 * N);
     z[0] = 2.0 * y[0] * std::sqrt(static_cast<double>(N));
+    QuarterRoots w(N, 1.0);
+    double er, ei;
+    w.at(0, &er, &ei);
     for (ptrdiff_t k = 1; k < N; ++k) {
-        double er, ei;
-        CxExp(&er, &ei, 0.0, kPi * k / (2.0 * N));
+        w.at(k, &er, &ei);
         const double s = y[k * is] * root2N;
         z[k] = s * er;
         z[2 * N - k] = s * ei;
