@@ -232,14 +232,41 @@ int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 /* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
 
-/* Releases the record an _IDP transform head keeps in its cell; always 0. */
+/* Per-call-site tables. Every transform head keeps, for its call site, the
+ * FFT table of the length it last used, so a repeated call of the same
+ * length builds nothing. The plain heads take the address of a host cell
+ * that holds the library's record (its release is registered with the
+ * host's RTSetCleanupProc when it is made, withdrawn if the head drops it);
+ * the _IDP heads take the address of a cell whose record the host gives
+ * back with TransformUnreserveProc.
+ * TransformUnreserveProc: releases the _IDP record in *cell (its table
+ * references too) and clears the cell; a null cell address or a cell that
+ * holds null is left alone. Always 0. */
 int32_t TransformUnreserveProc(InstanceCell *cell);
 
-/* One-dimensional FFTs. Forward transforms are unscaled, inverse ones scale
- * by 1/n. offset/length select (and zero-pad) the block transformed; shift
- * non-zero gives centred order. The plain forms keep their FFT table in the
- * host cell (registered with RTSetCleanupProc), the _IDP forms in a record
- * released by TransformUnreserveProc. */
+/* One-dimensional FFTs:  X[k] = sum_{j<n} x[j] exp(-2 pi i j k / n)
+ * (numpy.fft.fft), unscaled; the inverses scale by 1/n (numpy.fft.ifft).
+ * ReKWFFTH80 / CxKWFFTH80: the FFT of the `length` samples of x from
+ * `offset` on (zero-padded past x's end) into `length` complex bins.
+ *   Checks: x empty -20003; offset < 0 or >= x's length -20017; length < 1
+ *   -20115. ReKWFFTH / CxKWFFTH: offset 0, length = x's length, no shift.
+ * ReKWFFTHCH: the real FFT in half-complex order: out[0] = Re X0,
+ *   out[k] = Re Xk (1 <= k <= n/2), out[n-k] = Im Xk (1 <= k < n/2).
+ * InvReKWFFTHCH: the inverse of that order (scaled by 1/n); y is not
+ *   changed (the head works on a copy).
+ * InvReKWFFTH80 / InvReKWFFTH: the real signal whose spectrum has X's bins
+ *   0 .. n/2 (the other bins and the imaginary parts of bins 0 and n/2 are
+ *   not read: X is taken as the spectrum of a real signal).
+ * InvCxKWFFTH80 / InvCxKWFFTH: the inverse complex FFT.
+ * shift != 0: the spectrum in centred order (index j holds bin
+ *   (j - n/2) mod n, n/2 rounded down), for the forward outputs and the
+ *   inverse inputs.
+ * Codes: 0; -20003, -20017, -20115 as above; -20001 a table or scratch that
+ * cannot be had; a failed resize returns the host's own status. Every
+ * non-zero result empties out.
+ * Accuracy: relative rms error at most 2e-16 log2 n (measured over every
+ * n <= 1200 and 1081, 2209, 2809, 65537, 2^20 against long-double DFTs:
+ * at most 0.94 of that bound; max error 2.4e-15 of max |X|). */
 int32_t ReKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                    int32_t shift);
 int32_t ReKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -261,8 +288,22 @@ int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cel
                        int32_t shift);
 int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 
-/* Two-dimensional FFTs of row-major matrices. The plain forms take one cell
- * for the columns length and one for the rows length. */
+/* Two-dimensional FFTs of row-major matrices (numpy.fft.fft2): every row
+ * through a transform of length cols, then every column through one of
+ * length rows; the inverses scale by 1/(rows cols).
+ * ReFFT2D_H / CxFFT2D_H: the rows x cols block of x whose corner is
+ *   (rowOffset, colOffset), zero-padded where x ends and cut where it is
+ *   larger, into a rows x cols complex matrix; shift != 0 centres both axes.
+ *   Checks: x with no row or column -20003; an offset at or beyond x's size
+ *   (or negative) -20017; rows or cols below 1 -20008; rows x cols above
+ *   INT32_MAX -20001.
+ * ReInvFFT2D_H: the real matrix whose spectrum is X (each column read from
+ *   entries 0 .. rows/2, X taken as the spectrum of a real matrix);
+ *   CxInvFFT2D_H: the complex inverse; X in centred order when shift != 0.
+ * The plain forms take one cell for the columns length and one for the rows
+ * length; the _IDP forms keep both in one record.
+ * Codes and accuracy as the one-dimensional heads (the bound with
+ * log2(rows cols)). */
 int32_t ReFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                   int32_t shift, HostArrayHandle out, InstanceCell *colsCell, InstanceCell *rowsCell);
 int32_t CxFFT2D_H(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
@@ -278,9 +319,22 @@ int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, i
 int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 
-/* Two-sided power and cross spectra (normalised by 1/n^2), the fast Hartley
- * transform and its inverse, the Hilbert transform and its inverse. SpectrumH,
- * FHTH, InvFHTH and the Hilbert heads work in place on x. */
+/* Spectra, two-sided and indexed by FFT bin (element k is frequency k/n of
+ * the sampling rate, the upper half the negative frequencies), normalised by
+ * 1/n^2:
+ *   SpectrumH (in place on x), CxSpectrumH:  |X_k|^2 / n^2;
+ *   CrossSpectrumH, CxCrossSpectrumH:        conj(X_k) Y_k / n^2.
+ * Hartley: FHTH (in place) H_k = Re X_k - Im X_k, unscaled; InvFHTH the same
+ * scaled by 1/n (its own inverse).
+ * Hilbert: FastHilbertTransformH (in place) the inverse DFT of
+ * -i sign(k) X_k with the DC and Nyquist bins removed (cos becomes sin);
+ * InvFastHilbertTransformH its negation.
+ * Codes: 0; -20003 an empty array (for the cross spectra y is tested
+ * first); -20002 x and y of different sizes; -20001 a table, scratch or a
+ * failed resize. A negative result empties the output (the in-place array
+ * itself for the in-place heads).
+ * Accuracy: that of the FFT; spectra to 4e-16 log2 n relative to the
+ * largest bin. */
 int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
 int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -310,6 +364,145 @@ FFTTable *create_kwfft_table(int32_t N);
 /* Gives one reference back; the last one frees the table. Null does nothing. */
 void destroy_kwfft_table(FFTTable *table);
 
+/* ---- Transforms: windows ------------------------------------------------ */
+
+/* Window constants of one window: enbw, the equivalent noise bandwidth in
+ * bins, n sum(w^2) / (sum w)^2; coherentGain, the mean value sum(w) / n. */
+#ifndef ANALYSIS_WINDOW_CONSTS_DEFINED
+#define ANALYSIS_WINDOW_CONSTS_DEFINED
+typedef struct WindowConsts {
+    double enbw;
+    double coherentGain;
+} WindowConsts;
+#endif
+
+/* Window kinds (int32): 0 rectangle; cosine sums 1 Hanning, 2 Hamming,
+ * 3 Blackman-Harris 3 terms, 4 exact Blackman, 5 Blackman, 6 flat top,
+ * 7 Blackman-Harris 4 terms, 8 Blackman-Harris 7 terms, 9 low sidelobe
+ * 5 terms, 11 Blackman-Nuttall; 12 cosine tapered; 30 triangle,
+ * 31 Bartlett-Hann, 32 Bohman, 33 Parzen, 34 Welch, 60 Kaiser,
+ * 61 Dolph-Chebyshev, 62 Gaussian, 64 force, 65 exponential. Any other code
+ * (10 included) gives -20061. 12, 64 and 65 exist only as the plain
+ * periodic window; the symmetric and scaled forms and the constants take
+ * the others.
+ *
+ * Every window head works in place on x (float64, or complex float64 for
+ * the Cx forms, where both parts get the same real weight) and returns a
+ * code; on any non-zero code x is emptied (0 elements, size word 0), on
+ * success it keeps its size. Windows are periodic (DFT-even) unless a
+ * symmetric form is asked for: w[k] for k = 0..n-1 of a window of period n,
+ * w[k] = w[n-k]. Codes common to all: -20003 an empty x (n < 1), -20001
+ * scratch or an FFT table that cannot be had (x then untouched before it is
+ * emptied). A window of one sample leaves it unchanged, except the triangle
+ * (0) and Kaiser (1/I0(beta)).
+ *
+ * Accuracy, measured by tests/windows/reference_test.cpp against SciPy's
+ * windows (sym=False periodic, sym=True symmetric) and mpmath closed forms
+ * where SciPy has none or defines the window otherwise, n = 1, 2, 3, 4, 7,
+ * 8, 64, 1000, 1001 and 10^5, absolute error: cosine sums within 6.7e-16,
+ * triangle, Bartlett-Hann, Bohman, Parzen, Welch, Gaussian, cosine taper
+ * and exponential within 1.4e-15; Kaiser (beta 0 to 700) within 4.1e-15
+ * for beta <= 30, 2.5e-14 at 200 and 4e-14 at 700 (the rounding of the
+ * Bessel argument times beta); Dolph-Chebyshev (50, 100, 300 dB) within
+ * 4e-15 up to 64 points, 1.3e-14 at 1000 and 8.9e-14 at 10^5 against
+ * mpmath polynomial values (SciPy's chebwin itself is off by up to 1.4e-11
+ * at 1001 points and 4e-10 at 10^5). */
+
+/* Cosine-sum windows w[k] = sum_j (-1)^j a_j cos(2 pi j k / n), with the
+ * kind's coefficients (AllCosWinH, kinds 0 to 9 and 11, else -20061) or the
+ * caller's (GenCosWinH: coefficients a float64 array, read only; an empty
+ * one gives -20003, {1.0} leaves x unchanged). scaled non-zero, and the
+ * Scaled forms, divide the window by a_0 (unit mean); a_0 = 0 then gives
+ * -20141. n = 1 leaves x unchanged (with any coefficients). */
+int32_t AllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
+int32_t CxAllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
+int32_t GenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t ScaledGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t CxGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+int32_t ScaledCxGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
+
+/* Window by kind. AllWinH: periodic window, or the symmetric (symmetric
+ * non-zero) or scaled (scaled non-zero) form; both flags set gives -20061.
+ * It substitutes parameter defaults: NaN gives 0.2 (12), 0 (60), 60 dB (61,
+ * also for a negative value), 0.2 (62, also negative), 50 (64), 0.1 (65);
+ * kind 61's parameter is in dB (ratio 10^(p/20)). Kind 0 returns 0 for any
+ * length. SymmWinH: the symmetric window of n points (the periodic window
+ * of n-1 points followed by its first sample; Dolph-Chebyshev and Gaussian
+ * by their own symmetric forms), parameter as given (61: linear ratio); the
+ * kind is checked before the length. ScaledWinH: the window divided by its
+ * coherent gain (unit mean) and its constants in *out (closed-form table
+ * for 0 to 9 and 11, from the window itself for the others); on an error
+ * both constants are NaN, except n < 0 and a failed allocation, which
+ * leave them as they were. */
+int32_t AllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
+int32_t CxAllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
+int32_t SymmWinH(HostArrayHandle x, int32_t kind, double parameter);
+int32_t CxSymmWinH(HostArrayHandle x, int32_t kind, double parameter);
+int32_t ScaledWinH(HostArrayHandle x, int32_t kind, WindowConsts *out, double parameter);
+int32_t CxScaledWinH(HostArrayHandle x, int32_t kind, WindowConsts *out, double parameter);
+
+/* Window constants. NumWinConstH: of the given window (read only); exact to
+ * rounding of the two sums; -20003 for an empty window; on any non-zero
+ * code both NaN. WinConstByNameH: of the periodic window of n points of a
+ * kind: kinds 0 to 9 and 11 from the published closed-form table whatever
+ * n (stored as published: kind 11's ENBW is 1.9761117 where its
+ * coefficients give 1.97610929...), kinds 30 to 34 and 60 to 62 computed
+ * from the window; n <= 0 gives -20003, kinds 10, 12, 64, 65 and unknown
+ * codes -20061, both NaN on an error. WinConstByNameH_2016 applies
+ * AllWinH's parameter defaults and dB conversion first. A null out is not
+ * written. */
+int32_t NumWinConstH(HostArrayHandle window, WindowConsts *out);
+int32_t WinConstByNameH(int32_t n, int32_t kind, WindowConsts *out, double parameter);
+int32_t WinConstByNameH_2016(int32_t n, int32_t kind, WindowConsts *out, double parameter);
+
+/* The other kinds, periodic unless a symmetric flag is given, parameters
+ * used as given (no defaults, no dB):
+ * Triangle 2k/n to the centre (x[0] set to 0); Bartlett-Hann
+ * 0.62 - 0.48 |k/n - 1/2| - 0.38 cos(2 pi k/n); Bohman (1-|u|) cos(pi u) +
+ * sin(pi |u|)/pi, u = 1 - 2k/n; Parzen (over q = n/2, d = |k - q|:
+ * 1 - 6 (d/q)^2 + 6 (d/q)^3 for d <= q/2, else 2 (1 - d/q)^3); Welch
+ * 1 - ((k - q)/q)^2; Kaiser I0(beta sqrt(1 - u^2)) / I0(beta), any finite
+ * beta (|beta| used); Dolph-Chebyshev with a linear main-lobe to side-lobe
+ * ratio (below 1 taken as 1, NaN gives a NaN window), largest weight 1,
+ * symmetric or periodic (the first n of n+1 points); Gaussian
+ * exp(-0.5 ((k - c)/(sigma N))^2), symmetric c = (n-1)/2, N = n, periodic
+ * c = n/2, N = n+1 (sigma <= 0 taken as 0.2); cosine taper of fraction r
+ * (both ends 0, sin^2 ramps over m = trunc(r n/2) samples, r <= 0 leaves x,
+ * r >= 1 gives the periodic Hanning window, NaN gives -20068); force window
+ * (ones below trunc(n duty/100), zeros after; n < 2 gives -20006, a NaN
+ * duty -20068); exponential f^(k/(n-1)) (n < 2 gives -20006, f <= 0
+ * -20027). */
+int32_t TriangleWinH(HostArrayHandle x);
+int32_t CxTriangleWinH(HostArrayHandle x);
+int32_t BartHannWinH(HostArrayHandle x);
+int32_t CxBartHannWinH(HostArrayHandle x);
+int32_t BohmanWinH(HostArrayHandle x);
+int32_t CxBohmanWinH(HostArrayHandle x);
+int32_t ParzenWinH(HostArrayHandle x);
+int32_t CxParzenWinH(HostArrayHandle x);
+int32_t WelchWinH(HostArrayHandle x);
+int32_t CxWelchWinH(HostArrayHandle x);
+int32_t KaiserH(HostArrayHandle x, double beta);
+int32_t CxKaiserH(HostArrayHandle x, double beta);
+int32_t DolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
+int32_t CxDolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
+int32_t GaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
+int32_t CxGaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
+int32_t CosTaperedH(HostArrayHandle x, double fraction);
+int32_t CxCosTaperedH(HostArrayHandle x, double fraction);
+int32_t ForceWinH(HostArrayHandle x, double duty);
+int32_t CxForceWinH(HostArrayHandle x, double duty);
+int32_t ExpWinH(HostArrayHandle x, double final);
+int32_t CxExpWinH(HostArrayHandle x, double final);
+
+/* Older forms: call the export above (parameters by pointer, a null one
+ * read as NaN; CosTapered uses the fraction 0.2), store its code in *error
+ * (when given) and return 0. */
+int32_t TriangleWin(HostArrayHandle x, int32_t *error);
+int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error);
+int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error);
+int32_t ExpWindQRB(HostArrayHandle x, double *final, int32_t *error);
+int32_t CosTapered(HostArrayHandle x, int32_t *error);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count

@@ -35,6 +35,16 @@ struct PaddedInput {
     floatnum operator[](ptrdiff_t j) const { return x[j * stride]; }
 };
 
+// The checks of a forward transform of n inputs to N values on a table of
+// length L, then its input.
+errnum OpenForward(const FFTTable *table, const floatnum *x, sizenum n, intnum inStride, sizenum N, int64_t L,
+                   PaddedInput *in) {
+    if (n < 1) return kErrEmptyInput;
+    if (N < 1) return kErrTransformLength;
+    if (!TableFits(table, L)) return kErrInternal;
+    return in->init(x, n, inStride, N);
+}
+
 // The (2N+2)-point odd extension 0, x_0 .. x_(N-1), 0, -x_(N-1) .. -x_0.
 template <class Input>
 void OddExtension(const Input &x, sizenum N, floatnum *e) {
@@ -144,12 +154,9 @@ void CopySubBlock(const floatnum *src, sizenum srcRows, sizenum srcCols, floatnu
 
 errnum zmDCT_1D(const FFTTable *table, const floatnum *x, sizenum n, floatnum *out, intnum inStride,
                 intnum outStride, sizenum N, floatnum *scratch) {
-    if (n < 1) return kErrEmptyInput;
-    if (N < 1) return kErrTransformLength;
     const int64_t L = DctTableLength(N);
-    if (!TableFits(table, L)) return kErrInternal;
     PaddedInput in;
-    errnum rc = in.init(x, n, inStride, N);
+    errnum rc = OpenForward(table, x, n, inStride, N, L, &in);
     if (rc != 0) return rc;
     const ptrdiff_t os = outStride;
     floatnum *spec = scratch + L;
@@ -242,12 +249,9 @@ errnum zmInvDCT_1D(const floatnum *y, floatnum *out, intnum inStride, intnum out
 
 errnum zmDST_1D(const FFTTable *table, const floatnum *x, sizenum n, floatnum *out, intnum inStride,
                 intnum outStride, sizenum N, floatnum *scratch) {
-    if (n < 1) return kErrEmptyInput;
-    if (N < 1) return kErrTransformLength;
     const int64_t L = DstTableLength(N);
-    if (!TableFits(table, L)) return kErrInternal;
     PaddedInput in;
-    errnum rc = in.init(x, n, inStride, N);
+    errnum rc = OpenForward(table, x, n, inStride, N, L, &in);
     if (rc != 0) return rc;
     OddExtension(in, N, scratch);
     floatnum *spec = scratch + L;
