@@ -690,6 +690,36 @@ int32_t measurements_destroy(void *object);
 int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *levels,
                            const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
                            double *times, double t0, double dt);
+
+/* The strongest tones of the first n samples of X: the signal is scaled by
+ * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
+ * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
+ * maxTones largest kept); each is refined from the closed-form spectrum of a
+ * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
+ * up to ten passes until no tone changes by 0.1%. Tones whose amplitude is at
+ * least level are reported: frequency in cycles per unit of time (dt),
+ * amplitude peak, phase of a sine in degrees (-90 to 270), sorted by
+ * amplitude, largest first (sortSelector 1), or by frequency, lowest first
+ * (any other value). found receives their number on every path (0 unless
+ * tones were reported). recordMode 0: no record; 1 the input, 2 the found
+ * tones, 3 the input minus the found tones, with the record's spectrum in dB
+ * in the first (n+1)/2 bins of spectrum; recordDt = dt, spectrumF0 = 0,
+ * spectrumDf = 1/(n dt). maxTones 0 returns 0 and touches nothing else.
+ *
+ * Codes: -20003 n < 1; -20059 maxTones < 0; -20008 n above X's length;
+ * -20007 n < 5 (fewer than 3 analysed bins); -20016 dt not > 0 (NaN too);
+ * -20061 recordMode > 3; -20001 FFT table or scratch; a failed resize
+ * returns the host's status. Every failure empties the five arrays.
+ *
+ * Accuracy (tests/measurement/multitone_test.cpp, 10^4 samples, one to five
+ * tones on and between bins, hundreds of bins apart): frequency within
+ * 2e-12 relative, amplitude 1e-10 relative, phase 5e-7 degree. */
+int32_t MultipleToneMeasurements(HostArrayHandle X, int32_t n, int32_t sortSelector, uint32_t recordMode,
+                                 int32_t maxTones, int32_t *found, HostArrayHandle frequencies,
+                                 HostArrayHandle amplitudes, HostArrayHandle phases, HostArrayHandle record,
+                                 double *recordDt, HostArrayHandle spectrum, double *spectrumF0, double *spectrumDf,
+                                 double dt, double level);
+
 /* ---- Transforms: chirp-z transforms and the zoom DFT ------------------- */
 
 /* ChirpZT_head, CxChirpZT_head: the z-transform of x on a spiral of M points
