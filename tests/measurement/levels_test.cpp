@@ -294,6 +294,27 @@ TEST(TransMeas, StrictModeBoundsTheAberrationRegions) {
     EXPECT_NEAR(Measure(x, 1, 1, 1).r.percent[3], 10.0, 1e-9);
 }
 
+TEST(TransMeas, StrictAutoTakesHistogramLevelsForTheAberrations) {
+    // The last reference waveform holds its high state for 3% of the time:
+    // the strict auto method falls back to the extremes, and the transition
+    // measurement then takes the modes of the same histogram, which numpy
+    // gives as the histogram-method levels.
+    const LevelCase &c = kLevelCases[3];
+    ASSERT_EQ(c.histWarn, 1);
+    const auto x = NoisyPulses(c.n, c.period, c.highLen, c.ramp, c.ov, c.sigma, c.seed);
+    std::vector<int32_t> counts(c.bins);
+    double lo = 10, mi = 50, hi = 90;
+    TransitionResult r{};
+    const errnum rc = zmTransMeas(x.data(), c.n, c.bins, counts.data(), kLevelsAuto, 1, 1, 1, &lo, &mi, &hi, 1, 0.0,
+                                  1.0, &r);
+    EXPECT_EQ(rc, kWarnLevelsHistogram);
+    EXPECT_NEAR(r.lowState, c.histLow, kLevelTol);
+    EXPECT_NEAR(r.highState, c.histHigh, kLevelTol);
+    // The percent levels were converted with the extremes, before that.
+    const double mn = *std::min_element(x.begin(), x.end()), mx = *std::max_element(x.begin(), x.end());
+    EXPECT_NEAR(mi, mn + 0.5 * (mx - mn), 1e-12);
+}
+
 TEST(TransMeas, FailuresZeroEveryOutputAndTheLevels) {
     const auto x = Trapezoids(2);
     const std::vector<double> flat(50, 1.0);
