@@ -69,10 +69,10 @@ static void tone_demo(void) {
     StandInHandle ah = StandInNewArray(ANALYSIS_TYPE_FLOAT64, 1, none, NULL);
     StandInHandle ph_ = StandInNewArray(ANALYSIS_TYPE_FLOAT64, 1, none, NULL);
     StandInHandle rec = StandInNewArray(ANALYSIS_TYPE_FLOAT64, 1, none, NULL);
-    StandInHandle spec = StandInNewArray(ANALYSIS_TYPE_FLOAT64, 1, none, NULL);
+    StandInHandle spectrum = StandInNewArray(ANALYSIS_TYPE_FLOAT64, 1, none, NULL);
     int32_t found = 0;
     double rdt, f0, df;
-    const int32_t rc = MultipleToneMeasurements(xh, N, 0, 0, 4, &found, fh, ah, ph_, rec, &rdt, spec, &f0, &df, dt,
+    const int32_t rc = MultipleToneMeasurements(xh, N, 0, 0, 4, &found, fh, ah, ph_, rec, &rdt, spectrum, &f0, &df, dt,
                                                 0.1);
     printf("tones found   %d (true 2)                 code %d\n", found, rc);
     const double *mf = (const double *)((char *)*fh + 8), *ma = (const double *)((char *)*ah + 8);
@@ -85,7 +85,7 @@ static void tone_demo(void) {
     StandInFreeArray(ah);
     StandInFreeArray(ph_);
     StandInFreeArray(rec);
-    StandInFreeArray(spec);
+    StandInFreeArray(spectrum);
 }
 
 int main(void) {

@@ -25,15 +25,15 @@ std::vector<double> TwoTones(int n) {
 
 struct Outs {
     HostArray f = HostArray::Output<double>(), a = HostArray::Output<double>(), p = HostArray::Output<double>(),
-              rec = HostArray::Output<double>(), spec = HostArray::Output<double>();
+              rec = HostArray::Output<double>(), spectrum = HostArray::Output<double>();
     int32_t found = -1;
     double rdt = -1, f0 = -1, df = -1;
     int32_t Call(const HostArray &x, int32_t n, int32_t maxTones, uint32_t mode = 1, double dt = 0.5) {
-        return MultipleToneMeasurements(x, n, 0, mode, maxTones, &found, f, a, p, rec, &rdt, spec, &f0, &df, dt,
+        return MultipleToneMeasurements(x, n, 0, mode, maxTones, &found, f, a, p, rec, &rdt, spectrum, &f0, &df, dt,
                                         0.1);
     }
     void ExpectAllEmptied() const {
-        for (const HostArray *h : {&f, &a, &p, &rec, &spec}) EXPECT_TRUE(IsEmptied(*h));
+        for (const HostArray *h : {&f, &a, &p, &rec, &spectrum}) EXPECT_TRUE(IsEmptied(*h));
         EXPECT_EQ(found, 0);
     }
 };
@@ -46,7 +46,7 @@ TEST(MultiToneHead, SizesItsOutputsToWhatItFound) {
     EXPECT_EQ(o.f.dim(0), 2);
     EXPECT_EQ(o.p.dim(0), 2);
     EXPECT_EQ(o.rec.dim(0), 1000);
-    EXPECT_EQ(o.spec.dim(0), 500);
+    EXPECT_EQ(o.spectrum.dim(0), 500);
     const auto f = o.f.values<double>(), a = o.a.values<double>(), p = o.p.values<double>();
     EXPECT_NEAR(f[0], 0.1234 / 0.5, 1e-10);
     EXPECT_NEAR(a[0], 1.0, 1e-8);
@@ -58,9 +58,9 @@ TEST(MultiToneHead, SizesItsOutputsToWhatItFound) {
     EXPECT_EQ(o.f0, 0.0);
     EXPECT_DOUBLE_EQ(o.df, 1.0 / 500.0);
     // Only the first n samples are measured.
-    Outs part;
-    ASSERT_EQ(part.Call(x, 600, 6), 0);
-    EXPECT_EQ(part.rec.dim(0), 600);
+    Outs partial;
+    ASSERT_EQ(partial.Call(x, 600, 6), 0);
+    EXPECT_EQ(partial.rec.dim(0), 600);
 }
 
 TEST(MultiToneHead, RefusedArgumentsEmptyEveryOutput) {
