@@ -743,6 +743,174 @@ int32_t InvDCT_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cel
 int32_t DST_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
 int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 
+/* ---- Measurement: state levels, transitions, pulses, cycles ----------- */
+
+/* A waveform is (t0, dt, Y): sample i of the float64 array Y lies at time
+ * t0 + i*dt. The state levels come from a histogram of `bins` bins
+ * (method 0: the modes of its lower and upper 40%, at bin centres), from the
+ * extremes (method 1, peak), or per level from the mode when it holds more
+ * than 5% of the samples and from the extreme otherwise (method 2, auto).
+ * Reference levels in percent are converted as level*amplitude/100 + low
+ * state. Positions are interpolated linearly between samples.
+ *
+ * Heads with a cell keep a histogram scratch for their call site: the plain
+ * forms in a record registered with RTSetCleanupProc, the _IDP forms in a
+ * record released by MeasurementUnreserveProc. After a failure every double
+ * output is 0 (not NaN); the record and settings checks return at once and
+ * write nothing. strictMode (0 or 1, else -20061): 1 makes the auto method
+ * decide both levels together, takes histogram levels for the aberrations
+ * when the levels came from the extremes, and bounds the aberration regions
+ * to three transition durations.
+ *
+ * Codes: -20001 scratch; -20061 strictMode; -20308 too few mid crossings for
+ * pulse N; -20309 no extent (max - min not > 0) or peak amplitude 0;
+ * -20310 fewer than N edges of the polarity; -20311 edge or crossing records;
+ * -20312 empty waveform, a NaN first sample, or an empty aberration region;
+ * -20313 reference levels out of order; -20315 dt not > 0 (pulses, cycles
+ * and measurements_fetch also refuse a NaN or infinite dt); -20316 method
+ * > 2; -20317 bins < 1; -20319 cycle shorter than half a sample; -20323
+ * N < 1; -20326 transition duration not > 0; -20331 levels or settings
+ * record null; +20021 a mode holds less than 5% of the samples (results
+ * stand).
+ *
+ * Accuracy: state levels equal an independent numpy histogram of the same
+ * bins to 1e-12 (tests/reference/measurement_levels.py); on a finely
+ * sampled trapezoid pulse train, crossing times, durations, widths and
+ * periods are within 1e-9 of the analytic values (linear interpolation is
+ * exact on linear edges), aberrations within 1e-9 percent. */
+#ifndef ANALYSIS_MEASUREMENT_RECORDS_DEFINED
+#define ANALYSIS_MEASUREMENT_RECORDS_DEFINED
+/* Reference levels (32 bytes): units 0 absolute, any other value percent of
+ * the amplitude above the low state level. */
+typedef struct ReferenceLevels {
+    double high;
+    double mid;
+    double low;
+    uint16_t units;
+} ReferenceLevels;
+
+/* State-level settings: method 0 histogram, 1 peak, 2 auto; bins >= 1. */
+typedef struct StateLevelSettings {
+    uint32_t method;
+    int32_t bins;
+} StateLevelSettings;
+#endif
+
+/* Releases the scratch an _IDP measurement head keeps in its cell and
+ * clears the cell; always 0. */
+int32_t MeasurementUnreserveProc(InstanceCell *cell);
+
+/* High and low state levels and their difference (amplitude). bins < 1:
+ * -20317 before anything else. t0 is not used. */
+int32_t StateLevels(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high, double *low,
+                    double *amplitude, uint32_t strictMode, double t0, double dt);
+int32_t StateLevels_IDP(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high,
+                        double *low, double *amplitude, uint32_t strictMode, double t0, double dt);
+
+/* Edge N (from 1) of the polarity (1 rising, 0 falling; other values match
+ * no edge): slewRate = (high ref - low ref)/duration, duration between the
+ * first and second reference crossings (low then high for a rising edge),
+ * their times, the absolute reference levels used, and the aberrations
+ * before and after the edge beyond the state bands (state level +- half a
+ * bin), in percent of the amplitude. The caller's levels record is never
+ * changed. Checks: -20331, -20317, -20316, -20001, then the core. */
+int32_t TransMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                  StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
+                  double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
+                  double *preBelow, double *preAbove, double *postBelow, double *postAbove, uint32_t strictMode,
+                  double t0, double dt);
+int32_t TransMeas_IDP(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                      StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
+                      double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
+                      double *preBelow, double *preAbove, double *postBelow, double *postAbove, uint32_t strictMode,
+                      double t0, double dt);
+
+/* Pulse N (from 1) of the polarity (1 positive, 0 negative) between
+ * crossings of the middle reference level with hysteresis min(high - mid,
+ * mid - low): width, period (to the crossing 2N), duty cycle width/period
+ * (a fraction) and centre time, with the absolute reference levels used.
+ * singlePulse non-zero: the waveform may end after the pulse; period and
+ * duty cycle are 0. The levels record is never changed. PulseMeas is
+ * PulseMeasEx with singlePulse 0. */
+int32_t PulseMeasEx(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N, ReferenceLevels *levels,
+                    StateLevelSettings *settings, InstanceCell *cell, double *period, double *width,
+                    double *dutyCycle, double *centre, double *lowRef, double *midRef, double *highRef,
+                    uint32_t strictMode, double t0, double dt);
+int32_t PulseMeasEx_IDP(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N,
+                        ReferenceLevels *levels, StateLevelSettings *settings, InstanceCell *cell, double *period,
+                        double *width, double *dutyCycle, double *centre, double *lowRef, double *midRef,
+                        double *highRef, uint32_t strictMode, double t0, double dt);
+int32_t PulseMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                  StateLevelSettings *settings, InstanceCell *cell, double *period, double *width, double *dutyCycle,
+                  double *centre, double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
+                  double dt);
+
+/* Mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
+ * one period, over round(period/dt) samples (moved back to end at the last
+ * sample when needed), with the cycle's start and end times and the
+ * absolute reference levels used. The levels record is never changed. */
+int32_t CycleRMSAverage(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
+                        InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
+                        double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0, double dt);
+int32_t CycleRMSAverage_IDP(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
+                            InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
+                            double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
+                            double dt);
+
+/* No measurement object exists: these ignore their argument and return 0. */
+int32_t measurements_create(void **object);
+int32_t measurements_clear(void *object);
+int32_t measurements_destroy(void *object);
+
+/* One measurement of the n samples at x, selected by id: 0 min, 1 max,
+ * 2 max - min, 3/4/5 histogram low/high/amplitude, 6/7/8 auto high/low/
+ * amplitude, 9/10/11 absolute low/mid/high reference, 12 hysteresis (written
+ * even when negative, then -20313), 13 RMS, 14 mean, 15 period and 16
+ * frequency of positive pulse N, 17/18 RMS/mean of cycle N, 19/20 falling/
+ * rising edge duration, 21 root sum of squares, 22/23 positive/negative
+ * width, 24/25 positive/negative duty cycle, 26/27 preshoot of rising/
+ * falling edge, 28/29 overshoot of rising/falling edge (percent), 30/31
+ * positive/negative pulse centre, 32/33 rising/falling slew rate. Ids 17 to
+ * 20 and 26 to 33 write the two times of the cycle or edge into times[0] and
+ * times[2] (0 otherwise and after a failure; times[1] is never written; a
+ * null times or result is skipped). An id above 33 computes nothing, leaves
+ * the result alone and returns 0. After a failure the result is 0, except
+ * that ids 9 to 12 write nothing when the percent conversion fails. The
+ * object is not used. Checks: -20312 (n < 1), -20315, -20312 (x null),
+ * -20331, -20317, -20316, -20001. */
+int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *levels,
+                           const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
+                           double *times, double t0, double dt);
+
+/* The strongest tones of the first n samples of X: the signal is scaled by
+ * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
+ * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
+ * maxTones largest kept); each is refined from the closed-form spectrum of a
+ * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
+ * up to ten passes until no tone changes by 0.1%. Tones whose amplitude is at
+ * least level are reported: frequency in cycles per unit of time (dt),
+ * amplitude peak, phase of a sine in degrees (-90 to 270), sorted by
+ * amplitude, largest first (sortSelector 1), or by frequency, lowest first
+ * (any other value). found receives their number on every path (0 unless
+ * tones were reported). recordMode 0: no record; 1 the input, 2 the found
+ * tones, 3 the input minus the found tones, with the record's spectrum in dB
+ * in the first (n+1)/2 bins of spectrum; recordDt = dt, spectrumF0 = 0,
+ * spectrumDf = 1/(n dt). maxTones 0 returns 0 and touches nothing else.
+ *
+ * Codes: -20003 n < 1; -20059 maxTones < 0; -20008 n above X's length;
+ * -20007 n < 5 (fewer than 3 analysed bins); -20016 dt not > 0 (NaN too);
+ * -20061 recordMode > 3; -20001 FFT table or scratch; a failed resize
+ * returns the host's status. Every failure empties the five arrays.
+ *
+ * Accuracy (tests/measurement/multitone_test.cpp, 10^4 samples, one to five
+ * tones on and between bins, hundreds of bins apart): frequency within
+ * 2e-12 relative, amplitude 1e-10 relative, phase 5e-7 degree. */
+int32_t MultipleToneMeasurements(HostArrayHandle X, int32_t n, int32_t sortSelector, uint32_t recordMode,
+                                 int32_t maxTones, int32_t *found, HostArrayHandle frequencies,
+                                 HostArrayHandle amplitudes, HostArrayHandle phases, HostArrayHandle record,
+                                 double *recordDt, HostArrayHandle spectrum, double *spectrumF0, double *spectrumDf,
+                                 double dt, double level);
+
 /* ---- Transforms: chirp-z transforms and the zoom DFT ------------------- */
 
 /* ChirpZT_head, CxChirpZT_head: the z-transform of x on a spiral of M points
