@@ -3,7 +3,8 @@
 Each case is printed as {a, b, value, cond}: the arguments (b = 0 for
 functions of one argument), the value rounded to double from mpmath at 30
 digits, and the condition number max(1, (|a df/da| + |b df/db|) / |f|)
-from central differences at 30 digits; the tests scale their tolerance by it.
+from central differences at 30 digits (one-sided where the function ends on
+one side of an argument); the tests scale their tolerance by it.
 """
 import sys
 
@@ -25,6 +26,33 @@ def header(script, what):
     print()
 
 
+def _at(f, args, i, t):
+    q = [mp.mpf(v) for v in args]
+    q[i] = t
+    v = mp.re(f(*q))
+    if not mp.isfinite(v):
+        raise ValueError("not finite")
+    return v
+
+
+def _scaled_derivative(f, args, i, value, h):
+    """a df/da for argument i by a central difference, or a one-sided one
+    where the function ends on one side (m = 1 of the Jacobi functions, for
+    example). Raises if neither side can be evaluated, so that no case gets
+    a condition number that would let any error pass."""
+    a = mp.mpf(args[i])
+    try:
+        return (_at(f, args, i, a * (1 + h)) - _at(f, args, i, a * (1 - h))) / (2 * h)
+    except Exception:
+        pass
+    for side in (1, -1):
+        try:
+            return side * (_at(f, args, i, a * (1 + side * h)) - value) / h
+        except Exception:
+            continue
+    raise ValueError("no finite difference of argument %d at %r" % (i, args))
+
+
 def cond(f, args, value, vary=None):
     if value == 0:
         return 1.0
@@ -34,15 +62,7 @@ def cond(f, args, value, vary=None):
         a = mp.mpf(a)
         if a == 0 or (vary is not None and i not in vary):
             continue
-        lo = list(args)
-        hi = list(args)
-        lo[i] = a * (1 - h)
-        hi[i] = a * (1 + h)
-        try:
-            d = (f(*hi) - f(*lo)) / (2 * h)
-        except Exception:
-            return 1e300
-        total += abs(mp.re(d))
+        total += abs(mp.re(_scaled_derivative(f, args, i, value, h)))
     return max(1.0, float(total / abs(value)))
 
 

@@ -1,6 +1,8 @@
 // Accuracy check of a core against a committed mpmath table: every case must
-// satisfy |f - ref| <= tol * cond * |ref| (cond: the table's condition number,
-// at least 1; a zero reference needs |f| <= tol). Prints, per function, the
+// satisfy |f - ref| <= min(tol * cond, kCeiling) * |ref| (cond: the table's
+// condition number, at least 1; a zero reference needs |f| <= tol). The
+// ceiling keeps the worst-conditioned rows able to fail: however large the
+// condition number, a result must keep its sign and leading digits. Prints, per function, the
 // number of cases and the maximum and median relative error in units of
 // eps = 2^-52, over all cases and over the well-conditioned ones (cond <= 4).
 #pragma once
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "ref_case.h"
+
+// Largest relative error any row may have, whatever its condition number.
+constexpr double kCeiling = 1e-6;
 
 struct AccuracySummary {
     double maxUlp = 0, medianUlp = 0, maxUlpWell = 0, medianUlpWell = 0;
@@ -47,7 +52,7 @@ AccuracySummary CheckTable(const char *name, const RefCase (&table)[N], const st
             EXPECT_EQ(got, c.value) << name << "(" << c.a << ", " << c.b << ")";
         } else {
             rel = std::fabs(got - c.value) / std::fabs(c.value);
-            EXPECT_LE(rel, tol * c.cond) << name << "(" << c.a << ", " << c.b << ") = " << got << ", reference "
+            EXPECT_LE(rel, std::min(tol * c.cond, kCeiling)) << name << "(" << c.a << ", " << c.b << ") = " << got << ", reference "
                                          << c.value << ", cond " << c.cond;
         }
         if (std::isnan(rel)) rel = HUGE_VAL;

@@ -239,6 +239,7 @@ double zmBesselKn(int32_t n, double x) {
     if (m == 1) return BesselK1(x);
     double k0 = BesselK0(x), k1 = BesselK1(x);
     for (int64_t j = 1; j < m; ++j) {
+        CountStep();
         double k2 = (2.0 * static_cast<double>(j)) * k1 / x + k0;
         k0 = k1;
         k1 = k2;
@@ -322,6 +323,7 @@ double BesselJn(int32_t n, double x) {
         double j0 = BesselJ0(z), j1 = BesselJ1(z);
         if (!std::isfinite(j0) || !std::isfinite(j1)) return NaN();
         for (int64_t k = 1; k < m; ++k) {
+            CountStep();
             double j2 = (2.0 * static_cast<double>(k)) * j1 / z - j0;
             j0 = j1;
             j1 = j2;
@@ -338,6 +340,7 @@ double BesselJn(int32_t n, double x) {
         bool flag = false;
         if (start == m) ans = b;
         for (int64_t j = start; j >= 1; --j) {
+            CountStep();
             double bprev = (2.0 * static_cast<double>(j)) * b / z - bnext;
             if (std::fabs(bprev) > 1e10) {
                 bprev *= 1e-10;
@@ -372,6 +375,7 @@ double BesselYn(int32_t n, double x) {
     if (!std::isfinite(y0) || !std::isfinite(y1)) return NaN();
     double r = 2.0;
     for (int64_t k = 1; k < m; ++k) {
+        CountStep();
         double y2 = r * y1 / x - y0;
         y0 = y1;
         y1 = y2;

@@ -296,6 +296,7 @@ double BesselJvSeries(double v, double x) {
     double u = 1.0, y = 1.0, k = 1.0, t = 1.0;
     int it = 0;
     do {
+        CountStep();
         u *= w / ((k + v) * k);
         k += 1.0;
         y += u;
@@ -331,6 +332,7 @@ static void HankelJY(double v, double x, double *jv, double *yv) {
     double t;
     int it = 0;
     do {
+        CountStep();
         k += 2.0;
         j += 1.0;
         sign = -sign;
@@ -410,6 +412,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     int64_t steps = above + static_cast<int64_t>(nl);  // from order N = v + above down to mu = v - nl
     double jk1 = 0.0, jk = 1.0, uv = (above == 0) ? 1.0 : 0.0;
     for (int64_t i = 0; i < steps; ++i) {
+        CountStep();
         double k = v + static_cast<double>(above - i);  // order of jk
         double jm = (2.0 * k / x) * jk - jk1;
         jk1 = jk;
@@ -429,6 +432,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     const double tiny = 1e-150;  // stands for a zero denominator; its square stays normal
     cx f = tiny, C = f, Dd = 0.0;
     for (int k = 1; k < 10000; ++k) {
+        CountStep();
         double ak = (k - 0.5) * (k - 0.5) - mu * mu;
         cx bk(2.0 * x, 2.0 * k);
         cx t = bk + ak * Dd;
@@ -456,6 +460,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     if (yv) {
         double y0 = ymu;
         for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
+            CountStep();
             if (std::isinf(y1)) break;  // Y_v beyond the double range: keep the signed infinity
             double y2 = (2.0 * k / x) * y1 - y0;
             y0 = y1;
@@ -476,6 +481,7 @@ double BesselJvRecur(double x, double *n, double *k) {
         Convergents cf{0.0, 1.0, x, 2.0 * (*n)};
         double y = cf.q1, ans = 1.0;
         for (int it = 0; it < kFractionCap; ++it) {
+            CountStep();
             y += 2.0;
             double p = cf.p1 * y + cf.p2 * xk;
             double q = cf.q1 * y + cf.q2 * xk;
@@ -502,6 +508,7 @@ double BesselJvRecur(double x, double *n, double *k) {
     // The loop runs |n - k| steps, bounded since both orders are below 200
     // in magnitude on every call path.
     do {
+        CountStep();
         pkm2 = (pkm1 * s - pk * x) / x;
         kk -= 1.0;
         s -= 2.0;

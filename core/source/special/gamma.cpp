@@ -415,6 +415,7 @@ double IncGammaP(double a, double x) {
     double r = a, c = 1.0, s = 1.0;
     int k = 0;
     do {
+        CountStep();
         r += 1.0;
         c *= x / r;
         s += c;
@@ -454,6 +455,7 @@ double zmGammaC(double a, double x) {
     double t;
     int k = 0;
     do {
+        CountStep();
         c += 1.0;
         y += 1.0;
         z += 2.0;
@@ -543,6 +545,7 @@ double IncBeta(double a, double b, double x) {
     }
     double p2 = 0.0, q2 = 1.0, p1 = 1.0, q1 = 1.0, ans = 1.0, r = 1.0;
     for (int n = 1;; ++n) {
+        CountStep();
         double d1 = -(u * k1 * k2) / (k3 * k4);
         double p = p1 + p2 * d1;
         double q = q1 + q2 * d1;

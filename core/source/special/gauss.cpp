@@ -17,6 +17,7 @@
 #include "runtime/numeric.h"
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -44,6 +45,7 @@ double Trunc(double v) { return v < 0.0 ? std::ceil(v) : std::floor(v); }
 bool DirectSeries(double a, double b, double c, double x, double *out) {
     double sum = 1.0, mag = 1.0, term = 1.0;
     for (int n = 1; n < 4000; ++n) {
+        CountStep();
         term *= ((a + n - 1) * (b + n - 1) * x) / ((c + n - 1) * n);
         sum += term;
         mag += std::fabs(term);
@@ -139,6 +141,7 @@ double Driver(double a, double b, double c, double x, bool revised) {
     double p = (a + d1) * (b + d1) * s / GammaFn(e + 2.0);
     double sum = t0;
     for (int k = 1;; ++k) {
+        CountStep();
         double kk = k;
         double term = (zmPsi(kk + 1.0) + zmPsi(e + kk + 1.0) - zmPsi((a + kk) + d1) - zmPsi((kk + b) + d1) - L) * p;
         p = p * s * (a + kk + d1) / (kk + 1.0) * (kk + b + d1) / (e + kk + 1.0);
@@ -153,6 +156,7 @@ double Driver(double a, double b, double c, double x, bool revised) {
     if (m == 0.0) return GammaFn(c) / (GammaFn(a) * GammaFn(b)) * sum;
     double y1 = 1.0, q = 1.0;
     for (double t = 0.0; t <= m - 2.0; t += 1.0) {
+        CountStep();
         q = q * (((a + t) + d2) * s * ((b + t) + d2) / ((t + 1.0) - e)) / (t + 1.0);
         y1 += q;
     }
@@ -179,6 +183,7 @@ double Hyp2F1Series(double a, double b, double c, double x) {
     if (a == 0.0 || b == 0.0) return 1.0;
     double sum = 1.0, term = 1.0, n = 1.0;
     for (int it = 0;; ++it) {
+        CountStep();
         term = term * (((a * b) * x) / (c * n));
         n += 1.0;
         sum += term;

@@ -5,6 +5,19 @@
 #include <cmath>
 #include <cstdint>
 
+// Steps taken by this thread's data-dependent loops (series, continued
+// fractions, recurrences, quadratures) of the real special functions. Test
+// builds count them so that tests bound the work of a call by a number of
+// steps instead of a clock; other builds compile the count away.
+#ifdef ANALYSIS_TEST_HOOKS
+inline thread_local uint64_t tSpecialSteps = 0;
+inline void CountStep() { ++tSpecialSteps; }
+inline uint64_t SpecialSteps() { return tSpecialSteps; }
+#else
+inline void CountStep() {}
+inline uint64_t SpecialSteps() { return 0; }
+#endif
+
 // Sum' c_k T_k(a/2) (first coefficient halved) by Clenshaw's recurrence; the
 // table holds degree 0 first.
 inline double ChebyshevSum(const double *c, int32_t count, double a) {
