@@ -1,7 +1,7 @@
 // Elliptic integrals and Jacobi elliptic functions.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/elliptic_test.cpp (table tests/special2/ref_elliptic.inc);
+// by tests/special/elliptic_test.cpp (table tests/special/ref_elliptic.inc);
 // eps = 2^-52.
 //
 // EllipticK  K(m) = P(p) - ln p Q(p), p = 1 - m, for every 0 < p <= 1 (the

@@ -10,6 +10,8 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 constexpr double kTol = 1e-15;  // relative, times the condition number
 
 double Sn(double u, double m) {
@@ -29,19 +31,23 @@ double Dn(double u, double m) {
 }
 
 TEST(EllipticIntegrals, MatchMpmath) {
-    CheckTable("ellip_k", kRefEllipK, [](double m, double) { return EllipticK(m); }, kTol);
-    CheckTable("ellip_e", kRefEllipE, [](double m, double) { return EllipticE(m); }, kTol);
-    CheckTable("ellip_f", kRefEllipF, [](double p, double m) { return EllipticFInc(p, m); }, kTol);
+    accuracy::Tally tally;
+    CheckTable(tally, "ellip_k", kRefEllipK, [](double m, double) { return EllipticK(m); }, kTol);
+    CheckTable(tally, "ellip_e", kRefEllipE, [](double m, double) { return EllipticE(m); }, kTol);
+    CheckTable(tally, "ellip_f", kRefEllipF, [](double p, double m) { return EllipticFInc(p, m); }, kTol);
     // The Landen sum e + (E/K) angle/(d a) loses a few eps for small phi.
-    CheckTable("ellip_e_inc", kRefEllipEInc, [](double p, double m) { return EllipticEInc(p, m); }, 2e-15);
+    CheckTable(tally, "ellip_e_inc", kRefEllipEInc, [](double p, double m) { return EllipticEInc(p, m); }, 2e-15);
+    tally.Print("EllipticIntegrals.MatchMpmath");
 }
 
 TEST(JacobiFunctions, MatchMpmath) {
-    CheckTable("jacobi_sn", kRefJacobiSn, Sn, kTol);
-    CheckTable("jacobi_cn", kRefJacobiCn, Cn, kTol);
-    CheckTable("jacobi_dn", kRefJacobiDn, Dn, kTol);
-    CheckTable("jacobi_am", kRefJacobiAm,
+    accuracy::Tally tally;
+    CheckTable(tally, "jacobi_sn", kRefJacobiSn, Sn, kTol);
+    CheckTable(tally, "jacobi_cn", kRefJacobiCn, Cn, kTol);
+    CheckTable(tally, "jacobi_dn", kRefJacobiDn, Dn, kTol);
+    CheckTable(tally, "jacobi_am", kRefJacobiAm,
                [](double u, double m) { return zmEllipticJ(nullptr, nullptr, nullptr, u, m); }, kTol);
+    tally.Print("JacobiFunctions.MatchMpmath");
 }
 
 TEST(EllipticIntegrals, LegendreRelation) {
