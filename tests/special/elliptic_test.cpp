@@ -106,6 +106,22 @@ TEST(JacobiFunctions, Identities) {
     }
 }
 
+TEST(JacobiFunctions, SmallCnDnNextToOne) {
+    // m within 1e-15 of 1 at u = 15, where cn and dn are about 6e-7 and
+    // cos(am u) lost 1e-9 of them (mpmath, 40 digits).
+    double s, c, d;
+    zmEllipticJ(&c, &s, &d, 15.0, 0.999999999999999);
+    EXPECT_NEAR(c, 6.113963404386797e-07, 4e-15 * 6.113963404386797e-07);
+    EXPECT_NEAR(d, 6.122129415685136e-07, 4e-15 * 6.122129415685136e-07);
+    // and beyond several periods: cn(u + 2K) = -cn(u), dn(u + 2K) = dn(u)
+    const double m = 1.0 - 1e-12, k2 = 2.0 * EllipticK(m);
+    double c1, d1;
+    zmEllipticJ(&c, &s, &d, 7.0, m);
+    zmEllipticJ(&c1, &s, &d1, 7.0 + 3.0 * k2, m);
+    EXPECT_NEAR(c1, -c, 1e-13 * std::fabs(c));
+    EXPECT_NEAR(d1, d, 1e-13 * d);
+}
+
 TEST(JacobiFunctions, SpecialValues) {
     double s, c, d;
     for (double u : {-2.0, 0.3, 5.0}) {

@@ -207,6 +207,13 @@ TEST(SpecialBessel, RealOrderSpecialValues) {
     EXPECT_LT(Rel(zmBesselJs(0, 1e-17), 1.0), 1e-15);
     EXPECT_LT(Rel(zmBesselYs(0, 1e-17), -1e17), 1e-15);
     EXPECT_LT(Rel(zmBesselJs(1, 1e-17), 1e-17 / 3.0), 1e-13);
+    // Below that, j_n = x^n / (2n+1)!! while it is a normal double: the
+    // intermediate J_(n+1/2) used to underflow (j_1(5.9e-223) gave 0).
+    const double tiny = 5.9383457749167075e-223;
+    EXPECT_LT(Rel(zmBesselJs(1, tiny), tiny / 3.0), 1e-15);
+    EXPECT_LT(Rel(zmBesselJs(2, 1e-150), 1e-150 * (1e-150 / 15.0)), 1e-15);
+    EXPECT_LT(Rel(zmBesselJs(13, 1e-20), std::exp(13 * std::log(1e-20) - std::log(213458046676875.0))), 1e-13);
+    EXPECT_EQ(zmBesselJs(20, 1e-20), 0.0);  // 1e-400 / 41!!: below every double
 }
 
 TEST(SpecialBessel, RecurrenceEndsForTinyArguments) {

@@ -676,10 +676,31 @@ double zmBesselYr(double v, double x) {
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
+// For 0 < x <= 1 and n >= 0 the power series
+//   j_n(x) = x^n/(2n+1)!! sum_k (-x^2/2)^k / (k! (2n+3)(2n+5)...(2n+2k+1)),
+// whose leading factor is built as the product of x/(2k+1), so that it
+// underflows only where j_n itself does (sqrt(pi/(2x)) J_(n+1/2)(x) lost
+// j_1(1e-222) = 3.3e-223 to the underflow of J_(3/2)).
 double zmBesselJs(int32_t n, double x) {
     double edge;
     if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) return n == 0 ? 1.0 : 0.0;
+    if (n >= 0 && x <= 1.0) {
+        double lead = 1.0;
+        for (int32_t k = 1; k <= n && lead != 0.0; ++k) lead *= x / (2.0 * k + 1.0);
+        if (lead == 0.0) {
+            MathErrorHook(1, kMathUnderflow);
+            return 0.0;
+        }
+        const double h = -0.5 * x * x;
+        double term = 1.0, sum = 1.0;
+        for (int k = 1; k < 40; ++k) {
+            term *= h / (k * (2.0 * n + 2.0 * k + 1.0));
+            sum += term;
+            if (std::fabs(term) <= 0x1p-54 * std::fabs(sum)) break;
+        }
+        return lead * sum;
+    }
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
 
