@@ -233,6 +233,21 @@ TEST(SpecialBessel, RecurrenceEndsForTinyArguments) {
     EXPECT_TRUE(std::isfinite(q));
 }
 
+TEST(SpecialBessel, YNextToIntegerOrders) {
+    // (J_v cos(v pi) - J_-v)/sin(v pi) cancelled next to integer orders
+    // (2.6e-5 at the first point, 1e-2 inside the band of 1e-8); Temme's
+    // series, Steed's method and Hankel's expansion do not. mpmath, 40 digits.
+    struct Case {
+        double v, x, y;
+    };
+    const Case cases[] = {
+        {7.0000000176, 3.772, -5.116050020818468},       {-4.9999999992, 1.634, 24.93057976773955},
+        {3.0000000001, 0.2, -639.8190663930188},          {-2.0000000003, 30.0, 0.12292410310269344},
+        {5.00000001, 2500.0, -0.0013165429172709209},
+    };
+    for (const Case &c : cases) EXPECT_LT(Rel(zmBesselYr(c.v, c.x), c.y), 1e-14) << c.v << " " << c.x;
+}
+
 TEST(SpecialBessel, LargeOrdersBeyondTheSmallOrderMethods) {
     // Y_v for v > 200 and J_v for v < -200 were NaN (J_-v out of reach).
     EXPECT_TRUE(std::isfinite(zmBesselYr(250.5, 300.0)));

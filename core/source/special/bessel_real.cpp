@@ -152,13 +152,129 @@ double XMinusAtan(double s) {
 
 double Inf() { return std::numeric_limits<double>::infinity(); }
 
-// sin(pi v) and cos(pi v) with the argument reduced exactly first.
+// sin(pi v) and cos(pi v) with the argument reduced exactly first, to
+// v = n + f with n an integer and |f| <= 1/2, so that both keep their
+// relative accuracy next to their zeros (sin(pi r) for r near 1 would carry
+// the rounding of pi r: 1e-8 relative at v = 7 + 2e-8).
 void SinCosPi(double v, double *s, double *c) {
-    double r = std::fmod(v, 2.0);  // exact
-    *s = std::sin(kPi * r);
-    *c = std::cos(kPi * r);
-    if (r == std::floor(r)) *s = 0.0;
-    if (r - std::floor(r) == 0.5) *c = 0.0;
+    const double r = std::fmod(v, 2.0);  // exact
+    const double n = std::nearbyint(r);
+    const double f = r - n;  // exact, in [-1/2, 1/2]
+    double sf = std::sin(kPi * f), cf = std::cos(kPi * f);
+    if (f == 0.0) sf = 0.0;
+    if (std::fabs(f) == 0.5) cf = 0.0;
+    const bool odd = std::fmod(n, 2.0) != 0.0;
+    *s = odd ? -sf : sf;
+    *c = odd ? -cf : cf;
+}
+
+// Taylor coefficients of 1/Gamma(1 + z) at z = 0 (d_0 = 1, d_1 = Euler's
+// gamma, ...), to double from 40 digits; 22 terms give full precision for
+// |z| <= 1/2.
+constexpr double kRecipGamma1p[22] = {
+    1.0, 0.5772156649015329, -0.6558780715202539, -0.04200263503409524, 0.16653861138229148,
+    -0.04219773455554433, -0.009621971527876973, 0.0072189432466631, -0.0011651675918590652,
+    -0.00021524167411495098, 0.0001280502823881162, -2.013485478078824e-05, -1.2504934821426706e-06,
+    1.133027231981696e-06, -2.056338416977607e-07, 6.116095104481416e-09, 5.002007644469223e-09,
+    -1.18127457048702e-09, 1.0434267116911005e-10, 7.782263439905071e-12, -3.696805618642206e-12,
+    5.100370287454476e-13};
+
+// Y_mu(x) and Y_(mu+1)(x) for |mu| <= 1/2 and 0 < x <= 2 by Temme's series
+// (N. M. Temme, J. Comput. Phys. 21, 1976):
+//   Y_mu = -sum_k c_k g_k,  Y_(mu+1) = -(2/x) sum_k c_k (p_k - k g_k),
+//   c_k = (-x^2/4)^k / k!,  g_k = f_k + (2/mu) sin^2(mu pi/2) q_k,
+//   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - mu^2),
+//   p_k = p_(k-1)/(k - mu),  q_k = q_(k-1)/(k + mu),
+//   p_0 = (x/2)^-mu Gamma(1+mu)/pi,  q_0 = (x/2)^mu Gamma(1-mu)/pi,
+//   f_0 = (2/pi) (mu pi/sin(mu pi)) (cosh(s) G1 + (sinh(s)/s) ln(2/x) G2),
+//   s = mu ln(2/x), G1 = (1/Gamma(1-mu) - 1/Gamma(1+mu))/(2 mu),
+//   G2 = (1/Gamma(1-mu) + 1/Gamma(1+mu))/2.
+// G1 and G2 come from the odd and even terms of the Taylor series of
+// 1/Gamma(1+z), so nothing cancels as mu -> 0: unlike
+// (J_mu cos(mu pi) - J_-mu)/sin(mu pi), the sums hold their accuracy at and
+// next to integer orders.
+static void TemmeY(double mu, double x, double *ymu, double *ymu1) {
+    double odd = 0.0, even = 0.0;  // sums over the odd and even terms of 1/Gamma(1+z) at z = mu
+    for (int k = 21; k >= 0; --k) {
+        if (k % 2)
+            odd = odd * mu * mu + kRecipGamma1p[k];
+        else
+            even = even * mu * mu + kRecipGamma1p[k];
+    }
+    const double g1 = -odd;                // (1/Gamma(1-mu) - 1/Gamma(1+mu)) / (2 mu)
+    const double g2 = even;                // (1/Gamma(1-mu) + 1/Gamma(1+mu)) / 2
+    const double gPlus = even + mu * odd;  // 1/Gamma(1+mu)
+    const double gMinus = even - mu * odd; // 1/Gamma(1-mu)
+    const double lnTwoOverX = std::log(2.0 / x);
+    const double sigma = mu * lnTwoOverX;
+    const double muPi = kPi * mu;
+    const double ratio = mu == 0.0 ? 1.0 : muPi / std::sin(muPi);
+    // e^sigma = (x/2)^-mu from pow on exact operands: exp(sigma) would carry
+    // the rounding of sigma, |sigma| eps, into every term. cosh(sigma) and
+    // (sinh(sigma)/sigma) ln(2/x) = sinh(sigma)/mu follow from it where
+    // |sigma| is not small.
+    const double e = std::pow(0.5 * x, -mu);
+    double ch, shTerm;
+    if (std::fabs(sigma) < 0.5) {
+        ch = std::cosh(sigma);
+        shTerm = (sigma == 0.0 ? 1.0 : std::sinh(sigma) / sigma) * lnTwoOverX;
+    } else {
+        ch = 0.5 * (e + 1.0 / e);
+        shTerm = 0.5 * (e - 1.0 / e) / mu;
+    }
+    double f = (2.0 / kPi) * ratio * (ch * g1 + shTerm * g2);
+    double p = e / (kPi * gPlus);
+    double q = 1.0 / (e * kPi * gMinus);
+    // (2/mu) sin^2(mu pi/2) = (mu pi^2/2) (sin(mu pi/2)/(mu pi/2))^2
+    const double half = 0.5 * muPi;
+    const double sinc = half == 0.0 ? 1.0 : std::sin(half) / half;
+    const double r = 0.5 * kPi * muPi * sinc * sinc;
+    const double d = -0.25 * x * x;
+    double c = 1.0;
+    double g = f + r * q;
+    double sum = g, sum1 = p;
+    for (int k = 1; k < 60; ++k) {
+        CountStep();
+        f = (k * f + p + q) / (k * k - mu * mu);
+        c *= d / k;
+        p /= k - mu;
+        q /= k + mu;
+        g = f + r * q;
+        const double t = c * g, t1 = c * p - k * t;
+        sum += t;
+        sum1 += t1;
+        if (std::fabs(t) <= kEps * 0.25 * std::fabs(sum) && std::fabs(t1) <= kEps * 0.25 * std::fabs(sum1)) break;
+    }
+    *ymu = -sum;
+    *ymu1 = -(2.0 / x) * sum1;
+}
+
+// Y_v from Y_mu, Y_(mu+1) (v - mu a positive integer) by the upward
+// recurrence Y_(k+1) = (2k/x) Y_k - Y_(k-1); once a value overflows, the
+// later ones do too, so Y_v is that signed infinity (overflow hook).
+static double UpwardY(double mu, double v, double x, double y0, double y1) {
+    for (double k = mu + 1.0; k < v - 0.5; k += 1.0) {
+        CountStep();
+        if (std::isinf(y1)) break;
+        const double y2 = (2.0 * k / x) * y1 - y0;
+        y0 = y1;
+        y1 = y2;
+    }
+    if (std::isinf(y1)) MathErrorHook(1, kMathOverflow);
+    return y1;
+}
+
+// Y_v(x) for 0 < v < 200 and 0 < x <= 2 from Temme's pair at mu = v - n,
+// |mu| <= 1/2, and the upward recurrence Y_(k+1) = (2k/x) Y_k - Y_(k-1),
+// the stable direction for Y. A signed infinity (and the overflow hook)
+// where Y_v is beyond the double range.
+static double YvSmallX(double v, double x) {
+    const double nl = std::floor(v + 0.5);
+    const double mu = v - nl;
+    double y0, y1;
+    TemmeY(mu, x, &y0, &y1);
+    if (nl == 0.0) return y0;
+    return UpwardY(mu, v, x, y0, y1);
 }
 
 // (x/2)^v / Gamma(v + 1): the leading term of the power series.
@@ -457,17 +573,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     double y1 = mu / x * ymu - ymup;  // Y_(mu+1)
     // J_v = J_mu (J_v / J_mu), both unnormalised values on the same scale
     if (jv) *jv = jmu * (uv / jk);
-    if (yv) {
-        double y0 = ymu;
-        for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
-            CountStep();
-            if (std::isinf(y1)) break;  // Y_v beyond the double range: keep the signed infinity
-            double y2 = (2.0 * k / x) * y1 - y0;
-            y0 = y1;
-            y1 = y2;
-        }
-        *yv = (nl == 0.0) ? ymu : (std::isinf(y1) ? y1 : y0);
-    }
+    if (yv) *yv = (nl == 0.0) ? ymu : UpwardY(mu, v, x, ymu, y1);
     return true;
 }
 
@@ -649,12 +755,27 @@ double zmBesselYr(double v, double x) {
         SinCosPi(m, &s, &c);
         return s * jm + c * ym;
     }
-    if (x >= kSteedFrom && x <= 1000.0) {
-        double m = std::fabs(v), jm, ym;
-        if (SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym)) {
+    // Orders below 200: Y_m for m = |v| by a method that does not cancel at
+    // or next to integer orders, then Y_-m = sin(m pi) J_m + cos(m pi) Y_m.
+    // Temme's series up to x = 2, Steed's method from there (it needs
+    // x >= 2), Hankel's expansion far out where it converges for the order.
+    {
+        const double m = std::fabs(v);
+        double jm = 0.0, ym = 0.0;
+        bool done = true;
+        if (x <= 2.0) {
+            ym = YvSmallX(m, x);
+            if (v < 0.0) jm = zmBesselJr(m, x);
+        } else if (x > 1000.0 && 3.6 * std::sqrt(x) > m) {
+            HankelJY(m, x, v < 0.0 ? &jm : nullptr, &ym);
+        } else {
+            done = SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym);
+        }
+        if (done) {
             if (v > 0.0) return ym;
             double s, c;
-            SinCosPi(m, &s, &c);  // Y_-m = sin(m pi) J_m + cos(m pi) Y_m
+            SinCosPi(m, &s, &c);
+            if (std::isinf(ym)) return (c * ym > 0.0) ? Inf() : -Inf();
             return s * jm + c * ym;
         }
     }
