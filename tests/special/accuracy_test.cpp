@@ -20,9 +20,7 @@
 #include <vector>
 
 #include "accuracy.h"
-#include "special/bessel.h"
-#include "special/gamma.h"
-#include "special/hypergeometric.h"
+#include "eval.h"
 
 namespace {
 
@@ -38,52 +36,6 @@ const RefRow kRows[] = {
 };
 
 constexpr double kUlp = 2.220446049250313e-16;
-
-double Airy(int which, double x) {
-    double v[4];
-    zmAiry(x, &v[0], &v[1], &v[2], &v[3]);
-    return v[which];
-}
-
-double Eval(const std::string &fn, const double *p) {
-    static const std::map<std::string, std::function<double(const double *)>> kFns = {
-        {"Gamma", [](const double *q) { return GammaFn(q[0]); }},
-        {"Stirling", [](const double *q) { return zmStirling(q[0]); }},
-        {"LnGamma", [](const double *q) { return zmLnGamma(q[0]); }},
-        {"Psi", [](const double *q) { return zmPsi(q[0]); }},
-        {"Fact", [](const double *q) { return zmFact(static_cast<int32_t>(q[0])); }},
-        {"LnFact", [](const double *q) { return zmLnFact(static_cast<int32_t>(q[0])); }},
-        {"IncGammaP", [](const double *q) { return IncGammaP(q[0], q[1]); }},
-        {"GammaC", [](const double *q) { return zmGammaC(q[0], q[1]); }},
-        {"BetaFn", [](const double *q) { return BetaFn(q[0], q[1]); }},
-        {"IncBeta", [](const double *q) { return IncBeta(q[0], q[1], q[2]); }},
-        {"J0", [](const double *q) { return BesselJ0(q[0]); }},
-        {"J1", [](const double *q) { return BesselJ1(q[0]); }},
-        {"Y0", [](const double *q) { return BesselY0(q[0]); }},
-        {"Y1", [](const double *q) { return BesselY1(q[0]); }},
-        {"I0", [](const double *q) { return BesselI0(q[0]); }},
-        {"I1", [](const double *q) { return BesselI1(q[0]); }},
-        {"K0", [](const double *q) { return BesselK0(q[0]); }},
-        {"K1", [](const double *q) { return BesselK1(q[0]); }},
-        {"Jn", [](const double *q) { return BesselJn(static_cast<int32_t>(q[0]), q[1]); }},
-        {"Yn", [](const double *q) { return BesselYn(static_cast<int32_t>(q[0]), q[1]); }},
-        {"Kn", [](const double *q) { return zmBesselKn(static_cast<int32_t>(q[0]), q[1]); }},
-        {"Jr", [](const double *q) { return zmBesselJr(q[0], q[1]); }},
-        {"Yr", [](const double *q) { return zmBesselYr(q[0], q[1]); }},
-        {"Js", [](const double *q) { return zmBesselJs(static_cast<int32_t>(q[0]), q[1]); }},
-        {"Ys", [](const double *q) { return zmBesselYs(static_cast<int32_t>(q[0]), q[1]); }},
-        {"Ai", [](const double *q) { return Airy(0, q[0]); }},
-        {"Bi", [](const double *q) { return Airy(1, q[0]); }},
-        {"Aip", [](const double *q) { return Airy(2, q[0]); }},
-        {"Bip", [](const double *q) { return Airy(3, q[0]); }},
-        {"Kummer", [](const double *q) { return zmKummer(q[0], q[1], q[2]); }},
-        {"Tricomi", [](const double *q) { return zmTricomi(q[0], q[1], q[2]); }},
-        {"BesselIr", [](const double *q) { return zmBesselIr(q[0], q[1]); }},
-        {"Gauss", [](const double *q) { return zmGauss(q[0], q[1], q[2], q[3]); }},
-        {"Gauss2011", [](const double *q) { return zmGauss2011(q[0], q[1], q[2], q[3]); }},
-    };
-    return kFns.at(fn)(p);
-}
 
 // Largest error accepted per function, in units of 2^-52; 450 (1e-13) unless
 // listed. The listed ones are the measured peaks, with their reason:
@@ -101,7 +53,7 @@ TEST(SpecialAccuracy, AgainstMpmath) {
         std::vector<std::string> names = {r.fn};
         if (std::strcmp(r.fn, "Gauss") == 0) names.push_back("Gauss2011");
         for (const std::string &name : names) {
-            const double got = Eval(name, r.p);
+            const double got = EvalSpecial(name, r.p);
             const double err = std::fabs(got - r.ref) / r.scale;
             const double bound = (kBounds.count(name) ? kBounds.at(name) : 450.0) * kUlp;
             tally.Check(name, err, bound, r.scale / std::fabs(r.ref), [&] {

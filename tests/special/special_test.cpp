@@ -394,6 +394,15 @@ TEST(SpecialHypergeometric, GaussSpecialValues) {
     EXPECT_EQ(Hyp2F1Series(0.0, 2.0, 3.0, 0.5), 1.0);
 }
 
+TEST(SpecialHypergeometric, GaussNextToAnIntegerCMinusAMinusB) {
+    // c - a - b = 5e-4 at x = 0.67: the connection formula's halves cancelled
+    // to 7.8e-6 relative (mpmath, 40 digits).
+    const double want = 3.733593602477696;
+    EXPECT_LT(Rel(zmGauss(4.990790693596356, 1.7764010363893243, 6.76719171998568, 0.6721784188089461), want), 1e-14);
+    EXPECT_LT(Rel(zmGauss2011(4.990790693596356, 1.7764010363893243, 6.76719171998568, 0.6721784188089461), want),
+              1e-14);
+}
+
 TEST(SpecialFunctions, HardArgumentsReturnPromptly) {
     NEEDS_STEP_COUNTS();
     // Every series, fraction and recurrence is capped or takes a short path:

@@ -168,17 +168,6 @@ void SinCosPi(double v, double *s, double *c) {
     *c = odd ? -cf : cf;
 }
 
-// Taylor coefficients of 1/Gamma(1 + z) at z = 0 (d_0 = 1, d_1 = Euler's
-// gamma, ...), to double from 40 digits; 22 terms give full precision for
-// |z| <= 1/2.
-constexpr double kRecipGamma1p[22] = {
-    1.0, 0.5772156649015329, -0.6558780715202539, -0.04200263503409524, 0.16653861138229148,
-    -0.04219773455554433, -0.009621971527876973, 0.0072189432466631, -0.0011651675918590652,
-    -0.00021524167411495098, 0.0001280502823881162, -2.013485478078824e-05, -1.2504934821426706e-06,
-    1.133027231981696e-06, -2.056338416977607e-07, 6.116095104481416e-09, 5.002007644469223e-09,
-    -1.18127457048702e-09, 1.0434267116911005e-10, 7.782263439905071e-12, -3.696805618642206e-12,
-    5.100370287454476e-13};
-
 // Y_mu(x) and Y_(mu+1)(x) for |mu| <= 1/2 and 0 < x <= 2 by Temme's series
 // (N. M. Temme, J. Comput. Phys. 21, 1976):
 //   Y_mu = -sum_k c_k g_k,  Y_(mu+1) = -(2/x) sum_k c_k (p_k - k g_k),
@@ -516,6 +505,8 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
 // J Y' - J' Y = 2/(pi x) then fix J_mu and Y_mu; Y runs upwards to v.
 // Neither the power series nor Hankel's expansion cancels here, which is
 // where they meet for small orders (8 < x < 25) and lose up to 1e-11.
+void BesselJYLargeOrder(double n, double x, double *jv, double *yv) { LargeOrderJY(n, x, jv, yv); }
+
 static bool SteedJY(double v, double x, double *jv, double *yv) {
     if (!(v >= 0.0) || !(v <= kSteedMaxOrder) || !(x >= 2.0) || !(x <= 2.0 * kSteedMaxOrder)) return false;
     double nl = std::floor(v + 0.5);
