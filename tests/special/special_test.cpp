@@ -403,6 +403,15 @@ TEST(SpecialHypergeometric, GaussNextToAnIntegerCMinusAMinusB) {
               1e-14);
 }
 
+TEST(SpecialHypergeometric, NegativeIntegerAAtLargeX) {
+    // M(-n, b, x) and U(-n, b, x) are Laguerre polynomials; their alternating
+    // terminating series lost 3.4e-13 and 5.3e-13 here (mpmath, 40 digits).
+    EXPECT_LT(Rel(zmKummer(-20.0, 18.17086847326178, 33.442072936925314), -1.5087917016622428e-05), 1e-14);
+    EXPECT_LT(Rel(zmTricomi(-8.0, 8.96518559697401, 23.58814475934643), 64658656.99784978), 1e-15);
+    EXPECT_EQ(zmTricomi(-1.0, 2.5, 7.0), 4.5);  // U(-1, b, x) = x - b
+    EXPECT_EQ(zmKummer(-1.0, 2.0, 7.0), -2.5);  // M(-1, b, x) = 1 - x/b
+}
+
 TEST(SpecialFunctions, HardArgumentsReturnPromptly) {
     NEEDS_STEP_COUNTS();
     // Every series, fraction and recurrence is capped or takes a short path:

@@ -22,8 +22,12 @@ double BesselYn(int32_t n, double x);
 double zmBesselKn(int32_t n, double x);
 // From this order on J_n, Y_n and K_n take the large-order methods of real
 // order (a bounded number of steps) instead of recurrences of n steps
-// (J_n(1e9, 5e8) took seconds).
+// (J_n(1e9, 5e8) took seconds): K always, J and Y for x <= n. Past the
+// turning point the forward recurrences of J and Y stay more accurate (the
+// uniform and Hankel forms lose up to 1e-11 of the envelope there) and are
+// kept up to kRecurrenceAlwaysBelow, where they take a few milliseconds.
 constexpr int64_t kRecurrenceMaxOrder = 5000;
+constexpr int64_t kRecurrenceAlwaysBelow = 1000000;
 // The same with the order threshold as a parameter (tests compare the
 // recurrences with the large-order methods through these).
 double BesselJnUpTo(int32_t n, double x, int64_t maxRecurrence);

@@ -154,8 +154,8 @@ double FarForm(double x, bool order1, bool second) {
 // |n| into *m; the return value is the sign that J_n = (-1)^n J_|n| and
 // Y_n = (-1)^n Y_|n| give a negative order.
 
-// K_n(x), n >= kRecurrenceMaxOrder, x > 0, from the complex engine's
-// uniform (Debye) expansion for large orders.
+// K_n(x) from the complex engine (its uniform expansion for large orders),
+// for n >= kRecurrenceMaxOrder or x > 700.
 double KnLargeOrder(double n, double x) {
     const double zi = 0.0;
     const int32_t kode = 1, count = 1;
@@ -264,7 +264,9 @@ double BesselKnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
     if (m == 0) return BesselK0(x);
     if (m == 1) return BesselK1(x);
-    if (m >= maxRecurrence) return KnLargeOrder(static_cast<double>(m), x);
+    // Beyond x = 700 K_0 and K_1 are subnormal or 0, and the recurrence from
+    // them lost every digit (K_3000(2000) came out 0, true about 0.03).
+    if (m >= maxRecurrence || x > 700.0) return KnLargeOrder(static_cast<double>(m), x);
     double k0 = BesselK0(x), k1 = BesselK1(x);
     for (int64_t j = 1; j < m; ++j) {
         CountStep();
@@ -349,7 +351,7 @@ double BesselJnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     if (m == 1) return sigma * BesselJ1(x);
     double z = std::fabs(x);
     double r;
-    if (m >= maxRecurrence) {
+    if (m >= maxRecurrence && (z <= static_cast<double>(m) || m >= kRecurrenceAlwaysBelow)) {
         BesselJYLargeOrder(static_cast<double>(m), z, &r, nullptr);
     } else if (z > static_cast<double>(m)) {
         double j0 = BesselJ0(z), j1 = BesselJ1(z);
@@ -405,7 +407,7 @@ double BesselYnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselY0(x);
     if (m == 1) return sigma * BesselY1(x);
-    if (m >= maxRecurrence) {
+    if (m >= maxRecurrence && (x <= static_cast<double>(m) || m >= kRecurrenceAlwaysBelow)) {
         double y;
         BesselJYLargeOrder(static_cast<double>(m), x, nullptr, &y);
         return sigma * y;

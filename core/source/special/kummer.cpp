@@ -242,6 +242,20 @@ double zmKummer(double a, double b, double x) {
     if (a == 0.0) return 1.0;
     if (x == 0.0) return 1.0;
     if (a == b) return std::exp(x);
+    if (x > 0.0 && b > 0.0 && a < 0.0 && a == std::floor(a) && a > -1e6) {
+        // M(-n, b, x) is a Laguerre polynomial, n!/(b)_n L_n^(b-1)(x): by the
+        // recurrence in a, (b+k) M(-k-1) = (2k + b - x) M(-k) - k M(-k+1)
+        // from M(0) = 1, M(-1) = 1 - x/b. The terminating series alternates
+        // and cancelled for large x (3.4e-13 at M(-20, 18.2, 33.4)).
+        double m0 = 1.0, m1 = 1.0 - x / b;
+        for (double k = 1.0; k < -a; k += 1.0) {
+            CountStep();
+            const double m2 = ((2.0 * k + b - x) * m1 - k * m0) / (b + k);
+            m0 = m1;
+            m1 = m2;
+        }
+        return m1;
+    }
     if (x < 0.0) {
         // Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x): the
         // methods below lose up to 1e-4 relative (and give NaN at
@@ -397,8 +411,23 @@ bool TricomiTerminating(double a, double b, double x, double *out) {
     bool ta = (a <= 0.0 && a == std::floor(a) && a > -1e6);
     bool tc = (c <= 0.0 && c == std::floor(c) && c > -1e6);
     if (!ta && !tc) return false;
-    double n = ta ? -a : -c;
-    if (ta && tc) n = std::min(-a, -c);
+    if (ta) {
+        // U(-n, b, x) = (-1)^n n! L_n^(b-1)(x): P_k = (-1)^k k! L_k^(b-1)
+        // by the Laguerre recurrence P_(k+1) = (x - 2k - b) P_k - k (k+b-1) P_(k-1),
+        // P_0 = 1, P_1 = x - b. The series below alternates for large x and
+        // cancelled (3e-8 relative at U(-15, 18.8, 35.4)); the recurrence keeps
+        // the error at rounding of the polynomial's own size.
+        double p0 = 1.0, p1 = x - b;
+        for (double k = 1.0; k < -a; k += 1.0) {
+            CountStep();
+            const double p2 = (x - 2.0 * k - b) * p1 - k * (k + b - 1.0) * p0;
+            p0 = p1;
+            p1 = p2;
+        }
+        *out = (a == 0.0) ? 1.0 : p1;
+        return true;
+    }
+    double n = -c;
     double term = 1.0, sum = 1.0;
     for (double k = 0.0; k < n; k += 1.0) {
         CountStep();
