@@ -168,7 +168,10 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- Special functions: Bessel and Airy functions ---------------------- */
 /* TQ_BesselKn: K_n(x), x > 0 (+Inf at 0, NaN below); 4.3 eps. Orders from
- *   5000 on use the uniform expansion of large order (bounded work).
+ *   5000 on, and every x > 700, use the uniform expansion of large order
+ *   (bounded work; K_3000(2000) to 1e-13). J_n, Y_n of orders from 5000 on
+ *   (through TQ_BesselJr, TQ_BesselYr with integer v) take the large-order
+ *   methods for x <= n and for orders from 1e6 on.
  * TQ_BesselJr: J_v(x) of real order; x < 0 only for integer v. 49 eps over
  *   the grid (orders -250.5 to 1000.5, x to 1e5, against the envelope
  *   past the first zero and the condition in x and v before it).
@@ -177,11 +180,13 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
  *   1e-8 of an integer keep full accuracy (1e-14 at Y(7.0000000176, 3.772)).
  * TQ_BesselJs, TQ_BesselYs: spherical j_n(x), y_n(x), x >= 0 (y_n(0) =
  *   -Inf); 38 and 66 eps; j_n of tiny x from its series, down to where j_n
- *   itself underflows (j_1(5.9e-223) = 1.98e-223).
+ *   itself underflows (j_1(5.9e-223) = 1.98e-223). Orders 200 to 400 at x
+ *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
  * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
- *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow;
- *   below x = -100 the error grows with the phase (2/3)|x|^(3/2): 2e-12 at
- *   x = -1000). */
+ *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
+ *   Below x = -100 the error relative to the envelope grows with the phase
+ *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
+ *   x = -2000. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
@@ -241,7 +246,10 @@ void TQ_Diln(double *out, double x);
 /* ---- Special functions: hypergeometric and real-order modified Bessel --- */
 /* TQ_Kummer: M(a, b, x) = 1F1(a; b; x); 22 eps on the grid; NaN (with the
  *   domain hook) where every method cancels (|a| of tens, |x| of hundreds).
- * TQ_Tricomi: U(a, b, x), x >= 0; 3.9 eps on the grid.
+ *   Negative integer a with x > 0: the Laguerre recurrence (1000 random
+ *   points with n to 30, x to 60: 1.9 eps of the conditioned scale).
+ * TQ_Tricomi: U(a, b, x), x >= 0; 3.9 eps on the grid; negative integer a by
+ *   the Laguerre recurrence (1.9 eps on 1000 random points).
  * TQ_BesselIr: I_v(x) of real order; 89 eps.
  * TQ_Gauss, TQ_Gauss_2011: 2F1(a, b; c; x), -1 <= x <= 1 (x = 1 needs
  *   c - a - b > 0), the two drivers of the family; 62 eps on the grid; with
