@@ -12,8 +12,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "boundary/host_abi.h"
+#include "boundary/host_types.h"
 #include "zm/errors.h"
-#include "zm/host_abi.h"
 #include "zm/types.h"
 
 // ---------------------------------------------------------------- inputs
@@ -106,10 +107,15 @@ inline void *HostData(HostArrayHandle h, int32_t typeCode, int32_t rank) {
     return b == nullptr ? nullptr : b + HostDataOffset(typeCode, rank);
 }
 
+// A frame holds up to kMaxOutputs output arrays, kMaxScalars double outputs
+// and kMaxRecords record outputs. Declaring more is a programming error that
+// is never dropped silently: the frame marks itself overflowed, the head form
+// fails the call with -20999 (every declared output emptied), and test builds
+// abort on the spot so the faulty head cannot pass its tests.
 class Frame {
 public:
     static constexpr int kMaxOutputs = 16;
-    static constexpr int kMaxScalars = 24;
+    static constexpr int kMaxScalars = 32;
     static constexpr int kMaxRecords = 8;
 
     // Declares an output array; returns its index for resize() and data().
@@ -152,8 +158,12 @@ public:
 
     bool resizeFailed() const { return resizeFailed_; }
     int32_t hostStatus() const { return hostStatus_; }
+    // More outputs, scalars or records were declared than the frame holds.
+    bool overflowed() const { return overflowed_; }
 
 private:
+    void overflow(const char *what);
+
     struct Out {
         HostArrayHandle handle;
         int32_t type;
@@ -163,18 +173,23 @@ private:
         void *p;
         size_t bytes;
     };
-    Out outs_[kMaxOutputs];
+    // One slot more than the capacity: the index handed out after an
+    // overflow, holding no handle (its resize fails, its data is null).
+    Out outs_[kMaxOutputs + 1];
     double *scalars_[kMaxScalars];
     Rec recs_[kMaxRecords];
     int nOut_ = 0;
     int nScalar_ = 0;
     int nRec_ = 0;
     bool resizeFailed_ = false;
+    bool overflowed_ = false;
     int32_t hostStatus_ = 0;
 };
 
 // ---------------------------------------------------------------- head forms
 
+// How a head form treats the code of its body. Compose the named policies
+// below with |; the default is kWarningsKeep.
 struct HeadPolicy {
     // Any non-zero core code counts as a failure (heads whose core returns
     // no warnings); otherwise only negative codes do.
@@ -188,6 +203,31 @@ struct HeadPolicy {
     bool clearCodeOnEntry = true;
 };
 
+constexpr HeadPolicy operator|(HeadPolicy a, HeadPolicy b) {
+    return HeadPolicy{a.failOnWarning || b.failOnWarning, a.returnHostStatus || b.returnHostStatus,
+                      a.clearCodeOnEntry && b.clearCodeOnEntry};
+}
+
+// Negative codes fail the call; a warning keeps the outputs and is passed on.
+inline constexpr HeadPolicy kWarningsKeep{};
+// Every non-zero code fails the call (outputs emptied, NaN, zeroed).
+inline constexpr HeadPolicy kAnyCodeFails{true, false, true};
+// A failed resize makes the host's own status the function result.
+inline constexpr HeadPolicy kHostStatus{false, true, true};
+// The error out-parameter is not cleared on entry (it is written on every
+// path all the same).
+inline constexpr HeadPolicy kKeepCodeOnEntry{false, false, false};
+
+namespace frame_detail {
+// The code a head form reports and whether the call failed.
+inline errnum Settle(Frame &f, HeadPolicy policy, errnum code) {
+    if (f.overflowed()) code = kErrInternal;
+    const bool failed = code < 0 || (policy.failOnWarning && code != 0);
+    if (failed) f.fail();
+    return code;
+}
+}  // namespace frame_detail
+
 // Error out-parameter form: the code is cleared on entry and written on
 // every path; the result is 0, or the host's status after a failed resize
 // when the policy says so.
@@ -195,9 +235,7 @@ template <class Body>
 int32_t ErrorOutHead(int32_t *err, HeadPolicy policy, Body &&body) {
     if (err != nullptr && policy.clearCodeOnEntry) *err = 0;
     Frame f;
-    const errnum code = body(f);
-    const bool failed = code < 0 || (policy.failOnWarning && code != 0);
-    if (failed) f.fail();
+    const errnum code = frame_detail::Settle(f, policy, body(f));
     if (err != nullptr) *err = code;
     if (f.resizeFailed() && policy.returnHostStatus) return f.hostStatus();
     return 0;
@@ -205,21 +243,19 @@ int32_t ErrorOutHead(int32_t *err, HeadPolicy policy, Body &&body) {
 
 template <class Body>
 int32_t ErrorOutHead(int32_t *err, Body &&body) {
-    return ErrorOutHead(err, HeadPolicy{}, static_cast<Body &&>(body));
+    return ErrorOutHead(err, kWarningsKeep, static_cast<Body &&>(body));
 }
 
 // Code-returning form: the result is the code.
 template <class Body>
 int32_t CodeHead(HeadPolicy policy, Body &&body) {
     Frame f;
-    const errnum code = body(f);
-    const bool failed = code < 0 || (policy.failOnWarning && code != 0);
-    if (failed) f.fail();
+    const errnum code = frame_detail::Settle(f, policy, body(f));
     if (f.resizeFailed() && policy.returnHostStatus) return f.hostStatus();
     return code;
 }
 
 template <class Body>
 int32_t CodeHead(Body &&body) {
-    return CodeHead(HeadPolicy{}, static_cast<Body &&>(body));
+    return CodeHead(kWarningsKeep, static_cast<Body &&>(body));
 }

@@ -1,4 +1,7 @@
-#include "runtime/frame.h"
+#include "boundary/frame.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 InArray3D ReadInput3D(HostArrayHandle h) {
     InArray3D a;
@@ -34,21 +37,40 @@ int32_t ResizeHostArray(HostArrayHandle *h, int32_t typeCode, int32_t rank, int6
     return 0;
 }
 
+void Frame::overflow(const char *what) {
+    overflowed_ = true;
+#ifdef ANALYSIS_TEST_HOOKS
+    std::fprintf(stderr, "Frame: a head declared more %s than the frame holds\n", what);
+    std::abort();
+#else
+    (void)what;
+#endif
+}
+
 int Frame::output(HostArrayHandle h, int32_t typeCode, int32_t rank) {
-    if (nOut_ >= kMaxOutputs) return kMaxOutputs - 1;  // programming error, caught by tests
+    if (nOut_ >= kMaxOutputs) {
+        overflow("output arrays");
+        outs_[kMaxOutputs] = {nullptr, typeCode, rank};
+        return kMaxOutputs;
+    }
     outs_[nOut_] = {h, typeCode, rank};
     return nOut_++;
 }
 
 void Frame::scalar(double *p) {
-    if (p != nullptr && nScalar_ < kMaxScalars) scalars_[nScalar_++] = p;
+    if (p == nullptr) return;
+    if (nScalar_ >= kMaxScalars) return overflow("double outputs");
+    scalars_[nScalar_++] = p;
 }
 
 void Frame::record(void *p, size_t bytes) {
-    if (p != nullptr && nRec_ < kMaxRecords) recs_[nRec_++] = {p, bytes};
+    if (p == nullptr) return;
+    if (nRec_ >= kMaxRecords) return overflow("record outputs");
+    recs_[nRec_++] = {p, bytes};
 }
 
 errnum Frame::resize(int i, int64_t rows, int64_t cols) {
+    if (i < 0 || i >= nOut_) return kErrInternal;  // not an index this frame handed out
     Out &o = outs_[i];
     if (o.handle == nullptr) {
         // No handle to resize through: the host gave nothing to write into.
@@ -65,7 +87,9 @@ errnum Frame::resize(int i, int64_t rows, int64_t cols) {
     return kOk;
 }
 
-void Frame::empty(int i) { EmptyHostArray(outs_[i].handle, outs_[i].type, outs_[i].rank); }
+void Frame::empty(int i) {
+    if (i >= 0 && i < nOut_) EmptyHostArray(outs_[i].handle, outs_[i].type, outs_[i].rank);
+}
 
 void Frame::nanScalars() {
     for (int k = 0; k < nScalar_; ++k) *scalars_[k] = LibNaN();

@@ -14,15 +14,22 @@
 
 #include <cstdint>
 
+#include "boundary/callsite.h"
+#include "boundary/host_types.h"
 #include "zm/errors.h"
 #include "zm/types.h"
 
 struct FFTTable;
 
-// One kept table reference. `table` is null only between the holder's
-// allocation and the creation of its first table.
+// One kept table reference, a call-site record built for a length. `table`
+// is null only between the holder's allocation and the creation of its
+// first table.
 struct TableHolder {
     FFTTable *table;
+
+    bool fits(int32_t n) const;
+    errnum build(int32_t n);  // takes a reference to the table of length n
+    void release();           // gives the reference back
 };
 
 // The record of an _IDP call site. `first` keeps the one-dimensional length
@@ -30,6 +37,8 @@ struct TableHolder {
 struct TransformInstance {
     TableHolder *first;
     TableHolder *second;
+
+    void release();  // releases and frees both holders
 };
 
 // Plain heads: makes sure the holder in *cell keeps a table of length n.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/alloc.h"
-#include "runtime/frame.h"
+#include "boundary/frame.h"
 #include "support/failure_sweep.h"
 #include "support/host_array.h"
 
@@ -164,6 +164,37 @@ TEST(Frame, CodeMerging) {
     EXPECT_EQ(FirstError(20004, -20001), -20001);
     EXPECT_EQ(FirstError(-20003, -20001), -20003);
     EXPECT_EQ(FirstError(0, 20004), 20004);
+}
+
+}  // namespace
+
+namespace {
+
+// Declaring more outputs, scalars or records than the frame holds is a
+// programming error that must never pass unnoticed: test builds abort on the
+// spot, other builds fail the call with -20999.
+TEST(FrameDeathTest, OverflowIsNeverSilent) {
+    auto tooManyOutputs = [] {
+        HostArray o = HostArray::Output<double>();
+        return CodeHead([&](Frame &f) -> errnum {
+            for (int k = 0; k <= Frame::kMaxOutputs; ++k) f.output1D<double>(o);
+            return kOk;
+        });
+    };
+    auto tooManyScalars = [] {
+        double d = 0;
+        return CodeHead([&](Frame &f) -> errnum {
+            for (int k = 0; k <= Frame::kMaxScalars; ++k) f.scalar(&d);
+            return kOk;
+        });
+    };
+#ifdef ANALYSIS_TEST_HOOKS
+    EXPECT_DEATH(tooManyOutputs(), "more output arrays");
+    EXPECT_DEATH(tooManyScalars(), "more double outputs");
+#else
+    EXPECT_EQ(tooManyOutputs(), kErrInternal);
+    EXPECT_EQ(tooManyScalars(), kErrInternal);
+#endif
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zm/types.h"
+#include "boundary/host_types.h"
 
 extern "C" {
 // Resizes *handle to count elements (rows x columns for a 2-D array). Returns

@@ -1,6 +1,6 @@
 // Eight threads create, use and destroy tables of mixed lengths at once,
 // some sharing Rader sub-tables with lengths other threads ask for directly.
-// Built under ThreadSanitizer by scripts/tsan (label fft_tsan); under the
+// Built under ThreadSanitizer by scripts/tsan (label threads); under the
 // other builds it checks the counts and the list after the storm.
 #include <gtest/gtest.h>
 
