@@ -1,8 +1,8 @@
 """Reference values of erf, erfc, the Dawson integral and the Fresnel integrals."""
 import mpmath as mp
-from special2_common import emit, grid, header, loggrid
+from special_common import emit, grid, header, loggrid
 
-header("special2_errorfn.py", "erf, erfc, Dawson, Fresnel S and C on grids crossing every region boundary")
+header("special_errorfn.py", "erf, erfc, Dawson, Fresnel S and C on grids crossing every region boundary")
 
 xs = sorted(set(grid(-6, 6, 121) + [-1.0, 1.0, 0.999999, 1.000001, 1e-10, -1e-300]))
 emit("kRefErf", mp.erf, [(x,) for x in xs if x != 0])

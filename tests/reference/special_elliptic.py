@@ -1,8 +1,8 @@
 """Reference values of K, E, F, E(phi), sn, cn, dn and the amplitude."""
 import mpmath as mp
-from special2_common import emit, grid, header
+from special_common import emit, grid, header
 
-header("special2_elliptic.py", "Elliptic integrals and Jacobi functions, m down to within 2^-52 of 1")
+header("special_elliptic.py", "Elliptic integrals and Jacobi functions, m down to within 2^-52 of 1")
 
 near1 = [1 - 1e-3, 1 - 7e-6, 1 - 6.9e-6, 1 - 1e-6, 1 - 1e-9, 1 - 1e-12, 1 - 1e-15, 1 - 2.0 ** -52]
 ms = sorted(set(grid(0, 0.98, 50) + near1 + [1e-20, 1e-10, 0.99, 0.999]))

@@ -1,8 +1,8 @@
 """Reference values of Si, Ci, Shi, Chi and E_n."""
 import mpmath as mp
-from special2_common import emit, grid, header, loggrid
+from special_common import emit, grid, header, loggrid
 
-header("special2_expint.py", "Si, Ci, Shi, Chi and E_n on grids crossing every region boundary")
+header("special_expint.py", "Si, Ci, Shi, Chi and E_n on grids crossing every region boundary")
 
 xs = grid(0.05, 20, 80) + [3.999999, 4.0, 4.000001, 7.999999, 8.0, 8.000001, 30.5, 100.25, 1e3, 1e4, 1e-5]
 xs = sorted(set(xs + [-x for x in xs[::5]]))

@@ -1,8 +1,8 @@
 """Reference values of the Struve, Kelvin and parabolic cylinder functions."""
 import mpmath as mp
-from special2_common import emit, header
+from special_common import emit, header
 
-header("special2_struve.py", "Struve H_v, Kelvin ber/bei/ker/kei (x up to 100), parabolic cylinder D_v (x < 0 too)")
+header("special_struve.py", "Struve H_v, Kelvin ber/bei/ker/kei (x up to 100), parabolic cylinder D_v (x < 0 too)")
 
 
 def parity(n):

@@ -10,6 +10,8 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 constexpr double kTol = 1e-15;  // relative, times the condition number
 
 double Sn(double u, double m) {
@@ -29,19 +31,23 @@ double Dn(double u, double m) {
 }
 
 TEST(EllipticIntegrals, MatchMpmath) {
-    CheckTable("ellip_k", kRefEllipK, [](double m, double) { return EllipticK(m); }, kTol);
-    CheckTable("ellip_e", kRefEllipE, [](double m, double) { return EllipticE(m); }, kTol);
-    CheckTable("ellip_f", kRefEllipF, [](double p, double m) { return EllipticFInc(p, m); }, kTol);
+    accuracy::Tally tally;
+    CheckTable(tally, "ellip_k", kRefEllipK, [](double m, double) { return EllipticK(m); }, kTol);
+    CheckTable(tally, "ellip_e", kRefEllipE, [](double m, double) { return EllipticE(m); }, kTol);
+    CheckTable(tally, "ellip_f", kRefEllipF, [](double p, double m) { return EllipticFInc(p, m); }, kTol);
     // The Landen sum e + (E/K) angle/(d a) loses a few eps for small phi.
-    CheckTable("ellip_e_inc", kRefEllipEInc, [](double p, double m) { return EllipticEInc(p, m); }, 2e-15);
+    CheckTable(tally, "ellip_e_inc", kRefEllipEInc, [](double p, double m) { return EllipticEInc(p, m); }, 2e-15);
+    tally.Print("EllipticIntegrals.MatchMpmath");
 }
 
 TEST(JacobiFunctions, MatchMpmath) {
-    CheckTable("jacobi_sn", kRefJacobiSn, Sn, kTol);
-    CheckTable("jacobi_cn", kRefJacobiCn, Cn, kTol);
-    CheckTable("jacobi_dn", kRefJacobiDn, Dn, kTol);
-    CheckTable("jacobi_am", kRefJacobiAm,
+    accuracy::Tally tally;
+    CheckTable(tally, "jacobi_sn", kRefJacobiSn, Sn, kTol);
+    CheckTable(tally, "jacobi_cn", kRefJacobiCn, Cn, kTol);
+    CheckTable(tally, "jacobi_dn", kRefJacobiDn, Dn, kTol);
+    CheckTable(tally, "jacobi_am", kRefJacobiAm,
                [](double u, double m) { return zmEllipticJ(nullptr, nullptr, nullptr, u, m); }, kTol);
+    tally.Print("JacobiFunctions.MatchMpmath");
 }
 
 TEST(EllipticIntegrals, LegendreRelation) {
@@ -98,6 +104,22 @@ TEST(JacobiFunctions, Identities) {
             EXPECT_NEAR(d * d + m * s * s, 1.0, 4e-16) << u << " " << m;
         }
     }
+}
+
+TEST(JacobiFunctions, SmallCnDnNextToOne) {
+    // m within 1e-15 of 1 at u = 15, where cn and dn are about 6e-7 and
+    // cos(am u) lost 1e-9 of them (mpmath, 40 digits).
+    double s, c, d;
+    zmEllipticJ(&c, &s, &d, 15.0, 0.999999999999999);
+    EXPECT_NEAR(c, 6.113963404386797e-07, 4e-15 * 6.113963404386797e-07);
+    EXPECT_NEAR(d, 6.122129415685136e-07, 4e-15 * 6.122129415685136e-07);
+    // and beyond several periods: cn(u + 2K) = -cn(u), dn(u + 2K) = dn(u)
+    const double m = 1.0 - 1e-12, k2 = 2.0 * EllipticK(m);
+    double c1, d1;
+    zmEllipticJ(&c, &s, &d, 7.0, m);
+    zmEllipticJ(&c1, &s, &d1, 7.0 + 3.0 * k2, m);
+    EXPECT_NEAR(c1, -c, 1e-13 * std::fabs(c));
+    EXPECT_NEAR(d1, d, 1e-13 * d);
 }
 
 TEST(JacobiFunctions, SpecialValues) {

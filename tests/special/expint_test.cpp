@@ -9,16 +9,20 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 constexpr double kTol = 1e-15;  // relative, times the condition number
 
 TEST(ExponentialIntegrals, MatchMpmath) {
-    CheckTable("si", kRefSi, [](double x, double) { return zmSinI(x); }, kTol);
-    CheckTable("ci", kRefCi, [](double x, double) { return zmCosI(x); }, kTol);
-    CheckTable("shi", kRefShi, [](double x, double) { return zmSinhI(x); }, kTol);
-    CheckTable("chi", kRefChi, [](double x, double) { return zmCoshI(x); }, kTol);
+    accuracy::Tally tally;
+    CheckTable(tally, "si", kRefSi, [](double x, double) { return zmSinI(x); }, kTol);
+    CheckTable(tally, "ci", kRefCi, [](double x, double) { return zmCosI(x); }, kTol);
+    CheckTable(tally, "shi", kRefShi, [](double x, double) { return zmSinhI(x); }, kTol);
+    CheckTable(tally, "chi", kRefChi, [](double x, double) { return zmCoshI(x); }, kTol);
     // n > 5000 takes the large-order expansion with three correction terms,
     // whose truncation error is about 7 eps at n = 5001.
-    CheckTable("expi", kRefExpI, [](double n, double x) { return zmExpI(static_cast<int32_t>(n), x); }, 2e-15);
+    CheckTable(tally, "expi", kRefExpI, [](double n, double x) { return zmExpI(static_cast<int32_t>(n), x); }, 2e-15);
+    tally.Print("ExponentialIntegrals.MatchMpmath");
 }
 
 TEST(SineCosineIntegrals, SpecialValues) {

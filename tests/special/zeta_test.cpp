@@ -9,10 +9,14 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 TEST(Zeta, MatchMpmath) {
-    CheckTable("zeta", kRefZeta, [](double x, double) { return zmZeta(x); }, 1e-15);
+    accuracy::Tally tally;
+    CheckTable(tally, "zeta", kRefZeta, [](double x, double) { return zmZeta(x); }, 1e-15);
     // The rational in w = x - 1 alternates for w < 0: up to 9 eps near x = 0.5.
-    CheckTable("diln", kRefDiln, [](double x, double) { return zmDiln(x); }, 2.5e-15);
+    CheckTable(tally, "diln", kRefDiln, [](double x, double) { return zmDiln(x); }, 2.5e-15);
+    tally.Print("Zeta.MatchMpmath");
 }
 
 TEST(Zeta, SpecialValues) {

@@ -14,30 +14,38 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 constexpr double kTol = 1e-15;  // relative, times the condition number
 
 TEST(Struve, MatchMpmath) {
+    accuracy::Tally tally;
     // The integral form H_v = Y_v + ... inherits the accuracy of zmBesselYr.
-    CheckTable("struve", kRefStruve, [](double v, double x) { return zmStruve(v, x); }, 1e-14);
+    CheckTable(tally, "struve", kRefStruve, [](double v, double x) { return zmStruve(v, x); }, 1e-14);
+    tally.Print("Struve.MatchMpmath");
 }
 
 TEST(Kelvin, MatchMpmath) {
+    accuracy::Tally tally;
     const auto n = [](double a) { return static_cast<int32_t>(a); };
     // The ascending series up to x = 15 lose up to e^(0.29 x) ~ 80 eps to
     // cancellation in ber and bei.
     // The ascending series of ber and bei up to x = 15 lose up to
     // e^(0.29 x) ~ 80 eps to cancellation; the asymptotic sums of high order
     // (n = 20 near x = 20) lose up to 16 eps.
-    CheckTable("ber", kRefBer, [&](double a, double x) { return KelvinBer(n(a), x); }, 2e-14);
-    CheckTable("bei", kRefBei, [&](double a, double x) { return KelvinBei(n(a), x); }, 2e-14);
-    CheckTable("ker", kRefKer, [&](double a, double x) { return KelvinKer(n(a), x); }, 4e-15);
-    CheckTable("kei", kRefKei, [&](double a, double x) { return KelvinKei(n(a), x); }, 4e-15);
+    CheckTable(tally, "ber", kRefBer, [&](double a, double x) { return KelvinBer(n(a), x); }, 2e-14);
+    CheckTable(tally, "bei", kRefBei, [&](double a, double x) { return KelvinBei(n(a), x); }, 2e-14);
+    CheckTable(tally, "ker", kRefKer, [&](double a, double x) { return KelvinKer(n(a), x); }, 4e-15);
+    CheckTable(tally, "kei", kRefKei, [&](double a, double x) { return KelvinKei(n(a), x); }, 4e-15);
+    tally.Print("Kelvin.MatchMpmath");
 }
 
 TEST(ParabolicCylinder, MatchMpmath) {
+    accuracy::Tally tally;
     // High orders at negative x go through the recurrence from Kummer values
     // near v = x^2/4 + 3: up to 5e-15 times the condition number.
-    CheckTable("parabolic", kRefParabolic, [](double v, double x) { return zmParabolicCylinder(v, x); }, 5e-15);
+    CheckTable(tally, "parabolic", kRefParabolic, [](double v, double x) { return zmParabolicCylinder(v, x); }, 5e-15);
+    tally.Print("ParabolicCylinder.MatchMpmath");
 }
 
 TEST(Struve, SpecialValues) {

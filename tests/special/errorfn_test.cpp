@@ -9,26 +9,30 @@
 
 namespace {
 
+using accuracy::CheckTable;
+
 constexpr double kTol = 1e-15;  // relative, times the condition number
 
 TEST(ErrorFunctions, MatchMpmath) {
-    CheckTable("erf", kRefErf, [](double x, double) { return zmErf(x); }, kTol);
-    CheckTable("erfc", kRefErfc, [](double x, double) { return zmErfC(x); }, kTol);
-    CheckTable("dawson", kRefDawson, [](double x, double) { return zmDawson(x); }, kTol);
-    CheckTable("fresnel_s", kRefFresnelS,
+    accuracy::Tally tally;
+    CheckTable(tally, "erf", kRefErf, [](double x, double) { return zmErf(x); }, kTol);
+    CheckTable(tally, "erfc", kRefErfc, [](double x, double) { return zmErfC(x); }, kTol);
+    CheckTable(tally, "dawson", kRefDawson, [](double x, double) { return zmDawson(x); }, kTol);
+    CheckTable(tally, "fresnel_s", kRefFresnelS,
                [](double x, double) {
                    double s = 0;
                    zmFresnelIntegrals(&s, nullptr, x);
                    return s;
                },
                kTol);
-    CheckTable("fresnel_c", kRefFresnelC,
+    CheckTable(tally, "fresnel_c", kRefFresnelC,
                [](double x, double) {
                    double c = 0;
                    zmFresnelIntegrals(nullptr, &c, x);
                    return c;
                },
                kTol);
+    tally.Print("ErrorFunctions.MatchMpmath");
 }
 
 TEST(ErrorFunctions, ErfPlusErfcIsOne) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "accuracy.h"
 #include "special/cxbessel/amos.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct RefRow {
 };
 
 const RefRow kRows[] = {
-#include "ref_grid.inc"
+#include "ref_cxbessel.inc"
 };
 
 const char *const kNames[] = {"J", "Y", "I", "K", "H1", "H2", "Ai", "Ai'", "Bi", "Bi'"};
@@ -79,15 +80,10 @@ std::complex<long double> ScaleExponent(int fn, std::complex<long double> z) {
     return -std::fabs(zeta.real());
 }
 
-struct Stat {
-    std::vector<double> err;
-    double worst = 0, worstNorm = 0, worstWell = 0, worstMid = 0;
-    int overflowChecked = 0, underflowChecked = 0;
-};
-
 TEST(CxBesselAccuracy, GridAgainstMpmath) {
-    Stat stats[10][2];
-    int failures = 0;
+    // Summary columns: kappa <= 10 (well conditioned) and kappa <= 1e3.
+    accuracy::Tally tally({10.0, 1000.0});
+    int overflowChecked = 0, underflowChecked = 0;
     for (const RefRow &r : kRows) {
         // -0 in the table is arg pi; the engine must give the +0 value.
         const std::complex<long double> z(r.zr, r.zi == 0.0 ? 0.0L : (long double)r.zi);
@@ -106,10 +102,9 @@ TEST(CxBesselAccuracy, GridAgainstMpmath) {
             double re, im;
             int32_t ierr = -1;
             Eval(r.fn, r.nu, r.zr, r.zi, kode, &re, &im, &ierr);
-            Stat &st = stats[r.fn][kode - 1];
             if (lw > 710.0L) {  // beyond the double range: overflow reported
                 EXPECT_EQ(ierr, 2) << kNames[r.fn] << " nu=" << r.nu << " z=" << r.zr << "," << r.zi;
-                ++st.overflowChecked;
+                ++overflowChecked;
                 continue;
             }
             if (lw > 709.0L) continue;  // at the edge: either answer is fine
@@ -118,39 +113,24 @@ TEST(CxBesselAccuracy, GridAgainstMpmath) {
             const std::complex<double> got(re, im);
             if (lw < -740.0L) {  // below the double range (subnormals included)
                 EXPECT_LT(std::abs(got), 1e-300);
-                ++st.underflowChecked;
+                ++underflowChecked;
                 continue;
             }
             if (lw < -700.0L) continue;
             const std::complex<double> w((double)want.real(), (double)want.imag());
             const double e = std::abs(got - w) / std::abs(w);
-            st.err.push_back(e);
-            // Bound: 2e-14 on well conditioned points, growing with kappa.
+            // Bound: 4e-15 on well conditioned points, growing with kappa and the order.
             const double bound = 4e-15 * std::max(1.0, r.kappa) + 2e-15 * std::sqrt(r.nu);
-            if (r.kappa <= 10.0) st.worstWell = std::max(st.worstWell, e);
-            if (r.kappa <= 1000.0) st.worstMid = std::max(st.worstMid, e);
-            const double norm = e / bound;
-            if (e > st.worst) st.worst = e;
-            if (norm > st.worstNorm) st.worstNorm = norm;
-            if (norm > 1.0 && failures++ < 40)
-                ADD_FAILURE() << kNames[r.fn] << " kode=" << kode << " nu=" << r.nu << " z=(" << r.zr << ","
-                              << r.zi << ") got (" << re << "," << im << ") want (" << (double)want.real() << ","
-                              << (double)want.imag() << ") rel " << e << " kappa " << r.kappa;
+            tally.Check(std::string(kNames[r.fn]) + (kode == 2 ? " scaled" : " plain"), e, bound, r.kappa, [&] {
+                char buf[320];
+                std::snprintf(buf, sizeof buf, " nu=%.17g z=(%.17g, %.17g) got (%.17g, %.17g) want (%.17g, %.17g) kappa %.3g",
+                              r.nu, r.zr, r.zi, re, im, w.real(), w.imag(), r.kappa);
+                return std::string(buf);
+            });
         }
     }
-    std::printf("bound per point: 4e-15 max(1, kappa) + 2e-15 sqrt(nu); columns kappa<=10 and kappa<=1e3 give the\n"
-                "maximum relative error over the well conditioned and the moderately conditioned points\n");
-    std::printf("function scaling  points  max rel err  median rel err  kappa<=10  kappa<=1e3  max err/bound  overflow underflow\n");
-    for (int f = 0; f < 10; ++f)
-        for (int k = 0; k < 2; ++k) {
-            Stat &st = stats[f][k];
-            if (st.err.empty()) continue;
-            std::vector<double> v = st.err;
-            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-            std::printf("%-8s %-8s %6zu  %11.2e  %14.2e  %9.2e  %10.2e  %13.2f  %8d %9d\n", kNames[f],
-                        k ? "scaled" : "plain", st.err.size(), st.worst, v[v.size() / 2], st.worstWell, st.worstMid,
-                        st.worstNorm, st.overflowChecked, st.underflowChecked);
-        }
+    tally.Print("complex Bessel, Hankel and Airy functions; bound 4e-15 max(1, kappa) + 2e-15 sqrt(nu)");
+    std::printf("overflow reported at %d points, underflow to 0 at %d points\n", overflowChecked, underflowChecked);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 """Reference values of the Riemann zeta function and the dilogarithm."""
 import mpmath as mp
-from special2_common import emit, grid, header
+from special_common import emit, grid, header
 
-header("special2_zeta.py", "zeta(x) on [-258, 140] and Diln(x) = Li_2(1 - x) on [0, 1e6]")
+header("special_zeta.py", "zeta(x) on [-258, 140] and Diln(x) = Li_2(1 - x) on [0, 1e6]")
 
 xs = [-258.5, -255.5, -200.25, -171.5, -170.5, -100.3, -50.5, -31.0, -30.9, -30.8, -20.5, -10.3, -5.5, -3.0, -2.5,
       -1.0, -0.5, -1e-5, 0.0, 1e-5, 0.3, 0.5, 0.999, 1.001, 1.5, 2.0, 2.5, 3.0, 5.5, 9.99, 10.0, 10.01, 15.5, 30.0,
