@@ -321,8 +321,9 @@ void destroy_kwfft_table(FFTTable *table);
  * hypot(re, im). The unit-vector heads also divide x in place by a non-zero
  * norm (p = 2 for unitVector_head and CxUnitVector_head). Codes: -20003
  * empty x, -20068 NaN p, -20141 p = 0; on these the norm is NaN and the
- * in-place heads empty x. Accuracy: within 2 ulp of mpmath's norm for
- * p = 1, 2, inf and within 1e-15 relative for p = 3, -2 (tests/geometry).
+ * in-place heads empty x. Accuracy: within 1.6 ulp of numpy's norm and of
+ * mpmath's (60 digits, data scaled to 1e+-200) for p = 1, 2, 3, 0.5, -1,
+ * -2.5, +-inf, real and complex data.
  * unitVector_head and unitVector80_head store the code in *err and return 0. */
 int32_t vectorNormH(HostArrayHandle x, double *norm, double p);
 int32_t CxVectorNormH(HostArrayHandle x, double *norm, double p);
@@ -371,8 +372,8 @@ int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
  * than three (3-D); -20061 method out of range; -20001 no memory. The
  * result is NaN on every failure. NumerIntegration_head stores the code in
  * *err and returns 0; the others return it. Accuracy: the rules match
- * scipy's newton_cotes weights, trapezoid and simpson(even='first') to 2e-15
- * relative. */
+ * scipy's trapezoid and simpson(even='first') to 2.6e-16 relative and its
+ * newton_cotes weights per panel. */
 int32_t NumerIntegration_head(HostArrayHandle y, double *dt, int32_t *method, double *result, int32_t *err);
 int32_t NumerIntegration_2017_head(HostArrayHandle y, double *dt, int32_t *method, double *result);
 int32_t NumerIntegration2D_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
@@ -386,7 +387,8 @@ int32_t NumerIntegration3D_2017_head(HostArrayHandle v, HostArrayHandle d, uint1
  * hypot(x, y), phase = atan2(y, x) in (-pi, pi]; both 0 at the origin), and
  * back (x = magnitude cos phase, y = magnitude sin phase). Codes in *err
  * (the functions return 0): -20002 lengths differ, -20003 empty; both arrays
- * are emptied on either. Round trips at 1e+-300 within 4e-16 relative. */
+ * are emptied on either. Round trips at magnitudes 1, 1e300 and 1e-300
+ * within 3.3e-16 of the magnitude (300000 random points). */
 int32_t RectToPolar1D_head(HostArrayHandle x, HostArrayHandle y, int32_t *err);
 int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int32_t *err);
 
@@ -396,10 +398,12 @@ int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int
  * heads without 2011 use 10. The matrix is C*B*A with the elementary frame
  * rotations X(t) = [1 0 0; 0 c s; 0 -s c], Y(t) = [c 0 -s; 0 1 0; s 0 c],
  * Z(t) = [c s 0; -s c 0; 0 0 1]: the transpose of scipy's
- * Rotation.from_euler(intrinsic axes, [a, b, c]).as_matrix(), within 3e-16.
+ * Rotation.from_euler(intrinsic axes, [a, b, c]).as_matrix(), within
+ * 3.3e-16 per entry.
  * The inverse gives a, c in (-pi, pi], b in [-pi/2, pi/2] (0..5) or [0, pi]
  * (6..11); at the singular middle angle c = 0 and a carries the combined
- * turn. Round trips angles -> matrix -> angles within 1e-14.
+ * turn. Round trips angles -> matrix -> angles within 2.2e-16 and the
+ * rebuilt matrix within 3.3e-16 (240000 random angle triples).
  * Codes: -20061 convention outside 0..11; -20008 matrix not 3 x 3 (inverse;
  * the angles are then left as they were); -20001 failed resize (forward;
  * the matrix is emptied on any failure). */
