@@ -828,6 +828,140 @@ int32_t GaussMonopulseH(HostArrayHandle x, int32_t n, double dt, double delay, d
                         double amplitude);
 int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double frequency,
                     double bandwidth, double attenuation);
+/* ---- Geometry: vector norms, scaling and normalisation ---------------- */
+
+/* p-norm of a float64 (vectorNormH, the unit-vector heads) or complex
+ * float64 (Cx...) 1-D array for any p other than 0 and NaN: p = +inf the
+ * largest |x_i| (NaN elements passed over), p = -inf the smallest (a NaN
+ * after the first element never wins), p = 1 the sum of magnitudes, other p
+ * (sum |x_i|^p)^(1/p). The 2-norm and the general p-norms are scaled, so
+ * entries of 1e+-300 give the finite norm; complex magnitudes are
+ * hypot(re, im). The unit-vector heads also divide x in place by a non-zero
+ * norm (p = 2 for unitVector_head and CxUnitVector_head). Codes: -20003
+ * empty x, -20068 NaN p, -20141 p = 0; on these the norm is NaN and the
+ * in-place heads empty x. Accuracy: within 1.6 ulp of numpy's norm and of
+ * mpmath's (60 digits, data scaled to 1e+-200) for p = 1, 2, 3, 0.5, -1,
+ * -2.5, +-inf, real and complex data.
+ * unitVector_head and unitVector80_head store the code in *err and return 0. */
+int32_t vectorNormH(HostArrayHandle x, double *norm, double p);
+int32_t CxVectorNormH(HostArrayHandle x, double *norm, double p);
+int32_t unitVector_head(HostArrayHandle x, double *norm, int32_t *err);
+int32_t unitVector80_head(HostArrayHandle x, double *norm, int32_t *err, double p);
+int32_t CxUnitVector_head(HostArrayHandle x, double *norm);
+int32_t CxUnitVector80_head(HostArrayHandle x, double *norm, double p);
+/* In place on a float64 array (2-D for QScale, Scale, Norm2, LinEv):
+ * QScale, QS1D: x / max|x_i| (NaN passed over), *scale = max|x_i|; all-zero
+ *   data is kept and *scale = 0.
+ * Scale, Scale1DQRB: maps [min, max] (NaN left out) onto [-1, 1]:
+ *   *scale = max/2 - min/2 (no overflow for +-1e308), *offset = scale + min,
+ *   x = (x - offset)/scale; for max = min *scale = 1 and x = x - offset
+ *   (Scale: offset = min, Scale1DQRB: offset = max); all-NaN data gives
+ *   NaN scalars and leaves x.
+ * Norm1, Norm2: x = (x - mean)/deviation, the population deviation; a zero
+ *   deviation is refused with -20141.
+ * Line1: x = m*x + b; LinEv: the same on a 2-D array (m before b).
+ * Codes in *err (the functions return 0): -20003 empty x, -20141; -20001
+ * beyond INT32_MAX elements (Scale, Norm2). On failure x is emptied and the
+ * double outputs are NaN. Results within 1 ulp of the exact quotients. */
+int32_t QScale(HostArrayHandle x, double *scale, int32_t *err);
+int32_t QS1D(HostArrayHandle x, double *scale, int32_t *err);
+int32_t Scale(HostArrayHandle x, double *scale, double *offset, int32_t *err);
+int32_t Scale1DQRB(HostArrayHandle x, double *offset, double *scale, int32_t *err);
+int32_t Norm1(HostArrayHandle x, double *deviation, double *mean, int32_t *err);
+int32_t Norm2(HostArrayHandle x, double *mean, double *deviation, int32_t *err);
+int32_t Line1(HostArrayHandle x, double *b, double *m, int32_t *err);
+int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
+
+/* ---- Geometry: numeric integration of sampled data -------------------- */
+
+/* Closed Newton-Cotes integration of uniformly sampled float64 data with
+ * spacing |dt|: method 0 trapezoid, 1 Simpson, 2 Simpson's 3/8, 3 Bode; the
+ * _2017 1-D head also 4 left and 5 right rectangle. A rule needs
+ * n >= method + 2 samples (the rectangles 2). Leftover intervals: at the end
+ * by lower-order rules (older heads), at the start by end corrections of the
+ * rule's own order (_2017 heads; exact for polynomials of degree 2, 3, 4 for
+ * methods 1, 2, 3).
+ * 2-D: z rows x cols, d[0] the spacing along a row, d[1] between rows.
+ * 3-D: v with size words planes, rows, columns (outermost first) and the
+ *   values row-major from byte 16; d[0] along a row, d[1] between rows, d[2]
+ *   between planes.
+ * Codes: -20003 empty y; -20008 too few samples for the method, or a 2-D or
+ * 3-D size of 2 or less; -20006 fewer than two spacings (2-D); -20007 fewer
+ * than three (3-D); -20061 method out of range; -20001 no memory. The
+ * result is NaN on every failure. NumerIntegration_head stores the code in
+ * *err and returns 0; the others return it. Accuracy: the rules match
+ * scipy's trapezoid and simpson(even='first') to 2.6e-16 relative and its
+ * newton_cotes weights per panel. */
+int32_t NumerIntegration_head(HostArrayHandle y, double *dt, int32_t *method, double *result, int32_t *err);
+int32_t NumerIntegration_2017_head(HostArrayHandle y, double *dt, int32_t *method, double *result);
+int32_t NumerIntegration2D_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration2D_2017_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration3D_head(HostArrayHandle v, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration3D_2017_head(HostArrayHandle v, HostArrayHandle d, uint16_t method, double *result);
+
+/* ---- Geometry: polar, Euler angles, coordinate rotation and shift ----- */
+
+/* In place on two equally long float64 arrays: (x, y) -> (magnitude =
+ * hypot(x, y), phase = atan2(y, x) in (-pi, pi]; both 0 at the origin), and
+ * back (x = magnitude cos phase, y = magnitude sin phase). Codes in *err
+ * (the functions return 0): -20002 lengths differ, -20003 empty; both arrays
+ * are emptied on either. Round trips at magnitudes 1, 1e300 and 1e-300
+ * within 3.3e-16 of the magnitude (300000 random points). */
+int32_t RectToPolar1D_head(HostArrayHandle x, HostArrayHandle y, int32_t *err);
+int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int32_t *err);
+
+/* Euler angles (radians) <-> 3 x 3 frame-rotation matrix (2-D float64).
+ * Conventions (axes of the first, second, third rotation): 0 XYZ, 1 XZY,
+ * 2 YXZ, 3 YZX, 4 ZXY, 5 ZYX, 6 XYX, 7 XZX, 8 YXY, 9 YZY, 10 ZXZ, 11 ZYZ; the
+ * heads without 2011 use 10. The matrix is C*B*A with the elementary frame
+ * rotations X(t) = [1 0 0; 0 c s; 0 -s c], Y(t) = [c 0 -s; 0 1 0; s 0 c],
+ * Z(t) = [c s 0; -s c 0; 0 0 1]: the transpose of scipy's
+ * Rotation.from_euler(intrinsic axes, [a, b, c]).as_matrix(), within
+ * 3.3e-16 per entry.
+ * The inverse gives a, c in (-pi, pi], b in [-pi/2, pi/2] (0..5) or [0, pi]
+ * (6..11); at the singular middle angle c = 0 and a carries the combined
+ * turn. Round trips angles -> matrix -> angles within 2.2e-16 and the
+ * rebuilt matrix within 3.3e-16 (240000 random angle triples).
+ * Codes: -20061 convention outside 0..11; -20008 matrix not 3 x 3 (inverse;
+ * the angles are then left as they were); -20001 failed resize (forward;
+ * the matrix is emptied on any failure). */
+int32_t Euler2Direction2011_head(int32_t convention, HostArrayHandle matrix, double a, double b, double c);
+int32_t Euler2Direction_head(HostArrayHandle matrix, double a, double b, double c);
+int32_t Direction2Euler2011_head(HostArrayHandle matrix, int32_t convention, double *a, double *b, double *c);
+int32_t Direction2Euler_head(HostArrayHandle matrix, double *a, double *b, double *c);
+
+/* Point sets as equally long float64 arrays, written to new arrays (which
+ * may be the input handles themselves).
+ * CoordConversion_head: mode 0 Cartesian -> spherical (r, theta =
+ *   atan2(y, x), phi = atan2(hypot(x, y), z)), 1 spherical -> Cartesian,
+ *   2 Cartesian -> cylindrical (rho, theta, z), 3 back, 4 cylindrical about
+ *   y (rho, y, theta) -> Cartesian (rho sin theta, y, rho cos theta),
+ *   5 Cartesian -> cylindrical about y (hypot(x, z), y, atan2(x, z)); unit 1
+ *   takes and gives angles in degrees.
+ * CoordRotationDirect_head: out = M*(x, y, z), M 3 x 3 row-major direction
+ *   cosines (kind 1) or angles whose cosines are taken (kind 0).
+ * CoordRotation2D_head: (c x + s y, c y - s x) for the angle's c, s.
+ * CartesianShift2D_head, CartesianShift3D_head: adds the offsets.
+ * CoordRotationEuler2011_head: out = R*(x, y, z), R the frame rotation of
+ *   the Euler angles above; CoordRotationEuler_head uses convention 10.
+ * Codes: -20003 empty first input, -20008 an input of another length or a
+ * matrix not 3 x 3 (outputs untouched on both); -20061 mode, unit, kind or
+ * convention out of range; -20001 failed resize (outputs emptied on both). */
+int32_t CoordConversion_head(HostArrayHandle in1, HostArrayHandle in2, HostArrayHandle in3, uint16_t mode,
+                             uint16_t unit, HostArrayHandle out1, HostArrayHandle out2, HostArrayHandle out3);
+int32_t CoordRotationDirect_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle matrix,
+                                 uint16_t kind, HostArrayHandle ox, HostArrayHandle oy, HostArrayHandle oz);
+int32_t CoordRotation2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle ox, HostArrayHandle oy,
+                             double angle);
+int32_t CartesianShift2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle ox, HostArrayHandle oy,
+                              double dx, double dy);
+int32_t CartesianShift3D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
+                              HostArrayHandle oy, HostArrayHandle oz, double dx, double dy, double dz);
+int32_t CoordRotationEuler2011_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, int32_t convention,
+                                    HostArrayHandle ox, HostArrayHandle oy, HostArrayHandle oz, double a, double b,
+                                    double c);
+int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
+                                HostArrayHandle oy, HostArrayHandle oz, double a, double b, double c);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count
