@@ -882,9 +882,10 @@ int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
  * rule's own order (_2017 heads; exact for polynomials of degree 2, 3, 4 for
  * methods 1, 2, 3).
  * 2-D: z rows x cols, d[0] the spacing along a row, d[1] between rows.
- * 3-D: v with size words planes, rows, columns (outermost first) and the
- *   values row-major from byte 16; d[0] along a row, d[1] between rows, d[2]
- *   between planes.
+ * 3-D: v with size words s0, s1, s2 at bytes 0, 4, 8 and its values from
+ *   byte 16 as s2 planes of s0 rows of s1 values (element (k, i, j) at
+ *   (k s0 + i) s1 + j); d[0] along a row, d[1] between rows, d[2] between
+ *   planes.
  * Codes: -20003 empty y; -20008 too few samples for the method, or a 2-D or
  * 3-D size of 2 or less; -20006 fewer than two spacings (2-D); -20007 fewer
  * than three (3-D); -20061 method out of range; -20001 no memory. The

@@ -29,16 +29,15 @@ errnum TwoD(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *resul
     });
 }
 
-// The host stores a 3-D array as its own 2-D arrays are stored: one size
-// word per dimension, outermost first (planes, rows, columns), then the
-// values row-major. The core takes rows, columns, planes.
+// The 3-D input holds its sizes s0, s1, s2 at bytes 0, 4 and 8: s2 planes,
+// each of s0 rows of s1 values (element (k, i, j) at (k s0 + i) s1 + j).
 errnum ThreeD(HostArrayHandle v, HostArrayHandle d, uint16_t method, double *result, intnum variant) {
     return CodeHead([&](Frame &f) -> errnum {
         const auto in = ReadInput3D(v);
         const auto iv = ReadInput1D<double>(d);
         f.scalar(result);
         return kit::StoreIfOk(result, [&](double *out) {
-            return zmNumerIntegration3D(in.data, in.dims[1], in.dims[2], in.dims[0], iv.data, Count(iv.count), method,
+            return zmNumerIntegration3D(in.data, in.dims[0], in.dims[1], in.dims[2], iv.data, Count(iv.count), method,
                                         out, variant);
         });
     });

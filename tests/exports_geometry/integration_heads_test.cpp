@@ -39,10 +39,10 @@ TEST(IntegrationHeads, OneDimensionForms) {
     EXPECT_EQ(r, 6);
 }
 
-// The host lays a 3-D array out as its 2-D arrays: size words planes, rows,
-// columns, then the values row-major. Each axis has its own count and
-// spacing, and the integrand is a separable quadratic that Simpson's rule
-// integrates exactly, so reading the axes in another order would show.
+// The 3-D layout: size words rows, columns, planes (s0, s1, s2), the data
+// planes of rows x columns values. Each axis has its own count and spacing,
+// and the integrand is a separable quadratic that Simpson's rule integrates
+// exactly, so reading the axes in another order would show.
 TEST(IntegrationHeads, ThreeDimensionsReadTheHostLayout) {
     const int planes = 3, rows = 5, cols = 7;
     const std::vector<double> d = {0.5, 0.25, 2.0};
@@ -58,7 +58,7 @@ TEST(IntegrationHeads, ThreeDimensionsReadTheHostLayout) {
             for (int j = 0; j < cols; ++j) v.push_back(f(j * d[0]) * g(i * d[1]) * k(p * d[2]));
     const double want = integral(1, 2, -0.5, (cols - 1) * d[0]) * integral(-1, 0.5, 3, (rows - 1) * d[1]) *
                         integral(2, -1, 0.25, (planes - 1) * d[2]);
-    HostArray cube(ANALYSIS_TYPE_FLOAT64, 3, {planes, rows, cols}, v.data());
+    HostArray cube(ANALYSIS_TYPE_FLOAT64, 3, {rows, cols, planes}, v.data());
     HostArray iv = HostArray::Of(d);
     for (auto head : {NumerIntegration3D_head, NumerIntegration3D_2017_head}) {
         double r = 0;
