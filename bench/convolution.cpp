@@ -99,6 +99,7 @@ struct FftwConv {
 }  // namespace
 
 int main(int argc, char **argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // rows appear as they are measured
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const std::vector<int64_t> ns = quick ? std::vector<int64_t>{10000, 100000} : std::vector<int64_t>{10000, 100000, 1000000};
     std::printf("Convolution, ns per output sample (n + m - 1 outputs); FFT length = next fast length >= n+m-1\n");
