@@ -446,7 +446,7 @@ int32_t CxCorrelation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle 
  * complex out, or complex x in place), phi = *phase in radians. *phase is
  * replaced by phi + 2 pi n f/fs reduced into [0, 2 pi), so consecutive blocks
  * continue the carrier; the rotation advances by recurrence, so blocks agree
- * with one long call to within a few ulps per sample of block length (1e-13
+ * with one long call to within a few ulps per sample of block length (1.1e-13
  * measured over 4096 samples). A zero frequency multiplies by e^(i phi). An
  * empty real x returns 0 with out and *phase untouched; a failed resize
  * returns -20001 (out emptied, *phase untouched). fs = 0 or non-finite f, fs
