@@ -103,8 +103,10 @@ int main(int argc, char **argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const std::vector<int64_t> ns = quick ? std::vector<int64_t>{10000, 100000} : std::vector<int64_t>{10000, 100000, 1000000};
     std::printf("Convolution, ns per output sample (n + m - 1 outputs); FFT length = next fast length >= n+m-1\n");
-    std::printf("%9s %9s %9s %12s %12s %12s %10s %10s\n", "n", "m", "N", "direct", "fft", "fftw r2c", "fft/fftw",
-                "max|d-f|");
+    std::printf("(fft: as called, building its table each call; fft kept: the table of length N held by the caller,\n"
+                " so the core's own request is a cache hit)\n");
+    std::printf("%9s %9s %9s %12s %12s %12s %12s %10s %10s\n", "n", "m", "N", "direct", "fft", "fft kept", "fftw r2c",
+                "fft/fftw", "max|d-f|");
     for (int64_t n : ns) {
         for (int64_t m : {int64_t{31}, int64_t{1001}, n}) {
             const auto x = Sig(n, 1), h = Sig(m, 2);
@@ -112,6 +114,9 @@ int main(int argc, char **argv) {
             const int N = NextFastFFTLength(static_cast<int>(len));
             std::vector<double> d(len), f(len), w(len);
             const double fftNs = Ours(x, h, 1, f, 0);
+            FFTTable *held = CreateFFTTable(N);
+            const double keptNs = Ours(x, h, 1, f, 0);
+            DestroyFFTTable(held);
             // The direct sum is skipped where it would take more than ~2 s a call.
             const bool direct = double(n) * double(m) <= 2e9;
             const double dNs = direct ? Ours(x, h, 0, d, double(n) * m) : NAN;
@@ -131,8 +136,8 @@ int main(int argc, char **argv) {
                 }
                 gap = g / big;
             }
-            std::printf("%9lld %9lld %9d %12.2f %12.2f %12.2f %10.2f %10.1e\n", (long long)n, (long long)m, N,
-                        dNs / len, fftNs / len, fwNs / len, fftNs / fwNs, gap);
+            std::printf("%9lld %9lld %9d %12.2f %12.2f %12.2f %12.2f %10.2f %10.1e\n", (long long)n, (long long)m, N,
+                        dNs / len, fftNs / len, keptNs / len, fwNs / len, fftNs / fwNs, gap);
         }
     }
     // Crossover: the smallest kernel length (doubling from 4) at which the FFT
