@@ -963,6 +963,119 @@ int32_t CoordRotationEuler2011_head(HostArrayHandle x, HostArrayHandle y, HostAr
                                     double c);
 int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
                                 HostArrayHandle oy, HostArrayHandle oz, double a, double b, double c);
+/* ---- Transforms: convolution, correlation, modulator, moving sums ------ */
+
+/* One-dimensional linear convolution and correlation (real: float64 arrays,
+ * complex: AnalysisComplex arrays). For x of n and h (or y) of m elements
+ * the n+m-1 outputs are
+ *   convolution   out[k] = sum_i x[i] h[k-i]
+ *   correlation   out[k] = R(k-(n-1)), R(l) = sum_i x[i] y[i+l]
+ *                 (conj(x[i]) for complex data): lags -(n-1) .. m-1 ascending,
+ *                 lag 0 at index n-1; this is numpy.correlate(y, x, 'full').
+ * algorithm: 0 direct sum, 1 FFT (length: the next length >= n+m-1 made of the
+ * engine's codelet radices). normalisation: 0 none, 1 each output divided by
+ * its overlap count min(k+1, min(n,m), n+m-1-k), 2 each divided by max(n,m).
+ * Codes: -20003 an empty input; -20061 algorithm or normalisation out of
+ * range; -20010 n+m-1 (or 2n-1) beyond the int32 counts; -20001 memory, an
+ * FFT table or a failed resize. On failure the output is emptied (size word
+ * 0) unless stated otherwise.
+ * Accuracy (numpy/scipy references, lengths 1 to 4096): largest error 2e-15
+ * of the largest output for convolutions, 2e-15 for correlations (normalisation
+ * 1 measured against the largest output before normalisation); the two
+ * algorithms agree to 1e-13 of the largest output. */
+
+/* out = x * h (real). Returns 0; the code goes to *error (cleared on entry).
+ * *algorithm null reads as 0. */
+int32_t Convolution(HostArrayHandle x, HostArrayHandle h, HostArrayHandle out, int32_t *algorithm,
+                    int32_t *error);
+/* Complex convolution (correlate 0) or cross-correlation (correlate non-zero,
+ * normalisation as above, read unsigned). Returns the code; an empty x or y
+ * gives -20003 with out untouched; a failed resize returns the host's status
+ * with out emptied. */
+int32_t CxConvolution(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t algorithm,
+                      int32_t correlate, int32_t normalisation);
+/* Real cross-correlation with a normalisation; returns 0, code in *error. */
+int32_t Rxy80(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t *algorithm, int32_t normalisation,
+              int32_t *error);
+/* Rxy80 with normalisation 0. */
+int32_t Rxy(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t *algorithm, int32_t *error);
+/* x (n samples) replaced by its 2n-1 autocorrelation lags (FFT route, one
+ * forward transform). Returns 0, code in *error (cleared on entry). Every
+ * argument is checked first: an empty x (-20003), a normalisation outside
+ * 0..2 (-20061), 2n-1 beyond int32 (-20010) and a failed scratch copy
+ * (-20001) leave x untouched; a failed resize of x gives -20001 and nothing
+ * is computed. x is not emptied on failure. */
+int32_t AutoCorrelation80(HostArrayHandle x, int32_t normalisation, int32_t *error);
+/* AutoCorrelation80 with normalisation 0. */
+int32_t AutoCorrelation(HostArrayHandle x, int32_t *error);
+/* y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
+ * samples): spectral division on the power-of-two length N >= n; when a bin
+ * of H has both parts below t max|H| (t = min(N 2.2e-16, 1e-9)) the quotient
+ * of the polynomial division of y by h instead (h's leading zeros skipped),
+ * computed by its recursion in O(K m). Returns the code and stores it in
+ * *error (cleared on entry). Codes: -20010 y or h above 8388608 elements;
+ * -20003 y or h empty; -20008 h longer than y; -20141 h all zero; -20001
+ * memory or a table. On failure y is emptied.
+ * Accuracy (scipy.signal.deconvolve, n up to 4096): 6e-16 of the largest
+ * output on well-conditioned h. */
+int32_t Deconvolution(HostArrayHandle y, HostArrayHandle h, int32_t *error);
+
+/* Two-dimensional convolution and correlation of row-major matrices (2-D
+ * handles: rows at byte 0, columns at byte 4). Full size R x C with
+ * R = xRows+yRows-1, C = xCols+yCols-1. mode: 0 full (R x C); 1 same
+ * (xRows x xCols, out[r][c] = full[r + yRows/2][c + yCols/2], halves rounded
+ * down: scipy's 'same' starts at (yRows-1)/2 instead); 2 valid
+ * ((xRows-yRows+1) x (xCols-yCols+1), offset yRows-1, yCols-1). Correlation:
+ * R x C, out[r][c] = sum x[i][j] y[i+r-(xRows-1)][j+c-(xCols-1)] (conj(x) for
+ * complex data), zero lag at (xRows-1, xCols-1): scipy's correlate2d(y, x).
+ * algorithm: 0 direct sum (over the smaller matrix as the kernel), 1 2-D FFTs
+ * of exactly R x C. Returns the code: -20003 a dimension below 1, -20061 a
+ * mode outside 0..2 (read unsigned), -20008 valid mode with y larger than x,
+ * -20010 R C beyond the int32 counts: all with out untouched; -20061 an
+ * algorithm out of range, -20001 memory, a table or a failed resize: out
+ * emptied.
+ * Accuracy (scipy.signal.convolve2d/correlate2d, sizes up to 26 x 63):
+ * 1e-15 of the largest output by either algorithm. */
+int32_t Convolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
+int32_t CxConvolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
+int32_t Correlation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t algorithm);
+int32_t CxCorrelation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t algorithm);
+
+/* Complex modulator: out[k] = x[k] e^(i (phi + 2 pi (f/fs) k)) (real x into a
+ * complex out, or complex x in place), phi = *phase in radians. *phase is
+ * replaced by phi + 2 pi n f/fs reduced into [0, 2 pi), so consecutive blocks
+ * continue the carrier; the rotation advances by recurrence, so blocks agree
+ * with one long call to within a few ulps per sample of block length (1.1e-13
+ * measured over 4096 samples). A zero frequency multiplies by e^(i phi). An
+ * empty real x returns 0 with out and *phase untouched; a failed resize
+ * returns -20001 (out emptied, *phase untouched). fs = 0 or non-finite f, fs
+ * give infinite or NaN values without an error. A null phase reads as NaN. */
+int32_t ReComplexModulatorH(HostArrayHandle x, double *phase, HostArrayHandle out, double f, double fs);
+int32_t CxComplexModulatorH(HostArrayHandle x, double *phase, double f, double fs);
+
+/* Cascaded moving sums, in place on x: K stages, each the sum of the last L
+ * values of its input (not divided by L). The caller owns the state: acc (K
+ * running sums, 1-D), history (K x L, 2-D, each row a ring) and *position (the
+ * ring index of the oldest entry, 0..L). With reset 0 and L < 2, or K < 1, or
+ * L < 1, nothing is done (0). The state is rebuilt (acc sized K and history
+ * K x L, both zeroed, position 0) on reset or when its sizes or position do
+ * not fit; a failed resize returns -20001 with acc and history emptied and x
+ * untouched; K L beyond int32 gives -20010. Blocks with the state carried give
+ * the bits of one call. */
+int32_t ReCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
+                                 HostArrayHandle history, int32_t *position, int32_t reset);
+int32_t CxCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
+                                 HostArrayHandle history, int32_t *position, int32_t reset);
+
+/* Decimated moving sums, in place on x: every D samples become one sum, the
+ * *outCount completed sums written to x's first elements (x keeps its size).
+ * *acc and *count (0..D-1) carry the partial block; reset non-zero clears
+ * them first, and so does a count outside 0..D-1. D < 2: *outCount = n and x
+ * unchanged. Always 0. Blocks give the bits of one call. */
+int32_t ReDecimatedMovingAverageH(HostArrayHandle x, int32_t D, double *acc, int32_t *count, int32_t reset,
+                                  int32_t *outCount);
+int32_t CxDecimatedMovingAverageH(HostArrayHandle x, int32_t D, AnalysisComplex *acc, int32_t *count,
+                                  int32_t reset, int32_t *outCount);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count

@@ -116,6 +116,21 @@ TEST(ConvolutionCores, DeconvolutionMatchesScipy) {
     transformtest::PrintWorstErrors("deconvolution core");
 }
 
+// The direct sum accumulates every output in increasing i from 0, one
+// rounded product and one rounded sum per term, whatever vector width the
+// machine picks: the same bits as the plain loop, tails included.
+TEST(ConvolutionCores, DirectSumHasTheDocumentedOrder) {
+    for (int m : {1, 2, 3, 5, 8, 31}) {
+        const int n = 37;
+        const auto x = Signal(n, 1), h = Signal(m, 2);
+        std::vector<double> want(n + m - 1, 0.0), got(n + m - 1);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < m; ++j) want[i + j] += x[i] * h[j];
+        ASSERT_EQ(zmConvolution(x.data(), n, h.data(), m, 0, got.data()), 0);
+        ExpectSameBits(got, want, "m = " + std::to_string(m));
+    }
+}
+
 // The worked cases: exact inputs, results to 1e-14 absolute.
 TEST(ConvolutionCores, SmallWorkedCases) {
     struct Case {

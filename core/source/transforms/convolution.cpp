@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "runtime/alloc.h"
 #include "transforms/convolution_detail.h"
 #include "zm/errors.h"
@@ -41,13 +43,33 @@ void Normalise(T *out, sizenum n, sizenum m, intnum normalisation) {
     }
 }
 
+// o[j] += a h[j]: one rounded product and one rounded sum per element, so
+// the two-lane and four-lane forms give the same bits.
+void AddScaledSSE2(floatnum *o, const floatnum *h, ptrdiff_t m, double a) {
+    const __m128d va = _mm_set1_pd(a);
+    ptrdiff_t j = 0;
+    for (; j + 2 <= m; j += 2)
+        _mm_storeu_pd(o + j, _mm_add_pd(_mm_loadu_pd(o + j), _mm_mul_pd(va, _mm_loadu_pd(h + j))));
+    for (; j < m; ++j) o[j] += a * h[j];
+}
+
+__attribute__((target("avx2"))) void AddScaledAVX2(floatnum *o, const floatnum *h, ptrdiff_t m, double a) {
+    const __m256d va = _mm256_set1_pd(a);
+    ptrdiff_t j = 0;
+    for (; j + 4 <= m; j += 4)
+        _mm256_storeu_pd(o + j, _mm256_add_pd(_mm256_loadu_pd(o + j), _mm256_mul_pd(va, _mm256_loadu_pd(h + j))));
+    for (; j < m; ++j) o[j] += a * h[j];
+}
+
 // out[i+j] += x[i] h[j], outputs accumulated in increasing i.
 void DirectReal(const floatnum *x, ptrdiff_t n, const floatnum *h, ptrdiff_t m, floatnum *out) {
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
     std::memset(out, 0, static_cast<size_t>(n + m - 1) * sizeof(floatnum));
     for (ptrdiff_t i = 0; i < n; ++i) {
-        const double xi = x[i];
-        floatnum *o = out + i;
-        for (ptrdiff_t j = 0; j < m; ++j) o[j] += xi * h[j];
+        if (wide)
+            AddScaledAVX2(out + i, h, m, x[i]);
+        else
+            AddScaledSSE2(out + i, h, m, x[i]);
     }
 }
 
