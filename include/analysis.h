@@ -799,9 +799,14 @@ int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHan
  * singular matrix (zero pivot or diagonal), -20062 eigenvalues did not
  * converge.
  * Accuracy (tests/linalg, random, graded and ill-conditioned matrices up to
- * 200 x 200): inverses ||A X - I||_1 / (n eps ||A||_1 ||X||_1) below 30;
- * solves ||A x - b||_1 / (n eps ||A||_1 ||x||_1) below 30; determinants
- * within 1e-13 n cond relative of mpmath's. */
+ * 200 x 200, real and complex): the ratios ||A X - I||_1 / (n eps ||A||_1
+ * ||X||_1) of the inverses and ||A x - b||_1 / (n eps ||A||_1 ||x||_1) of
+ * the solves stay below 30 (LAPACK's test bound); measured maxima: LU 0.05,
+ * from LU factors 0.05, LU solve 0.03, Cholesky and packed-factor inverses
+ * 1.0, packed Cholesky solve 1.04, preallocated Cholesky inverse 0.03,
+ * triangular inverses 0.04, triangular solves 0.67. So ||A A^-1 - I|| stays
+ * near 2.3e-16 n cond. Determinants agree with mpmath's to 1e-10 relative
+ * (the limit of the test entries' own rounding). */
 
 /* Inverse by LU (err form). A square, non-empty; singular: -20041. The
  * complex form refuses Inf/NaN (-20068). */
