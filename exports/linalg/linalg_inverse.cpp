@@ -3,6 +3,7 @@
 // the inverse into the handle it reads and empties that handle on failure.
 #include "exports/head_kit.h"
 #include "exports/linalg/matrix_head.h"
+#include "exports/linalg/square_check.h"
 #include "linalg/inverse.h"
 
 namespace {
@@ -21,15 +22,6 @@ errnum InvFactor(double *P, sizenum n) { return zmCholesky_InvMatrix(P, n, nullp
 errnum InvFactor(complexnum *P, sizenum n) { return zmCxCholesky_InvMatrix(P, n, nullptr); }
 errnum InvFromLU(double *F, const sizenum *P, sizenum n) { return zmLUInvMatrix(F, P, n, nullptr); }
 errnum InvFromLU(complexnum *F, const sizenum *P, sizenum n) { return zmCxLUInvMatrix(F, P, n, nullptr); }
-
-// Last failing check wins: empty -20003, then not square -20040.
-template <class T>
-errnum SquareCheck(const Operand<T> &A) {
-    errnum rc = kOk;
-    if (A.rows < 1 || A.cols < 1) rc = kErrEmptyInput;
-    if (!A.square()) rc = kErrNotSquare;
-    return rc;
-}
 
 // The square-matrix inverses: core(data, n) over the caller's matrix.
 template <class T, class Core>

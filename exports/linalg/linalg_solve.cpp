@@ -6,6 +6,7 @@
 
 #include "exports/head_kit.h"
 #include "exports/linalg/matrix_head.h"
+#include "exports/linalg/square_check.h"
 #include "linalg/solve.h"
 #include "linalg/special.h"
 
@@ -42,9 +43,7 @@ errnum LUBody(Frame &f, HostArrayHandle fh, HostArrayHandle ph, HostArrayHandle 
     const auto P = Vector<int32_t>(ph);
     const auto b = Vector<T>(bh);
     const int ob = InPlace(f, b, 1);
-    errnum rc = kOk;
-    if (F.rows < 1 || F.cols < 1) rc = kErrEmptyInput;
-    if (!F.square()) rc = kErrNotSquare;
+    errnum rc = SquareCheck(F);
     if (P.rows != F.rows) rc = kErrLengthMismatch;
     if (b.rows != F.rows) rc = kErrLengthMismatch;
     if (rc != kOk) return rc;

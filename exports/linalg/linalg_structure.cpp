@@ -4,6 +4,7 @@
 // failure.
 #include "exports/head_kit.h"
 #include "exports/linalg/matrix_head.h"
+#include "exports/linalg/square_check.h"
 #include "linalg/structure.h"
 
 namespace {
@@ -21,15 +22,6 @@ errnum Det(const complexnum *A, sizenum n, intnum type, complexnum *d) { return 
 
 void ScalarOut(Frame &f, double *p) { f.scalar(p); }
 void ScalarOut(Frame &f, complexnum *p) { ComplexScalar(f, p); }
-
-// Empty -20003, then not square -20040 (the last failing check wins).
-template <class T>
-errnum SquareCheck(const Operand<T> &A) {
-    errnum rc = kOk;
-    if (A.rows < 1 || A.cols < 1) rc = kErrEmptyInput;
-    if (!A.square()) rc = kErrNotSquare;
-    return rc;
-}
 
 // The symmetry tests: core(data, n, result) on a checked square matrix.
 template <class T, class Core>

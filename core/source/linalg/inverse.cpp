@@ -5,6 +5,7 @@
 
 #include "linalg/lapack_twins.h"
 #include "linalg/protocol.h"
+#include "linalg/solve.h"
 #include "linalg/twins_inverse.h"
 
 namespace {
@@ -111,19 +112,13 @@ errnum InvFromPackedCholesky(T *P, sizenum n, T *out, errnum singular) {
     return kOk;
 }
 
-bool PivotsInRange(const sizenum *P, sizenum n) {
-    for (sizenum i = 0; i < n; ++i)
-        if (P[i] < 0 || P[i] >= n) return false;
-    return true;
-}
-
 // Transposed copy in (LAPACK sees the factors themselves), 1-based pivots,
 // getri with work size n, transposed copy out. Nothing is written to out on
 // failure.
 template <class T>
 errnum InvFromLU(T *F, const sizenum *P, sizenum n, T *out) {
     if (n < 1) return kErrEmptyInput;
-    if (!PivotsInRange(P, n)) return kErrIndexOutOfRange;
+    if (!ValidInterchanges(P, n)) return kErrIndexOutOfRange;
     const int64_t count = la::ElementCount(n, n);
     if (count < 0) return kErrNoMemory;
     Aligned<T> block, work;

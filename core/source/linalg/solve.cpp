@@ -13,12 +13,6 @@ using la::Aligned;
 
 constexpr double kEps = 2.220446049250313e-16;
 
-bool PivotsInRange(const sizenum *P, sizenum n) {
-    for (sizenum i = 0; i < n; ++i)
-        if (P[i] < 0 || P[i] >= n) return false;
-    return true;
-}
-
 // The working vector: x when given and distinct from b, with b copied in.
 template <class T>
 T *Target(T *b, sizenum n, T *x) {
@@ -116,9 +110,15 @@ errnum TriangularSolve(const T *P, sizenum n, T *B, sizenum m, intnum uplo, T *X
 
 }  // namespace
 
+bool ValidInterchanges(const sizenum *P, sizenum n) {
+    for (sizenum i = 0; i < n; ++i)
+        if (P[i] < 0 || P[i] >= n) return false;
+    return true;
+}
+
 errnum ForwardSubst(const floatnum *L, const floatnum *b, sizenum n, floatnum *x, const sizenum *P) {
     if (n < 1) return kErrEmptyInput;
-    if (!PivotsInRange(P, n)) return kErrIndexOutOfRange;
+    if (!ValidInterchanges(P, n)) return kErrIndexOutOfRange;
     if (x != b) std::memmove(x, b, static_cast<size_t>(n) * sizeof(double));
     for (sizenum i = 0; i < n; ++i)
         if (P[i] != i) {
@@ -150,7 +150,7 @@ errnum BackSubst(const floatnum *U, const floatnum *b, sizenum n, floatnum *x) {
 
 errnum zmLULinEqs(const floatnum *F, const sizenum *P, floatnum *b, sizenum n, floatnum *x) {
     if (n < 1) return kErrEmptyInput;
-    if (!PivotsInRange(P, n)) return kErrIndexOutOfRange;
+    if (!ValidInterchanges(P, n)) return kErrIndexOutOfRange;
     floatnum *t = Target(b, n, x);
     const errnum rc = ForwardSubst(F, t, n, t, P);
     if (rc != kOk) return rc;
@@ -159,7 +159,7 @@ errnum zmLULinEqs(const floatnum *F, const sizenum *P, floatnum *b, sizenum n, f
 
 errnum zmCxLULinEqs(const complexnum *F, const sizenum *P, complexnum *b, sizenum n, complexnum *x) {
     if (n < 1) return kErrEmptyInput;
-    if (!PivotsInRange(P, n)) return kErrIndexOutOfRange;
+    if (!ValidInterchanges(P, n)) return kErrIndexOutOfRange;
     complexnum *v = Target(b, n, x);
     const int64_t N = n;
     int64_t first = -1;  // first non-zero of the permuted right-hand side

@@ -13,6 +13,9 @@
 // exactly zero diagonal element of U: -20041.
 errnum zmLULinEqs(const floatnum *F, const sizenum *P, floatnum *b, sizenum n, floatnum *x);
 errnum zmCxLULinEqs(const complexnum *F, const sizenum *P, complexnum *b, sizenum n, complexnum *x);
+// True when every one of the n interchanges lies in 0..n-1: caller-given
+// pivots are checked with it before any solve or LAPACK call reads them.
+bool ValidInterchanges(const sizenum *P, sizenum n);
 // The two halves of the real LU solve: x = L^-1 (P b), with the diagonal of
 // L taken as 1 and not read (interchange outside 0..n-1: -20017), and
 // x = U^-1 b (an exactly zero diagonal element: -20041; NaN passes).
