@@ -102,23 +102,38 @@ inline void PutRecord(R *out, const R &value) {
 }
 
 // Runs core(&v) and stores v through out (when given) if the core returned
-// 0; returns the core's code.
-template <class Core>
-errnum StoreIfOk(double *out, Core core) {
-    double v = 0.0;
+// 0; returns the core's code. T is the result's type (double, complexnum,
+// int32_t, a record).
+template <class T, class Core>
+errnum StoreIfOk(T *out, Core core) {
+    T v{};
     const errnum rc = core(&v);
-    if (rc == kOk) Put(out, v);
+    if (rc == kOk && out != nullptr) *out = v;
     return rc;
 }
 
 // Runs core(&v) and stores v through out (when given) unless the core
 // returned an error (warnings keep the value); returns the core's code.
-template <class Core>
-errnum StoreUnlessError(double *out, Core core) {
-    double v = 0.0;
+template <class T, class Core>
+errnum StoreUnlessError(T *out, Core core) {
+    T v{};
     const errnum rc = core(&v);
-    if (rc >= 0) Put(out, v);
+    if (rc >= 0 && out != nullptr) *out = v;
     return rc;
+}
+
+// A complex result declared on the frame: both parts NaN on failure.
+inline void ComplexScalar(Frame &f, complexnum *p) {
+    if (p == nullptr) return;
+    f.scalar(&p->re);
+    f.scalar(&p->im);
+}
+
+// The older export of a pair whose newer twin returns the code: stores the
+// code through the older export's error out-parameter and returns 0.
+inline int32_t ForwardCode(int32_t *err, int32_t code) {
+    if (err != nullptr) *err = code;
+    return 0;
 }
 
 // ---------------------------------------------------------------- pointer-plus-status

@@ -103,6 +103,38 @@ typedef struct GenHistSummary {
 } GenHistSummary;
 #endif
 
+/* The heads below read a 1-D float64 host array x of n values (a null handle
+ * or block is empty). Those with an err parameter store their code there
+ * (0, a negative error, or a positive warning) and return it; an empty x
+ * gives -20003 and NaN. Accuracy is measured against numpy and exact
+ * rational sums (tests/statistics).
+ *
+ * Mean_head: mean = (sum x_i)/n, summed in index order. Worst 1.0e-15
+ *   relative on the reference sets.
+ * RMS_head: rms = sqrt((sum x_i^2)/n), compensated sum; NaN when err != 0.
+ * Moment_head: moment = (sum (x_i - mean)^order)/n, the population central
+ *   moment of order *order (>= 1, else -20021 and NaN). The mean's own
+ *   rounding is removed first (the centred values are (x_i - mean) - c with
+ *   c = sum (x_i - mean)/n) and the sum is compensated: on data offset by 1e8
+ *   with spread 1e-3 every order from 1 to 5 is within 1.2e-15 sd^order of
+ *   the exact moment.
+ * MSE_head: mse = (sum over i < m of (a_i - b_i)^2)/m, m = min(na, nb);
+ *   +20004 when the lengths differ (the value is kept), -20003 when either
+ *   is empty (NaN). Exact to rounding on the reference sets.
+ * Median_head: the median (mean of the two middle values for even n); the
+ *   input is not changed; a NaN in x gives -20104 and NaN.
+ * CxRMS_head: x holds complex float64; returns the code; rms =
+ *   sqrt((sum |z_i|^2)/n), NaN on an error.
+ * ModeH: the most frequent values (nbins < 1) or the centres of the fullest
+ *   of nbins equal bins over the data's range, written to the float64 host
+ *   array modes; returns 0, -20003 for an empty x, -20001 when memory runs
+ *   out, the host's own status when the resize fails (modes emptied).
+ * histgran_head: *nbins equal bins over [min x, max x] (max in the last
+ *   bin); counts (int32) and centres (float64) resized to *nbins; NaN values
+ *   are not counted. -20003 for nbins < 1 or empty x.
+ * GenHistH: counts (int32) of x over the caller's intervals (inclusion rule
+ *   per interval as in GenHistInterval); *summary receives the values in no
+ *   interval, below the first and above the last interval. */
 int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err);
 int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err);
 int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err);
@@ -115,6 +147,29 @@ int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts,
 int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts, GenHistSummary *summary,
                  int32_t *err);
 /* ---- Special functions: gamma, beta and factorials --------------------- */
+/* The real special functions return nothing: each writes its value through
+ * its result pointer. Bad arguments give NaN (or the signed infinity of a
+ * pole or an overflow) and no code. Accuracy is the largest error over the
+ * reference grids of tests/special against mpmath (30-40 digits), in units
+ * of eps = 2^-52 relative to |f| times its condition number (the envelope
+ * for oscillating functions), measured on this build; where a single worst
+ * figure says little, the figure on well-conditioned points is given too.
+ *
+ * TQ_Stirling: Gamma(x) by Stirling's series (x >= 33); max 1.9 eps.
+ * TQ_Psi: digamma psi(x), NaN at poles; max 1.6 eps.
+ * TQ_LnGamma: ln |Gamma(x)|, +Inf at 0, NaN for x < 0 at the poles; 1.6 eps.
+ * TQ_LnFact: ln n!, NaN for n < 0; 0.8 eps.
+ * TQ_GammaC: Q(a, x) = Gamma(a, x)/Gamma(a), a > 0, x >= 0; 8.7 eps on the
+ *   grid, 1e-13 on 1000 random points with a in [1e-4, 0.2], x in [0.3, 2.5].
+ * TQ_Gamma: Gamma(a) when x is NaN, else P(a, x) = gamma(a, x)/Gamma(a);
+ *   Gamma 2.0 eps, P 4.2 eps (1000 random points with a in [10, 120], x in
+ *   [1e-6, 0.05]: within 1e-13).
+ * TQ_Gamma_85: Gamma(a) when selector is 1, else P(a, x).
+ * TQ_Fact: n! (0 <= n <= 170; +Inf above, NaN below 0); 0.9 eps.
+ * TQ_Beta: B(a, b) when x is NaN, else I_x(a, b), 0 <= x <= 1; B 0.5 eps,
+ *   I_x 851 eps at I_x(0.5, 1e4) near the mean (the log-beta prefactor),
+ *   elsewhere within 100 eps.
+ * TQ_Beta_85: B(a, b) when selector is 1, else I_x(a, b). */
 
 void TQ_Stirling(double *out, double x);
 void TQ_Psi(double *out, double x);
@@ -128,6 +183,26 @@ void TQ_Beta(double *out, double a, double b, double x);
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- Special functions: Bessel and Airy functions ---------------------- */
+/* TQ_BesselKn: K_n(x), x > 0 (+Inf at 0, NaN below); 4.3 eps. Orders from
+ *   5000 on, and every x > 700, use the uniform expansion of large order
+ *   (bounded work; K_3000(2000) to 1e-13). J_n, Y_n of orders from 5000 on
+ *   (through TQ_BesselJr, TQ_BesselYr with integer v) take the large-order
+ *   methods for x <= n and for orders from 1e6 on.
+ * TQ_BesselJr: J_v(x) of real order; x < 0 only for integer v. 49 eps over
+ *   the grid (orders -250.5 to 1000.5, x to 1e5, against the envelope
+ *   past the first zero and the condition in x and v before it).
+ * TQ_BesselYr: Y_v(x), x > 0; 49 eps. Next to integer orders by Temme's
+ *   series (x <= 2), Steed's method and Hankel's expansion, so orders within
+ *   1e-8 of an integer keep full accuracy (1e-14 at Y(7.0000000176, 3.772)).
+ * TQ_BesselJs, TQ_BesselYs: spherical j_n(x), y_n(x), x >= 0 (y_n(0) =
+ *   -Inf); 38 and 66 eps; j_n of tiny x from its series, down to where j_n
+ *   itself underflows (j_1(5.9e-223) = 1.98e-223). Orders 200 to 400 at x
+ *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
+ * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
+ *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
+ *   Below x = -100 the error relative to the envelope grows with the phase
+ *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
+ *   x = -2000. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
@@ -138,6 +213,31 @@ void TQ_Airy(double *ai, double *bi, double *aip, double *bip, double x);
 
 /* ---- Special functions: Struve, Kelvin, parabolic cylinder, error ------
  * ---- function family, exponential and elliptic integrals, zeta --------- */
+/* Accuracy as "max on well-conditioned points (condition <= 4) / max over
+ * the grid", the latter at zeros and other ill-conditioned points.
+ * TQ_Struve: H_v(x); 9.7 / 757 eps.
+ * TQ_ParabolicCylinder: D_v(x); 2.4 / 2670 eps.
+ * TQ_KelvinI, TQ_KelvinK: ber_n, bei_n (first, then second pointer) and
+ *   ker_n, kei_n of integer order n; ber/bei 6.9 and 10 / 1740 eps, ker/kei
+ *   15 and 3.9 / 219 eps.
+ * TQ_Erf, TQ_ErfC, TQ_Dawson: erf 0.7, erfc 1.9 / 245, Dawson 1.9 eps; erfc
+ *   flushes to 0 below the normal range.
+ * TQ_FresnelIntegrals: S(x) and C(x) (integrals of sin and cos of pi t^2/2),
+ *   either pointer may be null; 1.6 and 2.7 eps where well conditioned.
+ * TQ_SinI, TQ_CosI, TQ_SinhI, TQ_CoshI: Si, Ci, Shi, Chi; 1.2, 2.2, 1.8,
+ *   1.1 eps where well conditioned.
+ * TQ_ExpI: E_n(x) = integral from 1 of e^(-xt)/t^n; 7.5 eps; 0 above 709.78.
+ * TQ_Elliptic1: K(m) when phi is NaN, else F(phi, m); 1.0 eps and 1.5 eps.
+ * TQ_Elliptic2: E(m) when phi is NaN, else E(phi, m); 1.0 and 7.5 eps.
+ * TQ_Elliptic1_85, TQ_Elliptic2_85: the complete integral when selector is
+ *   1, else the incomplete one.
+ * TQ_EllipticJ: cn, sn, dn and the amplitude am(u|m), 0 <= m <= 1, each
+ *   written through its non-null pointer; 0.9, 1.6, 1.0, 2.0 eps where well
+ *   conditioned. Next to m = 1 cn and dn come from sums of sech and keep
+ *   their relative accuracy where they are small (cn(15 | 1 - 1e-15) to
+ *   2e-15).
+ * TQ_Zeta: Riemann zeta(x), -258.5 <= x (finite); 1.2 / 2.6 eps.
+ * TQ_Diln: the dilogarithm Li_2(1 - x), x >= 0; 8.9 eps. */
 
 void TQ_Struve(double *out, double x, double v);
 void TQ_ParabolicCylinder(double *out, double x, double v);
@@ -160,6 +260,17 @@ void TQ_EllipticJ(double *cn, double *sn, double *dn, double *am, double u, doub
 void TQ_Zeta(double *out, double x);
 void TQ_Diln(double *out, double x);
 /* ---- Special functions: hypergeometric and real-order modified Bessel --- */
+/* TQ_Kummer: M(a, b, x) = 1F1(a; b; x); 22 eps on the grid; NaN (with the
+ *   domain hook) where every method cancels (|a| of tens, |x| of hundreds).
+ *   Negative integer a with x > 0: the Laguerre recurrence (1000 random
+ *   points with n to 30, x to 60: 1.9 eps of the conditioned scale).
+ * TQ_Tricomi: U(a, b, x), x >= 0; 3.9 eps on the grid; negative integer a by
+ *   the Laguerre recurrence (1.9 eps on 1000 random points).
+ * TQ_BesselIr: I_v(x) of real order; 89 eps.
+ * TQ_Gauss, TQ_Gauss_2011: 2F1(a, b; c; x), -1 <= x <= 1 (x = 1 needs
+ *   c - a - b > 0), the two drivers of the family; 62 eps on the grid; with
+ *   c - a - b within 0.05 of an integer and x below 0.9 the plain series
+ *   (1e-13 on 1000 random points at x in [0.55, 0.8]). */
 
 void TQ_Kummer(double *out, double x, double a, double b);
 void TQ_Tricomi(double *out, double x, double a, double b);
@@ -167,6 +278,19 @@ void TQ_BesselIr(double *out, double v, double x);
 void TQ_Gauss(double *out, double x, double a, double b, double c);
 void TQ_Gauss_2011(double *out, double x, double a, double b, double c);
 /* ---- Statistics: distributions, inverses and contingency tables ------- */
+/* Scalars by pointer; the result through out; err receives the code, which
+ * is also returned. df < 1: -20052; a probability outside [0, 1]: -20053; a
+ * NaN probability for the inverses: -20104; the result is NaN then.
+ * NormDist_head: the normal CDF by A&S 26.2.16 (1.15e-5 absolute); returns 0.
+ * InvNdist_head: the normal quantile by A&S 26.2.23 (4.5e-4 absolute).
+ * TDist_head, FDist_head, ChiSquare_head: the CDFs of Student's t, F and
+ *   chi-square through the incomplete beta and gamma functions; 2.4e-13,
+ *   4.6e-14 and 4.0e-16 relative against scipy.
+ * InvTdist_head, InvFDist_head, InvChiSquare_head: quantiles by bisection to
+ *   a width of 1e-4 (the result lies in [q - 1e-4, q]).
+ * Contingency_head: Pearson's chi-square of a table of counts and its p
+ *   value; fewer than two rows or columns: -20055, a negative dimension:
+ *   -20056; 1.9e-16 relative, p to 1e-12. */
 
 int32_t NormDist_head(double *x, double *out);
 int32_t InvNdist_head(double *p, double *out, int32_t *err);
@@ -195,6 +319,16 @@ typedef struct AnovaTable {
 } AnovaTable;
 #endif
 
+/* One-, two- and three-way analyses of variance of y (float64) by the int32
+ * label arrays; sums of squares on data centred at the grand mean with
+ * compensated sums; F, p and (for the _2017 forms, at significance alpha)
+ * the critical F. Codes: -20003 empty, -20042 too few levels, -20043 more
+ * labels than declared levels, -20044 a level without data, -20045 the
+ * observation count is not the product of levels and replicates, -20047 an
+ * unbalanced cell, -20048 one replicate with a random factor, -20105 alpha
+ * outside [0, 1], -20166 fewer than two replicates (three-way), -20001 no
+ * memory. Sums of squares within 3.3e-12 relative of exact rational values
+ * (1e8-offset sets included), p within 2.6e-14. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
                             int32_t *err, double alpha);
@@ -503,6 +637,332 @@ int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error);
 int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error);
 int32_t ExpWindQRB(HostArrayHandle x, double *final, int32_t *error);
 int32_t CosTapered(HostArrayHandle x, int32_t *error);
+/* ---- Generation: noise, shuffles, periodic waves, modulation, patterns -- */
+
+/* Caller-owned generator records, passed by pointer and updated in place.
+ * WichmannHillState: the three components of the Wichmann-Hill generator
+ * (multipliers 171, 172, 170, moduli 30269, 30307, 30323, u = frac of the sum
+ * of s_i / m_i formed with stored reciprocals). A positive seed restarts it
+ * (s1 = seed, s2 = seed*8191 & 16383, s3 = s2*8191 & 16383, wrapping
+ * products); 0 or a negative seed continues. A state that is still all zero
+ * is seeded with 1 (it would otherwise give 0 for ever). Seed 1 gives the
+ * uniforms 0.49728198020896164, 0.5156386408384215, 0.8176645124890956, ...
+ * A null state pointer runs on a fresh zero record that is not kept. */
+#ifndef ANALYSIS_GENERATION_RECORDS_DEFINED
+#define ANALYSIS_GENERATION_RECORDS_DEFINED
+typedef struct WichmannHillState {
+    int32_t s1;
+    int32_t s2;
+    int32_t s3;
+} WichmannHillState;
+
+/* The Gaussian generator's spare deviate (unit variance, not yet scaled). */
+typedef struct GaussNoiseState {
+    int32_t haveSpare;
+    int32_t padding;
+    double spare;
+} GaussNoiseState;
+
+/* Constants of the binomial rejection method for the last folded
+ * probability (lastP) and trial count (lastTrials); zero-filled is valid. */
+typedef struct BinomialNoiseState {
+    double lastP;
+    double lastQ;
+    double logP;
+    double logQ;
+    double trials;
+    double logGammaTrials;
+    int32_t lastTrials;
+    int32_t padding;
+} BinomialNoiseState;
+#endif
+
+/* Noise on the Wichmann-Hill generator. Error out-parameter heads (white,
+ * Gauss, PeriodNoise): the error is cleared; n <= 0 stores -20003; a failed
+ * resize stores -20001 and the host's status is returned; any non-zero code
+ * empties the output. Code-returning heads return the code and empty the
+ * output on any non-zero code. Every polar or rejection loop is capped at
+ * 100000 draws per sample and then fails with -20062.
+ *   white: n uniform values (u - 0.5) * 2 * amplitude in [-amplitude, amplitude).
+ *   Gauss: n normal deviates of the given standard deviation (polar method;
+ *     the second deviate of a pair is kept in the GaussNoiseState for the
+ *     next call). Only seed > 0 reseeds (and discards the spare).
+ *   PeriodNoise: one period of n samples, the sum over bins k = 1..(n-1)/2
+ *     (even n: 1..n/2-1) of amplitude * cos(2 pi j k / n + phi_k) with random
+ *     phases phi_k; returns the code as well (or the host's status).
+ *   BinomialNoiseH: n counts of successes in `trials` trials of probability
+ *     p (uint32 array): counting for trials <= 24, rejection from a
+ *     Lorentzian envelope for a mean of 1 or more, and for a smaller mean the
+ *     Poisson approximation (Poisson(mean) truncated at trials: at 10^6
+ *     samples of N = 50, p = 0.01 a chi-square test tells it from the exact
+ *     binomial). trials < 0 or p outside [0, 1] or NaN: -20061.
+ *   PoissonNoiseH: n Poisson counts of the given mean (float64 values);
+ *     mean < 0: -20061; a NaN mean gives NaN samples.
+ *   GammaNoiseH: n gamma deviates of integer shape `order`, scale 1;
+ *     order <= 0: -20061.
+ * Measured at 10^6 samples (fixed seeds, tests/generation): means, variances
+ * and Kolmogorov-Smirnov / chi-square statistics against the exact
+ * distributions, every p-value above 1e-3. Streams: calls in blocks with the
+ * state carried give the one-call stream bit for bit. */
+int32_t white(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *seed, int32_t *error,
+              WichmannHillState *state);
+int32_t Gauss(HostArrayHandle out, int32_t *n, double *deviation, int32_t *seed, int32_t *error,
+              WichmannHillState *state, GaussNoiseState *spare);
+int32_t PeriodNoise(int32_t *n, double *amplitude, int32_t *seed, HostArrayHandle out, int32_t *error,
+                    WichmannHillState *state);
+int32_t BinomialNoiseH(HostArrayHandle out, int32_t n, int32_t trials, int32_t seed, WichmannHillState *state,
+                       BinomialNoiseState *cache, double p);
+int32_t PoissonNoiseH(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, double mean);
+int32_t GammaNoiseH(HostArrayHandle out, int32_t n, int32_t order, int32_t seed, WichmannHillState *state);
+
+/* Random permutations. x (float64, int32 or complex float64) is shuffled in
+ * place and `index` (int32) receives, at i, the position the element now at
+ * i came from; RiffleIntNum heads write a permutation of 0..n-1. flag != 0:
+ * Fisher-Yates from the end; flag 0: the older forward shuffle (the heads
+ * without a flag use 0). Empty x or n <= 0: -20003 with both arrays emptied;
+ * a failed resize: -20001 with both arrays emptied. */
+int32_t RiffleArrayDBL2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleArrayInt2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleArrayCDB2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
+                                int32_t flag);
+int32_t RiffleIntNum2012_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, int32_t flag);
+int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
+
+/* Periodic waves of n samples, frequency in cycles per sample, phase in
+ * degrees carried by the caller: sample k has phase p0 + 360 f k and the
+ * phase written back is p0 + 360 f n reduced into [0, 360). Error
+ * out-parameter form: n <= 0 stores -20003 (phase unchanged); a failed resize
+ * stores -20001 and returns the host's status; a non-zero code empties out.
+ *   SineWaveQRB: amplitude sin(phase), by a clamped two-step recurrence
+ *     (two sincos per call); measured within 1.3e-12 of the amplitude of
+ *     libm's sin over 10^5 samples (f = 0.0123456).
+ *   TriangleWaveQRB, SawtoothWaveQRB (rises from 0 at phase 0 to 1 just below
+ *     180, jumps to -1), SquareWaveQRB (+amplitude while the phase is below
+ *     3.6 * duty, duty in percent clamped to [0, 100], else -amplitude).
+ *   ArbitraryWaveQRB: one period is the table; interpolate 1 is linear
+ *     between entries (wrapping), otherwise the entry at or below the
+ *     position; an empty table gives zeros and phase 0; a non-finite phase
+ *     or frequency stores -20068.
+ * Against scipy.signal (sawtooth, square) and closed forms: see tests.
+ * Calls in blocks with the phase carried equal one call bit for bit where
+ * the phase steps are exact (360 f a binary fraction, e.g. f = 1/128) and to
+ * rounding otherwise (1e-9 at 10^5 samples); the sine restarts its
+ * recurrence on each call and agrees to rounding. */
+int32_t SineWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                    int32_t *error);
+int32_t TriangleWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                        int32_t *error);
+int32_t SawtoothWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                        int32_t *error);
+int32_t SquareWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                      double *duty, int32_t *error);
+int32_t ArbitraryWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
+                         HostArrayHandle table, int32_t *interpolate, int32_t *error);
+
+/* Frequency and phase modulation in place on the n samples of x (frequency
+ * deviation for FreqMod, phase in degrees for PhasMod). phase is the
+ * modulator's phase in radians per dt (one period is 2 pi / dt), kept in
+ * [0, 2 pi / dt) by one wrap per sample; peak keeps the sample of largest
+ * magnitude seen. FreqMod: phase += 2 pi (x[k] + carrierFrequency), x[k] =
+ * sin(phase dt). PhasMod: phase += 2 pi carrierFrequency, x[k] =
+ * sin(pi x[k] / 180 + phase dt). endPhase = phase dt in degrees (PhasMod adds
+ * the last modulating sample). Always returns 0. */
+int32_t FreqMod(int32_t n, double *endPhase, double *x, double *peak, double *phase, double dt,
+                double carrierFrequency);
+int32_t PhasMod(int32_t n, double *endPhase, double *x, double *peak, double *phase, double dt,
+                double carrierFrequency);
+
+/* Patterns (no state). Error out-parameter heads as the periodic waves.
+ *   SinePtrn: amplitude sin(2 pi cycles k / n + phase), phase in degrees and
+ *     not written.
+ *   ChirpQRB: amplitude sin(2 pi f1 k + pi (f2 - f1) k^2 / n), frequencies
+ *     in cycles per sample (scipy.signal.chirp with phi = -90).
+ *   SincWave: amplitude sin(pi t) / (pi t) at t = k dt - delay; dt <= 0: -20016.
+ *   ImpulsePtrn: amplitude at index, 0 elsewhere; index outside: -20017.
+ *   PulsePtrn: amplitude on samples delay .. delay + width - 1; a pulse that
+ *     does not fit: -20014.
+ *   Square: a pulse train of `cycles` periods of round(n / cycles) samples,
+ *     round(duty% of the period) of them at amplitude, the rest 0. duty <= 0
+ *     or NaN: -20011; cycles <= 0, NaN or above n/2: -20012.
+ *   RampPtrn85: n values from start to end, linear (spacing 0) or
+ *     logarithmic (spacing 1); excludeEnd 0 ends exactly at end, non-zero
+ *     stops one step before it. excludeEnd with n <= 0: -20005; n <= 1
+ *     otherwise (unless n = 1 and start = end): -20006; spacing: -20061;
+ *     logarithmic with start or end <= 0: -20140. RampPtrn80 is spacing 0,
+ *     RampPtrn also excludeEnd 0 (its code in error, result 0).
+ * Time patterns (code-returning): when x is not empty its values are times
+ * and are replaced by the pattern at those times (n, dt, delay unused);
+ * otherwise x is sized to n and filled at t = k dt - delay. n <= 0 with an
+ * empty x: -20003; dt <= 0: -20016; a negative code empties x.
+ *   PeriodicSincH: amplitude sin(N t/2) / (N sin(t/2)) (scipy.signal.diric),
+ *     its limit (-1)^(k (N-1)) at t = 2 pi k; order < 1: -20140.
+ *   AperiodTriangleH: a triangle of the given width rising to amplitude at
+ *     symmetry * width; caller times are measured from its centre; width
+ *     <= 0: -20140; symmetry outside [0, 1]: -20053.
+ *   GaussMonopulseH: 2 sqrt(e) amplitude u exp(-2 u^2), u = pi frequency t
+ *     (extremes +-amplitude); frequency <= 0: -20140.
+ *   GaussPulseH: amplitude exp(-5 bw^2 u^2 / (ln 10 attenuation)) cos(2u),
+ *     u = pi frequency t (scipy.signal.gausspulse with bwr = -attenuation);
+ *     frequency, bandwidth or attenuation <= 0: -20140.
+ * Against scipy.signal (chirp, diric, gausspulse, unit_impulse) within
+ * 1e-12 absolute (see tests). */
+int32_t SinePtrn(HostArrayHandle out, int32_t *n, double *amplitude, double *phase, double *cycles, int32_t *error);
+int32_t ChirpQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *f1, double *f2, int32_t *error);
+int32_t SincWave(HostArrayHandle out, int32_t *n, double *amplitude, double *delay, double *dt, int32_t *error);
+int32_t ImpulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *index, int32_t *error);
+int32_t PulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *delay, int32_t *width,
+                  int32_t *error);
+int32_t Square(HostArrayHandle out, int32_t *n, double *amplitude, double *duty, double *cycles, int32_t *error);
+int32_t RampPtrn85(HostArrayHandle out, int32_t n, int32_t excludeEnd, int32_t spacing, double start, double end);
+int32_t RampPtrn80(HostArrayHandle out, int32_t n, int32_t excludeEnd, double start, double end);
+int32_t RampPtrn(HostArrayHandle out, int32_t *n, double *start, double *end, int32_t *error);
+int32_t PeriodicSincH(HostArrayHandle x, int32_t n, int32_t order, double amplitude, double dt, double delay);
+int32_t AperiodTriangleH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double width,
+                         double symmetry);
+int32_t GaussMonopulseH(HostArrayHandle x, int32_t n, double dt, double delay, double frequency,
+                        double amplitude);
+int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double frequency,
+                    double bandwidth, double attenuation);
+/* ---- Geometry: vector norms, scaling and normalisation ---------------- */
+
+/* p-norm of a float64 (vectorNormH, the unit-vector heads) or complex
+ * float64 (Cx...) 1-D array for any p other than 0 and NaN: p = +inf the
+ * largest |x_i| (NaN elements passed over), p = -inf the smallest (a NaN
+ * after the first element never wins), p = 1 the sum of magnitudes, other p
+ * (sum |x_i|^p)^(1/p). The 2-norm and the general p-norms are scaled, so
+ * entries of 1e+-300 give the finite norm; complex magnitudes are
+ * hypot(re, im). The unit-vector heads also divide x in place by a non-zero
+ * norm (p = 2 for unitVector_head and CxUnitVector_head). Codes: -20003
+ * empty x, -20068 NaN p, -20141 p = 0; on these the norm is NaN and the
+ * in-place heads empty x. Accuracy: within 1.6 ulp of numpy's norm and of
+ * mpmath's (60 digits, data scaled to 1e+-200) for p = 1, 2, 3, 0.5, -1,
+ * -2.5, +-inf, real and complex data.
+ * unitVector_head and unitVector80_head store the code in *err and return 0. */
+int32_t vectorNormH(HostArrayHandle x, double *norm, double p);
+int32_t CxVectorNormH(HostArrayHandle x, double *norm, double p);
+int32_t unitVector_head(HostArrayHandle x, double *norm, int32_t *err);
+int32_t unitVector80_head(HostArrayHandle x, double *norm, int32_t *err, double p);
+int32_t CxUnitVector_head(HostArrayHandle x, double *norm);
+int32_t CxUnitVector80_head(HostArrayHandle x, double *norm, double p);
+/* In place on a float64 array (2-D for QScale, Scale, Norm2, LinEv):
+ * QScale, QS1D: x / max|x_i| (NaN passed over), *scale = max|x_i|; all-zero
+ *   data is kept and *scale = 0.
+ * Scale, Scale1DQRB: maps [min, max] (NaN left out) onto [-1, 1]:
+ *   *scale = max/2 - min/2 (no overflow for +-1e308), *offset = scale + min,
+ *   x = (x - offset)/scale; for max = min *scale = 1 and x = x - offset
+ *   (Scale: offset = min, Scale1DQRB: offset = max); all-NaN data gives
+ *   NaN scalars and leaves x.
+ * Norm1, Norm2: x = (x - mean)/deviation, the population deviation; a zero
+ *   deviation is refused with -20141.
+ * Line1: x = m*x + b; LinEv: the same on a 2-D array (m before b).
+ * Codes in *err (the functions return 0): -20003 empty x, -20141; -20001
+ * beyond INT32_MAX elements (Scale, Norm2). On failure x is emptied and the
+ * double outputs are NaN. Results within 1 ulp of the exact quotients. */
+int32_t QScale(HostArrayHandle x, double *scale, int32_t *err);
+int32_t QS1D(HostArrayHandle x, double *scale, int32_t *err);
+int32_t Scale(HostArrayHandle x, double *scale, double *offset, int32_t *err);
+int32_t Scale1DQRB(HostArrayHandle x, double *offset, double *scale, int32_t *err);
+int32_t Norm1(HostArrayHandle x, double *deviation, double *mean, int32_t *err);
+int32_t Norm2(HostArrayHandle x, double *mean, double *deviation, int32_t *err);
+int32_t Line1(HostArrayHandle x, double *b, double *m, int32_t *err);
+int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
+
+/* ---- Geometry: numeric integration of sampled data -------------------- */
+
+/* Closed Newton-Cotes integration of uniformly sampled float64 data with
+ * spacing |dt|: method 0 trapezoid, 1 Simpson, 2 Simpson's 3/8, 3 Bode; the
+ * _2017 1-D head also 4 left and 5 right rectangle. A rule needs
+ * n >= method + 2 samples (the rectangles 2). Leftover intervals: at the end
+ * by lower-order rules (older heads), at the start by end corrections of the
+ * rule's own order (_2017 heads; exact for polynomials of degree 2, 3, 4 for
+ * methods 1, 2, 3).
+ * 2-D: z rows x cols, d[0] the spacing along a row, d[1] between rows.
+ * 3-D: v with size words s0, s1, s2 at bytes 0, 4, 8 and its values from
+ *   byte 16 as s2 planes of s0 rows of s1 values (element (k, i, j) at
+ *   (k s0 + i) s1 + j); d[0] along a row, d[1] between rows, d[2] between
+ *   planes.
+ * Codes: -20003 empty y; -20008 too few samples for the method, or a 2-D or
+ * 3-D size of 2 or less; -20006 fewer than two spacings (2-D); -20007 fewer
+ * than three (3-D); -20061 method out of range; -20001 no memory. The
+ * result is NaN on every failure. NumerIntegration_head stores the code in
+ * *err and returns 0; the others return it. Accuracy: the rules match
+ * scipy's trapezoid and simpson(even='first') to 2.6e-16 relative and its
+ * newton_cotes weights per panel. */
+int32_t NumerIntegration_head(HostArrayHandle y, double *dt, int32_t *method, double *result, int32_t *err);
+int32_t NumerIntegration_2017_head(HostArrayHandle y, double *dt, int32_t *method, double *result);
+int32_t NumerIntegration2D_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration2D_2017_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration3D_head(HostArrayHandle v, HostArrayHandle d, uint16_t method, double *result);
+int32_t NumerIntegration3D_2017_head(HostArrayHandle v, HostArrayHandle d, uint16_t method, double *result);
+
+/* ---- Geometry: polar, Euler angles, coordinate rotation and shift ----- */
+
+/* In place on two equally long float64 arrays: (x, y) -> (magnitude =
+ * hypot(x, y), phase = atan2(y, x) in (-pi, pi]; both 0 at the origin), and
+ * back (x = magnitude cos phase, y = magnitude sin phase). Codes in *err
+ * (the functions return 0): -20002 lengths differ, -20003 empty; both arrays
+ * are emptied on either. Round trips at magnitudes 1, 1e300 and 1e-300
+ * within 3.3e-16 of the magnitude (300000 random points). */
+int32_t RectToPolar1D_head(HostArrayHandle x, HostArrayHandle y, int32_t *err);
+int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int32_t *err);
+
+/* Euler angles (radians) <-> 3 x 3 frame-rotation matrix (2-D float64).
+ * Conventions (axes of the first, second, third rotation): 0 XYZ, 1 XZY,
+ * 2 YXZ, 3 YZX, 4 ZXY, 5 ZYX, 6 XYX, 7 XZX, 8 YXY, 9 YZY, 10 ZXZ, 11 ZYZ; the
+ * heads without 2011 use 10. The matrix is C*B*A with the elementary frame
+ * rotations X(t) = [1 0 0; 0 c s; 0 -s c], Y(t) = [c 0 -s; 0 1 0; s 0 c],
+ * Z(t) = [c s 0; -s c 0; 0 0 1]: the transpose of scipy's
+ * Rotation.from_euler(intrinsic axes, [a, b, c]).as_matrix(), within
+ * 3.3e-16 per entry.
+ * The inverse gives a, c in (-pi, pi], b in [-pi/2, pi/2] (0..5) or [0, pi]
+ * (6..11); at the singular middle angle c = 0 and a carries the combined
+ * turn. Round trips angles -> matrix -> angles within 2.2e-16 and the
+ * rebuilt matrix within 3.3e-16 (240000 random angle triples).
+ * Codes: -20061 convention outside 0..11; -20008 matrix not 3 x 3 (inverse;
+ * the angles are then left as they were); -20001 failed resize (forward;
+ * the matrix is emptied on any failure). */
+int32_t Euler2Direction2011_head(int32_t convention, HostArrayHandle matrix, double a, double b, double c);
+int32_t Euler2Direction_head(HostArrayHandle matrix, double a, double b, double c);
+int32_t Direction2Euler2011_head(HostArrayHandle matrix, int32_t convention, double *a, double *b, double *c);
+int32_t Direction2Euler_head(HostArrayHandle matrix, double *a, double *b, double *c);
+
+/* Point sets as equally long float64 arrays, written to new arrays (which
+ * may be the input handles themselves).
+ * CoordConversion_head: mode 0 Cartesian -> spherical (r, theta =
+ *   atan2(y, x), phi = atan2(hypot(x, y), z)), 1 spherical -> Cartesian,
+ *   2 Cartesian -> cylindrical (rho, theta, z), 3 back, 4 cylindrical about
+ *   y (rho, y, theta) -> Cartesian (rho sin theta, y, rho cos theta),
+ *   5 Cartesian -> cylindrical about y (hypot(x, z), y, atan2(x, z)); unit 1
+ *   takes and gives angles in degrees.
+ * CoordRotationDirect_head: out = M*(x, y, z), M 3 x 3 row-major direction
+ *   cosines (kind 1) or angles whose cosines are taken (kind 0).
+ * CoordRotation2D_head: (c x + s y, c y - s x) for the angle's c, s.
+ * CartesianShift2D_head, CartesianShift3D_head: adds the offsets.
+ * CoordRotationEuler2011_head: out = R*(x, y, z), R the frame rotation of
+ *   the Euler angles above; CoordRotationEuler_head uses convention 10.
+ * Codes: -20003 empty first input, -20008 an input of another length or a
+ * matrix not 3 x 3 (outputs untouched on both); -20061 mode, unit, kind or
+ * convention out of range; -20001 failed resize (outputs emptied on both). */
+int32_t CoordConversion_head(HostArrayHandle in1, HostArrayHandle in2, HostArrayHandle in3, uint16_t mode,
+                             uint16_t unit, HostArrayHandle out1, HostArrayHandle out2, HostArrayHandle out3);
+int32_t CoordRotationDirect_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle matrix,
+                                 uint16_t kind, HostArrayHandle ox, HostArrayHandle oy, HostArrayHandle oz);
+int32_t CoordRotation2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle ox, HostArrayHandle oy,
+                             double angle);
+int32_t CartesianShift2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle ox, HostArrayHandle oy,
+                              double dx, double dy);
+int32_t CartesianShift3D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
+                              HostArrayHandle oy, HostArrayHandle oz, double dx, double dy, double dz);
+int32_t CoordRotationEuler2011_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, int32_t convention,
+                                    HostArrayHandle ox, HostArrayHandle oy, HostArrayHandle oz, double a, double b,
+                                    double c);
+int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
+                                HostArrayHandle oy, HostArrayHandle oz, double a, double b, double c);
 /* ---- Transforms: DCT and DST ------------------------------------------ */
 
 /* DCT_1DH: the orthonormal DCT-II of x, zero-padded or cut to N = count
@@ -551,6 +1011,174 @@ int32_t DCT_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_
 int32_t InvDCT_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t DST_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
 int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+
+/* ---- Measurement: state levels, transitions, pulses, cycles ----------- */
+
+/* A waveform is (t0, dt, Y): sample i of the float64 array Y lies at time
+ * t0 + i*dt. The state levels come from a histogram of `bins` bins
+ * (method 0: the modes of its lower and upper 40%, at bin centres), from the
+ * extremes (method 1, peak), or per level from the mode when it holds more
+ * than 5% of the samples and from the extreme otherwise (method 2, auto).
+ * Reference levels in percent are converted as level*amplitude/100 + low
+ * state. Positions are interpolated linearly between samples.
+ *
+ * Heads with a cell keep a histogram scratch for their call site: the plain
+ * forms in a record registered with RTSetCleanupProc, the _IDP forms in a
+ * record released by MeasurementUnreserveProc. After a failure every double
+ * output is 0 (not NaN); the record and settings checks return at once and
+ * write nothing. strictMode (0 or 1, else -20061): 1 makes the auto method
+ * decide both levels together, takes histogram levels for the aberrations
+ * when the levels came from the extremes, and bounds the aberration regions
+ * to three transition durations.
+ *
+ * Codes: -20001 scratch; -20061 strictMode; -20308 too few mid crossings for
+ * pulse N; -20309 no extent (max - min not > 0) or peak amplitude 0;
+ * -20310 fewer than N edges of the polarity; -20311 edge or crossing records;
+ * -20312 empty waveform, a NaN first sample, or an empty aberration region;
+ * -20313 reference levels out of order; -20315 dt not > 0 (pulses, cycles
+ * and measurements_fetch also refuse a NaN or infinite dt); -20316 method
+ * > 2; -20317 bins < 1; -20319 cycle shorter than half a sample; -20323
+ * N < 1; -20326 transition duration not > 0; -20331 levels or settings
+ * record null; +20021 a mode holds less than 5% of the samples (results
+ * stand).
+ *
+ * Accuracy: state levels equal an independent numpy histogram of the same
+ * bins to 1e-12 (tests/reference/measurement_levels.py); on a finely
+ * sampled trapezoid pulse train, crossing times, durations, widths and
+ * periods are within 1e-9 of the analytic values (linear interpolation is
+ * exact on linear edges), aberrations within 1e-9 percent. */
+#ifndef ANALYSIS_MEASUREMENT_RECORDS_DEFINED
+#define ANALYSIS_MEASUREMENT_RECORDS_DEFINED
+/* Reference levels (32 bytes): units 0 absolute, any other value percent of
+ * the amplitude above the low state level. */
+typedef struct ReferenceLevels {
+    double high;
+    double mid;
+    double low;
+    uint16_t units;
+} ReferenceLevels;
+
+/* State-level settings: method 0 histogram, 1 peak, 2 auto; bins >= 1. */
+typedef struct StateLevelSettings {
+    uint32_t method;
+    int32_t bins;
+} StateLevelSettings;
+#endif
+
+/* Releases the scratch an _IDP measurement head keeps in its cell and
+ * clears the cell; always 0. */
+int32_t MeasurementUnreserveProc(InstanceCell *cell);
+
+/* High and low state levels and their difference (amplitude). bins < 1:
+ * -20317 before anything else. t0 is not used. */
+int32_t StateLevels(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high, double *low,
+                    double *amplitude, uint32_t strictMode, double t0, double dt);
+int32_t StateLevels_IDP(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high,
+                        double *low, double *amplitude, uint32_t strictMode, double t0, double dt);
+
+/* Edge N (from 1) of the polarity (1 rising, 0 falling; other values match
+ * no edge): slewRate = (high ref - low ref)/duration, duration between the
+ * first and second reference crossings (low then high for a rising edge),
+ * their times, the absolute reference levels used, and the aberrations
+ * before and after the edge beyond the state bands (state level +- half a
+ * bin), in percent of the amplitude. The caller's levels record is never
+ * changed. Checks: -20331, -20317, -20316, -20001, then the core. */
+int32_t TransMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                  StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
+                  double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
+                  double *preBelow, double *preAbove, double *postBelow, double *postAbove, uint32_t strictMode,
+                  double t0, double dt);
+int32_t TransMeas_IDP(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                      StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
+                      double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
+                      double *preBelow, double *preAbove, double *postBelow, double *postAbove, uint32_t strictMode,
+                      double t0, double dt);
+
+/* Pulse N (from 1) of the polarity (1 positive, 0 negative) between
+ * crossings of the middle reference level with hysteresis min(high - mid,
+ * mid - low): width, period (to the crossing 2N), duty cycle width/period
+ * (a fraction) and centre time, with the absolute reference levels used.
+ * singlePulse non-zero: the waveform may end after the pulse; period and
+ * duty cycle are 0. The levels record is never changed. PulseMeas is
+ * PulseMeasEx with singlePulse 0. */
+int32_t PulseMeasEx(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N, ReferenceLevels *levels,
+                    StateLevelSettings *settings, InstanceCell *cell, double *period, double *width,
+                    double *dutyCycle, double *centre, double *lowRef, double *midRef, double *highRef,
+                    uint32_t strictMode, double t0, double dt);
+int32_t PulseMeasEx_IDP(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N,
+                        ReferenceLevels *levels, StateLevelSettings *settings, InstanceCell *cell, double *period,
+                        double *width, double *dutyCycle, double *centre, double *lowRef, double *midRef,
+                        double *highRef, uint32_t strictMode, double t0, double dt);
+int32_t PulseMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
+                  StateLevelSettings *settings, InstanceCell *cell, double *period, double *width, double *dutyCycle,
+                  double *centre, double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
+                  double dt);
+
+/* Mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
+ * one period, over round(period/dt) samples (moved back to end at the last
+ * sample when needed), with the cycle's start and end times and the
+ * absolute reference levels used. The levels record is never changed. */
+int32_t CycleRMSAverage(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
+                        InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
+                        double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0, double dt);
+int32_t CycleRMSAverage_IDP(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
+                            InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
+                            double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
+                            double dt);
+
+/* No measurement object exists: these ignore their argument and return 0. */
+int32_t measurements_create(void **object);
+int32_t measurements_clear(void *object);
+int32_t measurements_destroy(void *object);
+
+/* One measurement of the n samples at x, selected by id: 0 min, 1 max,
+ * 2 max - min, 3/4/5 histogram low/high/amplitude, 6/7/8 auto high/low/
+ * amplitude, 9/10/11 absolute low/mid/high reference, 12 hysteresis (written
+ * even when negative, then -20313), 13 RMS, 14 mean, 15 period and 16
+ * frequency of positive pulse N, 17/18 RMS/mean of cycle N, 19/20 falling/
+ * rising edge duration, 21 root sum of squares, 22/23 positive/negative
+ * width, 24/25 positive/negative duty cycle, 26/27 preshoot of rising/
+ * falling edge, 28/29 overshoot of rising/falling edge (percent), 30/31
+ * positive/negative pulse centre, 32/33 rising/falling slew rate. Ids 17 to
+ * 20 and 26 to 33 write the two times of the cycle or edge into times[0] and
+ * times[2] (0 otherwise and after a failure; times[1] is never written; a
+ * null times or result is skipped). An id above 33 computes nothing, leaves
+ * the result alone and returns 0. After a failure the result is 0, except
+ * that ids 9 to 12 write nothing when the percent conversion fails. The
+ * object is not used. Checks: -20312 (n < 1), -20315, -20312 (x null),
+ * -20331, -20317, -20316, -20001. */
+int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *levels,
+                           const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
+                           double *times, double t0, double dt);
+
+/* The strongest tones of the first n samples of X: the signal is scaled by
+ * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
+ * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
+ * maxTones largest kept); each is refined from the closed-form spectrum of a
+ * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
+ * up to ten passes until no tone changes by 0.1%. Tones whose amplitude is at
+ * least level are reported: frequency in cycles per unit of time (dt),
+ * amplitude peak, phase of a sine in degrees (-90 to 270), sorted by
+ * amplitude, largest first (sortSelector 1), or by frequency, lowest first
+ * (any other value). found receives their number on every path (0 unless
+ * tones were reported). recordMode 0: no record; 1 the input, 2 the found
+ * tones, 3 the input minus the found tones, with the record's spectrum in dB
+ * in the first (n+1)/2 bins of spectrum; recordDt = dt, spectrumF0 = 0,
+ * spectrumDf = 1/(n dt). maxTones 0 returns 0 and touches nothing else.
+ *
+ * Codes: -20003 n < 1; -20059 maxTones < 0; -20008 n above X's length;
+ * -20007 n < 5 (fewer than 3 analysed bins); -20016 dt not > 0 (NaN too);
+ * -20061 recordMode > 3; -20001 FFT table or scratch; a failed resize
+ * returns the host's status. Every failure empties the five arrays.
+ *
+ * Accuracy (tests/measurement/multitone_test.cpp, 10^4 samples, one to five
+ * tones on and between bins, hundreds of bins apart): frequency within
+ * 2e-12 relative, amplitude 1e-10 relative, phase 5e-7 degree. */
+int32_t MultipleToneMeasurements(HostArrayHandle X, int32_t n, int32_t sortSelector, uint32_t recordMode,
+                                 int32_t maxTones, int32_t *found, HostArrayHandle frequencies,
+                                 HostArrayHandle amplitudes, HostArrayHandle phases, HostArrayHandle record,
+                                 double *recordDt, HostArrayHandle spectrum, double *spectrumF0, double *spectrumDf,
+                                 double dt, double level);
 
 /* ---- Transforms: chirp-z transforms and the zoom DFT ------------------- */
 
@@ -624,9 +1252,16 @@ int32_t CxDZTH_IDP(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32
  * -20059 negative AR order, -20061 selector, -20068 Inf or NaN input,
  * -20071 not positive definite, -20999 internal (a LAPACK argument error,
  * AR state that does not match), +20003 exactly zero LU pivot (factors kept).
- * Accuracy: LAPACK-style scaled residuals (1-norms, scaled by n eps) on
- * random, graded and ill-conditioned matrices up to 500 x 500 stay below
- * LAPACK's own test bound of 30 (tests/linalg). */
+ * Accuracy: LAPACK-style scaled residuals (1-norms), measured on random,
+ * graded (twelve decades) and ill-conditioned (cond ~1e12) real matrices of
+ * order 1 to 500 (Givens up to 200); tests/linalg holds every factorisation
+ * of both element types to LAPACK's own test bound of 30:
+ *   product       |C - AB| / (|A| |B| n eps)       peak 0.034
+ *   LU            |PA - LU| / (|A| n eps)          peak 0.051
+ *   Cholesky      |A - R^T R| / (|A| n eps)        peak 0.098
+ *   Householder   |A - QR| / (|A| n eps)           peak 0.18; |I - Q^T Q| / (n eps) peak 0.55
+ *   Hessenberg    |A - Q H Q^T| / (|A| n eps)      peak 0.25
+ *   Givens, fast Givens  |A - QR| / (|A| n eps)    peak 0.42 */
 
 /* Packed triangle with its kind: data is a 1-D array of n(n+1)/2 elements
  * stored column by column; kind (byte 8) 0 lower, 1 upper, 2 symmetric

@@ -102,20 +102,9 @@ inline errnum PackedOrder(int64_t length, sizenum *n) {
     return kOk;
 }
 
-// A complex scalar output: both parts NaN on failure.
-inline void ComplexScalar(Frame &f, complexnum *p) {
-    if (p == nullptr) return;
-    f.scalar(&p->re);
-    f.scalar(&p->im);
-}
-
-// A scalar result stored when the core returned 0.
-template <class T, class Core>
-errnum StoreIfOk(T *out, Core core) {
-    T v{};
-    const errnum rc = core(&v);
-    if (rc == kOk && out != nullptr) *out = v;
-    return rc;
-}
+// The kit's complex scalar and typed result store, under the names the
+// linear-algebra heads use.
+using kit::ComplexScalar;
+using kit::StoreIfOk;
 
 }  // namespace linalg_head

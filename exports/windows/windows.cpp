@@ -20,13 +20,6 @@ int32_t WindowHead(HostArrayHandle x, Core core) {
     });
 }
 
-// The older form: the newer export's result goes to the error
-// out-parameter (when given) and the function returns 0.
-int32_t StoreCode(int32_t *err, int32_t code) {
-    if (err != nullptr) *err = code;
-    return 0;
-}
-
 // Runs a constants core on a local copy of the caller's record, so that a
 // null record is never written and a core that leaves the record untouched
 // leaves the caller's untouched too.
@@ -188,14 +181,14 @@ ANALYSIS_EXPORT int32_t CxExpWinH(HostArrayHandle x, double final) {
 
 // ---------------------------------------------------------------- older forms
 
-ANALYSIS_EXPORT int32_t TriangleWin(HostArrayHandle x, int32_t *error) { return StoreCode(error, TriangleWinH(x)); }
+ANALYSIS_EXPORT int32_t TriangleWin(HostArrayHandle x, int32_t *error) { return kit::ForwardCode(error, TriangleWinH(x)); }
 ANALYSIS_EXPORT int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error) {
-    return StoreCode(error, KaiserH(x, kit::ReadDouble(beta)));
+    return kit::ForwardCode(error, KaiserH(x, kit::ReadDouble(beta)));
 }
 ANALYSIS_EXPORT int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error) {
-    return StoreCode(error, ForceWinH(x, kit::ReadDouble(duty)));
+    return kit::ForwardCode(error, ForceWinH(x, kit::ReadDouble(duty)));
 }
 ANALYSIS_EXPORT int32_t ExpWindQRB(HostArrayHandle x, double *final, int32_t *error) {
-    return StoreCode(error, ExpWinH(x, kit::ReadDouble(final)));
+    return kit::ForwardCode(error, ExpWinH(x, kit::ReadDouble(final)));
 }
-ANALYSIS_EXPORT int32_t CosTapered(HostArrayHandle x, int32_t *error) { return StoreCode(error, CosTaperedH(x, 0.2)); }
+ANALYSIS_EXPORT int32_t CosTapered(HostArrayHandle x, int32_t *error) { return kit::ForwardCode(error, CosTaperedH(x, 0.2)); }

@@ -4,6 +4,7 @@
 // at every index.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace {
 
 using namespace linalg_heads;
 using C = AnalysisComplex;
+const double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<C> Cx(const std::vector<double> &re) {
     std::vector<C> z;
@@ -42,7 +44,7 @@ struct Refusal {
     int32_t code;
 };
 
-TEST(LinalgHeads, DocumentedCodesEmptyTheResultHandle) {
+TEST(InverseSolveHeads, DocumentedCodesEmptyTheResultHandle) {
     const std::vector<double> singular = {1, 2, 2, 4}, negDiag = {-1, 0, 0, 2};
     auto matrix = [](int32_t r, int32_t c, std::vector<double> v) {
         return std::make_unique<HostArray>(HostArray::Matrix(r, c, v));
@@ -222,7 +224,7 @@ TEST(LinalgHeads, DocumentedCodesEmptyTheResultHandle) {
     }
 }
 
-TEST(LinalgHeads, InversesThroughTheHost) {
+TEST(InverseSolveHeads, InversesThroughTheHost) {
     HostArray a = HostArray::Matrix(2, 2, std::vector<double>{0, 1, 1, 0});
     int32_t err = 5;
     EXPECT_EQ(InvMatrixLUDri_head(a, &err), 0);
@@ -250,7 +252,7 @@ TEST(LinalgHeads, InversesThroughTheHost) {
     EXPECT_NEAR(fc.values<C>(2)[1].re, -1.0 / 3, 1e-15);
 }
 
-TEST(LinalgHeads, PreallocatedInverseChecksTheCallersSizes) {
+TEST(InverseSolveHeads, PreallocatedInverseChecksTheCallersSizes) {
     HostArray a = HostArray::Matrix(2, 2, std::vector<double>{4, 2, 2, 3});
     HostArray P = HostArray::Doubles({0, 0, 0}), w = HostArray::Doubles({0, 0});
     EXPECT_EQ(PreallocInvMatrixChoDri_H(a, P, w), 0);
@@ -270,7 +272,7 @@ TEST(LinalgHeads, PreallocatedInverseChecksTheCallersSizes) {
     EXPECT_EQ(PreallocInvMatrixChoDri_H(bad, P, w), kErrNotPositiveDefinite);
 }
 
-TEST(LinalgHeads, SolvesThroughTheHost) {
+TEST(InverseSolveHeads, SolvesThroughTheHost) {
     HostArray F = HostArray::Matrix(2, 2, std::vector<double>{2, 1, 0.5, 1.5});
     HostArray piv = HostArray::Of(std::vector<int32_t>{0, 1});
     HostArray b = HostArray::Doubles({3, 3});
@@ -293,7 +295,7 @@ TEST(LinalgHeads, SolvesThroughTheHost) {
     }
 }
 
-TEST(LinalgHeads, TriangularSetRefusalsInOrder) {
+TEST(InverseSolveHeads, TriangularSetRefusalsInOrder) {
     struct Row {
         int32_t ar, ac;
         std::vector<double> a;
@@ -322,7 +324,7 @@ TEST(LinalgHeads, TriangularSetRefusalsInOrder) {
     }
 }
 
-TEST(LinalgHeads, StructureTestsAndDeterminants) {
+TEST(InverseSolveHeads, StructureTestsAndDeterminants) {
     HostArray s = HostArray::Matrix(2, 2, std::vector<double>{1, 2, 2.000001, 1});
     int32_t result = 9, rank = 9, err = 9;
     EXPECT_EQ(CheckSym_head(s, 0, &result, 1e-5), 0);
@@ -379,7 +381,7 @@ TEST(LinalgHeads, StructureTestsAndDeterminants) {
 
 // A failed allocation at every index: -20001, the result handle emptied (or
 // the determinant NaN), nothing leaked (LeakSanitizer).
-TEST(LinalgHeads, AllocationFailuresAtEveryIndex) {
+TEST(InverseSolveHeads, AllocationFailuresAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not built";
     const std::vector<double> spd = {4, 1, 0.5, 1, 3, 0.25, 0.5, 0.25, 2};
     struct Head {

@@ -1,11 +1,15 @@
-// What the linear-algebra head tests share: the public C header in a
-// namespace of its own, the stand-in host's arrays and the failure sweeps.
+// What the linear-algebra head tests share: the public header in a namespace
+// of its own, the stand-in host's arrays and a small environment that
+// rebuilds a head's arrays before every call (in-place heads consume them).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "support/failure_sweep.h"
 #include "support/host_array.h"
@@ -22,6 +26,40 @@ using testhost::HostArray;
 using testhost::IsEmptied;
 using testhost::IsLibNaN;
 
-inline const double kInf = std::numeric_limits<double>::infinity();
+template <class T>
+HostArray Mat(int32_t r, int32_t c, const std::vector<T> &v) {
+    return HostArray::Matrix<T>(r, c, v);
+}
+template <class T>
+HostArray Vec(const std::vector<T> &v) {
+    return HostArray::Of<T>(v);
+}
+inline HostArray Ints(const std::vector<int32_t> &v) { return HostArray::Of<int32_t>(v); }
+
+// Arrays of one call, rebuilt by `make` before each call.
+struct Env {
+    std::vector<std::unique_ptr<HostArray>> a;
+    int32_t err = 0, i1 = 0, i2 = 0;
+    double d = 0;
+    AnalysisComplex z{0, 0};
+    HostArrayHandle operator[](size_t i) const { return a[i]->handle(); }
+    void add(HostArray h) { a.push_back(std::make_unique<HostArray>(std::move(h))); }
+};
+
+// How a head reports a failed resize (host status 9) and a failed allocation.
+enum class Form {
+    kErrHostStatus,  // err form: -20001 stored, the host's status returned
+    kErrZero,        // err form returning 0 on every path
+    kCodeHostStatus, // code form returning the host's status
+    kCodeNoMemory,   // code form returning -20001
+};
+
+struct SweepCase {
+    const char *name;
+    Form form;
+    std::function<void(Env &)> make;
+    std::function<int32_t(Env &)> call;
+    std::vector<std::pair<int, int>> outputs;  // (array index, rank) emptied on failure
+};
 
 }  // namespace linalg_heads

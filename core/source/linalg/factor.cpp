@@ -15,8 +15,12 @@ errnum LU(T *A, sizenum m, sizenum n, sizenum *pivots, intnum *parity, bool scre
     const int64_t count = static_cast<int64_t>(m) * n;
     if (screen && la::HasBad(A, count)) return kErrInfOrNaN;
     *parity = 0;
-    // Leading dimension rounded up to 16 rows keeps every column aligned.
-    const int64_t ld = (static_cast<int64_t>(m) + 15) & ~int64_t{15};
+    // Leading dimension rounded up to 16 rows keeps every column aligned; a
+    // stride of a multiple of 256 elements (columns a multiple of 2 KiB
+    // apart) would map the columns onto the same cache sets, so it is
+    // moved on by 16.
+    int64_t ld = (static_cast<int64_t>(m) + 15) & ~int64_t{15};
+    if (ld % 256 == 0) ld += 16;
     if (ld > INT32_MAX) return kErrNoMemory;
     const sizenum k = m < n ? m : n;
     Aligned<T> work;

@@ -102,6 +102,17 @@ double Inf() { return std::numeric_limits<double>::infinity(); }
 // with t = (x - a)/a, which keeps the large cancelling terms a ln x, x and
 // ln Gamma(a) out of the exponent.
 double IncGammaPrefactor(double a, double x) {
+    if (a >= 10.0 && x < 0.5 * a) {
+        // Far below the transition the t form below would lose eps a/x
+        // relative (1 + t = x/a formed from a rounded t: 1e-9 at a = 30,
+        // x = 2e-4). Where x^a is a normal double and Gamma(a) finite, the
+        // factors themselves (each within an ulp or two); else the exponent
+        // a ln(x/a) + (a - x) - delta(a), whose rounding is about a eps.
+        const double la = a * std::log(x);
+        if (a < 170.0 && la > -700.0 && la < 700.0) return std::pow(x, a) * std::exp(-x) / GammaFn(a);
+        double e = a * std::log(x / a) + (a - x) - LnGammaStirlingError(a);
+        return std::sqrt(a / (2.0 * kPi)) * std::exp(e);
+    }
     if (a >= 10.0) {
         double t = (x - a) / a;
         double e = a * Log1pMinusX(t) - LnGammaStirlingError(a);
@@ -415,6 +426,7 @@ double IncGammaP(double a, double x) {
     double r = a, c = 1.0, s = 1.0;
     int k = 0;
     do {
+        CountStep();
         r += 1.0;
         c *= x / r;
         s += c;
@@ -424,6 +436,27 @@ double IncGammaP(double a, double x) {
         }
     } while (c / s > kEps);
     return (g / a) * s;
+}
+
+// Q(a, x) for 0 < a < 1 and 0 < x <= 1, where 1 - P cancels (P -> 1 as
+// a -> 0; 1.7e-12 lost at a = 0.0025, x = 0.98). From DLMF 8.7.3,
+//   Q = [1 - x^a/Gamma(1+a)] + (x^a/Gamma(a)) sum_(k>=1) (-1)^(k+1) x^k / (k! (a+k)),
+// with 1 - x^a/Gamma(1+a) = -expm1(u) - e^u (R - 1), u = a ln x and
+// R - 1 = 1/Gamma(1+a) - 1 from its Taylor series: every term is of the
+// order of a, none cancels against 1.
+static double GammaCSmallA(double a, double x) {
+    const double u = a * std::log(x);
+    const double rm1 = RecipGamma1pMinus1(a);
+    const double eu = std::exp(u);
+    double term = 1.0, sum = 0.0;
+    for (int k = 1; k < 40; ++k) {
+        CountStep();
+        term *= -x / k;  // (-x)^k / k!
+        const double t = -term / (a + k);
+        sum += t;
+        if (std::fabs(t) <= 0x1p-56 * std::fabs(sum)) break;
+    }
+    return (-std::expm1(u) - eu * rm1) + a * eu * (1.0 + rm1) * sum;
 }
 
 // Regularised upper incomplete gamma Q(a, x).
@@ -444,6 +477,7 @@ double zmGammaC(double a, double x) {
     if (x == 0.0) return 1.0;
     double tp, tq;
     if (TemmeLargeA(a, x, &tp, &tq)) return tq;
+    if (a < 1.0 && x <= 1.0) return GammaCSmallA(a, x);
     if (x < 1.0 || x < a) return 1.0 - IncGammaP(a, x);
     double g = IncGammaPrefactor(a, x);
     double y = 1.0 - a;
@@ -454,6 +488,7 @@ double zmGammaC(double a, double x) {
     double t;
     int k = 0;
     do {
+        CountStep();
         c += 1.0;
         y += 1.0;
         z += 2.0;
@@ -543,6 +578,7 @@ double IncBeta(double a, double b, double x) {
     }
     double p2 = 0.0, q2 = 1.0, p1 = 1.0, q1 = 1.0, ans = 1.0, r = 1.0;
     for (int n = 1;; ++n) {
+        CountStep();
         double d1 = -(u * k1 * k2) / (k3 * k4);
         double p = p1 + p2 * d1;
         double q = q1 + q2 * d1;

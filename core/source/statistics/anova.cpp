@@ -8,6 +8,7 @@
 #include "runtime/alloc.h"
 #include "statistics/anova.h"
 #include "statistics/distributions.h"
+#include "statistics/sums.h"
 
 namespace {
 
@@ -56,15 +57,15 @@ double GrandMean(const double *y, sizenum n) {
 template <class File>
 bool CentredSums(const double *y, sizenum n, double *Q, double *S, File file) {
     const double m = GrandMean(y, n);
-    double q = 0.0, s = 0.0;
+    CompensatedSum q, s;
     for (sizenum i = 0; i < n; ++i) {
         const double d = y[i] - m;
         if (!file(i, d)) return false;
-        q += d * d;
-        s += d;
+        q.add(d * d);
+        s.add(d);
     }
-    *Q = q;
-    *S = s;
+    *Q = q.value();
+    *S = s.value();
     return true;
 }
 
