@@ -186,13 +186,18 @@ TEST(Structure, DeterminantClosedForms) {
         const sizenum n = static_cast<sizenum>(std::lround(std::sqrt(static_cast<double>(row.a.size()))));
         double det = 0.0;
         EXPECT_EQ(zmDeterminant(row.a.data(), n, row.type, &det), row.rc) << row.a[0] << " type " << row.type;
-        if (std::isnan(row.det)) EXPECT_TRUE(std::isnan(det));
-        else EXPECT_NEAR(det, row.det, 1e-14 * std::fabs(row.det) + 1e-300) << row.a[0] << " type " << row.type;
+        if (std::isnan(row.det)) {
+            EXPECT_TRUE(std::isnan(det));
+        } else {
+            EXPECT_NEAR(det, row.det, 1e-14 * std::fabs(row.det) + 1e-300) << row.a[0] << " type " << row.type;
+        }
         std::vector<complexnum> c(row.a.size());
         for (size_t i = 0; i < c.size(); ++i) c[i] = {row.a[i], 0.0};
         complexnum cd{0, 0};
         EXPECT_EQ(zmCxDeterminant(c.data(), n, row.type, &cd), row.rc);
-        if (!std::isnan(row.det)) EXPECT_NEAR(cd.re, row.det, 1e-14 * std::fabs(row.det) + 1e-300);
+        if (!std::isnan(row.det)) {
+            EXPECT_NEAR(cd.re, row.det, 1e-14 * std::fabs(row.det) + 1e-300);
+        }
     }
     double det = 0.0;
     std::vector<double> inf = {1, kInf, 0, 1};
