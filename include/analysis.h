@@ -987,6 +987,62 @@ int32_t AutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandl
 int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
                         int32_t method, int32_t *count, int32_t *previous);
 
+/* ---- Polynomials: evaluation, products, roots ------------------------- */
+
+/* Coefficients are in ascending powers: element k multiplies x^k.
+ * PolyEv / EvPoly2D: the values of the real polynomial at every point of a
+ * 1-D / 2-D float64 array, written over the points (shape kept). Terms with a
+ * coefficient exactly 0 are skipped, so a zero coefficient never meets an
+ * infinite power. Both return 0; the code goes to err (cleared on entry):
+ * -20003 for an empty point or coefficient array, with the points emptied.
+ * Accuracy: the running-powers sum, |error| <= n u sum |c_k x^k| (u = 2^-53). */
+int32_t PolyEv(HostArrayHandle points, HostArrayHandle coeffs, int32_t *err);
+int32_t EvPoly2D(HostArrayHandle points, HostArrayHandle coeffs, int32_t *err);
+
+/* MultiplyPolyH / CxMultiplyPolyH: the product of two real / complex
+ * polynomials, na + nb - 1 coefficients (float64 / complex float64), each a
+ * compensated (Kahan) sum of the products a[j] b[k-j]. Codes: 0; -20003 an
+ * empty input; -20001 memory, a failed resize or a length beyond INT32_MAX.
+ * Every failure empties the product. Accuracy: agrees with exact products
+ * (mpmath) to 2 ulp of max |c_k| on the test tables. */
+int32_t MultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle product);
+int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle product);
+
+/* CxPolyRoots_head: all roots of a complex polynomial, written back into the
+ * coefficient array (complex float64), by Newton's method with step control
+ * and deflation; zero roots are split off exactly, the last linear or
+ * quadratic factor is solved in closed form. *limit is the largest number of
+ * failed trials in a row (negative: 0). The array holds exactly the roots
+ * found: n - 1 - k when the k highest coefficients are 0. Result 0; err:
+ * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
+ * coefficients zero, or a constant; -20062 more than limit failed trials in
+ * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
+ * derivative. Every failure empties the array.
+ * Accuracy (limit 100, against mpmath.polyroots at 50 digits, errors divided
+ * by the root's condition number times 2^-53): Wilkinson 10 and 20, T_30,
+ * random complex degree 12: at most 1e3 (roots are not polished). */
+int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *err);
+
+/* PolyRootsNtBst_head: refines real roots from real guesses by Newton's
+ * method (newtonLimit steps at most, stop on |step|/|x| < newtonTol or five
+ * steps without progress; the point of smallest |P| is kept) and quadratic
+ * factors x^2 - u x - v from pairs of complex guesses by Bairstow's method
+ * on the full polynomial (bairstowLimit steps at most; convergence judged
+ * relative to the factor's scale max(|u|, sqrt|v|); the iterate with the
+ * smallest remainder is kept when the limit is reached). Highest
+ * coefficients that are exactly 0 are stripped. For a quadratic every pair
+ * gives the quadratic's own roots; for degree 0 or 1 the pairs stand. An
+ * unpaired last guess is passed through. Roots (complex float64, nr + nq):
+ * Newton roots in guess order, then the real roots of the factors pair by
+ * pair, then their complex roots; an unpaired guess last. Iterations are
+ * capped at 10000 whatever the limits. Codes: 0; +20002 no coefficients (or
+ * all zero) with the roots emptied; -20001 memory or a failed resize (roots
+ * emptied). Accuracy: converged roots of simple zeros agree with numpy.roots
+ * to 1e-12 relative on the test tables. */
+int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHandle realGuesses, int32_t newtonLimit,
+                            HostArrayHandle quadGuesses, int32_t bairstowLimit, HostArrayHandle roots,
+                            double newtonTol, double bairstowTol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
