@@ -1043,6 +1043,25 @@ int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHandle realGuesses,
                             HostArrayHandle quadGuesses, int32_t bairstowLimit, HostArrayHandle roots,
                             double newtonTol, double bairstowTol);
 
+/* PolyGCD_H / CxPolyGCD_H: a numerical greatest common divisor G of two
+ * real / complex polynomials and, when quotientsWanted is 1, the quotients
+ * a/G and b/G; all three monic. Highest coefficients exactly 0 are dropped,
+ * common zero roots are split off and returned as x^z in G. The degree of G
+ * is the largest for which the stacked shift matrix of the two monic inputs
+ * has a singular value at most tol * sqrt(columns) (tol <= 0: 1e-8; a NaN
+ * tol never passes, G = x^z); the quotients come from that singular vector
+ * and G from the least-squares fit quotient * G = input. With
+ * quotientsWanted other than 1 the quotient handles are left as they were.
+ * Codes: 0 (also for a rank-deficient final fit); -20003 an empty input;
+ * -20063 a non-finite coefficient; -20111 an input all zero; -20001 memory
+ * or a failed resize; -20062 an SVD that did not converge. Every failure
+ * empties all three outputs. Accuracy: G of products with a known common
+ * factor agrees with it to 1e-10 on the test tables. */
+int32_t PolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
+                  int32_t quotientsWanted, double tol);
+int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
+                    int32_t quotientsWanted, double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

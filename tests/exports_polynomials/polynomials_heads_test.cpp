@@ -196,3 +196,59 @@ TEST(NewtonBairstowHead, RootsCodesAndSweeps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PolyGcdHeads, ValuesQuotientsAndSweeps) {
+    HostArray a = HostArray::Doubles({2, -3, 1}), b = HostArray::Doubles({3, -4, 1});
+    HostArray g = HostArray::Output<double>(), qa = HostArray::Output<double>(), qb = HostArray::Output<double>();
+    EXPECT_EQ(PolyGCD_H(a, b, g, qa, qb, 1, 1e-8), 0);
+    auto gv = g.values<double>();
+    ASSERT_EQ(gv.size(), 2u);
+    EXPECT_NEAR(gv[0], -1.0, 1e-12);
+    EXPECT_NEAR(qa.values<double>()[0], -2.0, 1e-12);
+    EXPECT_NEAR(qb.values<double>()[0], -3.0, 1e-12);
+
+    // Quotients not wanted: their handles keep size and contents.
+    HostArray qa2 = HostArray::Doubles({7, 8, 9, 10}), qb2 = HostArray::Doubles({11});
+    EXPECT_EQ(PolyGCD_H(a, b, g, qa2, qb2, 0, 1e-8), 0);
+    EXPECT_EQ(qa2.values<double>(), (std::vector<double>{7, 8, 9, 10}));
+    EXPECT_EQ(qb2.values<double>(), (std::vector<double>{11}));
+
+    // Complex coprime pair: G = 1.
+    HostArray ca = HostArray::Of(Cx({1, 1, 1, 0})), cb = HostArray::Of(Cx({0, 2, 1, 0}));
+    HostArray cg = HostArray::Output<complexnum>(), cqa = HostArray::Output<complexnum>(),
+              cqb = HostArray::Output<complexnum>();
+    EXPECT_EQ(CxPolyGCD_H(ca, cb, cg, cqa, cqb, 1, -1), 0);
+    ASSERT_EQ(cg.values<complexnum>().size(), 1u);
+    EXPECT_EQ(cg.values<complexnum>()[0].re, 1.0);
+
+    // Codes empty every output.
+    HostArray none = HostArray::Of(std::vector<double>{}), zero = HostArray::Doubles({0, 0});
+    EXPECT_EQ(PolyGCD_H(a, none, g, qa, qb, 1, 0), kErrEmptyInput);
+    EXPECT_TRUE(IsEmptied(g) && IsEmptied(qa) && IsEmptied(qb));
+    HostArray g3 = HostArray::Output<double>(), qa3 = HostArray::Output<double>(), qb3 = HostArray::Output<double>();
+    EXPECT_EQ(PolyGCD_H(zero, a, g3, qa3, qb3, 1, 0), kErrZeroPolynomial);
+    EXPECT_TRUE(IsEmptied(g3) && IsEmptied(qa3) && IsEmptied(qb3));
+
+    for (int cx = 0; cx < 2; ++cx) {
+        auto run = [&] { return cx ? CxPolyGCD_H(ca, cb, cg, cqa, cqb, 1, 0) : PolyGCD_H(a, b, g, qa, qb, 1, 0); };
+        auto emptied = [&] { return cx ? IsEmptied(cg) && IsEmptied(cqa) && IsEmptied(cqb)
+                                       : IsEmptied(g) && IsEmptied(qa) && IsEmptied(qb); };
+        EXPECT_EQ(testhost::SweepResizeFailures(run, 5,
+                                                [&](int64_t k, int32_t rc) {
+                                                    EXPECT_EQ(rc, kErrNoMemory) << k;
+                                                    EXPECT_TRUE(emptied()) << k;
+                                                }),
+                  3);
+        EXPECT_NE(testhost::SweepAllocFailures(run,
+                                               [&](int64_t k, int32_t rc) {
+                                                   EXPECT_EQ(rc, kErrNoMemory) << k;
+                                                   EXPECT_TRUE(emptied()) << k;
+                                               }),
+                  0);
+        EXPECT_EQ(run(), 0);
+    }
+}
+
+}  // namespace
