@@ -1,5 +1,6 @@
 // Polynomial GCD from the singular values of stacked shift matrices.
 #include "polynomials/gcd.h"
+#include "polynomials/dense.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@
 namespace {
 
 using la::Aligned;
+using polydense::LeastSquares;
+using polydense::Svd;
 using lapack_int = int32_t;
 
 inline bool IsZero(double v) { return v == 0.0; }
@@ -41,41 +44,6 @@ void Monic(T *c, sizenum n) {
     c[n - 1] = la::One<T>();
 }
 
-// Singular value decomposition of the column-major m x n matrix A (m >= n,
-// destroyed): s gets the n singular values (non-increasing); with vt given,
-// vt gets V^T (V^H) as an n x n column-major matrix. -20062 when the
-// iteration fails, -20001 for memory.
-errnum Svd(double *A, lapack_int m, lapack_int n, double *s, double *vt) {
-    Aligned<double> u, work;
-    Aligned<lapack_int> iwork;
-    const char job = vt != nullptr ? 'S' : 'N';
-    if (iwork.alloc(8 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && u.alloc(static_cast<int64_t>(m) * n) != kOk) return kErrNoMemory;
-    double dummy = 0.0;
-    const lapack_int ldu = m, ldvt = n;
-    return la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
-        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
-                w, &lw, iwork.get(), info, la::kOpt);
-    });
-}
-
-errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt) {
-    Aligned<complexnum> u, work;
-    Aligned<double> rwork;
-    Aligned<lapack_int> iwork;
-    const char job = vt != nullptr ? 'S' : 'N';
-    const int64_t mn = n, mx = m;
-    const int64_t lr = vt != nullptr ? std::max(5 * mn * mn + 5 * mn, 2 * mx * mn + 2 * mn * mn + mn) : 7 * mn;
-    if (iwork.alloc(8 * mn) != kOk || rwork.alloc(std::max<int64_t>(lr, 1)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && u.alloc(mx * mn) != kOk) return kErrNoMemory;
-    complexnum dummy{0.0, 0.0};
-    const lapack_int ldu = m, ldvt = n;
-    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
-        zgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
-                w, &lw, rwork.get(), iwork.get(), info, la::kOpt);
-    });
-}
-
 // Column-major shift matrix S_K of P1 (L1) and P2 (L2): (L1 + K) x (2K + 2),
 // column 2c holds P1 from row c, column 2c + 1 holds P2 from row c.
 template <class T>
@@ -94,40 +62,6 @@ template <class T>
 void ConvolutionInto(const T *c, sizenum nc, sizenum p, T *M, int64_t ld, int64_t r0) {
     for (sizenum j = 0; j < p; ++j)
         for (sizenum i = 0; i < nc; ++i) M[j * ld + r0 + j + i] = c[i];
-}
-
-// Least-squares solution x (n values) of the column-major m x n system
-// A x = b (m >= n) by the SVD, singular values below max(m, n) eps s_max
-// cut: +20001 when any is cut.
-template <class T>
-errnum LeastSquares(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
-    Aligned<double> s;
-    Aligned<T> vt;
-    if (s.alloc(n) != kOk || vt.alloc(static_cast<int64_t>(n) * n) != kOk) return kErrNoMemory;
-    // A copy of A gives u_k = A v_k / s_k for the values kept.
-    Aligned<T> a0;
-    if (a0.copyOf(A, static_cast<int64_t>(m) * n) != kOk) return kErrNoMemory;
-    errnum rc = Svd(A, m, n, s.get(), vt.get());
-    if (rc != kOk) return rc;
-    const double cut = std::max(m, n) * 2.220446049250313e-16 * s[0];
-    errnum result = kOk;
-    for (lapack_int j = 0; j < n; ++j) x[j] = la::Zero<T>();
-    for (lapack_int k = 0; k < n; ++k) {
-        if (!(s[k] > cut)) {
-            result = kWarnRankDeficient;
-            continue;
-        }
-        // u_k = A v_k / s_k, v_k = conj(row k of V^H); then x += v_k (u_k^H b) / s_k.
-        T ub = la::Zero<T>();
-        for (lapack_int i = 0; i < m; ++i) {
-            T av = la::Zero<T>();
-            for (lapack_int j = 0; j < n; ++j) av = la::Add(av, la::Mul(a0[j * m + i], la::Conj(vt[j * n + k])));
-            ub = la::Add(ub, la::Mul(la::Conj(av), b[i]));
-        }
-        const double w = 1.0 / (s[k] * s[k]);
-        for (lapack_int j = 0; j < n; ++j) x[j] = la::Add(x[j], la::Scale(la::Mul(la::Conj(vt[j * n + k]), ub), w));
-    }
-    return result;
 }
 
 template <class T>
