@@ -1062,6 +1062,31 @@ int32_t PolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostA
 int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
                     int32_t quotientsWanted, double tol);
 
+/* MultPolyRoots_head / CxMultPolyRoots_head: roots of a real / complex
+ * polynomial (ascending powers) with their multiplicities. The structure
+ * (distinct roots and multiplicities) comes from repeated GCD steps of f and
+ * f' judged by singular values (tol <= 0: 1e-10); with refine non-zero the
+ * distinct roots are refined by Gauss-Newton on the polynomials of exactly
+ * that structure; when the structure does not add up to the degree, or the
+ * refinement does not converge in 20 passes, the roots are the companion
+ * eigenvalues with exactly equal values merged. Degrees up to 2 are solved
+ * in closed form (multiplicity 1 each). Outputs: structureRoots (complex
+ * float64), refinedRoots (complex float64; empty with refine 0 unless the
+ * fallback ran with refine set), multiplicities (int32; of the refined roots
+ * with refine set, else of the structure roots). The distinct roots always
+ * come in decreasing modulus; k exactly-zero lowest coefficients give a last
+ * root 0 of multiplicity k. The coefficients are only read.
+ * Codes: 0; -20003 empty; -20063 a non-finite coefficient; -20111 all
+ * zero; -20021 a constant; -20001 memory; -20062 an SVD or eigenvalue
+ * iteration that failed; -20068 a non-finite residual in the refinement; a
+ * failed resize returns the host's status. Every failure empties the three
+ * outputs. Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
+ * exact, refined roots within 1e-10, structure roots within 1e-6. */
+int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
+                           HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
+int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
+                             HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

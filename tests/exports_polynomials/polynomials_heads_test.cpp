@@ -252,3 +252,54 @@ TEST(PolyGcdHeads, ValuesQuotientsAndSweeps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultPolyRootsHeads, OutputsCodesAndSweeps) {
+    // x (x - 1)^3, refine set.
+    HostArray c = HostArray::Doubles({0, -1, 3, -3, 1});
+    HostArray s = HostArray::Output<complexnum>(), r = HostArray::Output<complexnum>(),
+              m = HostArray::Output<int32_t>();
+    EXPECT_EQ(MultPolyRoots_head(c, 5, s, r, m, -1), 0);
+    EXPECT_EQ(s.dim(0), 2);
+    ASSERT_EQ(r.dim(0), 2);
+    EXPECT_NEAR(r.values<complexnum>()[0].re, 1.0, 1e-12);
+    EXPECT_EQ(m.values<int32_t>(), (std::vector<int32_t>{3, 1}));
+
+    HostArray cc = HostArray::Of(Cx({-1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(CxMultPolyRoots_head(cc, 0, s, r, m, 0), 0);
+    EXPECT_EQ(s.dim(0), 2);
+    EXPECT_EQ(r.dim(0), 2);  // degree 2: the refined roots are a copy
+
+    // Errors empty the outputs and leave the coefficients intact.
+    HostArray k = HostArray::Doubles({5, 0, 0});
+    EXPECT_EQ(MultPolyRoots_head(k, 0, s, r, m, 0), kErrMomentOrder);
+    EXPECT_TRUE(IsEmptied(s) && IsEmptied(r) && IsEmptied(m));
+    EXPECT_EQ(k.values<double>(), (std::vector<double>{5, 0, 0}));
+    HostArray none = HostArray::Of(std::vector<double>{});
+    EXPECT_EQ(MultPolyRoots_head(none, 0, s, r, m, 0), kErrEmptyInput);
+
+    for (int cx = 0; cx < 2; ++cx) {
+        HostArray c6 = HostArray::Doubles({-2, 5, -3, -1, 1});  // (x - 1)^3 (x + 2)
+        HostArray cc6 = HostArray::Of(Cx({-2, 0, 5, 0, -3, 0, -1, 0, 1, 0}));
+        auto run = [&] {
+            return cx ? CxMultPolyRoots_head(cc6, 1, s, r, m, 0) : MultPolyRoots_head(c6, 1, s, r, m, 0);
+        };
+        EXPECT_EQ(testhost::SweepResizeFailures(run, 9,
+                                                [&](int64_t i, int32_t rc) {
+                                                    EXPECT_EQ(rc, 9) << i;
+                                                    EXPECT_TRUE(IsEmptied(s) && IsEmptied(r) && IsEmptied(m)) << i;
+                                                }),
+                  3);
+        EXPECT_NE(testhost::SweepAllocFailures(run,
+                                               [&](int64_t i, int32_t rc) {
+                                                   EXPECT_EQ(rc, kErrNoMemory) << i;
+                                                   EXPECT_TRUE(IsEmptied(s) && IsEmptied(r) && IsEmptied(m)) << i;
+                                               }),
+                  0);
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(m.values<int32_t>(), (std::vector<int32_t>{1, 3}));
+    }
+}
+
+}  // namespace

@@ -169,20 +169,27 @@ errnum TripleResidual(const T *u, const T *v, const T *w, const T *f, const T *g
 
 constexpr int kTripleSteps = 200;
 
-// Gauss-Newton refinement of the monic triple; returns its residual.
+// Gauss-Newton refinement of the monic triple; *rho gets its residual. A
+// failure inside a step ends the refinement with the current triple, except
+// that memory that cannot be had is reported (-20001), not taken for a
+// converged triple.
 template <class T>
-double RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j) {
+errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut) {
     const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
     Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1;
     Aligned<double> om;
     if (uv.alloc(deg + 1) != kOk || uw.alloc(deg) != kOk || R.alloc(rows) != kOk || R1.alloc(rows) != kOk ||
         J.alloc(static_cast<int64_t>(rows) * N) != kOk || d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
         cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk)
-        return INFINITY;
+        return kErrNoMemory;
     for (sizenum t = 1; t <= deg; ++t) om[t - 1] = Mod(f[t]) > 1.0 ? 1.0 / Mod(f[t]) : 1.0;
     for (sizenum t = 1; t <= deg - 1; ++t) om[deg + t - 1] = Mod(g[t]) > 1.0 ? 1.0 / Mod(g[t]) : 1.0;
     double rho = INFINITY;
-    if (TripleResidual(u, v, w, f, g, deg, j, uv.get(), uw.get(), R.get(), om.get(), &rho) != kOk) return rho;
+    *rhoOut = rho;
+    errnum rc = TripleResidual(u, v, w, f, g, deg, j, uv.get(), uw.get(), R.get(), om.get(), &rho);
+    if (rc == kErrNoMemory) return rc;
+    *rhoOut = rho;
+    if (rc != kOk) return kOk;
     for (int step = 0; step < kTripleSteps; ++step) {
         for (int64_t i = 0; i < static_cast<int64_t>(rows) * N; ++i) J[i] = la::Zero<T>();
         for (sizenum c = 1; c <= nu; ++c) {
@@ -193,24 +200,27 @@ double RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
             for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(c - 1 + i) * N + nu + c - 1] = u[i];
         for (sizenum c = 1; c <= j - 1; ++c)
             for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(deg + c - 1 + i) * N + deg + c - 1] = u[i];
-        if (WeightedLSQ(J.get(), rows, N, R.get(), om.get(), d.get()) != kOk) break;
+        rc = WeightedLSQ(J.get(), rows, N, R.get(), om.get(), d.get());
+        if (rc == kErrNoMemory) return rc;
+        if (rc != kOk) break;
         cu[0] = cv[0] = la::One<T>();
         if (j > 0) cw[0] = la::One<T>();
         for (sizenum i = 1; i <= nu; ++i) cu[i] = Sub(u[i], d[i - 1]);
         for (sizenum i = 1; i <= j; ++i) cv[i] = Sub(v[i], d[nu + i - 1]);
         for (sizenum i = 1; i < j; ++i) cw[i] = Sub(w[i], d[deg + i - 1]);
         double rho1 = INFINITY;
-        if (TripleResidual(cu.get(), cv.get(), cw.get(), f, g, deg, j, uv.get(), uw.get(), R1.get(), om.get(), &rho1) !=
-            kOk)
-            break;
+        rc = TripleResidual(cu.get(), cv.get(), cw.get(), f, g, deg, j, uv.get(), uw.get(), R1.get(), om.get(), &rho1);
+        if (rc == kErrNoMemory) return rc;
+        if (rc != kOk) break;
         if (!(rho1 < rho)) break;
         rho = rho1;
         std::memcpy(static_cast<void *>(u), cu.get(), sizeof(T) * (nu + 1));
         std::memcpy(static_cast<void *>(v), cv.get(), sizeof(T) * (j + 1));
         std::memcpy(static_cast<void *>(w), cw.get(), sizeof(T) * j);
         std::memcpy(static_cast<void *>(R.get()), R1.get(), sizeof(T) * rows);
+        *rhoOut = rho;
     }
-    return rho;
+    return kOk;
 }
 
 template <class T>
@@ -283,7 +293,8 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
                     sigp = sigma;
                     continue;
                 }
-                const double rho = RefineTriple(u.get(), v.get(), w.get(), f.get(), g.get(), deg, j);
+                double rho = INFINITY;
+                if ((rc = RefineTriple(u.get(), v.get(), w.get(), f.get(), g.get(), deg, j, &rho)) != kOk) return rc;
                 if (rho < tl || j == deg) {
                     tl = std::max(tl, 100.0 * rho);
                     theta = std::max(theta, 100.0 * sigma / F);
