@@ -1,8 +1,11 @@
 // Heads of the polynomial GCD.
 #include "exports/head_kit.h"
+#include "exports/polynomials/poly_head.h"
 #include "polynomials/gcd.h"
 
 namespace {
+
+using poly_head::PutValues;
 
 errnum GcdCore(const double *a, sizenum na, const double *b, sizenum nb, double *g, int32_t *ng, double *qa,
                int32_t *nqa, double *qb, int32_t *nqb, double tol) {
@@ -11,15 +14,6 @@ errnum GcdCore(const double *a, sizenum na, const double *b, sizenum nb, double 
 errnum GcdCore(const complexnum *a, sizenum na, const complexnum *b, sizenum nb, complexnum *g, int32_t *ng,
                complexnum *qa, int32_t *nqa, complexnum *qb, int32_t *nqb, double tol) {
     return zmCxPolyGCD(a, na, b, nb, g, ng, qa, nqa, qb, nqb, tol);
-}
-
-// Resizes output i to n values and copies them in.
-template <class T>
-errnum PutValues(Frame &f, int i, const T *v, int32_t n) {
-    const errnum rc = f.resize(i, n);
-    if (rc != kOk) return rc;
-    if (n > 0) std::memcpy(static_cast<void *>(f.data<T>(i)), v, static_cast<size_t>(n) * sizeof(T));
-    return kOk;
 }
 
 template <class T>

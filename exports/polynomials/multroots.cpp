@@ -1,8 +1,11 @@
 // Heads of the multiple-root finder.
 #include "exports/head_kit.h"
+#include "exports/polynomials/poly_head.h"
 #include "polynomials/multroots.h"
 
 namespace {
+
+using poly_head::PutValues;
 
 errnum MultCore(const double *c, sizenum n, intnum refine, complexnum *s, sizenum *sc, complexnum *r, intnum *mu,
                 sizenum *rc, double tol) {
@@ -11,14 +14,6 @@ errnum MultCore(const double *c, sizenum n, intnum refine, complexnum *s, sizenu
 errnum MultCore(const complexnum *c, sizenum n, intnum refine, complexnum *s, sizenum *sc, complexnum *r,
                 intnum *mu, sizenum *rc, double tol) {
     return zmCxMultPolyRoots(c, n, refine, s, sc, r, mu, rc, tol);
-}
-
-template <class T>
-errnum Put(Frame &f, int i, const T *v, sizenum n) {
-    const errnum rc = f.resize(i, n);
-    if (rc != kOk) return rc;
-    if (n > 0) std::memcpy(static_cast<void *>(f.data<T>(i)), v, static_cast<size_t>(n) * sizeof(T));
-    return kOk;
 }
 
 // The coefficients are only read: a failure empties the three outputs and
@@ -38,9 +33,9 @@ errnum MultBody(Frame &f, HostArrayHandle coeffs, int32_t refine, HostArrayHandl
     const intnum flag = refine != 0 ? 1 : 0;
     errnum code = MultCore(C.data, kit::Count(C.count), flag, s.get(), &sc, r.get(), mu.get(), &rc, tol);
     if (code != kOk) return code;
-    if ((code = Put(f, os, s.get(), sc)) != kOk) return code;
-    if ((code = Put(f, orr, r.get(), rc)) != kOk) return code;
-    return Put(f, om, mu.get(), flag ? rc : sc);
+    if ((code = PutValues(f, os, s.get(), sc)) != kOk) return code;
+    if ((code = PutValues(f, orr, r.get(), rc)) != kOk) return code;
+    return PutValues(f, om, mu.get(), flag ? rc : sc);
 }
 
 }  // namespace

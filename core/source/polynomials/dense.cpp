@@ -76,15 +76,6 @@ errnum LeastSquaresT(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
     return result;
 }
 
-inline double Div(double b, double a) { return b / a; }
-inline complexnum Div(const complexnum &b, const complexnum &a) {
-    if (std::fabs(a.re) >= std::fabs(a.im)) {
-        const double r = a.im / a.re, d = (r * r + 1.0) * a.re;
-        return {(b.re + r * b.im) / d, (b.im - r * b.re) / d};
-    }
-    const double r = a.re / a.im, d = (r * r + 1.0) * a.im;
-    return {(r * b.re + b.im) / d, (r * b.im - b.re) / d};
-}
 
 // Companion matrix (column-major): first row -a[1..]/a[0], ones below the
 // diagonal. Its transpose has the same eigenvalues, so the layout is free.

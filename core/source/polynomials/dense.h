@@ -2,12 +2,24 @@
 // least squares by the SVD, and roots as companion-matrix eigenvalues.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "zm/errors.h"
 #include "zm/types.h"
 
 namespace polydense {
+
+// b / a; complex quotients scaled by the larger part of the divisor.
+inline double Div(double b, double a) { return b / a; }
+inline complexnum Div(const complexnum &b, const complexnum &a) {
+    if (std::fabs(a.re) >= std::fabs(a.im)) {
+        const double r = a.im / a.re, d = (r * r + 1.0) * a.re;
+        return {(b.re + r * b.im) / d, (b.im - r * b.re) / d};
+    }
+    const double r = a.re / a.im, d = (r * r + 1.0) * a.im;
+    return {(r * b.re + b.im) / d, (r * b.im - b.re) / d};
+}
 
 // SVD of the column-major m x n matrix A (destroyed): s gets min(m, n)
 // singular values (non-increasing); with vt given, vt gets the first

@@ -25,16 +25,7 @@ inline double Neg(double v) { return -v; }
 inline complexnum Neg(const complexnum &v) { return {-v.re, -v.im}; }
 inline bool Bad(const double *x, sizenum n) { return la::HasBad(x, n); }
 inline bool Bad(const complexnum *x, sizenum n) { return la::HasBad(x, n); }
-inline double Div(double b, double a) { return b / a; }
-inline complexnum Div(const complexnum &b, const complexnum &a) {
-    // Scaled by the larger part of the divisor.
-    if (std::fabs(a.re) >= std::fabs(a.im)) {
-        const double r = a.im / a.re, d = (r * r + 1.0) * a.re;
-        return {(b.re + r * b.im) / d, (b.im - r * b.re) / d};
-    }
-    const double r = a.re / a.im, d = (r * r + 1.0) * a.im;
-    return {(r * b.re + b.im) / d, (r * b.im - b.re) / d};
-}
+using polydense::Div;
 
 template <class T>
 void Monic(T *c, sizenum n) {

@@ -29,15 +29,7 @@ inline bool IsOne(double v) { return v == 1.0; }
 inline bool IsOne(const complexnum &v) { return v.re == 1.0 && v.im == 0.0; }
 inline double Sub(double a, double b) { return a - b; }
 inline complexnum Sub(const complexnum &a, const complexnum &b) { return {a.re - b.re, a.im - b.im}; }
-inline double Div(double b, double a) { return b / a; }
-inline complexnum Div(const complexnum &b, const complexnum &a) {
-    if (std::fabs(a.re) >= std::fabs(a.im)) {
-        const double r = a.im / a.re, d = (r * r + 1.0) * a.re;
-        return {(b.re + r * b.im) / d, (b.im - r * b.re) / d};
-    }
-    const double r = a.re / a.im, d = (r * r + 1.0) * a.im;
-    return {(r * b.re + b.im) / d, (r * b.im - b.re) / d};
-}
+using polydense::Div;
 inline complexnum ToCx(double v) { return {v, 0.0}; }
 inline complexnum ToCx(const complexnum &v) { return v; }
 inline bool Finite(double v) { return std::isfinite(v); }
@@ -63,23 +55,31 @@ errnum Monic(T *a, sizenum n) {
     return kOk;
 }
 
+// The guard for zero diagonal entries: 2^-52 times the largest diagonal
+// modulus of R other than the last (R_00 alone when n = 1).
 template <class T>
-errnum TriBack(const T *R, sizenum n, T *x) {
+double DiagonalGuard(const T *R, sizenum n) {
     double big = 0.0;
     for (sizenum i = 0; i < (n > 1 ? n - 1 : 1); ++i) big = std::max(big, Mod(R[static_cast<int64_t>(i) * n + i]));
-    const double guard = kEps * big;
+    return kEps * big;
+}
+
+// s / d, with a zero d replaced by the guard; with a zero guard too the
+// unknown is 0 instead of a division by zero.
+template <class T>
+T GuardedQuotient(const T &s, const T &d, double guard) {
+    if (!IsZero(d)) return Div(s, d);
+    if (guard == 0.0) return la::Zero<T>();
+    return Div(s, la::Scale(la::One<T>(), guard));
+}
+
+template <class T>
+errnum TriBack(const T *R, sizenum n, T *x) {
+    const double guard = DiagonalGuard(R, n);
     for (sizenum i = n - 1; i >= 0; --i) {
         T s = x[i];
         for (sizenum k = i + 1; k < n; ++k) s = Sub(s, la::Mul(R[static_cast<int64_t>(i) * n + k], x[k]));
-        T d = R[static_cast<int64_t>(i) * n + i];
-        if (IsZero(d)) {
-            if (guard == 0.0) {
-                x[i] = la::Zero<T>();
-                continue;
-            }
-            d = la::Scale(la::One<T>(), guard);
-        }
-        x[i] = Div(s, d);
+        x[i] = GuardedQuotient(s, R[static_cast<int64_t>(i) * n + i], guard);
     }
     return kOk;
 }
@@ -120,21 +120,11 @@ errnum WeightedLSQ(T *A, sizenum m, sizenum n, const T *b, const double *weights
         for (sizenum i = 0; i < m; ++i) s = la::Add(s, la::Mul(la::Conj(A[static_cast<int64_t>(i) * n + j]), r[i]));
         c[j] = s;
     }
-    double big = 0.0;
-    for (sizenum i = 0; i < (n > 1 ? n - 1 : 1); ++i) big = std::max(big, Mod(R[static_cast<int64_t>(i) * n + i]));
-    const double guard = kEps * big;
+    const double guard = DiagonalGuard(R.get(), n);
     for (sizenum i = 0; i < n; ++i) {
         T s = c[i];
         for (sizenum k = 0; k < i; ++k) s = Sub(s, la::Mul(la::Conj(R[static_cast<int64_t>(k) * n + i]), c[k]));
-        T d = la::Conj(R[static_cast<int64_t>(i) * n + i]);
-        if (IsZero(d)) {
-            if (guard == 0.0) {
-                c[i] = la::Zero<T>();
-                continue;
-            }
-            d = la::Scale(la::One<T>(), guard);
-        }
-        c[i] = Div(s, d);
+        c[i] = GuardedQuotient(s, la::Conj(R[static_cast<int64_t>(i) * n + i]), guard);
     }
     TriBack(R.get(), n, c.get());
     for (sizenum j = 0; j < n; ++j) x[j] = la::Add(x[j], c[j]);

@@ -1,5 +1,6 @@
 // Polynomial evaluation, products and the two root finders.
 #include "polynomials/polynomials.h"
+#include "polynomials/dense.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +25,8 @@ inline double Abs2(Cx a) { return a.re * a.re + a.im * a.im; }
 inline bool IsZero(Cx a) { return a.re == 0.0 && a.im == 0.0; }
 // b / a, scaled by the larger part of the divisor.
 inline Cx Div(Cx b, Cx a) {
-    if (std::fabs(a.re) >= std::fabs(a.im)) {
-        const double r = a.im / a.re, d = (r * r + 1.0) * a.re;
-        return {(b.re + r * b.im) / d, (b.im - r * b.re) / d};
-    }
-    const double r = a.re / a.im, d = (r * r + 1.0) * a.im;
-    return {(r * b.re + b.im) / d, (r * b.im - b.re) / d};
+    const complexnum q = polydense::Div(complexnum{b.re, b.im}, complexnum{a.re, a.im});
+    return {q.re, q.im};
 }
 inline Cx FromLib(complexnum z) { return {z.re, z.im}; }
 inline complexnum ToLib(Cx z) { return {z.re, z.im}; }
