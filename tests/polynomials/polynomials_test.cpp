@@ -212,6 +212,9 @@ TEST(CxPolyRoots, Codes) {
     EXPECT_EQ(rc, kErrBadPolynomial);
     CxRoots({{1, 0}, {0, NAN}, {1, 0}}, &rc);
     EXPECT_EQ(rc, kErrBadPolynomial);
+    // An infinite coefficient is not screened: the derivative turns NaN.
+    CxRoots({{1, 0}, {INFINITY, 0}, {0, 0}, {1, 0}}, &rc);
+    EXPECT_EQ(rc, kErrNaNDerivative);
     // The plain interface writes the same roots.
     const complexnum c[] = {{-1, 0}, {0, 0}, {1, 0}};
     complexnum r[2];
