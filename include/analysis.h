@@ -1647,6 +1647,105 @@ int32_t CxCheckPosSemiDef_head(HostArrayHandle a, int32_t *result, int32_t *rank
  * outside 0..3, -20068 Inf/NaN, -20040 not square (wins), -20003 empty. */
 int32_t Determinant_head(HostArrayHandle a, int32_t *type, double *determinant, int32_t *err);
 int32_t CxDeterminant_head(HostArrayHandle a, int32_t *type, AnalysisComplex *determinant, int32_t *err);
+/* ---- Polynomials: evaluation, products, roots ------------------------- */
+
+/* Coefficients are in ascending powers: element k multiplies x^k.
+ * PolyEv / EvPoly2D: the values of the real polynomial at every point of a
+ * 1-D / 2-D float64 array, written over the points (shape kept). Terms with a
+ * coefficient exactly 0 are skipped, so a zero coefficient never meets an
+ * infinite power. Both return 0; the code goes to err (cleared on entry):
+ * -20003 for an empty point or coefficient array, with the points emptied.
+ * Accuracy: the running-powers sum, |error| <= n u sum |c_k x^k| (u = 2^-53). */
+int32_t PolyEv(HostArrayHandle points, HostArrayHandle coeffs, int32_t *err);
+int32_t EvPoly2D(HostArrayHandle points, HostArrayHandle coeffs, int32_t *err);
+
+/* MultiplyPolyH / CxMultiplyPolyH: the product of two real / complex
+ * polynomials, na + nb - 1 coefficients (float64 / complex float64), each a
+ * compensated (Kahan) sum of the products a[j] b[k-j]. Codes: 0; -20003 an
+ * empty input; -20001 memory, a failed resize or a length beyond INT32_MAX.
+ * Every failure empties the product. Accuracy: agrees with exact products
+ * (mpmath) to 2 ulp of max |c_k| on the test tables. */
+int32_t MultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle product);
+int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle product);
+
+/* CxPolyRoots_head: all roots of a complex polynomial, written back into the
+ * coefficient array (complex float64), by Newton's method with step control
+ * and deflation; zero roots are split off exactly, the last linear or
+ * quadratic factor is solved in closed form. *limit is the largest number of
+ * failed trials in a row (negative: 0). The array holds exactly the roots
+ * found: n - 1 - k when the k highest coefficients are 0. Result 0; err:
+ * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
+ * coefficients zero, or a constant; -20062 more than limit failed trials in
+ * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
+ * derivative. Every failure empties the array.
+ * Accuracy (limit 100, against mpmath.polyroots at 50 digits, errors divided
+ * by the root's condition number times 2^-53): Wilkinson 10 and 20, T_30,
+ * random complex degree 12: at most 1e3 (roots are not polished). */
+int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *err);
+
+/* PolyRootsNtBst_head: refines real roots from real guesses by Newton's
+ * method (newtonLimit steps at most, stop on |step|/|x| < newtonTol or five
+ * steps without progress; the point of smallest |P| is kept) and quadratic
+ * factors x^2 - u x - v from pairs of complex guesses by Bairstow's method
+ * on the full polynomial (bairstowLimit steps at most; convergence judged
+ * relative to the factor's scale max(|u|, sqrt|v|); the iterate with the
+ * smallest remainder is kept when the limit is reached). Highest
+ * coefficients that are exactly 0 are stripped. For a quadratic every pair
+ * gives the quadratic's own roots; for degree 0 or 1 the pairs stand. An
+ * unpaired last guess is passed through. Roots (complex float64, nr + nq):
+ * Newton roots in guess order, then the real roots of the factors pair by
+ * pair, then their complex roots; an unpaired guess last. Iterations are
+ * capped at 10000 whatever the limits. Codes: 0; +20002 no coefficients (or
+ * all zero) with the roots emptied; -20001 memory or a failed resize (roots
+ * emptied). Accuracy: converged roots of simple zeros agree with numpy.roots
+ * to 1e-12 relative on the test tables. */
+int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHandle realGuesses, int32_t newtonLimit,
+                            HostArrayHandle quadGuesses, int32_t bairstowLimit, HostArrayHandle roots,
+                            double newtonTol, double bairstowTol);
+
+/* PolyGCD_H / CxPolyGCD_H: a numerical greatest common divisor G of two
+ * real / complex polynomials and, when quotientsWanted is 1, the quotients
+ * a/G and b/G; all three monic. Highest coefficients exactly 0 are dropped,
+ * common zero roots are split off and returned as x^z in G. The degree of G
+ * is the largest for which the stacked shift matrix of the two monic inputs
+ * has a singular value at most tol * sqrt(columns) (tol <= 0: 1e-8; a NaN
+ * tol never passes, G = x^z); the quotients come from that singular vector
+ * and G from the least-squares fit quotient * G = input. With
+ * quotientsWanted other than 1 the quotient handles are left as they were.
+ * Codes: 0 (also for a rank-deficient final fit); -20003 an empty input;
+ * -20063 a non-finite coefficient; -20111 an input all zero; -20001 memory
+ * or a failed resize; -20062 an SVD that did not converge. Every failure
+ * empties all three outputs. Accuracy: G of products with a known common
+ * factor agrees with it to 1e-10 on the test tables. */
+int32_t PolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
+                  int32_t quotientsWanted, double tol);
+int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
+                    int32_t quotientsWanted, double tol);
+
+/* MultPolyRoots_head / CxMultPolyRoots_head: roots of a real / complex
+ * polynomial (ascending powers) with their multiplicities. The structure
+ * (distinct roots and multiplicities) comes from repeated GCD steps of f and
+ * f' judged by singular values (tol <= 0: 1e-10); with refine non-zero the
+ * distinct roots are refined by Gauss-Newton on the polynomials of exactly
+ * that structure; when the structure does not add up to the degree, or the
+ * refinement does not converge in 20 passes, the roots are the companion
+ * eigenvalues with exactly equal values merged. Degrees up to 2 are solved
+ * in closed form (multiplicity 1 each). Outputs: structureRoots (complex
+ * float64), refinedRoots (complex float64; empty with refine 0 unless the
+ * fallback ran with refine set), multiplicities (int32; of the refined roots
+ * with refine set, else of the structure roots). The distinct roots always
+ * come in decreasing modulus; k exactly-zero lowest coefficients give a last
+ * root 0 of multiplicity k. The coefficients are only read.
+ * Codes: 0; -20003 empty; -20063 a non-finite coefficient; -20111 all
+ * zero; -20021 a constant; -20001 memory; -20062 an SVD or eigenvalue
+ * iteration that failed; -20068 a non-finite residual in the refinement; a
+ * failed resize returns the host's status. Every failure empties the three
+ * outputs. Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
+ * exact, refined roots within 1e-10, structure roots within 1e-6. */
+int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
+                           HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
+int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
+                             HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
 
 /* ---- end of declarations ---------------------------------------------- */
 
