@@ -1155,6 +1155,58 @@ int32_t AutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandl
 int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
                         int32_t method, int32_t *count, int32_t *previous);
 
+/* ---- Linear algebra: SVD, pseudo-inverse, rank, norms, condition ------ */
+/* Matrices are row-major m x n, k = min(m, n). A = U diag(s) V^T (complex:
+ * V^H); s non-negative and non-increasing; V itself is returned. Signs of
+ * the singular vectors are those of LAPACK's divide-and-conquer driver.
+ * Codes from every call below: -20003 a dimension below 1, -20068 an
+ * infinite or NaN element, -20062 no convergence, -20001 memory.
+ * Accuracy measured (random, graded, rank-deficient shapes up to 60 x 4):
+ * |A - U S V^H|_1 / (|A|_1 max(m,n) eps) and |I - U^H U|_1 / (n eps) below
+ * 30; Hilbert 10 x 10 singular values within 30 n eps s_max of 50-digit
+ * values. */
+/* Economy SVD (err form; 0 or the host's status after a failed resize):
+ * U (m x k) replaces A, s (k) and V (n x k) are resized outputs; s float64,
+ * for CxSVD_head complex with zero imaginary parts. Every failure empties A,
+ * s and V. */
+int32_t SVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
+int32_t CxSVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
+/* SVD into U (m x m when full is non-zero, else m x k), s (float64, k) and V
+ * (n x n or n x k); A is not written (code form; a failed resize -20001).
+ * Every failure empties U, V and s. */
+int32_t SVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
+int32_t CxSVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
+/* Singular values only: s (float64, k), emptied on entry and on failure
+ * (err form; 0 or the host's status). */
+int32_t SVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
+int32_t CxSVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
+/* Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
+ * *tol: a negative value means max(m, n) s[0] 2^-52; any other value (0 and
+ * NaN included) is used as it is; a singular value counts only when strictly
+ * greater than the tolerance (so NaN counts none and gives the zero
+ * matrix). A failure empties A. Matches scipy.linalg.pinv to 1e-14. */
+int32_t PseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
+int32_t CxPseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
+/* Numerical rank: the number of singular values strictly above the
+ * tolerance (rule of PseudoInverse_head); -1 on failure (err form, result
+ * 0). */
+int32_t Rank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
+int32_t CxRank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
+/* Matrix norm by *type: 0 the 2-norm (s[0]), 1 the largest column sum of
+ * moduli, 2 Frobenius, 3 the largest row sum; another type -20061. NaN on
+ * failure (err form, result 0). Agrees with scipy.linalg.norm (2, 1, fro,
+ * inf) to 1e-14 relative. */
+int32_t Norm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
+int32_t CxNorm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
+/* Condition number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
+ * product of the norms (types of Norm_head) of A and its inverse, square A
+ * only (-20040). Another type, negative ones included: -20061. A singular
+ * matrix gives +Inf with code 0: a zero singular value (type 0), an exactly
+ * zero LU pivot or an inverse that overflows (types 1..3). NaN on failure
+ * (err form, result 0). Agrees with numpy.linalg.cond to 1e-13 relative. */
+int32_t CondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
+int32_t CxCondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
