@@ -84,10 +84,12 @@ errnum SvdExBody(Frame &f, HostArrayHandle a, int32_t full, HostArrayHandle u, H
     return SvdCore(MatrixData(A), A.rows, A.cols, f.data<T>(ou), f.data<double>(os), f.data<T>(ov), full);
 }
 
+// Singular values only. s is declared first, so every failure (including
+// the checks) empties it; a separate emptying on entry would change nothing
+// a caller sees.
 template <class T>
 errnum SvdsBody(Frame &f, HostArrayHandle a, HostArrayHandle s) {
     const int os = Out<double>(f, s, 1);
-    f.empty(os);
     const auto A = Matrix<T>(a);
     if (A.empty()) return kErrEmptyInput;
     const errnum rc = ResizeVector(f, os, MinDim(A));
