@@ -1207,6 +1207,56 @@ int32_t CxNorm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_
 int32_t CondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
 int32_t CxCondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
 
+/* ---- Linear algebra: LU, Cholesky, banded and tridiagonal solvers ----- */
+/* A X = B for an n x n row-major A (never modified); B n x nrhs, column j
+ * the j-th right-hand side; X resized to n x nrhs (vectors: b and x of n).
+ * Nothing is written unless the solve succeeds; every failure empties the
+ * output (X, x, or the B / b that an in-place head solves over).
+ * Accuracy measured: |A X - B|_1 / (|A|_1 |X|_1 n eps) below 30 on random,
+ * graded, ill-conditioned (1e12) and Hilbert 10 x 10 systems. */
+/* LU with partial pivoting (code form; a failed resize -20001). Codes:
+ * -20003 A empty or B without columns; -20040 A not square; -20002 rows of
+ * B differ from n; -20041 a zero pivot. No non-finite screen (LAPACK
+ * propagates them). */
+int32_t EqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+/* One right-hand side (err form; 0 or the host's status after a failed
+ * resize). -20002 (length of b differs from the rows of A, decided first),
+ * -20003, -20040, -20041. */
+int32_t EqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxEqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+/* Symmetric (complex: Hermitian) positive definite by Cholesky (code form).
+ * triangle 0: the lower triangle of A (i >= j) defines it, 1: the upper;
+ * the other half is not read. Codes as EqsSetByLUDri_head, then -20061 for
+ * a triangle other than 0 or 1, -20068 a non-finite element of A or B,
+ * -20071 not positive definite. */
+int32_t EqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
+/* One right-hand side, upper triangle read (err form). Real: -20003,
+ * -20040, -20002; complex: -20003, -20002, -20040; then -20068, -20071. */
+int32_t EqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+/* Banded solve over B (n x nrhs) or b (n) (code form). band is the
+ * (kl + ku + 1) x n row-major band array, A(i, j) in row ku + i - j, column
+ * j (scipy.linalg.solve_banded's layout); entries outside the matrix are
+ * ignored. Codes: -20008 kl + ku + 1 differs from the rows of band, B
+ * without columns, kl or ku negative or kl + ku >= n; -20070 rows of B
+ * differ from n; -20003 n below 1; -20041 a zero pivot. */
+int32_t BandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t CxBandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t BandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t CxBandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+/* Solve over B (n x nrhs) or b (n) from the factors TriDiagLU_head leaves
+ * (code form): trans 0 solves A X = B, any other value A^T X = B. Codes:
+ * -20007 d shorter than 3; -20008 unless length(dl) + 1 = length(d) =
+ * length(ipiv) = length(du2) + 2 = rows of B and length(du) = length(dl);
+ * -20017 a pivot entry i (0-based) other than i+1 or i+2, or a last entry
+ * other than n (checked before LAPACK indexes B with them). */
+int32_t TriDiagEqsSetByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
+                               HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
+int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
+                            HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
