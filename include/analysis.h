@@ -1257,6 +1257,37 @@ int32_t TriDiagEqsSetByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandl
 int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
                             HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
 
+/* ---- Linear algebra: least squares by SVD, general linear systems ----- */
+/* Minimum-norm least-squares X (n x nrhs) of A X ~ B for any m x n A and
+ * m x nrhs B (row-major, neither modified); vector forms b (m) and x (n).
+ * Tolerance: negative or NaN selects 2^-52 (the plain heads pass -1); any
+ * other value, 0 included, is used as given on every path: s_i counts only
+ * when s_i > max(m, n) s_0 tol, so 0 drops exact zeros only. The real
+ * solver calls dgelsd except for the shapes 1 x n with n >= 740, m x n with
+ * 2 <= m < n and n > 66 m + 670 + (m-3)(m-2), and 208 x n or m x 208 with
+ * the other side >= 208, which take the pseudo-inverse from the SVD; the
+ * complex solver always takes the SVD. Codes: -20003 A empty or B without
+ * columns, -20002 rows of B (length of b) differ from m, -20068 a non-finite
+ * element of A or B, -20062 no convergence, -20001 memory or a failed
+ * resize; +20001 rank below min(m, n) with X written. Every error empties
+ * X (x). Accuracy measured: agrees with the pseudo-inverse applied to B to
+ * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd). */
+int32_t EqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t EqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
+int32_t CxEqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
+/* One right-hand side (err form; 0 or the host's status after a failed
+ * resize); the rank warning is stored as 0 with x written. */
+int32_t GenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t GenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
+int32_t CxGenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxGenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
+/* Not supported: the checks of GenLinEqs_head (-20003, -20002, the resize of
+ * x), then -20078; x and r are emptied on every path (code form). */
+int32_t GenLinEqs2010_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, HostArrayHandle r, double tol);
+int32_t GenLinEqsbySVD2011_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t option,
+                                HostArrayHandle r, double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
