@@ -1260,9 +1260,9 @@ int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d
 /* ---- Linear algebra: least squares by SVD, general linear systems ----- */
 /* Minimum-norm least-squares X (n x nrhs) of A X ~ B for any m x n A and
  * m x nrhs B (row-major, neither modified); vector forms b (m) and x (n).
- * Tolerance: negative or NaN selects 2^-52 (the plain heads pass -1); any
- * other value, 0 included, is used as given on every path: s_i counts only
- * when s_i > max(m, n) s_0 tol, so 0 drops exact zeros only. The real
+ * Tolerance: 0, negative or NaN selects 2^-52 on every path (the plain
+ * heads pass -1; dgelsd itself replaces 0 by eps); a positive value is used
+ * as given: s_i counts only when s_i > max(m, n) s_0 tol. The real
  * solver calls dgelsd except for the shapes 1 x n with n >= 740, m x n with
  * 2 <= m < n and n > 66 m + 670 + (m-3)(m-2), and 208 x n or m x 208 with
  * the other side >= 208, which take the pseudo-inverse from the SVD; the

@@ -13,8 +13,10 @@ using I = lapack_int;
 
 constexpr double kEps = 2.220446049250313e-16;  // 2^-52
 
-// The one tolerance rule of both paths: negative or NaN selects eps.
-double Relative(double tol) { return tol >= 0.0 ? tol : kEps; }
+// The one tolerance rule of both paths: zero, negative or NaN selects eps.
+// dgelsd itself replaces an RCOND of 0 by eps, so 0 cannot mean "exact
+// zeros only" there; the SVD path follows it.
+double Relative(double tol) { return tol > 0.0 ? tol : kEps; }
 
 errnum Svd(const double *A, sizenum m, sizenum n, double *U, double *s, double *V) {
     return zmSVD(A, m, n, U, s, V, 0);

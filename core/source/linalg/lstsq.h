@@ -5,10 +5,10 @@
 #include "zm/errors.h"
 #include "zm/types.h"
 
-// Tolerance: relative threshold for small singular values. Negative or NaN
-// selects the default 2^-52; any other value (0 included) is used as given,
-// on every path: a singular value s_i counts only when s_i > max(m, n) *
-// s_0 * tol, so 0 drops exact zeros only. A rank below min(m, n): the
+// Tolerance: relative threshold for small singular values. Zero, negative
+// or NaN selects the default 2^-52 on every path (dgelsd replaces an RCOND
+// of 0 by eps itself); a positive value is used as given: a singular value
+// s_i counts only when s_i > max(m, n) * s_0 * tol. A rank below min(m, n): the
 // warning +20001 with X written. -20003 a count below 1, -20068 a
 // non-finite element of A or B, -20062 no convergence, -20001 memory.
 // The real solver uses dgelsd except on the shapes where its own SVD is
