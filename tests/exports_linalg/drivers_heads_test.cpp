@@ -125,7 +125,9 @@ TEST(SolverHeads, CheckOrderAndEmptiedOutputs) {
     for (Case &c : cases) {
         HostArray x = c.rank == 2 ? Mat<double>(1, 1, {5}) : Vec<double>({5});
         EXPECT_EQ(c.call(x), c.code) << c.name;
-        if (c.code != 0) EXPECT_TRUE(IsEmptied(x, c.rank)) << c.name;
+        if (c.code != 0) {
+            EXPECT_TRUE(IsEmptied(x, c.rank)) << c.name;
+        }
     }
 }
 
