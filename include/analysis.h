@@ -1746,6 +1746,138 @@ int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHand
                            HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
 int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
                              HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
+/* ---- Linear algebra: SVD, pseudo-inverse, rank, norms, condition ------ */
+/* Matrices are row-major m x n, k = min(m, n). A = U diag(s) V^T (complex:
+ * V^H); s non-negative and non-increasing; V itself is returned. Signs of
+ * the singular vectors are those of LAPACK's divide-and-conquer driver.
+ * Codes from every call below: -20003 a dimension below 1, -20068 an
+ * infinite or NaN element, -20062 no convergence, -20001 memory.
+ * Accuracy measured (random, graded, rank-deficient shapes up to 60 x 4):
+ * |A - U S V^H|_1 / (|A|_1 max(m,n) eps) and |I - U^H U|_1 / (n eps) below
+ * 30; Hilbert 10 x 10 singular values within 30 n eps s_max of 50-digit
+ * values. */
+/* Economy SVD (err form; 0 or the host's status after a failed resize):
+ * U (m x k) replaces A, s (k) and V (n x k) are resized outputs; s float64,
+ * for CxSVD_head complex with zero imaginary parts. Every failure empties A,
+ * s and V. */
+int32_t SVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
+int32_t CxSVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
+/* SVD into U (m x m when full is non-zero, else m x k), s (float64, k) and V
+ * (n x n or n x k); A is not written (code form; a failed resize -20001).
+ * Every failure empties U, V and s. */
+int32_t SVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
+int32_t CxSVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
+/* Singular values only: s (float64, k), emptied on entry and on failure
+ * (err form; 0 or the host's status). */
+int32_t SVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
+int32_t CxSVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
+/* Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
+ * *tol: a negative value means max(m, n) s[0] 2^-52; any other value (0 and
+ * NaN included) is used as it is; a singular value counts only when strictly
+ * greater than the tolerance (so NaN counts none and gives the zero
+ * matrix). A failure empties A. Matches scipy.linalg.pinv to 1e-14. */
+int32_t PseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
+int32_t CxPseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
+/* Numerical rank: the number of singular values strictly above the
+ * tolerance (rule of PseudoInverse_head); -1 on failure (err form, result
+ * 0). */
+int32_t Rank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
+int32_t CxRank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
+/* Matrix norm by *type: 0 the 2-norm (s[0]), 1 the largest column sum of
+ * moduli, 2 Frobenius, 3 the largest row sum; another type -20061. NaN on
+ * failure (err form, result 0). Agrees with scipy.linalg.norm (2, 1, fro,
+ * inf) to 1e-14 relative. */
+int32_t Norm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
+int32_t CxNorm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
+/* Condition number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
+ * product of the norms (types of Norm_head) of A and its inverse, square A
+ * only (-20040). Another type, negative ones included: -20061. A singular
+ * matrix gives +Inf with code 0: a zero singular value (type 0), an exactly
+ * zero LU pivot or an inverse that overflows (types 1..3). NaN on failure
+ * (err form, result 0). Agrees with numpy.linalg.cond to 1e-13 relative. */
+int32_t CondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
+int32_t CxCondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, int32_t *err);
+
+/* ---- Linear algebra: LU, Cholesky, banded and tridiagonal solvers ----- */
+/* A X = B for an n x n row-major A (never modified); B n x nrhs, column j
+ * the j-th right-hand side; X resized to n x nrhs (vectors: b and x of n).
+ * Nothing is written unless the solve succeeds; every failure empties the
+ * output (X, x, or the B / b that an in-place head solves over).
+ * Accuracy measured: |A X - B|_1 / (|A|_1 |X|_1 n eps) below 30 on random,
+ * graded, ill-conditioned (1e12) and Hilbert 10 x 10 systems. */
+/* LU with partial pivoting (code form; a failed resize -20001). Codes:
+ * -20003 A empty or B without columns; -20040 A not square; -20002 rows of
+ * B differ from n; -20041 a zero pivot. No non-finite screen (LAPACK
+ * propagates them). */
+int32_t EqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+/* One right-hand side (err form; 0 or the host's status after a failed
+ * resize). -20002 (length of b differs from the rows of A, decided first),
+ * -20003, -20040, -20041. */
+int32_t EqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxEqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+/* Symmetric (complex: Hermitian) positive definite by Cholesky (code form).
+ * triangle 0: the lower triangle of A (i >= j) defines it, 1: the upper;
+ * the other half is not read. Codes as EqsSetByLUDri_head, then -20061 for
+ * a triangle other than 0 or 1, -20068 a non-finite element of A or B,
+ * -20071 not positive definite. */
+int32_t EqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
+/* One right-hand side, upper triangle read (err form). Real: -20003,
+ * -20040, -20002; complex: -20003, -20002, -20040; then -20068, -20071. */
+int32_t EqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+/* Banded solve over B (n x nrhs) or b (n) (code form). band is the
+ * (kl + ku + 1) x n row-major band array, A(i, j) in row ku + i - j, column
+ * j (scipy.linalg.solve_banded's layout); entries outside the matrix are
+ * ignored. Codes: -20008 kl + ku + 1 differs from the rows of band, B
+ * without columns, kl or ku negative or kl + ku >= n; -20070 rows of B
+ * differ from n; -20003 n below 1; -20041 a zero pivot. */
+int32_t BandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t CxBandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t BandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+int32_t CxBandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
+/* Solve over B (n x nrhs) or b (n) from the factors TriDiagLU_head leaves
+ * (code form): trans 0 solves A X = B, any other value A^T X = B. Codes:
+ * -20007 d shorter than 3; -20008 unless length(dl) + 1 = length(d) =
+ * length(ipiv) = length(du2) + 2 = rows of B and length(du) = length(dl);
+ * -20017 a pivot entry i (0-based) other than i+1 or i+2, or a last entry
+ * other than n (checked before LAPACK indexes B with them). */
+int32_t TriDiagEqsSetByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
+                               HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
+int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
+                            HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
+
+/* ---- Linear algebra: least squares by SVD, general linear systems ----- */
+/* Minimum-norm least-squares X (n x nrhs) of A X ~ B for any m x n A and
+ * m x nrhs B (row-major, neither modified); vector forms b (m) and x (n).
+ * Tolerance: 0, negative or NaN selects 2^-52 on every path (the plain
+ * heads pass -1; dgelsd itself replaces 0 by eps); a positive value is used
+ * as given: s_i counts only when s_i > max(m, n) s_0 tol. The real
+ * solver calls dgelsd except for the shapes 1 x n with n >= 740, m x n with
+ * 2 <= m < n and n > 66 m + 670 + (m-3)(m-2), and 208 x n or m x 208 with
+ * the other side >= 208, which take the pseudo-inverse from the SVD; the
+ * complex solver always takes the SVD. Codes: -20003 A empty or B without
+ * columns, -20002 rows of B (length of b) differ from m, -20068 a non-finite
+ * element of A or B, -20062 no convergence, -20001 memory or a failed
+ * resize; +20001 rank below min(m, n) with X written. Every error empties
+ * X (x). Accuracy measured: agrees with the pseudo-inverse applied to B to
+ * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd). */
+int32_t EqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t EqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
+int32_t CxEqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
+int32_t CxEqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
+/* One right-hand side (err form; 0 or the host's status after a failed
+ * resize); the rank warning is stored as 0 with x written. */
+int32_t GenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t GenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
+int32_t CxGenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
+int32_t CxGenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
+/* Not supported: the checks of GenLinEqs_head (-20003, -20002, the resize of
+ * x), then -20078; x and r are emptied on every path (code form). */
+int32_t GenLinEqs2010_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, HostArrayHandle r, double tol);
+int32_t GenLinEqsbySVD2011_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t option,
+                                HostArrayHandle r, double tol);
 
 /* ---- end of declarations ---------------------------------------------- */
 
