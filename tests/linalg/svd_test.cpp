@@ -60,7 +60,9 @@ void CheckSvd(int64_t m, int64_t n, int64_t rankDef, bool full, uint64_t seed) {
     for (int64_t i = 0; i < k; ++i) {
         S(i, i) = lt::FromReal<T>(s[i]);
         EXPECT_GE(s[i], 0.0);
-        if (i > 0) EXPECT_LE(s[i], s[i - 1]);
+        if (i > 0) {
+            EXPECT_LE(s[i], s[i - 1]);
+        }
         EXPECT_NEAR(s[i], s2[i], 30 * k * lt::kEps * s[0]);
     }
     const Mat<T> B = lt::Multiply(lt::Multiply(U, S), lt::Adjoint(V));
