@@ -79,20 +79,22 @@ TEST(FirDesign, RemezEquirippleLowpass) {
 }
 
 TEST(FirDesign, RemezLongDesignsStayFinite) {
-    // Raw Lagrange products underflow near 1550 taps and overflow near 2000.
-    const double d[] = {1, 0}, w[] = {1, 1}, e[] = {0, 0.1, 0.11, 0.5};
+    // Raw Lagrange products underflow near 1550 taps and overflow near 2000;
+    // the scaled weights keep such designs finite.
+    const double d[] = {1, 0}, w[] = {1, 1};
+    const double eNarrow[] = {0, 0.1, 0.102, 0.5}, eWide[] = {0, 0.1, 0.2, 0.5};
     for (int n : {1601, 2000}) {
         std::vector<double> h(n, 0.0);
         double ripple = 0;
-        const errnum rc = RemezExchange(2, d, w, e, 1, n, 1.0, h.data(), &ripple, 0);
-        EXPECT_EQ(rc, kOk) << n;
-        if (rc == kOk) {
-            for (double v : h) ASSERT_TRUE(std::isfinite(v)) << n;
-            EXPECT_TRUE(std::isfinite(ripple));
-        } else {
-            EXPECT_EQ(rc, kErrFilterEdge) << n;
-            for (double v : h) ASSERT_EQ(v, 0.0) << n;  // never written on error
-        }
+        ASSERT_EQ(RemezExchange(2, d, w, eNarrow, 1, n, 1.0, h.data(), &ripple, 0), kOk) << n;
+        for (double v : h) ASSERT_TRUE(std::isfinite(v)) << n;
+        EXPECT_GT(ripple, 0.0);
+        EXPECT_LT(ripple, 0.01);
+        // A ripple below rounding makes the deviation stall: a clear code,
+        // taps untouched.
+        std::vector<double> g(n, 0.0);
+        EXPECT_EQ(RemezExchange(2, d, w, eWide, 1, n, 1.0, g.data(), &ripple, 0), kErrFilterEdge) << n;
+        for (double v : g) ASSERT_EQ(v, 0.0) << n;
     }
 }
 
