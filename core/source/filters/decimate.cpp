@@ -16,9 +16,10 @@ T Zero() {
     return T{};
 }
 
+// Adds x[lo .. hi-1] to s one by one, in stream order, so that a block cut
+// across calls sums exactly as it would in one call.
 template <class T>
-T Sum(const T *x, ptrdiff_t lo, ptrdiff_t hi) {
-    T s = Zero<T>();
+T Sum(const T *x, ptrdiff_t lo, ptrdiff_t hi, T s = Zero<T>()) {
     for (ptrdiff_t i = lo; i < hi; ++i) s = Add(s, x[i]);
     return s;
 }
@@ -46,7 +47,7 @@ errnum Continuous(T *x, sizenum n, sizenum M, intnum averaging, sizenum *skip, s
     if (N < 1) {
         if (c > 0) {
             *partial = static_cast<sizenum>(c + n);
-            *sum = Add(*sum, Sum(x, 0, n));
+            *sum = Sum(x, 0, n, *sum);
             *skip = static_cast<sizenum>(s - n);
         } else if (s >= n) {
             *skip = static_cast<sizenum>(s - n);
@@ -60,7 +61,7 @@ errnum Continuous(T *x, sizenum n, sizenum M, intnum averaging, sizenum *skip, s
     const double dm = static_cast<double>(M);
     ptrdiff_t k = 0, pos = s;
     if (c > 0) {
-        out[k++] = Div(Add(*sum, Sum(x, 0, s)), dm);
+        out[k++] = Div(Sum(x, 0, s, *sum), dm);
     }
     for (; k < N; ++k, pos += M) out[k] = Div(Sum(x, pos, pos + M), dm);
     const ptrdiff_t rest = n - pos;
