@@ -277,11 +277,15 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
                 continue;
             }
             ptrdiff_t found = -1;
-            for (l = e[jr] - 1; l > klow; --l)
+            // Once this pass has moved a point, only the neighbour below is
+            // tried; before that the whole gap down to the previous point is.
+            for (l = e[jr] - 1; l > klow; --l) {
                 if (sig * err(l) > c) {
                     found = l;
                     break;
                 }
+                if (changes > 0) break;
+            }
             if (found >= 0) {
                 const ptrdiff_t old = e[jr];
                 e[jr] = climb(found, -1, sig, klow, kup);
