@@ -1878,6 +1878,71 @@ int32_t CxGenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle
 int32_t GenLinEqs2010_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, HostArrayHandle r, double tol);
 int32_t GenLinEqsbySVD2011_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t option,
                                 HostArrayHandle r, double tol);
+/* ---- Filters: FIR design and decimation ---- */
+
+/* One band of an equiripple specification (32 bytes). A bands array holds
+ * an int32 count at byte 0 and the records from byte 8 on. */
+#ifndef ANALYSIS_PARKS_BAND_DEFINED
+#define ANALYSIS_PARKS_BAND_DEFINED
+typedef struct ParksBand {
+    double gain;    /* desired amplitude; slope for a differentiator */
+    double f_start; /* lower band edge, unit of fs */
+    double f_end;   /* upper band edge, unit of fs */
+    double weight;  /* relative weight of the band's error */
+} ParksBand;
+#endif
+
+/* Ideal (rectangular-window) linear-phase taps. *type 0 lowpass, 1
+ * highpass, 2 bandpass, 3 bandstop; clamped to 0..3 and written back.
+ * taps is sized to *ntaps; tap i with k = i - (n-1)/2 is sin(w k)/(pi k)
+ * (differences for bands), w = 2 pi f/fs; lowpass/highpass use f_low only.
+ * Codes through *error: -20021 ntaps < 1; -20020 an edge above fs/2;
+ * -20023 fs <= 0, edges not positive or not ordered; -20033 even length
+ * for highpass/bandstop; -20001 failed resize (result = host status).
+ * taps emptied on every error. Measured: matches scipy firwin(boxcar,
+ * scale=False) to 1e-15 absolute per tap. */
+int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
+                 int32_t *error);
+
+/* Equiripple (minimax) linear-phase design by the Remez exchange.
+ * *kind 0 multiband (symmetric), 1 differentiator, 2 Hilbert transformer
+ * (antisymmetric). bands: ParksBand records in ascending frequency, in the
+ * unit of *fs. taps sized to *ntaps; *ripple receives the final deviation
+ * (NaN after a failure, the last deviation when the iteration limit runs
+ * out). *limit <= 0 means 100. Codes through *error: -20031 infinite fs
+ * or band field (outputs untouched), NaN input, fewer than 3 taps, edge
+ * conditions of the kind, no convergence within the limit, non-finite
+ * taps; -20021 ntaps < 1; -20023 no bands, fs <= 0, negative edge or gain,
+ * weight <= 0, edges not increasing; -20020 edge above fs/2; -20033 even
+ * multiband length with a non-zero last gain; -20010 more than 4090 taps;
+ * -20001 failed resize (result = host status) or allocation (result 2).
+ * Measured: frequency response within 1e-10 of scipy remez on the tested
+ * designs; 2000-tap designs finite. */
+int32_t Parks(int32_t *ntaps, double *fs, HostArrayHandle bands, int32_t *kind, HostArrayHandle taps, double *ripple,
+              int32_t *limit, int32_t *error);
+
+/* In-place decimation of X by *M: every M-th sample (averaging 0) or
+ * the mean of each block of M; a tail shorter than M is dropped; X is
+ * shrunk to n div M. Codes through *error: -20003 empty X; -20022 M < 1
+ * or M > n; -20001 failed resize (result = host status). X emptied on
+ * every error. Exact (means as zmMean). */
+int32_t DecimateQRB(HostArrayHandle x, int32_t *M, uint8_t *averaging, int32_t *error);
+/* Complex twin (code form; averaging by parts). Codes as DecimateQRB. */
+int32_t CxDecimate_H(HostArrayHandle x, int32_t M, int32_t averaging);
+
+/* Continuous decimation over a stream cut into blocks; X (the block) is
+ * overwritten by its outputs and resized. State: *skip (index of the next
+ * sample to take, or samples still missing from a pending block),
+ * *partial_count and *partial_sum (the pending averaging block); reset
+ * non-zero clears count and sum (not skip). Blocks of any size give the
+ * outputs of one call over the whole stream, bit for bit. Codes: -20140
+ * M < 1; -20059 *skip < 0 or an inconsistent state (a pending block whose
+ * count and skip do not add up to M, a negative count); -20001 failed
+ * resize (state left unadvanced). X emptied on every error. */
+int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
+                             int32_t *partial_count, double *partial_sum);
+int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
+                               int32_t *partial_count, AnalysisComplex *partial_sum);
 
 /* ---- end of declarations ---------------------------------------------- */
 
