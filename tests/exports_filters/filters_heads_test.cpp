@@ -122,7 +122,9 @@ TEST(FirHeads, DesignFailureSweeps) {
         EXPECT_TRUE(IsEmptied(taps));
         EXPECT_TRUE(IsLibNaN(ripple));
     });
-    if (testhost::AllocHookEnabled()) EXPECT_GT(allocs, 0);
+    if (testhost::AllocHookEnabled()) {
+        EXPECT_GT(allocs, 0);
+    }
     auto fir = [&] { return FIRCoefs(&fs, &lo, &hi, &n, taps, &type, &err); };
     testhost::SweepResizeFailures(fir, 9, [&](int64_t, int32_t rc) {
         EXPECT_EQ(rc, 9);
@@ -232,7 +234,9 @@ TEST(DecimateHeads, ContinuousCodesAndFailedResize) {
         count = 3;
         csum = {0.5, 0.5};
         const int32_t rc = CxDecimateContinuous_H(h, 4, 1, &skip, 0, &count, &csum);
-        if (rc != 0) EXPECT_TRUE(IsEmptied(h));
+        if (rc != 0) {
+            EXPECT_TRUE(IsEmptied(h));
+        }
         return rc;
     };
     ASSERT_EQ(call(), 0);
