@@ -101,8 +101,10 @@ ANALYSIS_EXPORT int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHan
         Scratch<complexnum> qg;
         Scratch<double> cc;
         if (rg.alloc(R.count) != kOk || qg.alloc(Q.count) != kOk || cc.alloc(C.count) != kOk) return kErrNoMemory;
-        std::memcpy(rg.get(), R.data, static_cast<size_t>(R.count) * sizeof(double));
-        std::memcpy(static_cast<void *>(qg.get()), Q.data, static_cast<size_t>(Q.count) * sizeof(complexnum));
+        // An empty guess array has no data to copy (its pointer is null).
+        if (R.count > 0) std::memcpy(rg.get(), R.data, static_cast<size_t>(R.count) * sizeof(double));
+        if (Q.count > 0)
+            std::memcpy(static_cast<void *>(qg.get()), Q.data, static_cast<size_t>(Q.count) * sizeof(complexnum));
         std::memcpy(cc.get(), C.data, static_cast<size_t>(C.count) * sizeof(double));
         errnum rc = f.resize(orr, total);
         if (rc != kOk) return rc;
