@@ -129,12 +129,7 @@ typedef struct GenHistSummary {
  *   of nbins equal bins over the data's range, written to the float64 host
  *   array modes; returns 0, -20003 for an empty x, -20001 when memory runs
  *   out, the host's own status when the resize fails (modes emptied).
- * histgran_head: *nbins equal bins over [min x, max x] (max in the last
- *   bin); counts (int32) and centres (float64) resized to *nbins; NaN values
- *   are not counted. -20003 for nbins < 1 or empty x.
- * GenHistH: counts (int32) of x over the caller's intervals (inclusion rule
- *   per interval as in GenHistInterval); *summary receives the values in no
- *   interval, below the first and above the last interval. */
+ */
 int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err);
 int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err);
 int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err);
@@ -142,8 +137,26 @@ int32_t MSE_head(HostArrayHandle a, HostArrayHandle b, double *mse, int32_t *err
 int32_t Median_head(HostArrayHandle x, double *median, int32_t *err);
 int32_t CxRMS_head(HostArrayHandle x, double *rms);
 int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle modes);
+/* histgran_head: the histogram of x over *nbins equal bins spanning
+ * [min x, max x] (a value equal to max goes to the last bin; NaN values are
+ * not counted). counts: int32 host array resized to *nbins bin counts;
+ * centres: float64 host array resized to the *nbins bin centres (centres is
+ * resized first). Codes in *err: 0; -20003 when *nbins < 1 (a null nbins
+ * reads as 0) or x is empty; -20001 when a resize fails, and the function
+ * result is then the host's own status (0 otherwise). Any non-zero code
+ * empties both outputs. Counts equal numpy.histogram's exactly on the
+ * reference sets. */
 int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts, HostArrayHandle centres,
                       int32_t *err);
+/* GenHistH: counts of x over the caller's intervals (a 1-D array of
+ * GenHistInterval records, each with its own inclusion rule). counts: int32
+ * host array resized to the number of intervals; *summary receives the
+ * values that lie in no interval, below the first interval and above the
+ * last. The code in *err is not cleared on entry but written on every path:
+ * 0; -20008 when the interval array reports a negative count; -20001 when
+ * the resize or the interval copy fails. Any non-zero code empties counts
+ * and zeroes *summary; the function always returns 0. Counts are exact
+ * (they are integer tallies, checked against numpy on the reference sets). */
 int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts, GenHistSummary *summary,
                  int32_t *err);
 /* ---- Special functions: gamma, beta and factorials --------------------- */
@@ -164,12 +177,7 @@ int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle c
  * TQ_Gamma: Gamma(a) when x is NaN, else P(a, x) = gamma(a, x)/Gamma(a);
  *   Gamma 2.0 eps, P 4.2 eps (1000 random points with a in [10, 120], x in
  *   [1e-6, 0.05]: within 1e-13).
- * TQ_Gamma_85: Gamma(a) when selector is 1, else P(a, x).
- * TQ_Fact: n! (0 <= n <= 170; +Inf above, NaN below 0); 0.9 eps.
- * TQ_Beta: B(a, b) when x is NaN, else I_x(a, b), 0 <= x <= 1; B 0.5 eps,
- *   I_x 851 eps at I_x(0.5, 1e4) near the mean (the log-beta prefactor),
- *   elsewhere within 100 eps.
- * TQ_Beta_85: B(a, b) when selector is 1, else I_x(a, b). */
+ * TQ_Gamma_85: Gamma(a) when selector is 1, else P(a, x). */
 
 void TQ_Stirling(double *out, double x);
 void TQ_Psi(double *out, double x);
@@ -178,8 +186,19 @@ void TQ_LnFact(int32_t n, double *out);
 void TQ_GammaC(double *out, double a, double x);
 void TQ_Gamma(double *out, double a, double x);
 void TQ_Gamma_85(double *out, int32_t selector, double a, double x);
+/* TQ_Fact: *out = n! (a table to 33!, products to 50!, the gamma function
+ * above); +Inf for n > 170, NaN for n < 0; no code. Accuracy 0.9 eps
+ * against mpmath. A null out is skipped. */
 void TQ_Fact(int32_t n, double *out);
+/* TQ_Beta: *out = B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) when x is NaN,
+ * else the regularised incomplete beta I_x(a, b) for a, b > 0 and
+ * 0 <= x <= 1 (NaN outside the domain); no code. Accuracy: B 0.5 eps; I_x
+ * within 100 eps of |f| times its condition over the grid, except 851 eps
+ * at I_x(0.5, 1e4) near the mean (the log-beta prefactor). A null out is
+ * skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
+/* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
+ * x: selector 1 gives B(a, b), any other value I_x(a, b). */
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- Special functions: Bessel and Airy functions ---------------------- */
@@ -222,22 +241,9 @@ void TQ_Airy(double *ai, double *bi, double *aip, double *bip, double x);
  *   15 and 3.9 / 219 eps.
  * TQ_Erf, TQ_ErfC, TQ_Dawson: erf 0.7, erfc 1.9 / 245, Dawson 1.9 eps; erfc
  *   flushes to 0 below the normal range.
- * TQ_FresnelIntegrals: S(x) and C(x) (integrals of sin and cos of pi t^2/2),
- *   either pointer may be null; 1.6 and 2.7 eps where well conditioned.
- * TQ_SinI, TQ_CosI, TQ_SinhI, TQ_CoshI: Si, Ci, Shi, Chi; 1.2, 2.2, 1.8,
- *   1.1 eps where well conditioned.
- * TQ_ExpI: E_n(x) = integral from 1 of e^(-xt)/t^n; 7.5 eps; 0 above 709.78.
- * TQ_Elliptic1: K(m) when phi is NaN, else F(phi, m); 1.0 eps and 1.5 eps.
- * TQ_Elliptic2: E(m) when phi is NaN, else E(phi, m); 1.0 and 7.5 eps.
- * TQ_Elliptic1_85, TQ_Elliptic2_85: the complete integral when selector is
- *   1, else the incomplete one.
- * TQ_EllipticJ: cn, sn, dn and the amplitude am(u|m), 0 <= m <= 1, each
- *   written through its non-null pointer; 0.9, 1.6, 1.0, 2.0 eps where well
- *   conditioned. Next to m = 1 cn and dn come from sums of sech and keep
- *   their relative accuracy where they are small (cn(15 | 1 - 1e-15) to
- *   2e-15).
- * TQ_Zeta: Riemann zeta(x), -258.5 <= x (finite); 1.2 / 2.6 eps.
- * TQ_Diln: the dilogarithm Li_2(1 - x), x >= 0; 8.9 eps. */
+ * The functions below write their value through each non-null result
+ * pointer and report no code: NaN for a NaN argument or outside the domain,
+ * a signed infinity at a pole or on overflow. */
 
 void TQ_Struve(double *out, double x, double v);
 void TQ_ParabolicCylinder(double *out, double x, double v);
@@ -246,18 +252,55 @@ void TQ_KelvinK(int32_t n, double *ker, double *kei, double x);
 void TQ_Erf(double *out, double x);
 void TQ_ErfC(double *out, double x);
 void TQ_Dawson(double *out, double x);
+/* TQ_FresnelIntegrals: *s = S(x) = integral from 0 to x of sin(pi t^2/2),
+ * *c = C(x), the same with cos; odd in x, both tending to 1/2; either
+ * pointer may be null. Accuracy 1.6 and 2.7 eps where well conditioned
+ * (large x is ill conditioned: up to 2.4e4 eps of |f| there). */
 void TQ_FresnelIntegrals(double *s, double *c, double x);
+/* TQ_SinI: *out = Si(x) = integral from 0 to x of sin(t)/t; 1.2 eps. */
 void TQ_SinI(double *out, double x);
+/* TQ_CosI: *out = Ci(x) = gamma + ln x + integral from 0 to x of
+ * (cos t - 1)/t, x > 0 (-Inf at 0, NaN below); 2.2 eps where well
+ * conditioned, 75 eps next to its zeros. */
 void TQ_CosI(double *out, double x);
+/* TQ_SinhI: *out = Shi(x) = integral from 0 to x of sinh(t)/t, finite up to
+ * the true overflow near |x| = 717; 1.8 eps. */
 void TQ_SinhI(double *out, double x);
+/* TQ_CoshI: *out = Chi(x) = gamma + ln x + integral from 0 to x of
+ * (cosh t - 1)/t, x > 0; 1.1 eps where well conditioned. */
 void TQ_CoshI(double *out, double x);
+/* TQ_ExpI: *out = E_n(x) = integral from 1 to infinity of e^(-x t)/t^n,
+ * n >= 0, x >= 0 (NaN otherwise); at x = 0, +Inf for n <= 1 and 1/(n - 1)
+ * above; 0 for x above 709.78; 7.5 eps. */
 void TQ_ExpI(int32_t n, double *out, double x);
+/* TQ_Elliptic1: *out = K(m), the complete elliptic integral of the first
+ * kind of parameter m (m < 1), when phi is NaN, else the incomplete
+ * F(phi, m) = integral from 0 to phi of (1 - m sin^2 t)^(-1/2); 1.0 and
+ * 1.5 eps where well conditioned. */
 void TQ_Elliptic1(double *out, double m, double phi);
+/* TQ_Elliptic1_85: as TQ_Elliptic1 with the choice by selector: 1 gives
+ * K(m), any other value F(phi, m). */
 void TQ_Elliptic1_85(double *out, int32_t selector, double m, double phi);
+/* TQ_Elliptic2: *out = E(m), the complete integral of the second kind
+ * (m <= 1), when phi is NaN, else E(phi, m) = integral from 0 to phi of
+ * (1 - m sin^2 t)^(1/2); 1.0 and 7.5 eps. */
 void TQ_Elliptic2(double *out, double m, double phi);
+/* TQ_Elliptic2_85: as TQ_Elliptic2 with the choice by selector: 1 gives
+ * E(m), any other value E(phi, m). */
 void TQ_Elliptic2_85(double *out, int32_t selector, double m, double phi);
+/* TQ_EllipticJ: the Jacobi functions cn, sn, dn of u with parameter m,
+ * 0 <= m <= 1, each written through its non-null pointer, and the amplitude
+ * am(u | m) through am (sn = sin am, cn = cos am); NaN on a NaN argument or
+ * m outside [0, 1]. Accuracy 0.9, 1.6, 1.0 and 2.0 eps where well
+ * conditioned; next to m = 1 cn and dn come from sums of sech and keep their
+ * relative accuracy where they are small (cn(15 | 1 - 1e-15) to 2e-15). */
 void TQ_EllipticJ(double *cn, double *sn, double *dn, double *am, double u, double m);
+/* TQ_Zeta: *out = the Riemann zeta function zeta(x) (+Inf at the pole 1;
+ * the trivial zeros exact; +-Inf with the overflow hook below about -260);
+ * on [-258.5, 140] 1.2 eps where well conditioned, 2.6 eps in all. */
 void TQ_Zeta(double *out, double x);
+/* TQ_Diln: *out = the dilogarithm Li_2(1 - x) = integral from 1 to x of
+ * ln(t)/(1 - t), x >= 0 (NaN below); 8.9 eps. */
 void TQ_Diln(double *out, double x);
 /* ---- Special functions: hypergeometric and real-order modified Bessel --- */
 /* TQ_Kummer: M(a, b, x) = 1F1(a; b; x); 22 eps on the grid; NaN (with the
@@ -286,8 +329,8 @@ void TQ_Gauss_2011(double *out, double x, double a, double b, double c);
  * TDist_head, FDist_head, ChiSquare_head: the CDFs of Student's t, F and
  *   chi-square through the incomplete beta and gamma functions; 2.4e-13,
  *   4.6e-14 and 4.0e-16 relative against scipy.
- * InvTdist_head, InvFDist_head, InvChiSquare_head: quantiles by bisection to
- *   a width of 1e-4 (the result lies in [q - 1e-4, q]).
+ * InvTdist_head, InvFDist_head: quantiles by bisection to a width of 1e-4
+ *   (the result lies in [q - 1e-4, q]).
  * Contingency_head: Pearson's chi-square of a table of counts and its p
  *   value; fewer than two rows or columns: -20055, a negative dimension:
  *   -20056; 1.9e-16 relative, p to 1e-12. */
@@ -299,6 +342,11 @@ int32_t InvTdist_head(double *p, int32_t *df, double *out, int32_t *err);
 int32_t FDist_head(double *F, int32_t *df1, int32_t *df2, double *out, int32_t *err);
 int32_t InvFDist_head(double *p, int32_t *df1, int32_t *df2, double *out, int32_t *err);
 int32_t ChiSquare_head(double *x, int32_t *df, double *out, int32_t *err);
+/* InvChiSquare_head: *out = the x with P(chi^2_df <= x) = *p, by bisection
+ * to a width of 1e-4 after an upward search for the bracket; the result
+ * lies in [q - 1e-4, q] (worst 9.5e-5 below the scipy quantile). Codes in
+ * *err, also returned: 0; -20052 df < 1; -20053 p outside [0, 1]; -20104 a
+ * NaN p; *out is NaN on every non-zero code. */
 int32_t InvChiSquare_head(double *p, int32_t *df, double *out, int32_t *err);
 /* table: 2-D int32 host array (rows at byte 0, columns at byte 4). */
 int32_t Contingency_head(HostArrayHandle table, double *chi2, double *p, int32_t *err);
@@ -337,6 +385,16 @@ int32_t Anova1Way_head(HostArrayHandle y, HostArrayHandle labels, int32_t *k, do
 int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA,
                             int32_t *kB, HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err,
                             double alpha);
+/* Anova2Way_head: the older form of Anova2Way_head_2017: the same two-way
+ * analysis of y by the level arrays A and B with *r replicates per cell and
+ * *kA, *kB levels (negative: a random factor), run with significance 0; its
+ * table has the four columns SS, df, MS, F (no critical F), one row each for
+ * A, B, AB and error; *pA, *pB, *pAB are the p values of the three effects.
+ * Codes in *err as the group above (-20002 when A or B differs in length
+ * from y, -20001 when the table cannot be resized); every non-zero code
+ * empties the table and makes the p values NaN; the function returns 0.
+ * Sums of squares within 3.3e-12 relative of exact rational values, p
+ * within 2.6e-14. */
 int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
                        HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
 int32_t ANOVA3Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, HostArrayHandle C, int32_t *r,
