@@ -10,7 +10,7 @@
 //   error out-parameter       ErrorOutHead(err, policy, body)
 //                                                       0, or the host's status
 //   value (special functions) Put / PutEach             none (void)
-//   pointer-plus-status       RequireAll(code, p...)    the family's status
+//   pointer-plus-status       AllGiven(p...)            the family's status
 //
 // Bodies are lambdas `[&](Frame &f) -> errnum` that declare their outputs on
 // the frame first (f.output1D<T>, f.output2D<T>, f.scalar, f.record), then
@@ -30,7 +30,7 @@
 //     the frame ignores null scalars and records, Put and StoreIfOk skip them;
 //   - pointer-plus-status exports (whose every argument is a pointer) refuse
 //     a null argument or result pointer with their family's code before
-//     anything is computed or written (RequireAll).
+//     anything is computed or written (AllGiven).
 //
 // Per-call-site records: CallSite<Record> (boundary/callsite.h) keeps one
 // record per call site for _IDP heads (CellForm::kInstance, released by the
@@ -77,10 +77,6 @@ inline sizenum Count(int64_t c) { return static_cast<sizenum>(c); }
 // True when a count computed in 64 bits from caller-supplied counts fits the
 // int32 counts of the cores and of the host's size words.
 constexpr bool FitsCount(int64_t c) { return c >= 0 && c <= INT32_MAX; }
-
-// A double that is to become a count or index: finite and within [lo, hi]
-// (NaN fails). Convert only after this holds.
-constexpr bool InIntRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // ---------------------------------------------------------------- results out
 
@@ -142,12 +138,6 @@ inline int32_t ForwardCode(int32_t *err, int32_t code) {
 template <class... P>
 constexpr bool AllGiven(const P *...p) {
     return ((p != nullptr) && ...);
-}
-
-// Pointer-plus-status exports: `code` when any pointer is null, else 0.
-template <class... P>
-constexpr errnum RequireAll(errnum code, const P *...p) {
-    return AllGiven(p...) ? kOk : code;
 }
 
 }  // namespace kit

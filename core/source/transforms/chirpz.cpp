@@ -304,14 +304,14 @@ errnum Zoom(const FFTTable *table, const T *x, sizenum n, sizenum L, sizenum M, 
         FFTUnitRoot(p, T64, &ct, &st);
         st = -st;
         double c = 1.0, sn = 0.0;
-        for (ptrdiff_t k = 0; k < count; ++k) {
+        ptrdiff_t b = k0 % M;  // bin (k + k0) mod M, advanced with k
+        for (ptrdiff_t k = 0; k < count; ++k, b = (b + 1 == M) ? 0 : b + 1) {
             if (k % kAnchor == 0) {
                 int64_t e = ((r + k) % T64) * p % T64;
                 if (e < 0) e += T64;
                 FFTUnitRoot(e, T64, &c, &sn);
                 sn = -sn;
             }
-            const ptrdiff_t b = (k + k0) % M;
             complexnum Sb;
             if constexpr (kComplex)
                 Sb = complexnum{S[b], S[M + b]};

@@ -9,18 +9,7 @@
 
 namespace conv_detail {
 
-// One FFT table reference for the length of a call, given back at scope end.
-class TableRef {
-public:
-    explicit TableRef(int32_t n) : t_(CreateFFTTable(n)) {}
-    ~TableRef() { DestroyFFTTable(t_); }
-    TableRef(const TableRef &) = delete;
-    TableRef &operator=(const TableRef &) = delete;
-    const FFTTable *get() const { return t_; }
-
-private:
-    FFTTable *t_;
-};
+using TableRef = FFTTableRef;
 
 // Complex product a * b (the same arithmetic as CxMul).
 inline complexnum Mul(complexnum a, complexnum b) {

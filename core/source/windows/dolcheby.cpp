@@ -17,12 +17,6 @@ constexpr double kPi = 3.141592653589793;
 
 double ArcCosh(double x) { return std::log(x + std::sqrt(x * x - 1.0)); }
 
-// Owns an FFT table reference for the length of one call.
-struct TableRef {
-    FFTTable *t = nullptr;
-    ~TableRef() { DestroyFFTTable(t); }
-};
-
 template <class T>
 errnum DolChebyWin(T *x, sizenum n, intnum symmetric, double ratio) {
     if (n < 1) return kErrEmptyInput;
@@ -64,9 +58,8 @@ errnum DolChebyWindow(floatnum *w, floatnum *maximum, sizenum m, floatnum r) {
     if (L > INT32_MAX) return kErrNoMemory;
     Scratch<double> buf;
     if (buf.alloc(2 * L) != kOk) return kErrNoMemory;
-    TableRef table;
-    table.t = CreateFFTTable(static_cast<int32_t>(L));
-    if (table.t == nullptr) return kErrNoMemory;
+    const FFTTableRef table(static_cast<int32_t>(L));
+    if (table.get() == nullptr) return kErrNoMemory;
     double *spec = buf.get();
     double *out = spec + L;
     // x0 = 1 + delta lies within (acosh r)^2 / (2 (m-1)^2) of 1, so the
@@ -92,7 +85,7 @@ errnum DolChebyWindow(floatnum *w, floatnum *maximum, sizenum m, floatnum r) {
         }
     }
     // Half-complex spectrum: real parts at 0 .. L/2, imaginary parts zero.
-    const errnum rc = zmReInvFFT(table.t, spec, out, 1, 1, static_cast<int32_t>(L));
+    const errnum rc = zmReInvFFT(table.get(), spec, out, 1, 1, static_cast<int32_t>(L));
     if (rc != kOk) return rc;
     // Sample k lies at distance t = k - (m-1)/2 from the centre: position
     // |t| (odd m) or |2t| (even m) of the transform.
