@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "ref_timedomain.inc"
@@ -52,7 +53,9 @@ TEST(SavitzkyGolay, MatchesExactLeastSquaresForWideFrames) {
             EXPECT_NEAR(C[k], r.edge[k], 1e-12);
         }
     }
-    RecordProperty("worst_kernel_error", std::to_string(worst));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", worst);
+    RecordProperty("worst_kernel_error", text);
 }
 
 TEST(SavitzkyGolay, ClassicKernelAndPolynomialReproduction) {

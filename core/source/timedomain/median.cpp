@@ -45,6 +45,48 @@ struct Fenwick {
     }
 };
 
+// Windows of at most kSmall values are kept sorted (NaN first) in a small
+// array and updated by one removal and one insertion per output.
+constexpr int64_t kSmall = 32;
+
+void SmallWindowMedian(const double *x, int64_t n, int64_t L, int64_t R, double *out) {
+    const int64_t m = L + R + 1;
+    double win[kSmall];
+    double ring[kSmall];  // originals of x[i - L - 1 .. i - 1] when out is x
+    auto sample = [&](int64_t j) { return j >= 0 && j < n ? x[j] : 0.0; };
+    for (int64_t j = 0; j < m; ++j) {
+        const double v = sample(j - L);
+        int64_t k = j;
+        // Insertion keeping NaN first: stop at a NaN or a value not above v.
+        if (std::isnan(v)) {
+            for (; k > 0; --k) win[k] = win[k - 1];
+        } else {
+            for (; k > 0 && !std::isnan(win[k - 1]) && win[k - 1] > v; --k) win[k] = win[k - 1];
+        }
+        win[k] = v;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            const int64_t g = i - 1 - L;
+            const double gone = g >= 0 ? ring[g % kSmall] : 0.0;
+            int64_t k = 0;
+            if (!std::isnan(gone))
+                while (std::isnan(win[k]) || win[k] != gone) ++k;
+            for (; k < m - 1; ++k) win[k] = win[k + 1];
+            const double v = sample(i + R);
+            k = m - 1;
+            if (std::isnan(v)) {
+                for (; k > 0; --k) win[k] = win[k - 1];
+            } else {
+                for (; k > 0 && !std::isnan(win[k - 1]) && win[k - 1] > v; --k) win[k] = win[k - 1];
+            }
+            win[k] = v;
+        }
+        ring[i % kSmall] = x[i];
+        out[i] = (m % 2 == 1) ? win[m / 2] : 0.5 * (win[m / 2 - 1] + win[m / 2]);
+    }
+}
+
 }  // namespace
 
 errnum zmMedianFilter(const double *x, sizenum n, sizenum left, sizenum right, double *out) {
@@ -56,9 +98,13 @@ errnum zmMedianFilter(const double *x, sizenum n, sizenum left, sizenum right, d
         return kOk;
     }
     const int64_t N = n, L = left, R = right, m = L + R + 1;
+    if (m <= kSmall) {
+        SmallWindowMedian(x, N, L, R, out);
+        return kOk;
+    }
     // Outputs are made in stretches of S; a stretch's windows reach at most
     // S + L + R samples (fewer than n), plus the slot of the outside zeros.
-    const int64_t S = std::min<int64_t>(N, std::max<int64_t>(m, 1024));
+    const int64_t S = std::min<int64_t>(N, std::max<int64_t>(2 * m, 256));
     const int64_t D = std::min<int64_t>(N, S + L + R) + 1;
     // In place, the originals a later stretch still reads (up to L before
     // its start) are kept in a ring of the last min(L, n) + S inputs.
