@@ -2066,9 +2066,10 @@ typedef struct PeakDStateRecord {
  * than w; -20064 no cluster, record or state; the host's status when an
  * output resize fails (a positive status becomes -20001). On every error:
  * outputs and state emptied, record zeroed; count is written only when
- * detection succeeded. Measured: vertex positions of exact parabolas to
- * 1e-12 samples; on smooth peaks (Gaussian, sigma 12) within 2e-3 samples
- * of the quadratic fit centred on scipy.signal.find_peaks' peaks. */
+ * detection succeeded. Measured: vertices of exact parabolas to 1e-9
+ * samples (w 5, 7, 11); on Gaussian peaks (sigma 12, w 9) location,
+ * amplitude and second derivative equal, to 1e-9, the least-squares
+ * parabola over the w samples centred on scipy.signal.find_peaks' peaks. */
 int32_t PeakD2014(HostArrayHandle extra, PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state,
                   int32_t *err, int32_t mode);
 /* PeakD2010: PeakD2014 without extra samples (its mode 2 has no data: an
@@ -2120,8 +2121,9 @@ int32_t Triggerh_86(HostArrayHandle record, HostArrayHandle level, HostArrayHand
  * 0, 3) or x[-2], x[-1] (method 1); final = x[n] (0, 2) or x[n], x[n+1]
  * (1). Codes in order: -20003 empty x; -20016 dt <= 0 (NaN passes); -20006
  * method 1 with fewer than 2 initial or final values; -20003 a missing
- * boundary value; -20061 method outside 0..3. x emptied on error. Exact to
- * rounding (equals numpy.gradient in the interior). */
+ * boundary value; -20061 method outside 0..3. x emptied on error. Equals
+ * numpy.gradient (interior) and numpy.diff to 1e-12; method 1 exact for
+ * cubics. Block splits with neighbouring boundary values equal one call. */
 int32_t Derivative85(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, double *dt, int32_t method);
 /* Derivative: method 0 with scalar boundary values; *err: -20016 dt <= 0
  * (before -20003 empty x); result 0. */
@@ -2134,8 +2136,8 @@ int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt
  * 3; x[n] for 1, 2; x[n], x[n+1] for 3). Codes in order: -20016 dt <= 0;
  * -20003 empty x; -20061 method outside 0..5; -20003 a missing boundary
  * value (methods 0, 1, 2); -20006 fewer than 2 where two are needed. x
- * emptied on error. Method 0 equals scipy cumulative_trapezoid to 1e-15
- * relative. */
+ * emptied on error. Block splits with neighbouring samples as boundary
+ * values continue the integral to 1e-12. */
 int32_t Integral90(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, int32_t method, double dt);
 /* Integral: method 1 with scalar boundary values; *err: -20003 empty x,
  * else -20016 dt <= 0; result 0. */
@@ -2145,8 +2147,10 @@ int32_t Integral(HostArrayHandle x, double *initial, double *final, double *dt, 
  * right rectangle, the first outputs from the rule's start formulas.
  * Codes: -20016 dt <= 0; -20003 empty x; -20008 fewer than method + 2
  * samples (2 for methods 4, 5); -20061 method outside 0..5. x emptied on
- * error. Method 1 at even k equals scipy.integrate.simpson over x[0..k] to
- * 1e-14 relative. */
+ * error. Method 0 equals scipy cumulative_trapezoid and method 1 at even k
+ * scipy.integrate.simpson over x[0..k], both to 1e-13 absolute on
+ * integrals of order 1; each rule with its start terms is exact for
+ * polynomials of degree 1, 2, 3, 4 (methods 0..3). */
 int32_t Integral_2017(HostArrayHandle x, int32_t method, double dt);
 /* PulseParameters: top and base (centres of the fullest histogram bins of
  * the upper and lower half, 101 bins over [min, max]), amplitude = top -
@@ -2180,9 +2184,12 @@ int32_t unWrap(HostArrayHandle x, int32_t *err);
  * -20037 d >= F; -20002 W neither empty nor of F values; -20008 F > n
  * (filter); the host's status for a refused resize; -20033 even F; -20068
  * a non-finite weight; -20041 singular weighted system; -20001 memory.
- * Every error empties the outputs. Measured: kernels equal scipy 1.10
- * savgol_coeffs to 1e-12 for F <= 21, and a 50-digit mpmath least-squares
- * solution to 1e-12 absolute for F 5..201, d 1..6. */
+ * Every error empties the outputs. Measured against a 50-digit mpmath
+ * least-squares solution for F 5..201, d 1..6: kernel rows within 1.6e-15,
+ * edge rows within 1e-12; against scipy 1.10 (savgol_coeffs, savgol_filter
+ * mode 'interp', F <= 21) within 1e-12 plus scipy's own error (1.9e-11 at
+ * F 21, d 6; scipy is off by 1.9e-8 at F 101, d 6). Order 0 is refused
+ * (-20063) where scipy allows it. */
 int32_t SavitzkyGolayFiltH(HostArrayHandle x, int32_t order, int32_t frame, HostArrayHandle w, HostArrayHandle out);
 int32_t SavitzkyGolayCoefH(int32_t order, int32_t frame, HostArrayHandle w, int32_t coefficients, HostArrayHandle C,
                            HostArrayHandle A);
@@ -2193,7 +2200,8 @@ int32_t SavitzkyGolayCoefH(int32_t order, int32_t frame, HostArrayHandle w, int3
  * -20008 R >= n (n > 0); -20001 memory; x emptied on error, the code
  * returned. MedianFilterQRB: L = R = *rank; the code goes to *err, x
  * emptied on error, result 0. Exact: equals scipy.signal.medfilt for odd
- * symmetric windows. */
+ * symmetric windows and a brute-force sorted window (NaN first) for any
+ * L, R. 10^6 samples, window 1001: about 0.3 us per sample. */
 int32_t MedianFilter81_H(HostArrayHandle x, int32_t left, int32_t right);
 int32_t MedianFilterQRB(HostArrayHandle x, int32_t *rank, int32_t *err);
 

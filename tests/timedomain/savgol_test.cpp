@@ -38,9 +38,10 @@ TEST(SavitzkyGolay, MatchesScipyForSmallFrames) {
     }
 }
 
-// Frames 5..201, orders 1..6: kernel row and edge row to 1e-12 absolute
-// against the exact least-squares solution (scipy itself is off by 8e-7 at
-// frame 201, order 6).
+// Frames 5..201, orders 1..6 against the exact least-squares solution:
+// kernel row to 1e-13 (measured 1.6e-15), edge row to 1e-12 absolute
+// (scipy itself is off by 1.9e-8 at frame 101, order 6, and 8e-7 at frame
+// 201, order 6).
 TEST(SavitzkyGolay, MatchesExactLeastSquaresForWideFrames) {
     double worst = 0;
     for (const auto &r : kSavGolExact) {
@@ -49,7 +50,7 @@ TEST(SavitzkyGolay, MatchesExactLeastSquaresForWideFrames) {
         const int h = r.frame / 2;
         for (int k = 0; k < r.frame; ++k) {
             worst = std::fmax(worst, std::fabs(C[h * r.frame + k] - r.kernel[k]));
-            EXPECT_NEAR(C[h * r.frame + k], r.kernel[k], 1e-12);
+            EXPECT_NEAR(C[h * r.frame + k], r.kernel[k], 1e-13);
             EXPECT_NEAR(C[k], r.edge[k], 1e-12);
         }
     }

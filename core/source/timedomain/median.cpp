@@ -49,22 +49,22 @@ struct Fenwick {
 // array and updated by one removal and one insertion per output.
 constexpr int64_t kSmall = 32;
 
+// Inserts v into the sorted win[0..k-1] (NaN first), making k + 1 values.
+void InsertSorted(double *win, int64_t k, double v) {
+    if (std::isnan(v)) {
+        for (; k > 0; --k) win[k] = win[k - 1];
+    } else {
+        for (; k > 0 && !std::isnan(win[k - 1]) && win[k - 1] > v; --k) win[k] = win[k - 1];
+    }
+    win[k] = v;
+}
+
 void SmallWindowMedian(const double *x, int64_t n, int64_t L, int64_t R, double *out) {
     const int64_t m = L + R + 1;
     double win[kSmall];
     double ring[kSmall];  // originals of x[i - L - 1 .. i - 1] when out is x
     auto sample = [&](int64_t j) { return j >= 0 && j < n ? x[j] : 0.0; };
-    for (int64_t j = 0; j < m; ++j) {
-        const double v = sample(j - L);
-        int64_t k = j;
-        // Insertion keeping NaN first: stop at a NaN or a value not above v.
-        if (std::isnan(v)) {
-            for (; k > 0; --k) win[k] = win[k - 1];
-        } else {
-            for (; k > 0 && !std::isnan(win[k - 1]) && win[k - 1] > v; --k) win[k] = win[k - 1];
-        }
-        win[k] = v;
-    }
+    for (int64_t j = 0; j < m; ++j) InsertSorted(win, j, sample(j - L));
     for (int64_t i = 0; i < n; ++i) {
         if (i > 0) {
             const int64_t g = i - 1 - L;
@@ -73,14 +73,7 @@ void SmallWindowMedian(const double *x, int64_t n, int64_t L, int64_t R, double 
             if (!std::isnan(gone))
                 while (std::isnan(win[k]) || win[k] != gone) ++k;
             for (; k < m - 1; ++k) win[k] = win[k + 1];
-            const double v = sample(i + R);
-            k = m - 1;
-            if (std::isnan(v)) {
-                for (; k > 0; --k) win[k] = win[k - 1];
-            } else {
-                for (; k > 0 && !std::isnan(win[k - 1]) && win[k - 1] > v; --k) win[k] = win[k - 1];
-            }
-            win[k] = v;
+            InsertSorted(win, m - 1, sample(i + R));
         }
         ring[i % kSmall] = x[i];
         out[i] = (m % 2 == 1) ? win[m / 2] : 0.5 * (win[m / 2 - 1] + win[m / 2]);
