@@ -239,6 +239,15 @@ TEST(PeakHeads, FailureSweeps) {
             return rc;
         },
         [&](int64_t, int32_t rc) { EXPECT_EQ(rc, kErrNoMemory); });
+    // Mode 2 also copies the extra samples first.
+    HostArray extra = HostArray::Of(x);
+    testhost::SweepAllocFailures(
+        [&] {
+            Stream s;
+            s.mode = 2;
+            return s.Call({}, 5u, extra);
+        },
+        [&](int64_t, int32_t rc) { EXPECT_EQ(rc, kErrNoMemory); });
 }
 
 TEST(PeakDetectorHead, RunsCodesAndSweep) {
