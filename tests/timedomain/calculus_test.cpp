@@ -19,6 +19,7 @@ TEST(Derivative, MatchesNumpy) {
     std::vector<double> y(N - 2);
     ASSERT_EQ(zmDerivative(X.data() + 1, N - 2, &X[0], &X[N - 1], 0, y.data(), kCalcDt), 0);
     for (int k = 0; k < N - 2; ++k) EXPECT_NEAR(y[k], kGradient[k + 1], 1e-12);
+    y.resize(N - 1);
     ASSERT_EQ(zmDerivative(X.data(), N - 1, nullptr, &X[N - 1], 2, y.data(), kCalcDt), 0);
     for (int k = 0; k < N - 1; ++k) EXPECT_NEAR(y[k], kDiff[k], 1e-12);
     ASSERT_EQ(zmDerivative(X.data() + 1, N - 1, &X[0], nullptr, 3, y.data(), kCalcDt), 0);
