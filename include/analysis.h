@@ -1735,10 +1735,14 @@ int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle pr
  * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
  * coefficients zero, or a constant; -20062 more than limit failed trials in
  * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
- * derivative. Every failure empties the array.
- * Accuracy (limit 100, against mpmath.polyroots at 50 digits, errors divided
- * by the root's condition number times 2^-53): Wilkinson 10 and 20, T_30,
- * random complex degree 12: at most 1e3 (roots are not polished). */
+ * derivative. Every failure empties the array. Each root is then polished
+ * by Newton steps on the undeflated polynomial (a step kept only while |P|
+ * falls and the root stays within half the distance to its nearest
+ * neighbour).
+ * Accuracy (limit 100, against mpmath.polyroots at 60 digits, errors divided
+ * by the root's condition number times 2^-53): Wilkinson 10 / 20 0.23 /
+ * 0.25, T_30 0.43, random complex degree 12 2.0 (numpy.roots on the same
+ * coefficients: 0.81 / 0.64, 1.6e3, 35). */
 int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *err);
 
 /* PolyRootsNtBst_head: refines real roots from real guesses by Newton's
