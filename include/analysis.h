@@ -193,9 +193,10 @@ void TQ_Fact(int32_t n, double *out);
 /* TQ_Beta: *out = B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) when x is NaN,
  * else the regularised incomplete beta I_x(a, b) for a, b > 0 and
  * 0 <= x <= 1 (NaN outside the domain); no code. Accuracy: B 0.5 eps; I_x
- * within 100 eps of |f| times its condition over the grid, except 851 eps
- * at I_x(0.5, 1e4) near the mean (the log-beta prefactor). A null out is
- * skipped. */
+ * within 1.8 eps of |f| times its condition over the grid (a, b from 0.2 to
+ * 1e5), 1.3 eps near the mean for a from 2e3 to 3e4; with a below 10, b
+ * from 1e3 to 1e5 and x above (a + 1)/(a + b + 2), up to 1.9e-12 (8.6e3
+ * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
  * x: selector 1 gives B(a, b), any other value I_x(a, b). */
@@ -219,9 +220,9 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
  *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
  * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
  *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
- *   Below x = -100 the error relative to the envelope grows with the phase
- *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
- *   x = -2000. */
+ *   Below x = -100 (1000 random points down to -2000) 1.9 eps of the
+ *   envelope: the phase (2/3)|x|^(3/2) is formed and reduced by 2 pi in
+ *   double-double. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
