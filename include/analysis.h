@@ -376,7 +376,9 @@ typedef struct AnovaTable {
  * observation count is not the product of levels and replicates, -20047 an
  * unbalanced cell, -20048 one replicate with a random factor, -20105 alpha
  * outside [0, 1], -20166 fewer than two replicates (three-way), -20001 no
- * memory. Sums of squares within 3.3e-12 relative of exact rational values
+ * memory. Sums of squares (each effect a sum of squared deviations of means,
+ * the error the squared deviations from the cell means) within 1.8e-15
+ * relative of exact rational values
  * (1e8-offset sets included), p within 2.6e-14. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
@@ -394,7 +396,7 @@ int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandl
  * Codes in *err as the group above (-20002 when A or B differs in length
  * from y, -20001 when the table cannot be resized); every non-zero code
  * empties the table and makes the p values NaN; the function returns 0.
- * Sums of squares within 3.3e-12 relative of exact rational values, p
+ * Sums of squares within 1.8e-15 relative of exact rational values, p
  * within 2.6e-14. */
 int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
                        HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
