@@ -53,12 +53,12 @@ Qz<T> RunQz(const Mat<T> &A, const Mat<T> &B, intnum qLayout, intnum schurForm, 
     r.alpha.resize(n);
     r.beta.resize(n);
     if constexpr (std::is_same_v<T, double>) {
-        r.rc = zmTmiQZ(A.v.data(), B.v.data(), n, qLayout, schurForm, ordering, 0, r.S.data(), r.T_.data(),
-                       r.Q.data(), r.Z.data(), r.alpha.data(), r.beta.data(), vectors ? r.vr.data() : nullptr,
+        r.rc = zmTmiQZ(A.v.data(), B.v.data(), n, qLayout, schurForm, ordering, 0, r.S.data(), r.T_.data(), r.Q.data(),
+                       r.Z.data(), r.alpha.data(), r.beta.data(), vectors ? r.vr.data() : nullptr,
                        vectors ? r.vl.data() : nullptr);
     } else {
-        r.rc = zmCxTmiQZ(A.v.data(), B.v.data(), n, qLayout, schurForm, ordering, r.S.data(), r.T_.data(),
-                         r.Q.data(), r.Z.data(), r.alpha.data(), r.beta.data(), vectors ? r.vr.data() : nullptr,
+        r.rc = zmCxTmiQZ(A.v.data(), B.v.data(), n, qLayout, schurForm, ordering, r.S.data(), r.T_.data(), r.Q.data(),
+                         r.Z.data(), r.alpha.data(), r.beta.data(), vectors ? r.vr.data() : nullptr,
                          vectors ? r.vl.data() : nullptr);
     }
     return r;
@@ -88,7 +88,8 @@ std::vector<cd> Vector(const Qz<complexnum> &r, int64_t k) {
     return v;
 }
 
-// max over k of |beta A v - alpha B v| / (max|alpha|,|beta|) |(A, B)| |v| n eps).
+// max over k of |beta A v - alpha B v| / (max|alpha|,|beta|) |(A, B)| |v| n
+// eps).
 template <class T>
 double EigenResidual(const Mat<T> &A, const Mat<T> &B, const Qz<T> &r) {
     const int64_t n = A.r;
@@ -119,13 +120,17 @@ void CheckFactorisation(const Mat<T> &A, const Mat<T> &B, const Qz<T> &r, bool h
     for (int64_t i = 0; i < n; ++i)
         for (int64_t j = 0; j < i; ++j) {
             EXPECT_EQ(lt::Abs(r.T_(i, j)), 0.0) << i << "," << j;
-            if (j < i - 1 || (!hessenberg && !std::is_same_v<T, double>)) EXPECT_EQ(lt::Abs(r.S(i, j)), 0.0);
+            if (j < i - 1 || (!hessenberg && !std::is_same_v<T, double>)) {
+                EXPECT_EQ(lt::Abs(r.S(i, j)), 0.0);
+            }
         }
     if constexpr (std::is_same_v<T, double>) {
         // Quasi-triangular: a subdiagonal entry only inside a conjugate pair.
         if (!hessenberg)
             for (int64_t i = 1; i < n; ++i)
-                if (r.S(i, i - 1) != 0.0) EXPECT_NE(r.alpha[i].im, 0.0) << i;
+                if (r.S(i, i - 1) != 0.0) {
+                    EXPECT_NE(r.alpha[i].im, 0.0) << i;
+                }
     }
 }
 
@@ -193,7 +198,8 @@ TEST(QZ, EigenvaluesAgainstScipy) {
             const Qz<complexnum> r = RunQz(A, B, 1, 1, 0, true);
             ASSERT_EQ(r.rc, 0);
             EXPECT_LT(EigenResidual(A, B, r), lt::kResidualBound);
-            for (int64_t k = 0; k < n; ++k) std::abs(C(r.beta[k])) == 0.0 ? (void)++infinite : got.push_back(Lambda(r, k));
+            for (int64_t k = 0; k < n; ++k)
+                std::abs(C(r.beta[k])) == 0.0 ? (void)++infinite : got.push_back(Lambda(r, k));
         }
         EXPECT_EQ(infinite, ref.infinite);
         std::vector<cd> want;
@@ -242,9 +248,9 @@ TEST(QZ, SpecialPencilsAndCodes) {
     EXPECT_EQ(RunQz(bad, I3, 1, 1, 0, false).rc, kErrInfOrNaN);
     complexnum alpha[1];
     double beta[1];
-    EXPECT_EQ(zmTmiQZ(nullptr, nullptr, 0, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, alpha, beta, nullptr,
-                      nullptr),
-              kErrEmptyInput);
+    EXPECT_EQ(
+        zmTmiQZ(nullptr, nullptr, 0, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, alpha, beta, nullptr, nullptr),
+        kErrEmptyInput);
     EXPECT_EQ(zmGenEigenEx(I3.v.data(), bad.v.data(), 3, alpha, beta, nullptr, nullptr), kErrInfOrNaN);
 }
 
@@ -280,10 +286,10 @@ TEST(QZ, OutOfOrderTable) {
         bool want;
     };
     const Case cases[] = {
-        {1, 2, 1, 1, 1, true},   {1, 1, 2, 1, 1, false},  {1, 2, 1, -1, 1, false}, {1, -2, 1, -1, 1, true},
-        {1, 1, 5, 0, 1, true},   {1, 1, 5, 1, 0, false},  {1, 0, 0, 0, 0, false},  {2, 1, 2, 1, 1, true},
-        {2, 5, 1, 1, 0, true},   {2, 5, 1, 0, 1, false},  {3, 2, 1, -1, 1, true},  {4, 1, 2, -1, 1, true},
-        {0, 2, 1, 1, 1, false},  {7, 2, 1, 1, 1, false},
+        {1, 2, 1, 1, 1, true},  {1, 1, 2, 1, 1, false}, {1, 2, 1, -1, 1, false}, {1, -2, 1, -1, 1, true},
+        {1, 1, 5, 0, 1, true},  {1, 1, 5, 1, 0, false}, {1, 0, 0, 0, 0, false},  {2, 1, 2, 1, 1, true},
+        {2, 5, 1, 1, 0, true},  {2, 5, 1, 0, 1, false}, {3, 2, 1, -1, 1, true},  {4, 1, 2, -1, 1, true},
+        {0, 2, 1, 1, 1, false}, {7, 2, 1, 1, 1, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GenEigenvalueOutOfOrder(c.ordering, c.x1, c.x2, c.b1, c.b2), c.want)
@@ -348,7 +354,9 @@ void CheckGsvd(const Mat<T> &A, const Mat<T> &B, intnum full) {
 
 template <class T>
 void GsvdShapes() {
-    struct Shape { int64_t m, p, n; };
+    struct Shape {
+        int64_t m, p, n;
+    };
     for (const Shape s : {Shape{5, 4, 3}, Shape{3, 4, 5}, Shape{2, 6, 4}, Shape{6, 2, 4}, Shape{1, 1, 3}})
         for (intnum full : {0, 1}) {
             SCOPED_TRACE(testing::Message() << s.m << " " << s.p << " " << s.n << " full " << full);

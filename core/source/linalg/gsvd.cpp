@@ -14,8 +14,8 @@ using la::Aligned;
 using I = lapack_int;
 using la::kOpt;
 
-errnum Ggsvd3(char ju, char jv, char jq, I m, I n, I p, I *K, I *L, double *a, double *b, double *alpha,
-              double *beta, double *u, double *v, double *q, I *iwork, Aligned<double> &work) {
+errnum Ggsvd3(char ju, char jv, char jq, I m, I n, I p, I *K, I *L, double *a, double *b, double *alpha, double *beta,
+              double *u, double *v, double *q, I *iwork, Aligned<double> &work) {
     return la::Queried(work, kErrNoConvergence, [&](double *w, I lwork, I *info) {
         dggsvd3_(&ju, &jv, &jq, &m, &n, &p, K, L, a, &m, b, &p, alpha, beta, u, &m, v, &p, q, &n, w, &lwork, iwork,
                  info, kOpt, kOpt, kOpt);
@@ -57,8 +57,8 @@ errnum Gsvd(const T *A, const T *B, sizenum m, sizenum p, sizenum n, intnum full
     la::ToColumnMajor(B, p, n, n, b.get(), p);
     double *alpha = ab.get(), *beta = alpha + n;
     I K = 0, L = 0;
-    errnum rc = Ggsvd3(U != nullptr ? 'U' : 'N', V != nullptr ? 'V' : 'N', Q != nullptr ? 'Q' : 'N', m, n, p, &K,
-                       &L, a.get(), b.get(), alpha, beta, u0.get(), v0.get(), q0.get(), iwork.get(), work);
+    errnum rc = Ggsvd3(U != nullptr ? 'U' : 'N', V != nullptr ? 'V' : 'N', Q != nullptr ? 'Q' : 'N', m, n, p, &K, &L,
+                       a.get(), b.get(), alpha, beta, u0.get(), v0.get(), q0.get(), iwork.get(), work);
     if (rc != kOk) return rc;
     const int64_t kA = full != 0 ? m : (m < n ? m : n), kB = full != 0 ? p : (p < n ? p : n);
     const int64_t r = int64_t{K} + L;
@@ -104,7 +104,7 @@ errnum zmGSVD(const floatnum *A, const floatnum *B, sizenum m, sizenum p, sizenu
               floatnum *U, floatnum *V, floatnum *Q, floatnum *C, floatnum *S) {
     return Gsvd(A, B, m, p, n, full, sigma, U, V, Q, C, S);
 }
-errnum zmCxGSVD(const complexnum *A, const complexnum *B, sizenum m, sizenum p, sizenum n, intnum full,
-                floatnum *sigma, complexnum *U, complexnum *V, complexnum *Q, floatnum *C, floatnum *S) {
+errnum zmCxGSVD(const complexnum *A, const complexnum *B, sizenum m, sizenum p, sizenum n, intnum full, floatnum *sigma,
+                complexnum *U, complexnum *V, complexnum *Q, floatnum *C, floatnum *S) {
     return Gsvd(A, B, m, p, n, full, sigma, U, V, Q, C, S);
 }

@@ -20,5 +20,5 @@
 
 errnum zmGSVD(const floatnum *A, const floatnum *B, sizenum m, sizenum p, sizenum n, intnum full, floatnum *sigma,
               floatnum *U, floatnum *V, floatnum *Q, floatnum *C, floatnum *S);
-errnum zmCxGSVD(const complexnum *A, const complexnum *B, sizenum m, sizenum p, sizenum n, intnum full,
-                floatnum *sigma, complexnum *U, complexnum *V, complexnum *Q, floatnum *C, floatnum *S);
+errnum zmCxGSVD(const complexnum *A, const complexnum *B, sizenum m, sizenum p, sizenum n, intnum full, floatnum *sigma,
+                complexnum *U, complexnum *V, complexnum *Q, floatnum *C, floatnum *S);

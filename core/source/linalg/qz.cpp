@@ -23,8 +23,8 @@ using la::kOpt;
 // Q' read row-major is Q^T; with qLayout 0 it is written as it lies
 // (conjugated for complex data, giving Q^H).
 template <class T>
-void WriteForm(int64_t n, intnum qLayout, const T *H, const T *Tm, const T *Q, const T *Z, T *aOut, T *bOut,
-               T *qOut, T *zOut) {
+void WriteForm(int64_t n, intnum qLayout, const T *H, const T *Tm, const T *Q, const T *Z, T *aOut, T *bOut, T *qOut,
+               T *zOut) {
     if (qOut != nullptr) {
         if (qLayout == 0) {
             for (int64_t i = 0; i < n * n; ++i) qOut[i] = la::Conj(Q[i]);
@@ -68,29 +68,27 @@ errnum Reduce(const T *A, const T *B, I n, T *H, T *Tm, T *Q) {
 // Hessenberg-triangular reduction in place; Q' is updated, Z' initialised.
 errnum Gghrd(I n, double *H, double *Tm, double *Q, double *Z) {
     const I one = 1;
-    return la::Lapack(kErrInternal, [&](I *info) {
-        dgghrd_("V", "I", &n, &one, &n, H, &n, Tm, &n, Q, &n, Z, &n, info, kOpt, kOpt);
-    });
+    return la::Lapack(kErrInternal,
+                      [&](I *info) { dgghrd_("V", "I", &n, &one, &n, H, &n, Tm, &n, Q, &n, Z, &n, info, kOpt, kOpt); });
 }
 errnum Gghrd(I n, complexnum *H, complexnum *Tm, complexnum *Q, complexnum *Z) {
     const I one = 1;
-    return la::Lapack(kErrInternal, [&](I *info) {
-        zgghrd_("V", "I", &n, &one, &n, H, &n, Tm, &n, Q, &n, Z, &n, info, kOpt, kOpt);
-    });
+    return la::Lapack(kErrInternal,
+                      [&](I *info) { zgghrd_("V", "I", &n, &one, &n, H, &n, Tm, &n, Q, &n, Z, &n, info, kOpt, kOpt); });
 }
 
 // The QZ iteration to the Schur pair with the eigenvalues; a failed
 // workspace query is -20999, no convergence -20062.
-errnum HgeqzReal(I n, char compq, char compz, double *H, double *Tm, double *ar, double *ai, double *beta,
-                 double *Q, double *Z, Aligned<double> &work) {
+errnum HgeqzReal(I n, char compq, char compz, double *H, double *Tm, double *ar, double *ai, double *beta, double *Q,
+                 double *Z, Aligned<double> &work) {
     const I one = 1;
     return la::Queried(work, kErrNoConvergence, [&](double *w, I lwork, I *info) {
         dhgeqz_("S", &compq, &compz, &n, &one, &n, H, &n, Tm, &n, ar, ai, beta, Q, &n, Z, &n, w, &lwork, info, kOpt,
                 kOpt, kOpt);
     });
 }
-errnum HgeqzComplex(I n, char compq, char compz, complexnum *H, complexnum *Tm, complexnum *alpha,
-                    complexnum *beta, complexnum *Q, complexnum *Z, double *rwork, Aligned<complexnum> &work) {
+errnum HgeqzComplex(I n, char compq, char compz, complexnum *H, complexnum *Tm, complexnum *alpha, complexnum *beta,
+                    complexnum *Q, complexnum *Z, double *rwork, Aligned<complexnum> &work) {
     const I one = 1;
     return la::Queried(work, kErrNoConvergence, [&](complexnum *w, I lwork, I *info) {
         zhgeqz_("S", &compq, &compz, &n, &one, &n, H, &n, Tm, &n, alpha, beta, Q, &n, Z, &n, w, &lwork, rwork, info,
@@ -107,8 +105,8 @@ errnum SwapCode(I info) {
 // Bubble sort of the real Schur form's diagonal blocks (1 x 1 real
 // eigenvalues, 2 x 2 conjugate pairs). The keys travel with their blocks;
 // the eigenvalues are recomputed from the sorted form afterwards.
-errnum SortReal(I n, intnum ordering, double *S, double *Tm, double *Q, double *Z, double *ar, double *ai,
-                double *beta, bool wantq, bool wantz, bool *singular) {
+errnum SortReal(I n, intnum ordering, double *S, double *Tm, double *Q, double *Z, double *ar, double *ai, double *beta,
+                bool wantq, bool wantz, bool *singular) {
     *singular = false;
     Scratch<double> key;
     Scratch<int32_t> kind;  // 1 real, 2 first of a pair, 0 second of a pair
@@ -232,8 +230,8 @@ bool ComplexOutOfOrder(intnum ordering, double x1, double d1, double x2, double 
 }
 
 // Bubble sort of the complex Schur form's diagonal entries.
-errnum SortComplex(I n, intnum ordering, complexnum *S, complexnum *Tm, complexnum *Q, complexnum *Z,
-                   complexnum *alpha, complexnum *beta, bool wantq, bool wantz, bool *singular) {
+errnum SortComplex(I n, intnum ordering, complexnum *S, complexnum *Tm, complexnum *Q, complexnum *Z, complexnum *alpha,
+                   complexnum *beta, bool wantq, bool wantz, bool *singular) {
     *singular = false;
     Scratch<double> x, d;
     if (x.alloc(n) != kOk || d.alloc(n) != kOk) return kErrNoMemory;
@@ -329,8 +327,8 @@ errnum zmTmiQZ(const floatnum *A, const floatnum *B, sizenum n, intnum qLayout, 
         la::ToColumnMajor(B, n, n, n, Tm.get(), n);
         I sdim = 0;
         rc = la::Queried(work, kErrNoConvergence, [&](double *w, I lwork, I *info) {
-            dgges_(&compq, &compz, "N", nullptr, &N, H.get(), &N, Tm.get(), &N, &sdim, ar, ai, beta, Q.get(), &N, Z,
-                   &N, w, &lwork, nullptr, info, kOpt, kOpt, kOpt);
+            dgges_(&compq, &compz, "N", nullptr, &N, H.get(), &N, Tm.get(), &N, &sdim, ar, ai, beta, Q.get(), &N, Z, &N,
+                   w, &lwork, nullptr, info, kOpt, kOpt, kOpt);
         });
     } else {
         rc = Reduce(A, B, N, H.get(), Tm.get(), Q.get());
@@ -364,9 +362,9 @@ errnum zmTmiQZ(const floatnum *A, const floatnum *B, sizenum n, intnum qLayout, 
     return singular ? kWarnUnsortedPencil : kOk;
 }
 
-errnum zmCxTmiQZ(const complexnum *A, const complexnum *B, sizenum n, intnum qLayout, intnum schurForm,
-                 intnum ordering, complexnum *aOut, complexnum *bOut, complexnum *qOut, complexnum *zOut,
-                 complexnum *alpha, complexnum *beta, complexnum *vr, complexnum *vl) {
+errnum zmCxTmiQZ(const complexnum *A, const complexnum *B, sizenum n, intnum qLayout, intnum schurForm, intnum ordering,
+                 complexnum *aOut, complexnum *bOut, complexnum *qOut, complexnum *zOut, complexnum *alpha,
+                 complexnum *beta, complexnum *vr, complexnum *vl) {
     if (static_cast<uint32_t>(ordering) > 4u) return kErrSelector;
     if (n < 1) return kErrEmptyInput;
     const int64_t nn = la::ElementCount(n, n);
@@ -432,8 +430,8 @@ errnum zmCxQZ80(const complexnum *A, const complexnum *B, sizenum n, intnum schu
     return zmCxTmiQZ(A, B, n, 1, schurForm, ordering, aOut, bOut, qOut, zOut, alpha, beta, vr, vl);
 }
 
-errnum zmGenEigenEx(const floatnum *A, const floatnum *B, sizenum n, complexnum *alpha, floatnum *beta,
-                    complexnum *vlc, complexnum *vrc) {
+errnum zmGenEigenEx(const floatnum *A, const floatnum *B, sizenum n, complexnum *alpha, floatnum *beta, complexnum *vlc,
+                    complexnum *vrc) {
     if (n < 1) return kErrEmptyInput;
     const int64_t nn = la::ElementCount(n, n);
     if (nn < 0) return kErrNoMemory;

@@ -27,9 +27,9 @@
 errnum zmTmiQZ(const floatnum *A, const floatnum *B, sizenum n, intnum qLayout, intnum schurForm, intnum ordering,
                intnum retry, floatnum *aOut, floatnum *bOut, floatnum *qOut, floatnum *zOut, complexnum *alpha,
                floatnum *beta, floatnum *vr, floatnum *vl);
-errnum zmCxTmiQZ(const complexnum *A, const complexnum *B, sizenum n, intnum qLayout, intnum schurForm,
-                 intnum ordering, complexnum *aOut, complexnum *bOut, complexnum *qOut, complexnum *zOut,
-                 complexnum *alpha, complexnum *beta, complexnum *vr, complexnum *vl);
+errnum zmCxTmiQZ(const complexnum *A, const complexnum *B, sizenum n, intnum qLayout, intnum schurForm, intnum ordering,
+                 complexnum *aOut, complexnum *bOut, complexnum *qOut, complexnum *zOut, complexnum *alpha,
+                 complexnum *beta, complexnum *vr, complexnum *vl);
 
 // Q itself (layout 1) and complex eigenvectors from a real pencil; a refused
 // swap is retried once through the dgges reduction.
@@ -41,8 +41,8 @@ errnum zmCxQZ80(const complexnum *A, const complexnum *B, sizenum n, intnum schu
                 complexnum *beta, complexnum *vr, complexnum *vl);
 
 // Generalized eigenvalue pairs and eigenvectors (complex columns).
-errnum zmGenEigenEx(const floatnum *A, const floatnum *B, sizenum n, complexnum *alpha, floatnum *beta,
-                    complexnum *vlc, complexnum *vrc);
+errnum zmGenEigenEx(const floatnum *A, const floatnum *B, sizenum n, complexnum *alpha, floatnum *beta, complexnum *vlc,
+                    complexnum *vrc);
 errnum zmCxGenEigenEx(const complexnum *A, const complexnum *B, sizenum n, complexnum *alpha, complexnum *beta,
                       complexnum *vl, complexnum *vr);
 
