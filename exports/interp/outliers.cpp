@@ -32,12 +32,18 @@ struct Points {
     const double *weights() const { return W.empty() ? nullptr : W.data; }
 };
 
-// Sizes the kept-Y, kept-X and kept-W outputs (kept-W to 0 without weights).
-errnum SizeKept(Frame &f, int oy, int ox, int ow, sizenum kept, bool weighted) {
-    if (f.resize(oy, kept) != kOk || f.resize(ox, kept) != kOk || f.resize(ow, weighted ? kept : 0) != kOk)
-        return kErrNoMemory;
-    return kOk;
-}
+// The kept-Y, kept-X and kept-W outputs of both heads.
+struct Kept {
+    int y, x, w;
+    Kept(Frame &f, HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW)
+        : y(f.output1D<double>(keptY)), x(f.output1D<double>(keptX)), w(f.output1D<double>(keptW)) {}
+    // Sizes all three (kept-W to 0 without weights).
+    errnum size(Frame &f, sizenum kept, bool weighted) const {
+        if (f.resize(y, kept) != kOk || f.resize(x, kept) != kOk || f.resize(w, weighted ? kept : 0) != kOk)
+            return kErrNoMemory;
+        return kOk;
+    }
+};
 
 }  // namespace
 
@@ -45,7 +51,7 @@ ANALYSIS_EXPORT int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x,
                                            HostArrayHandle range, uint16_t mode, HostArrayHandle keptY,
                                            HostArrayHandle keptX, HostArrayHandle keptW, HostArrayHandle removed) {
     return CodeHead([&](Frame &f) -> errnum {
-        const int oy = f.output1D<double>(keptY), ox = f.output1D<double>(keptX), ow = f.output1D<double>(keptW);
+        const Kept out(f, keptY, keptX, keptW);
         const int orm = f.output1D<int32_t>(removed);
         Points pts;
         errnum rc = pts.read(y, x, w);
@@ -61,11 +67,11 @@ ANALYSIS_EXPORT int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x,
                              nullptr, &kept, nullptr, nullptr, nullptr);
         if (rc < 0) return rc;
         if (pts.detach(y, x, w, {keptY, keptX, keptW, removed}) != kOk) return kErrNoMemory;
-        if (SizeKept(f, oy, ox, ow, kept, pts.weights() != nullptr) != kOk || f.resize(orm, n - kept) != kOk)
+        if (out.size(f, kept, pts.weights() != nullptr) != kOk || f.resize(orm, n - kept) != kOk)
             return kErrNoMemory;
         sizenum filled = 0;
         return zmRmvOutlierRng(pts.X.data, pts.Y.data, n, pts.weights(), R.data, kit::Count(R.count), mode,
-                               flags.get(), f.data<double>(oy), &filled, f.data<double>(ox), f.data<double>(ow),
+                               flags.get(), f.data<double>(out.y), &filled, f.data<double>(out.x), f.data<double>(out.w),
                                f.data<int32_t>(orm));
     });
 }
@@ -74,7 +80,7 @@ ANALYSIS_EXPORT int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x
                                             HostArrayHandle indices, HostArrayHandle keptY, HostArrayHandle keptX,
                                             HostArrayHandle keptW, HostArrayHandle flags) {
     return CodeHead([&](Frame &f) -> errnum {
-        const int oy = f.output1D<double>(keptY), ox = f.output1D<double>(keptX), ow = f.output1D<double>(keptW);
+        const Kept out(f, keptY, keptX, keptW);
         const int of = f.output1D<uint8_t>(flags);
         Points pts;
         errnum rc = pts.read(y, x, w);
@@ -90,9 +96,9 @@ ANALYSIS_EXPORT int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x
         rc = zmRmvOutlierIndx(nullptr, nullptr, n, nullptr, I.data, kit::Count(I.count), f.data<uint8_t>(of),
                               nullptr, &kept, nullptr, nullptr);
         if (rc < 0) return rc;
-        if (SizeKept(f, oy, ox, ow, kept, pts.weights() != nullptr) != kOk) return kErrNoMemory;
+        if (out.size(f, kept, pts.weights() != nullptr) != kOk) return kErrNoMemory;
         return zmRmvOutlierIndx(pts.X.data, pts.Y.data, n, pts.weights(), I.data, kit::Count(I.count),
-                                f.data<uint8_t>(of), f.data<double>(oy), &kept, f.data<double>(ox),
-                                f.data<double>(ow));
+                                f.data<uint8_t>(of), f.data<double>(out.y), &kept, f.data<double>(out.x),
+                                f.data<double>(out.w));
     });
 }
