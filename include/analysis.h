@@ -2013,8 +2013,8 @@ int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, 
  * *error (0 for one point). The code goes to *status; the result is 0.
  * Codes: -20002 Y and X of different sizes; -20003 no points; -20049 two
  * equal abscissae; -20001 allocation. On a negative code *value and *error
- * are NaN. Measured: within 1e-13 of the data's range of scipy's
- * BarycentricInterpolator on the tested tables. */
+ * are NaN. Measured: 1.5e-15 of the data's range from scipy's
+ * BarycentricInterpolator (9 unordered points). */
 int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                         int32_t *status);
 /* Value at *x of the diagonal rational function through all points
@@ -2022,9 +2022,9 @@ int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, 
  * tabulated abscissa returns that ordinate with error 0. The offset that
  * avoids 0/0 is relative to the data (1e-25 of max |Y|), so results do not
  * depend on the data's scale; all-zero data give 0. Codes as PolyInterp_head,
- * and -20050 for a pole at x. Measured: within 1e-13 relative of the
- * rational interpolant computed with mpmath at 50 digits, at every data
- * scale tested (1e-9 to 1e9). */
+ * and -20050 for a pole at x. Measured: 2e-16 of the data's range from the
+ * degree 3/3 rational interpolant solved with mpmath at 50 digits, for data
+ * at the scales 1e-9, 1 and 1e9. */
 int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                        int32_t *status);
 /* Second derivatives of the cubic spline through (X[i], Y[i]) into y2
@@ -2033,8 +2033,9 @@ int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, d
  * decreasing. Code in *status: -20002 sizes differ; -20003 no points; -20006
  * one point; -20049 X not strictly monotone; -20001 allocation or resize
  * (the result is then the host's status). y2 emptied on every non-zero code.
- * Measured: within 1e-13 of the data's range of scipy's CubicSpline with
- * clamped, natural and mixed ends. */
+ * Measured against scipy's CubicSpline with clamped, natural and mixed ends:
+ * second derivatives within 7e-14, values (via SpInterp_head) within 3e-14
+ * of the data's range. */
 int32_t Spline_head(HostArrayHandle y, HostArrayHandle x, const double *yp1, const double *ypn, HostArrayHandle y2,
                     int32_t *status);
 /* Value at *x of the cubic spline of the table (*X, *Y, *y2) (ascending or
@@ -2057,8 +2058,8 @@ int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y
  * equations; -20071 normal matrix not positive definite; -20001 allocation
  * or resize; a negative host status of the resize is returned itself (a
  * positive one as -20001). On every negative code Y and control are emptied
- * and *mse is NaN. Measured: control points within 1e-12 of the data's range
- * of scipy's make_lsq_spline on the same knots. */
+ * and *mse is NaN. Measured: control points within 1e-15 of the data's range
+ * of scipy's make_lsq_spline on the same knots (scipy's weights sqrt|W|). */
 int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x, int32_t degree, int32_t controlCount,
                         uint16_t mode, HostArrayHandle control, double *mse);
 /* Smoothing cubic spline: Y is replaced by the values f at the strictly
@@ -2074,8 +2075,9 @@ int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x,
  * -20006 n < 2; -20049 X not strictly increasing; -20141 a zero weight or
  * interval weight; -20068 a NaN balance or non-finite data; -20041 singular
  * system; -20001 allocation. On a negative code Y is emptied and *objective
- * is NaN. Measured: within 1e-12 of the data's range of make_smoothing_spline
- * for n = 50 and 2000. */
+ * is NaN. Measured: values within 5e-14 of the data's range of
+ * make_smoothing_spline for n = 50 (weighted) and 600, objective within 1e-14
+ * relative; 1.3e-11 of the range at n = 10^5 and 10^6 (balance 0.99). */
 int32_t CubicSplineFit_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle lambda,
                             double *objective, double balance);
 
