@@ -193,9 +193,10 @@ void TQ_Fact(int32_t n, double *out);
 /* TQ_Beta: *out = B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) when x is NaN,
  * else the regularised incomplete beta I_x(a, b) for a, b > 0 and
  * 0 <= x <= 1 (NaN outside the domain); no code. Accuracy: B 0.5 eps; I_x
- * within 100 eps of |f| times its condition over the grid, except 851 eps
- * at I_x(0.5, 1e4) near the mean (the log-beta prefactor). A null out is
- * skipped. */
+ * within 1.8 eps of |f| times its condition over the grid (a, b from 0.2 to
+ * 1e5), 1.3 eps near the mean for a from 2e3 to 3e4; with a below 10, b
+ * from 1e3 to 1e5 and x above (a + 1)/(a + b + 2), up to 1.9e-12 (8.6e3
+ * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
  * x: selector 1 gives B(a, b), any other value I_x(a, b). */
@@ -219,9 +220,9 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
  *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
  * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
  *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
- *   Below x = -100 the error relative to the envelope grows with the phase
- *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
- *   x = -2000. */
+ *   Below x = -100 (1000 random points down to -2000) 1.9 eps of the
+ *   envelope: the phase (2/3)|x|^(3/2) is formed and reduced by 2 pi in
+ *   double-double. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
@@ -375,7 +376,9 @@ typedef struct AnovaTable {
  * observation count is not the product of levels and replicates, -20047 an
  * unbalanced cell, -20048 one replicate with a random factor, -20105 alpha
  * outside [0, 1], -20166 fewer than two replicates (three-way), -20001 no
- * memory. Sums of squares within 3.3e-12 relative of exact rational values
+ * memory. Sums of squares (each effect a sum of squared deviations of means,
+ * the error the squared deviations from the cell means) within 1.8e-15
+ * relative of exact rational values
  * (1e8-offset sets included), p within 2.6e-14. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
@@ -393,7 +396,7 @@ int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandl
  * Codes in *err as the group above (-20002 when A or B differs in length
  * from y, -20001 when the table cannot be resized); every non-zero code
  * empties the table and makes the p values NaN; the function returns 0.
- * Sums of squares within 3.3e-12 relative of exact rational values, p
+ * Sums of squares within 1.8e-15 relative of exact rational values, p
  * within 2.6e-14. */
 int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
                        HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
@@ -2102,6 +2105,90 @@ int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle
 int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle indices,
                             HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
                             HostArrayHandle flags);
+/* ---- Linear algebra: QZ, generalized eigenproblems, generalized SVD --- */
+/* The pencil (A, B): n x n row-major, real (float64) or complex; the
+ * generalized eigenvalues are lambda = alpha / beta, beta = 0 an infinite
+ * eigenvalue, alpha = beta = 0 a singular pencil. Real: A = Q S Z^T,
+ * B = Q T Z^T with Q, Z orthogonal, S quasi-triangular (2 x 2 blocks for
+ * complex pairs), T triangular; complex: A = Q S Z^H, B = Q T Z^H, S and T
+ * triangular. The Hessenberg-triangular form (schurForm 0) has an upper
+ * Hessenberg H in place of S. ordering: 0 none, 1 / 2 real part ascending /
+ * descending, 3 / 4 modulus ascending / descending (sorts the Schur form by
+ * swaps of adjacent diagonal blocks when schurForm is 1; an infinite
+ * eigenvalue with a non-zero alpha counts as larger than every finite one).
+ * Eigenvectors are one per column, back-transformed to the pencil; the
+ * complex columns of a real pencil's pair are conjugates.
+ * Codes of every head below, in the order checked: -20040 A or B not
+ * square, -20070 A and B of different order, -20003 n below 1; then -20061
+ * a selector out of range, -20068 a non-finite element, -20001 memory or a
+ * failed resize (the TmiQZ heads return the host's status), -20062 the QZ
+ * iteration did not converge, -20073 a sorting swap refused (QZ80_head
+ * retries once through dgges), -20999 an internal LAPACK error. Every
+ * failure empties every output array, and A and B where the head writes
+ * them. Accuracy measured (random pencils n = 1 to 8, real and complex,
+ * every ordering): |A - Q S Z^H|_1 and |B - Q T Z^H|_1 / (|A|_1 n eps), the
+ * orthogonality of Q and Z, and |beta A v - alpha B v|_1 /
+ * (max(|alpha|, |beta|) max(|A|_1, |B|_1) |v|_1 n eps) below 30;
+ * eigenvalues agree with scipy.linalg.eigvals(A, B) to 1e-10 relative. */
+/* QZ80_head: Q and Z of the form chosen by schurForm written over A and B
+ * (Q itself, so A = Q S Z^T), alpha (complex, n), beta (float64, n;
+ * complex for CxQZ80_head) and the right eigenvectors (complex, n x n).
+ * Returns 0, or +20005 when sorting was asked for and the pencil is
+ * singular (outputs delivered unsorted), or a negative code. QZ_head and
+ * CxQZ_head are the forms with schurForm 0 and ordering 0. */
+int32_t QZ80_head(HostArrayHandle a, HostArrayHandle b, int32_t schurForm, int32_t ordering, HostArrayHandle alpha,
+                  HostArrayHandle beta, HostArrayHandle eigenvectors);
+int32_t QZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle alpha, HostArrayHandle beta,
+                HostArrayHandle eigenvectors);
+int32_t CxQZ80_head(HostArrayHandle a, HostArrayHandle b, int32_t schurForm, int32_t ordering, HostArrayHandle alpha,
+                    HostArrayHandle beta, HostArrayHandle eigenvectors);
+int32_t CxQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle alpha, HostArrayHandle beta,
+                  HostArrayHandle eigenvectors);
+/* TmiQZ_head: the generalized Schur pair written over A (S) and B (T), Q
+ * as Q^T (Q^H for CxTmiQZ_head), so that Q A Z = S, Z, alpha (complex),
+ * beta (float64; complex for CxTmiQZ_head) and the eigenvectors selected:
+ * 0 none (both arrays emptied), 1 right, 2 left, 3 both (n x n), any other
+ * value none with both arrays left as they are. The real head writes
+ * LAPACK's real layout (float64; a complex pair in two columns, the real
+ * and imaginary parts of the first eigenvalue's vector). Unsorted. Returns
+ * 0 or a code; any non-zero core code is a failure. */
+int32_t TmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, HostArrayHandle z, HostArrayHandle alpha,
+                   HostArrayHandle beta, int32_t selector, HostArrayHandle right, HostArrayHandle left);
+int32_t CxTmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, HostArrayHandle z,
+                     HostArrayHandle alpha, HostArrayHandle beta, int32_t selector, HostArrayHandle right,
+                     HostArrayHandle left);
+/* GenEigenEx_head: the eigenvalues lambda = alpha / beta (complex, n; A and
+ * B are not written) and, with wantVectors 1, the right eigenvectors
+ * (complex, n x n; with 0 the array is emptied). Real pencils divide each
+ * part by the real beta and keep an imaginary part of 0 as 0 (beta = 0 gives
+ * +-Inf or NaN in the real part only); complex pencils divide by Smith's
+ * method (beta = 0 + 0i, alpha = 1 gives +Inf + 0i). -20061 wantVectors
+ * other than 0 or 1. */
+int32_t GenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
+                        HostArrayHandle eigenvectors);
+int32_t CxGenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
+                          HostArrayHandle eigenvectors);
+/* GSVD_head: the generalized SVD of A (m x n) and B (p x n) by LAPACK's
+ * dggsvd3 (zggsvd3 for CxGSVD_head; the current interface of dggsvd):
+ * A = U C Q^T, B = V S Q^T (Q^H for complex data), Q carrying LAPACK's
+ * triangular factor R (Q = Q0 [0 R]^T). sigma (float64, n) = C_ii / S: +Inf
+ * for the first K values, finite for the next L, NaN (0/0) beyond the rank
+ * K + L of [A; B]. full 1: U m x m, V p x p, C m x n, S p x n; full 0: U
+ * m x min(m, n), V p x min(p, n), C min(m, n) x n, S min(p, n) x n (U, V, Q
+ * complex for CxGSVD_head; C, S float64). C is zero but C_ii = ALPHA_i, S
+ * zero but S_j,K+j = BETA_K+j. With valuesOnly non-zero only sigma is
+ * computed and U, V, Q, C, S come back empty. Codes: -20070 the column
+ * counts differ, -20003 m, p or n below 1, -20061 full outside 0..1,
+ * -20068 a non-finite element, -20001 memory or a failed resize, -20062 no
+ * convergence, -20999 internal; every failure empties all six outputs.
+ * Accuracy measured (random shapes, m, p, n up to 6, economy and full, real
+ * and complex): |A - U C Q^H|_1 and |B - V S Q^H|_1 / (|A|_1 max(m,p,n)
+ * eps) and the orthogonality of U and V below 30; C_ii^2 + S^2 = 1 to
+ * 1e-14 on the generalized pairs. */
+int32_t GSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int32_t full, HostArrayHandle sigma,
+                  HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
+int32_t CxGSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int32_t full, HostArrayHandle sigma,
+                    HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
 
 /* ---- end of declarations ---------------------------------------------- */
 
