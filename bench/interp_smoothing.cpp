@@ -83,7 +83,8 @@ int64_t CoreMemory(int n, double p) {
 
 int main() {
     const double p = 0.99, lam = (1 - p) / p;
-    std::printf("smoothing cubic spline, balance p = %.2f (scipy lam = (1-p)/p = %.6g), core: median time, head: best of 5, scipy: best of 5 (10^5) and 3 (10^6)\n", p, lam);
+    std::printf("smoothing cubic spline, balance p = %.2f (scipy lam = (1-p)/p = %.6g)\n", p, lam);
+    std::printf("core: median time; head: best of 5; scipy: best of 5 (10^5) and 3 (10^6)\n");
     std::printf("%8s %12s %12s %12s %8s %8s %8s %10s %10s %10s %10s\n", "n", "core ns", "head ns", "scipy ns",
                 "core/pt", "scipy/pt", "ours/sp", "core B/pt", "scipy B/pt", "traced/pt", "max diff");
     const int sizes[] = {100000, 1000000};
@@ -96,7 +97,8 @@ int main() {
         std::vector<double> x, y, f(n);
         Data(n, x, y);
         double obj = 0;
-        const double core = bench::MedianNs([&] { zmCubicSplineFit(p, y.data(), n, x.data(), nullptr, nullptr, f.data(), &obj); });
+        const double core =
+            bench::MedianNs([&] { zmCubicSplineFit(p, y.data(), n, x.data(), nullptr, nullptr, f.data(), &obj); });
         const int32_t dims[1] = {n};
         StandInHandle hx = StandInNewArray(10, 1, dims, x.data()), hy = StandInNewArray(10, 1, dims, y.data());
         StandInHandle he = StandInNewNullBlock();
@@ -127,7 +129,8 @@ int main() {
         std::snprintf(lamText, sizeof lamText, "%.17g", lam);
         const std::string cmd = "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " +
                                 std::string(__FILE__).substr(0, std::string(__FILE__).find_last_of('/') + 1) +
-                                "interp_scipy.py " + file + " " + std::to_string(n) + " " + lamText + (n > 100000 ? " 3" : " 5");
+                                "interp_scipy.py " + file + " " + std::to_string(n) + " " + lamText +
+                                (n > 100000 ? " 3" : " 5");
         double spNs = NAN, traced = NAN, spGrown = NAN, diff = NAN;
         if (FILE *pp = popen(cmd.c_str(), "r")) {
             if (std::fscanf(pp, "%lf %lf %lf %lf", &spNs, &traced, &spGrown, &diff) != 4) spNs = NAN;

@@ -71,8 +71,8 @@ ANALYSIS_EXPORT int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x,
             return kErrNoMemory;
         sizenum filled = 0;
         return zmRmvOutlierRng(pts.X.data, pts.Y.data, n, pts.weights(), R.data, kit::Count(R.count), mode,
-                               flags.get(), f.data<double>(out.y), &filled, f.data<double>(out.x), f.data<double>(out.w),
-                               f.data<int32_t>(orm));
+                               flags.get(), f.data<double>(out.y), &filled, f.data<double>(out.x),
+                               f.data<double>(out.w), f.data<int32_t>(orm));
     });
 }
 

@@ -83,7 +83,8 @@ TEST(SplineHeads, SecondDerivativesEvaluationAndCodes) {
     EXPECT_TRUE(std::isfinite(v));
 
     // Spline: sizes differ, one point, non-monotone x; y2 emptied each time.
-    HostArray y3 = HostArray::Doubles({0, 1, 8}), one = HostArray::Doubles({1}), bent = HostArray::Doubles({0, 2, 1, 3});
+    HostArray y3 = HostArray::Doubles({0, 1, 8}), one = HostArray::Doubles({1});
+    HostArray bent = HostArray::Doubles({0, 2, 1, 3});
     HostArray empty = Empty();
     const struct {
         HostArrayHandle y, x;
