@@ -2211,6 +2211,102 @@ int32_t SavitzkyGolayCoefH(int32_t order, int32_t frame, HostArrayHandle w, int3
  * L, R. 10^6 samples, window 1001: about 0.3 us per sample. */
 int32_t MedianFilter81_H(HostArrayHandle x, int32_t left, int32_t right);
 int32_t MedianFilterQRB(HostArrayHandle x, int32_t *rank, int32_t *err);
+/* ---- Fitting: interpolation and splines ---- */
+
+/* Value at *x of the polynomial through all points (X[i], Y[i]) (Neville's
+ * scheme, points in any order) into *value, the last tableau correction into
+ * *error (0 for one point). The code goes to *status; the result is 0.
+ * Codes: -20002 Y and X of different sizes; -20003 no points; -20049 two
+ * equal abscissae; -20001 allocation. On a negative code *value and *error
+ * are NaN. Measured: 1.5e-15 of the data's range from scipy's
+ * BarycentricInterpolator (9 unordered points). */
+int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
+                        int32_t *status);
+/* Value at *x of the diagonal rational function through all points
+ * (Bulirsch-Stoer), with the last correction as *error; x equal to a
+ * tabulated abscissa returns that ordinate with error 0. The offset that
+ * avoids 0/0 is relative to the data (1e-25 of max |Y|), so results do not
+ * depend on the data's scale; all-zero data give 0. Codes as PolyInterp_head,
+ * and -20050 for a pole at x. Measured: 2e-16 of the data's range from the
+ * degree 3/3 rational interpolant solved with mpmath at 50 digits, for data
+ * at the scales 1e-9, 1 and 1e9. */
+int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
+                       int32_t *status);
+/* Second derivatives of the cubic spline through (X[i], Y[i]) into y2
+ * (resized to n). *yp1 and *ypn are the end slopes; a slope above 9.9e29
+ * makes that end natural. X must be strictly increasing or strictly
+ * decreasing. Code in *status: -20002 sizes differ; -20003 no points; -20006
+ * one point; -20049 X not strictly monotone; -20001 allocation or resize
+ * (the result is then the host's status). y2 emptied on every non-zero code.
+ * Measured against scipy's CubicSpline with clamped, natural and mixed ends:
+ * second derivatives within 7e-14, values (via SpInterp_head) within 3e-14
+ * of the data's range. */
+int32_t Spline_head(HostArrayHandle y, HostArrayHandle x, const double *yp1, const double *ypn, HostArrayHandle y2,
+                    int32_t *status);
+/* Value at *x of the cubic spline of the table (*X, *Y, *y2) (ascending or
+ * descending X; outside the table the end interval's cubic). Code in
+ * *status: -20003 a null handle (or address) or no points; -20002 X or y2
+ * not of Y's size; -20049 an interval of zero width (one point). *value NaN
+ * on every non-zero code; the result is 0. */
+int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y2, const double *at, double *value,
+                      int32_t *status);
+/* Least-squares B-spline curve of the given degree with controlCount
+ * control points through the n points of dimension d in the rows of Y
+ * (n x d). Parameters from X when given (non-decreasing), otherwise by mode:
+ * 0 uniform, 1 chord length, 2 centripetal. Clamped knots averaged from the
+ * parameters; banded normal equations (weights |W[k]|) solved by band
+ * Cholesky, memory linear in n and K. The control points go to `control`
+ * (K x d), the fitted points over Y, the weighted mean squared distance to
+ * *mse. Codes: -20002 X or W neither empty nor of n; -20021 degree < 1;
+ * -20037 degree >= controlCount; -20006 n < 2; -20061 mode above 2; -20141 a
+ * zero weight; -20049 X decreasing; -20068 X non-finite or non-finite normal
+ * equations; -20071 normal matrix not positive definite; -20001 allocation
+ * or resize; a negative host status of the resize is returned itself (a
+ * positive one as -20001). On every negative code Y and control are emptied
+ * and *mse is NaN. Measured: control points within 1e-15 of the data's range
+ * of scipy's make_lsq_spline on the same knots (scipy's weights sqrt|W|). */
+int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x, int32_t degree, int32_t controlCount,
+                        uint16_t mode, HostArrayHandle control, double *mse);
+/* Smoothing cubic spline: Y is replaced by the values f at the strictly
+ * increasing X minimising
+ *   p sum |W[i]| (Y[i] - f[i])^2 + (1 - p) integral lambda f''^2,
+ * lambda = |lambda[i]| on interval i (W and lambda default to 1), p the
+ * balance (1 interpolates, 0 gives the weighted least-squares line; outside
+ * [0, 1] p = 8 / (((X[n-1]-X[0])/n)^3 + 8)). *objective receives that
+ * minimised value. Equal to scipy's make_smoothing_spline with
+ * lam = (1 - p) / p. A five-diagonal system of n - 2 unknowns solved as a
+ * band (dense below 7 points): time and memory linear in n. Codes: -20002 X
+ * not of Y's size, W neither empty nor n, lambda neither empty nor n - 1;
+ * -20006 n < 2; -20049 X not strictly increasing; -20141 a zero weight or
+ * interval weight; -20068 a NaN balance or non-finite data; -20041 singular
+ * system; -20001 allocation. On a negative code Y is emptied and *objective
+ * is NaN. Measured: values within 5e-14 of the data's range of
+ * make_smoothing_spline for n = 50 (weighted) and 600, objective within 1e-14
+ * relative; 1.3e-11 of the range at n = 10^5 and 10^6 (balance 0.99). */
+int32_t CubicSplineFit_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle lambda,
+                            double *objective, double balance);
+
+/* ---- Fitting: outlier removal ---- */
+
+/* Removes the points whose tested value is not strictly inside its range
+ * (mode 0 Y against range[0..1], 1 X against range[0..1], 2 X against
+ * range[0..1] and Y against range[2..3]; bounds in either order; a NaN value
+ * stays). Kept Y, X and W (W empty: kept-W emptied) in input order, the
+ * removed indices ascending. Codes: -20003 Y or range empty; -20002 X or W
+ * of the wrong size; -20061 mode above 2; -20006 modes 0 and 1 with fewer
+ * than 2 range values; -20069 mode 2 with fewer than 4; -20068 a NaN bound;
+ * -20001 allocation or resize. Every output emptied on failure. */
+int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle range,
+                           uint16_t mode, HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
+                           HostArrayHandle removed);
+/* Removes the points at the listed indices (any order, repeats allowed; an
+ * empty list removes nothing). Kept Y, X and W in input order and one byte
+ * per point in `flags` (1 removed). Codes: -20003 Y empty; -20002 X or W of
+ * the wrong size; -20017 an index outside 0 .. n-1; -20001 resize. Every
+ * output emptied on failure. */
+int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle indices,
+                            HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
+                            HostArrayHandle flags);
 /* ---- Linear algebra: QZ, generalized eigenproblems, generalized SVD --- */
 /* The pencil (A, B): n x n row-major, real (float64) or complex; the
  * generalized eigenvalues are lambda = alpha / beta, beta = 0 an infinite

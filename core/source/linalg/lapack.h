@@ -204,4 +204,8 @@ void zunglq_(const lapack_int *m, const lapack_int *n, const lapack_int *k, comp
 void zungqr_(const lapack_int *m, const lapack_int *n, const lapack_int *k, complexnum *a, const lapack_int *lda,
              const complexnum *tau, complexnum *work, const lapack_int *lwork, lapack_int *info);
 
+// ---- banded symmetric positive definite (interpolation and splines)
+void dpbsv_(const char *uplo, const lapack_int *n, const lapack_int *kd, const lapack_int *nrhs, double *ab,
+            const lapack_int *ldab, double *b, const lapack_int *ldb, lapack_int *info, size_t);
+
 }  // extern "C"
