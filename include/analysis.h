@@ -2006,6 +2006,49 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
+/* A narrowband FIR design as the host keeps it: kind (0 lowpass, 1
+ * highpass, 2 bandpass, 3 bandstop, 4 wide lowpass, 5 wide highpass; 3, 4
+ * and 5 are complements), the interpolation factor L (1: one stage), the
+ * model taps G (applied at stride L) and the image-suppressor taps I (empty
+ * when L = 1). */
+#ifndef ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+#define ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+typedef struct NarrowFIRCluster {
+    int32_t kind;
+    int32_t L;
+    HostArrayHandle model_taps;
+    HostArrayHandle image_taps;
+} NarrowFIRCluster;
+#endif
+
+/* Designs a narrowband FIR as an interpolated pair I(z) G(z^L), both stages
+ * equiripple (Remez), each grown by 5 % until its deviation is at most half
+ * the passband ripple; L and the lengths are chosen from the usual length
+ * estimates, keeping the pair only when it is shorter than one filter.
+ * *type 0 lowpass, 1 highpass (edges *pass_edge, *stop_edge), 2 bandpass, 3
+ * bandstop (*pass_edge, *stop_edge are the full band widths around
+ * *centre). *ripple is the linear passband deviation, *attenuation the
+ * stopband attenuation in dB. Codes through *error: -20031 edges not in
+ * 0 < fp < fst < fs/2 for the prototype, type outside 0..3, ripple or
+ * attenuation giving a non-positive deviation (NaN included), a negative
+ * estimate; -20010 an estimate beyond 4096 taps; the exchange's codes
+ * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
+ * are emptied and L set to 0; after a refused resize the same, the code
+ * stays 0 and the host's status is the result. Estimates below 3 taps start
+ * the design from 3. Measured: every kind meets its ripple and attenuation
+ * within 2 % on a dense grid in the tests. */
+int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
+                           double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
+/* Filters x with a cluster by full convolution: y has n + nM - 1 samples
+ * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
+ * delayed by the group delay. Codes through *error: -20003 empty x (y
+ * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
+ * -20010 an output longer than the int32 range; -20001 memory or a refused
+ * resize (result = host status). y emptied on every other error.
+ * The complex form filters the real and imaginary parts in turn. */
+int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+
 /* Polyphase multirate FIR over a caller-held state. mode 0 filters at the
  * input rate, 1 interpolates by L (zero insertion, filter, times L), 2
  * decimates by M, 3 resamples by L/M; the output is gain times the filter
