@@ -1962,7 +1962,8 @@ typedef struct ParksBand {
  * -20023 fs <= 0, edges not positive or not ordered; -20033 even length
  * for highpass/bandstop; -20001 failed resize (result = host status).
  * taps emptied on every error. Measured: matches scipy firwin(boxcar,
- * scale=False) to 1e-15 absolute per tap. */
+ * scale=False) to 1e-15 + 5e-16 n absolute per tap for all four types and
+ * 1 to 128 taps (the stepped sine arguments accumulate rounding). */
 int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
                  int32_t *error);
 
