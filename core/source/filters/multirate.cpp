@@ -1,5 +1,6 @@
 #include "filters/multirate.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace multirate {
@@ -67,17 +68,43 @@ errnum Interpolate(const T *x, sizenum n, T *y, T *state, sizenum L, const Real<
         return kOk;
     }
     const Real<T> gl = gain * static_cast<Real<T>>(L);
-    ptrdiff_t m = 0;
-    for (int64_t t = s; t < total; ++t, ++m) {
+    // One output at filter-rate index t, any phase, history or not.
+    auto one = [&](int64_t t) {
         const ptrdiff_t i = static_cast<ptrdiff_t>(t / L);
         const ptrdiff_t k = static_cast<ptrdiff_t>(t % L);
-        if (k > order) {
-            y[m] = Scale(gl, T{});
-            continue;
+        if (k > order) return Scale(gl, T{});
+        return Scale(gl, PhaseDot<T, NewestFirst>(x, i, state, P - 1, h, k, L, (order - k) / L));
+    };
+    ptrdiff_t m = 0;
+    int64_t t = s;
+    // All L outputs of an input at once, when they are all kept and read no
+    // history: each phase k keeps its own running sum, which receives its
+    // terms in the same order as one() gives them, so the bits agree.
+    constexpr ptrdiff_t kWide = 16;
+    if (L <= kWide && P >= 2) {
+        const ptrdiff_t iFirst = std::max<ptrdiff_t>(P - 1, static_cast<ptrdiff_t>((s + L - 1) / L));
+        for (; t < static_cast<int64_t>(iFirst) * L && t < total; ++t, ++m) y[m] = one(t);
+        T acc[kWide];
+        for (ptrdiff_t i = iFirst; i < n; ++i, t += L, m += L) {
+            for (ptrdiff_t k = 0; k < L; ++k) acc[k] = T{};
+            const ptrdiff_t top = P - 1;  // the level that holds taps for the first phases only
+            auto level = [&](ptrdiff_t c, ptrdiff_t kEnd) {
+                const Real<T> *hc = h + c * L;
+                const T xv = x[i - c];
+                for (ptrdiff_t k = 0; k < kEnd; ++k) MulAdd(acc[k], hc[k], xv);
+            };
+            const ptrdiff_t topEnd = std::min<ptrdiff_t>(L, order - top * L + 1);
+            if constexpr (NewestFirst) {
+                for (ptrdiff_t c = 0; c < top; ++c) level(c, L);
+                level(top, topEnd);
+            } else {
+                level(top, topEnd);
+                for (ptrdiff_t c = top - 1; c >= 0; --c) level(c, L);
+            }
+            for (ptrdiff_t k = 0; k < L; ++k) y[m + k] = Scale(gl, acc[k]);
         }
-        const ptrdiff_t cmax = (order - k) / L;
-        y[m] = Scale(gl, PhaseDot<T, NewestFirst>(x, i, state, P - 1, h, k, L, cmax));
     }
+    for (; t < total; ++t, ++m) y[m] = one(t);
     *skip = 0;
     KeepNewest(state, P - 1, x, n);
     return kOk;
@@ -181,38 +208,60 @@ errnum zmMultiRateFIRInterpNewestFirst(const T *x, sizenum n, T *y, T *state, si
     return Interpolate<T, true>(x, n, y, state, L, h, order, skip, gain);
 }
 
+// Mode 2. Each output is the sum of its products h[t - i]·x[i] added in
+// input order onto its partial sum from earlier blocks (0 for an output that
+// starts in this block), so it has the same bits as adding every input into
+// the pending outputs as it arrives; computing output by output keeps the
+// running sums in registers, several outputs at a time.
 template <class T>
 errnum zmMultiRateFIRDecimate(const T *x, sizenum n, T *y, T *state, sizenum M, const Real<T> *h, sizenum order,
                               int32_t *skip, int32_t *phase, Real<T> gain) {
     const ptrdiff_t ncoef = static_cast<ptrdiff_t>(order) + 1;
     const ptrdiff_t Q = (ncoef + M - 1) / M;
-    const int64_t s = *skip;
-    int64_t k = 0;  // candidates met so far
-    ptrdiff_t p = *phase;
-    for (ptrdiff_t i = 0; i < n; ++i) {
-        // d: inputs still to come before the next output, which is also the
-        // tap index this input has in that output.
-        ptrdiff_t d;
-        const bool completes = p == 0 || p == M;
-        if (completes) {
-            d = 0;
-            p = 1;
-        } else {
-            d = M - p;
-            ++p;
+    const ptrdiff_t s = *skip;
+    const ptrdiff_t phi = *phase;
+    const ptrdiff_t t0 = FirstCandidate(phi, M);
+    const ptrdiff_t K = n > t0 ? (n - t0 + M - 1) / M : 0;  // outputs completed in this block
+    // acc plus the products of the block's inputs within the span of the
+    // output at filter-rate index t, oldest first.
+    auto span = [&](ptrdiff_t t, T acc) {
+        const ptrdiff_t i0 = t - order > 0 ? t - order : 0;
+        const ptrdiff_t i1 = t < n - 1 ? t : n - 1;
+        for (ptrdiff_t i = i0; i <= i1; ++i) MulAdd(acc, h[t - i], x[i]);
+        return acc;
+    };
+    auto emit = [&](ptrdiff_t k, const T &acc) {
+        if (k >= s) y[k - s] = Scale(gain, acc);
+    };
+    ptrdiff_t k = 0;
+    // Outputs that began in earlier blocks continue their partial sums.
+    for (; k < K && k < Q; ++k) emit(k, span(t0 + k * M, state[k]));
+    // Outputs whose whole span lies in the block, four at a time.
+    for (; k + 4 <= K; k += 4) {
+        const ptrdiff_t t = t0 + k * M;
+        T a0{}, a1{}, a2{}, a3{};
+        const T *xp = x + t - order;
+        for (ptrdiff_t j = order; j >= 0; --j, ++xp) {
+            const Real<T> r = h[j];
+            MulAdd(a0, r, xp[0]);
+            MulAdd(a1, r, xp[M]);
+            MulAdd(a2, r, xp[2 * M]);
+            MulAdd(a3, r, xp[3 * M]);
         }
-        const T xi = x[i];
-        ptrdiff_t c = 0;
-        for (ptrdiff_t j = d; j < ncoef && c < Q; j += M, ++c) MulAdd(state[c], h[j], xi);
-        if (completes) {
-            if (k >= s) y[k - s] = Scale(gain, state[0]);
-            ++k;
-            for (ptrdiff_t r = 0; r + 1 < Q; ++r) state[r] = state[r + 1];
-            state[Q - 1] = T{};
-        }
+        emit(k, a0);
+        emit(k + 1, a1);
+        emit(k + 2, a2);
+        emit(k + 3, a3);
     }
-    *phase = static_cast<int32_t>(p % M);
-    *skip = static_cast<int32_t>(s > k ? s - k : 0);
+    for (; k < K; ++k) emit(k, span(t0 + k * M, T{}));
+    // The next Q outputs keep what this block adds to them. state[K + c] is
+    // read before it can be overwritten (K >= 0, ascending c).
+    for (ptrdiff_t c = 0; c < Q; ++c) {
+        const ptrdiff_t kk = K + c;
+        state[c] = span(t0 + kk * M, kk < Q ? state[kk] : T{});
+    }
+    *phase = static_cast<int32_t>((phi + n) % M);
+    *skip = static_cast<int32_t>(s > K ? s - K : 0);
     return kOk;
 }
 
