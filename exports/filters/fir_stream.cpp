@@ -33,12 +33,22 @@ int32_t PrepareState(HostArrayHandle state, int64_t S, bool reset) {
     return ReadInput1D<double>(state).count == S ? kOk : kErrCicStateLength;
 }
 
-// Factor, filter length and skip checks shared by the three FIR heads.
-errnum CheckFIR(int32_t factor, int64_t nf, const int32_t *skip) {
-    if (nf < 1) return kErrMomentOrder;
+// The first steps of the three FIR heads: the block and the taps are read;
+// the filter length, the factor and the skip are checked; the state of
+// length stateLength(nf, factor) is prepared.
+struct FIRCall {
+    InArray<double> in, h;
+};
+
+template <class Length>
+int32_t BeginFIR(HostArrayHandle x, HostArrayHandle coefficients, int32_t factor, const int32_t *skip,
+                 HostArrayHandle state, uint8_t reset, Length stateLength, FIRCall *c) {
+    c->in = ReadInput1D<double>(x);
+    c->h = ReadInput1D<double>(coefficients);
+    if (c->h.count < 1) return kErrMomentOrder;
     if (factor < 1) return kErrNotPositive;
     if (skip == nullptr || *skip < 0) return kErrNegativeOrder;
-    return kOk;
+    return PrepareState(state, stateLength(c->h.count, factor), reset != 0);
 }
 
 }  // namespace
@@ -46,14 +56,11 @@ errnum CheckFIR(int32_t factor, int64_t nf, const int32_t *skip) {
 ANALYSIS_EXPORT int32_t DecimatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t M, HostArrayHandle coefficients,
                                       HostArrayHandle state, uint8_t reset, int32_t start_index, int32_t *skip,
                                       double gain) {
-    const auto in = ReadInput1D<double>(x);
-    const auto h = ReadInput1D<double>(coefficients);
-    const errnum bad = CheckFIR(M, h.count, skip);
-    if (bad != kOk) return bad;
-    const int64_t S = DecimatorFIRStateLength(h.count, M);
-    const int32_t q = static_cast<int32_t>(S - 1);
-    const int32_t st = PrepareState(state, S, reset != 0);
+    FIRCall c;
+    const int32_t st = BeginFIR(x, coefficients, M, skip, state, reset, DecimatorFIRStateLength, &c);
     if (st != 0) return st;
+    const auto &in = c.in, &h = c.h;
+    const int32_t q = static_cast<int32_t>(DecimatorFIRStateLength(h.count, M) - 1);
     double *s = Data(state);
     if (reset != 0) s[q] = DecimatorFIRStartPhase(start_index, M);
     int32_t phase = 0;
@@ -67,12 +74,10 @@ ANALYSIS_EXPORT int32_t DecimatorFIRH(HostArrayHandle x, HostArrayHandle y, int3
 ANALYSIS_EXPORT int32_t InterpolatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L,
                                          HostArrayHandle coefficients, HostArrayHandle state, uint8_t reset,
                                          int32_t *skip, double gain) {
-    const auto in = ReadInput1D<double>(x);
-    const auto h = ReadInput1D<double>(coefficients);
-    const errnum bad = CheckFIR(L, h.count, skip);
-    if (bad != kOk) return bad;
-    const int32_t st = PrepareState(state, InterpolatorFIRStateLength(h.count, L), reset != 0);
+    FIRCall c;
+    const int32_t st = BeginFIR(x, coefficients, L, skip, state, reset, InterpolatorFIRStateLength, &c);
     if (st != 0) return st;
+    const auto &in = c.in, &h = c.h;
     const int64_t total = in.count * L;
     if (!FitsCount(total)) return kErrNoMemory;
     const int64_t N = total > *skip ? total - *skip : 0;
@@ -85,12 +90,10 @@ ANALYSIS_EXPORT int32_t InterpolatorFIRH(HostArrayHandle x, HostArrayHandle y, i
 ANALYSIS_EXPORT int32_t InterpolatedFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L,
                                          HostArrayHandle coefficients, HostArrayHandle state, uint8_t reset,
                                          int32_t *skip, double gain) {
-    const auto in = ReadInput1D<double>(x);
-    const auto h = ReadInput1D<double>(coefficients);
-    const errnum bad = CheckFIR(L, h.count, skip);
-    if (bad != kOk) return bad;
-    const int32_t st = PrepareState(state, InterpolatedFIRStateLength(h.count, L), reset != 0);
+    FIRCall c;
+    const int32_t st = BeginFIR(x, coefficients, L, skip, state, reset, InterpolatedFIRStateLength, &c);
     if (st != 0) return st;
+    const auto &in = c.in, &h = c.h;
     const int64_t N = in.count > *skip ? in.count - *skip : 0;
     const int32_t ys = Resize(y, N);
     if (ys != 0) return ys;

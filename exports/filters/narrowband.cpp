@@ -51,6 +51,24 @@ errnum Run(const Stages &s, const double *x, int64_t n, double *y) {
                              Count(s.image.count));
 }
 
+// The frame of both filter heads: an empty block leaves y untouched; the
+// cluster is checked, y sized, and `filter` fills it.
+template <class T, class Filter>
+int32_t FilterHead(HostArrayHandle x, const NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error,
+                   Filter filter) {
+    return ErrorOutHead(error, kAnyCodeFails | kHostStatus, [&](Frame &f) -> errnum {
+        const auto in = ReadInput1D<T>(x);
+        if (in.empty()) return kErrEmptyInput;
+        const int yo = f.output1D<T>(y);
+        Stages s;
+        int64_t len = 0;
+        const errnum bad = ReadStages(cluster, in.count, &s, &len);
+        if (bad != kOk) return bad;
+        if (f.resize(yo, len) != kOk) return kErrNoMemory;
+        return filter(s, in, len, f.data<T>(yo));
+    });
+}
+
 }  // namespace
 
 ANALYSIS_EXPORT int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre,
@@ -80,33 +98,16 @@ ANALYSIS_EXPORT int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double
 
 ANALYSIS_EXPORT int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y,
                                              int32_t *error) {
-    return ErrorOutHead(error, kAnyCodeFails | kHostStatus, [&](Frame &f) -> errnum {
-        const auto in = ReadInput1D<double>(x);
-        if (in.empty()) return kErrEmptyInput;  // y untouched
-        const int yo = f.output1D<double>(y);
-        Stages s;
-        int64_t len = 0;
-        const errnum bad = ReadStages(cluster, in.count, &s, &len);
-        if (bad != kOk) return bad;
-        if (f.resize(yo, len) != kOk) return kErrNoMemory;
-        return Run(s, in.data, in.count, f.data<double>(yo));
-    });
+    return FilterHead<double>(x, cluster, y, error, [](const Stages &s, const InArray<double> &in,
+                                                       int64_t, double *out) { return Run(s, in.data, in.count, out); });
 }
 
 ANALYSIS_EXPORT int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y,
                                                   int32_t *error) {
-    return ErrorOutHead(error, kAnyCodeFails | kHostStatus, [&](Frame &f) -> errnum {
-        const auto in = ReadInput1D<complexnum>(x);
-        if (in.empty()) return kErrEmptyInput;  // y untouched
-        const int yo = f.output1D<complexnum>(y);
-        Stages s;
-        int64_t len = 0;
-        const errnum bad = ReadStages(cluster, in.count, &s, &len);
-        if (bad != kOk) return bad;
-        if (f.resize(yo, len) != kOk) return kErrNoMemory;
+    return FilterHead<complexnum>(x, cluster, y, error, [](const Stages &s, const InArray<complexnum> &in,
+                                                           int64_t len, complexnum *yc) -> errnum {
         Scratch<double> part, out;
         if (part.alloc(in.count) != kOk || out.alloc(len) != kOk) return kErrNoMemory;
-        complexnum *yc = f.data<complexnum>(yo);
         // The real parts, then the imaginary parts, through the real filter.
         for (int pass = 0; pass < 2; ++pass) {
             for (int64_t i = 0; i < in.count; ++i) part[i] = pass == 0 ? in.data[i].re : in.data[i].im;
