@@ -159,7 +159,10 @@ errnum zmFIRNarrowCoef(intnum type, NarrowFIRDesign *design, floatnum fs, floatn
         const double Dh = Attenuation(d2 * d1 / 2);
         for (int64_t Lc = 2; std::isfinite(centre) && static_cast<double>(Lc) <= top; ++Lc) {
             const double Lf = static_cast<double>(Lc);
-            // Fold the centre into 0..fs/2 after the spreading by L.
+            // Fold the centre into 0..fs/2 after the spreading by L (a centre
+            // far outside the band cannot fold and is left to the exchange's
+            // edge checks).
+            if (!(std::fabs(centre * Lf / fs) < 1e15)) break;
             double k = std::max(0.0, std::ceil(centre * Lf / fs - 1.0));
             double d = centre * Lf - k * fs;
             while (d > fs) d = centre * Lf - (++k) * fs;
