@@ -1965,7 +1965,8 @@ typedef struct ParksBand {
  * -20023 fs <= 0, edges not positive or not ordered; -20033 even length
  * for highpass/bandstop; -20001 failed resize (result = host status).
  * taps emptied on every error. Measured: matches scipy firwin(boxcar,
- * scale=False) to 1e-15 absolute per tap. */
+ * scale=False) to 1e-15 + 5e-16 n absolute per tap for all four types and
+ * 1 to 128 taps (the stepped sine arguments accumulate rounding). */
 int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
                  int32_t *error);
 
@@ -2391,6 +2392,115 @@ int32_t GSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int3
                   HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
 int32_t CxGSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int32_t full, HostArrayHandle sigma,
                     HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
+/* A narrowband FIR design as the host keeps it: kind (0 lowpass, 1
+ * highpass, 2 bandpass, 3 bandstop, 4 wide lowpass, 5 wide highpass; 3, 4
+ * and 5 are complements), the interpolation factor L (1: one stage), the
+ * model taps G (applied at stride L) and the image-suppressor taps I (empty
+ * when L = 1). */
+#ifndef ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+#define ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+typedef struct NarrowFIRCluster {
+    int32_t kind;
+    int32_t L;
+    HostArrayHandle model_taps;
+    HostArrayHandle image_taps;
+} NarrowFIRCluster;
+#endif
+
+/* Designs a narrowband FIR as an interpolated pair I(z) G(z^L), both stages
+ * equiripple (Remez), each grown by 5 % until its deviation is at most half
+ * the passband ripple; L and the lengths are chosen from the usual length
+ * estimates, keeping the pair only when it is shorter than one filter.
+ * *type 0 lowpass, 1 highpass (edges *pass_edge, *stop_edge), 2 bandpass, 3
+ * bandstop (*pass_edge, *stop_edge are the full band widths around
+ * *centre). *ripple is the linear passband deviation, *attenuation the
+ * stopband attenuation in dB. Codes through *error: -20031 edges not in
+ * 0 < fp < fst < fs/2 for the prototype, type outside 0..3, ripple or
+ * attenuation giving a non-positive deviation (NaN included), a negative
+ * estimate; -20010 an estimate beyond 4096 taps; the exchange's codes
+ * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
+ * are emptied and L set to 0; after a refused resize the same, the code
+ * stays 0 and the host's status is the result. Estimates below 3 taps start
+ * the design from 3. Measured: every kind meets its ripple and attenuation
+ * within 2 % on a dense grid in the tests. */
+int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
+                           double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
+/* Filters x with a cluster by full convolution: y has n + nM - 1 samples
+ * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
+ * delayed by the group delay. Codes through *error: -20003 empty x (y
+ * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
+ * -20010 an output longer than the int32 range; -20001 memory or a refused
+ * resize (result = host status). y emptied on every other error.
+ * The complex form filters the real and imaginary parts in turn. */
+int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+
+/* Polyphase multirate FIR over a caller-held state. mode 0 filters at the
+ * input rate, 1 interpolates by L (zero insertion, filter, times L), 2
+ * decimates by M, 3 resamples by L/M; the output is gain times the filter
+ * output at the kept positions; only the kept outputs and the products with
+ * input samples are computed. The state array (element type of the data)
+ * holds order inputs (mode 0), ceil(ncoef/L) (modes 1, 3) or ceil(ncoef/M)+1
+ * partial sums (mode 2); it is recreated zeroed when *reset is non-zero or
+ * the state is empty. *skip counts leading outputs still to drop; *phase
+ * (modes 2, 3) puts the candidates at the filter-rate samples t of the block
+ * with phase + t a multiple of M; a phase outside 0..M-1 handed back by the
+ * caller is reduced modulo M. *remove_delay at a reset drops the group delay
+ * order/2. Blocks of any size give the outputs of one call, bit for bit.
+ * Codes: 0; +20002 empty x; -20021 no coefficients; -20140 L or M below 1;
+ * -20061 mode outside 0..3; -20059 negative skip; -20033 odd order with
+ * delay removal at a reset; -20058 state of the wrong length without reset;
+ * -20001 failed resize, or n L above the int32 range. On an error y and the
+ * state are emptied and skip and phase set to 0. Measured: within 1e-13
+ * (float64) and 1e-5 (float32) of scipy upfirdn on unit-scale data. The
+ * CSG and SGL members take float32 data (complex / real), coefficients and
+ * gain and compute in float32; CDB and DBL in float64. */
+int32_t ppMultiRateFIRH_CSG(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, float gain);
+int32_t ppMultiRateFIRH_CDB(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, double gain);
+int32_t ppMultiRateFIRH_SGL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, float gain);
+int32_t ppMultiRateFIRH_DBL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, double gain);
+
+/* Streaming FIR and CIC decimators and interpolators (float64). Each keeps
+ * its stream in the caller's state array, recreated zeroed when reset is
+ * non-zero; *skip counts leading samples still to drop (outputs; inputs for
+ * the CIC decimator). These heads do not empty outputs on failure; a failed
+ * resize returns the host's status. Common codes: -24034 state of the wrong
+ * length without reset (nothing changed); -20021 no coefficients; -20140 a
+ * factor, delay or stage count below 1; -20059 a negative or null skip, or
+ * a stored phase that is not an integer in range; -20001 a state or output
+ * length beyond the int32 range.
+ *
+ * DecimatorFIRH: y = gain * sum_j h[j] x[t-j] at every input t congruent to
+ * start_index modulo M (set at a reset); state ceil(nf/M) accumulators then
+ * the phase. Bit for bit equal to ppMultiRateFIRH_DBL mode 2.
+ * InterpolatorFIRH: zero insertion by L, the filter, times gain L; state
+ * ceil(nf/L). InterpolatedFIRH: y[i] = gain * sum_j h[j] x[i - j L]; state
+ * (nf-1) L inputs. Measured: within 1e-13 of scipy upfirdn / lfilter.
+ *
+ * CICDecimatorByMovH / CICInterpolatorByMovH: stages cascaded moving
+ * averages of D = R M (or L M) samples (mode 0; any other mode the
+ * alternating-sign average), then every R-th sample / after zero insertion
+ * by L with gain L; state (D+1) per stage (decimator: then the phase).
+ * Extra codes: +24003 empty x (state unchanged, y empty); -24051 a work
+ * buffer cannot be allocated. Exact to rounding of the running sums. */
+int32_t DecimatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t M, HostArrayHandle coefficients,
+                      HostArrayHandle state, uint8_t reset, int32_t start_index, int32_t *skip, double gain);
+int32_t InterpolatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L, HostArrayHandle coefficients,
+                         HostArrayHandle state, uint8_t reset, int32_t *skip, double gain);
+int32_t InterpolatedFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L, HostArrayHandle coefficients,
+                         HostArrayHandle state, uint8_t reset, int32_t *skip, double gain);
+int32_t CICDecimatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t R,
+                           int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
+int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t L,
+                              int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
 
 /* ---- end of declarations ---------------------------------------------- */
 
