@@ -2429,6 +2429,7 @@ int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, dou
  * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
  * delayed by the group delay. Codes through *error: -20003 empty x (y
  * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
+ * -20068 a NaN or infinite tap (model taps, or image taps when L != 1);
  * -20010 an output longer than the int32 range; -20001 memory or a refused
  * resize (result = host status). y emptied on every other error.
  * The complex form filters the real and imaginary parts in turn. */
