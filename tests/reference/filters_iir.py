@@ -81,8 +81,25 @@ def main():
     yhcc = rng.standard_normal(len(ac) - 1) + 1j * rng.standard_normal(len(ac) - 1)
     xhr = rng.standard_normal(len(bc) - 1)
 
+    def initial(bb, aa, xhist, yhist):
+        # lfiltic's state from the histories (oldest first), written out:
+        # for complex histories with real coefficients scipy 1.10's lfiltic
+        # gave a state that disagrees with the direct recursion.
+        bb = np.asarray(bb) / aa[0]
+        aa = np.asarray(aa) / aa[0]
+        M, N = len(bb) - 1, len(aa) - 1
+        xr, yr = np.asarray(xhist)[::-1], np.asarray(yhist)[::-1]
+        zi = np.zeros(max(M, N), dtype=complex)
+        for m in range(M):
+            zi[m] += np.sum(bb[m + 1:] * xr[:M - m])
+        for m in range(N):
+            zi[m] -= np.sum(aa[m + 1:] * yr[:N - m])
+        return zi
+
     def run(bb, aa, sig, xhist, yhist):
-        zi = signal.lfiltic(bb, aa, yhist[::-1], xhist[::-1])
+        zi = initial(bb, aa, xhist, yhist)
+        if not np.iscomplexobj(sig) and not np.iscomplexobj(bb) and not np.iscomplexobj(aa):
+            zi = zi.real
         y, _ = signal.lfilter(bb, aa, sig, zi=zi)
         return y
 
