@@ -140,6 +140,46 @@ void CascadeRun(const T *x, ptrdiff_t n, const double *a, const double *b, ptrdi
     }
 }
 
+// The same with the stage count fixed at compile time: coefficients and
+// state live in locals (registers) for the whole block and the state is
+// written back once. Identical arithmetic, in the same order.
+template <int M, int S, class T>
+void CascadeFixed(const T *x, ptrdiff_t n, const double *a, const double *b, T *w, T *y) {
+    double la[S * M], lb[S * (M + 1)];
+    T lw[S * M];
+    for (int k = 0; k < S * M; ++k) la[k] = a[k], lw[k] = w[k];
+    for (int k = 0; k < S * (M + 1); ++k) lb[k] = b[k];
+    for (ptrdiff_t i = 0; i < n; ++i) {
+        T v = x[i];
+        for (int j = 0; j < S; ++j) {
+            const double *aj = la + j * M;
+            const double *bj = lb + j * (M + 1);
+            T *wj = lw + j * M;
+            T t = v;
+            for (int k = 0; k < M; ++k) t = Sub(t, Mul(aj[k], wj[k]));
+            v = Mul(bj[0], t);
+            for (int k = 0; k < M; ++k) v = Add(v, Mul(bj[k + 1], wj[k]));
+            for (int k = M - 1; k > 0; --k) wj[k] = wj[k - 1];
+            wj[0] = Flush(t);
+        }
+        y[i] = Flush(v);
+    }
+    for (int k = 0; k < S * M; ++k) w[k] = lw[k];
+}
+
+template <int M, class T>
+void CascadeDispatch(const T *x, ptrdiff_t n, const double *a, const double *b, ptrdiff_t s, T *w, T *y) {
+    switch (s) {
+        case 1: return CascadeFixed<M, 1>(x, n, a, b, w, y);
+        case 2: return CascadeFixed<M, 2>(x, n, a, b, w, y);
+        case 3: return CascadeFixed<M, 3>(x, n, a, b, w, y);
+        case 4: return CascadeFixed<M, 4>(x, n, a, b, w, y);
+        case 5: return CascadeFixed<M, 5>(x, n, a, b, w, y);
+        case 6: return CascadeFixed<M, 6>(x, n, a, b, w, y);
+        default: return CascadeRun<M>(x, n, a, b, s, w, y);
+    }
+}
+
 // Stage order of a cascade from its sizes, or 0 when they do not form
 // whole stages of order 2 or 4. Counts in 64 bits.
 int CascadeOrder(const IIRFilterCluster &c) {
@@ -164,9 +204,9 @@ errnum Cascade(const T *x, sizenum n, IIRFilterCluster *c, T *y) {
     if (c->nb < 1 || c->na < 1) return kErrFilterStructure;
     const ptrdiff_t s = c->na / m;
     if (m == 2)
-        CascadeRun<2>(x, n, c->a, c->b, s, w, y);
+        CascadeDispatch<2>(x, n, c->a, c->b, s, w, y);
     else
-        CascadeRun<4>(x, n, c->a, c->b, s, w, y);
+        CascadeDispatch<4>(x, n, c->a, c->b, s, w, y);
     return kOk;
 }
 
