@@ -193,9 +193,10 @@ void TQ_Fact(int32_t n, double *out);
 /* TQ_Beta: *out = B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) when x is NaN,
  * else the regularised incomplete beta I_x(a, b) for a, b > 0 and
  * 0 <= x <= 1 (NaN outside the domain); no code. Accuracy: B 0.5 eps; I_x
- * within 100 eps of |f| times its condition over the grid, except 851 eps
- * at I_x(0.5, 1e4) near the mean (the log-beta prefactor). A null out is
- * skipped. */
+ * within 1.8 eps of |f| times its condition over the grid (a, b from 0.2 to
+ * 1e5), 1.3 eps near the mean for a from 2e3 to 3e4; with a below 10, b
+ * from 1e3 to 1e5 and x above (a + 1)/(a + b + 2), up to 1.9e-12 (8.6e3
+ * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
  * x: selector 1 gives B(a, b), any other value I_x(a, b). */
@@ -219,9 +220,9 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
  *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
  * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
  *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
- *   Below x = -100 the error relative to the envelope grows with the phase
- *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
- *   x = -2000. */
+ *   Below x = -100 (1000 random points down to -2000) 1.9 eps of the
+ *   envelope: the phase (2/3)|x|^(3/2) is formed and reduced by 2 pi in
+ *   double-double. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
@@ -375,7 +376,9 @@ typedef struct AnovaTable {
  * observation count is not the product of levels and replicates, -20047 an
  * unbalanced cell, -20048 one replicate with a random factor, -20105 alpha
  * outside [0, 1], -20166 fewer than two replicates (three-way), -20001 no
- * memory. Sums of squares within 3.3e-12 relative of exact rational values
+ * memory. Sums of squares (each effect a sum of squared deviations of means,
+ * the error the squared deviations from the cell means) within 1.8e-15
+ * relative of exact rational values
  * (1e8-offset sets included), p within 2.6e-14. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
@@ -393,7 +396,7 @@ int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandl
  * Codes in *err as the group above (-20002 when A or B differs in length
  * from y, -20001 when the table cannot be resized); every non-zero code
  * empties the table and makes the p values NaN; the function returns 0.
- * Sums of squares within 3.3e-12 relative of exact rational values, p
+ * Sums of squares within 1.8e-15 relative of exact rational values, p
  * within 2.6e-14. */
 int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
                        HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
@@ -1735,10 +1738,14 @@ int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle pr
  * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
  * coefficients zero, or a constant; -20062 more than limit failed trials in
  * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
- * derivative. Every failure empties the array.
- * Accuracy (limit 100, against mpmath.polyroots at 50 digits, errors divided
- * by the root's condition number times 2^-53): Wilkinson 10 and 20, T_30,
- * random complex degree 12: at most 1e3 (roots are not polished). */
+ * derivative. Every failure empties the array. Each root is then polished
+ * by Newton steps on the undeflated polynomial (a step kept only while |P|
+ * falls and the root stays within half the distance to its nearest
+ * neighbour).
+ * Accuracy (limit 100, against mpmath.polyroots at 60 digits, errors divided
+ * by the root's condition number times 2^-53): Wilkinson 10 / 20 0.23 /
+ * 0.25, T_30 0.43, random complex degree 12 2.0 (numpy.roots on the same
+ * coefficients: 0.81 / 0.64, 1.6e3, 35). */
 int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *err);
 
 /* PolyRootsNtBst_head: refines real roots from real guesses by Newton's
