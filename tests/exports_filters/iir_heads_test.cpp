@@ -369,6 +369,16 @@ TEST(IIRHeads, DesignHeadsSizesFormsAndCodes) {
         EXPECT_TRUE(IsEmptied(a));
         EXPECT_TRUE(IsEmptied(b));
     }
+    // Sizes from order + 1 in 64 bits: INT32_MAX gives 2^31 feedback values,
+    // refused before the host is asked.
+    {
+        HostArray a = HostArray::Output<double>(), b = HostArray::Output<double>();
+        int32_t o = INT32_MAX, t = 0;
+        EXPECT_EQ(BWCoefs90(&fs, &fl, &fh, &o, &t, 0, a, b, &err), 0);
+        EXPECT_EQ(err, kErrNoMemory);
+        EXPECT_TRUE(IsEmptied(a));
+        EXPECT_TRUE(IsEmptied(b));
+    }
     // Older heads without a form: Chebyshev lowpass gives second-order stages.
     HostArray a = HostArray::Output<double>(), b = HostArray::Output<double>();
     int32_t o = 4, t = 0;
@@ -446,8 +456,12 @@ TEST(IIRHeads, FailureSweeps) {
     EXPECT_EQ(testhost::SweepResizeFailures(resig, 6, [&](int64_t k, int32_t rc) {
         EXPECT_EQ(rc, kErrNoMemory);
         EXPECT_TRUE(IsEmptied(*y));
-        if (k == 1) EXPECT_TRUE(IsEmptied(*xh));
-        if (k == 2) EXPECT_TRUE(IsEmptied(*yh));
+        if (k == 1) {
+            EXPECT_TRUE(IsEmptied(*xh));
+        }
+        if (k == 2) {
+            EXPECT_TRUE(IsEmptied(*yh));
+        }
     }), 3);
     auto zp = [&] {
         fresh();

@@ -150,7 +150,9 @@ TEST(IIRDesign, ClosedFormValues) {
                 ASSERT_EQ(Design(family, type, order, 0, &s, 1000, 100, 200), kOk);
                 const double want = family == 0 ? 1 / std::sqrt(2.0) : (family == 1 ? std::pow(10, -0.05) : 0.01);
                 EXPECT_NEAR(Magnitude(s, 100), want, 1e-13) << family << type << order;
-                if (type >= 2) EXPECT_NEAR(Magnitude(s, 200), want, 1e-13) << family << type << order;
+                if (type >= 2) {
+                    EXPECT_NEAR(Magnitude(s, 200), want, 1e-13) << family << type << order;
+                }
             }
 
     // Elliptic order 4, fs 1000, fl 100, 1 dB, 40 dB: passband within

@@ -260,6 +260,19 @@ errnum CheckShape(const IIRFilterCluster &c, double fs, double fl, double fh, De
     return kOk;
 }
 
+// Every check of a core in its order: edges, the family's value check that
+// comes before the fs/2 check, fs/2, the family's checks after it, then type,
+// form and capacities. Fills the design frame.
+errnum RunChecks(const IIRFilterCluster &c, double fs, double fl, double fh, errnum beforeNyquist,
+                 errnum afterNyquist, Design *d) {
+    errnum rc = CheckEdges(c, fs, fl, &fh);
+    if (rc == kOk) rc = beforeNyquist;
+    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
+    if (rc == kOk) rc = afterNyquist;
+    if (rc == kOk) rc = CheckShape(c, fs, fl, fh, d);
+    return rc;
+}
+
 // Writes the stages of sections 0..count-1 (section(i) gives one) in the
 // layout of the design's type and form.
 template <class SectionAt>
@@ -381,10 +394,8 @@ errnum MergeSecondOrderStages(const floatnum *a2, sizenum na2, const floatnum *b
 // ---------------------------------------------------------------- Butterworth and Chebyshev
 
 errnum zmBWCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh) {
-    errnum rc = CheckEdges(*c, fs, fl, &fh);
-    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
     Design d;
-    if (rc == kOk) rc = CheckShape(*c, fs, fl, fh, &d);
+    const errnum rc = RunChecks(*c, fs, fl, fh, kOk, kOk, &d);
     if (rc != kOk) return rc;
     const bool odd = d.N % 2 == 1;
     WriteStages(d, *c, Sections(d.N), [&](int64_t i) {
@@ -396,11 +407,8 @@ errnum zmBWCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh) {
 }
 
 errnum zmChebyshevCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh, floatnum ripple) {
-    errnum rc = CheckEdges(*c, fs, fl, &fh);
-    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
-    if (rc == kOk && !Positive(ripple)) rc = kErrRipple;
     Design d;
-    if (rc == kOk) rc = CheckShape(*c, fs, fl, fh, &d);
+    const errnum rc = RunChecks(*c, fs, fl, fh, kOk, Positive(ripple) ? kOk : kErrRipple, &d);
     if (rc != kOk) return rc;
     const double E = std::pow(10.0, 0.1 * ripple);
     const double eps = std::sqrt(E - 1.0);
@@ -422,11 +430,8 @@ errnum zmChebyshevCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum 
 }
 
 errnum zmInvChebyshevCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh, floatnum attenuation) {
-    errnum rc = CheckEdges(*c, fs, fl, &fh);
-    if (rc == kOk && !Positive(attenuation)) rc = kErrAttenuation;
-    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
     Design d;
-    if (rc == kOk) rc = CheckShape(*c, fs, fl, fh, &d);
+    const errnum rc = RunChecks(*c, fs, fl, fh, Positive(attenuation) ? kOk : kErrAttenuation, kOk, &d);
     if (rc != kOk) return rc;
     const double E = std::pow(10.0, 0.1 * attenuation);
     const double t = 1.0 / std::sqrt(E - 1.0);
@@ -518,13 +523,11 @@ errnum EllipticParameters(sizenum N, floatnum ripple, floatnum attenuation, Elli
 
 errnum zmEllipticCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh, floatnum ripple,
                        floatnum attenuation) {
-    errnum rc = CheckEdges(*c, fs, fl, &fh);
-    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
-    if (rc == kOk && !Positive(ripple)) rc = kErrRipple;
-    if (rc == kOk && !Positive(attenuation)) rc = kErrAttenuation;
-    if (rc == kOk && ripple >= attenuation) rc = kErrRippleVsAttenuation;
+    const errnum values = !Positive(ripple) ? kErrRipple
+                          : !Positive(attenuation) ? kErrAttenuation
+                          : ripple >= attenuation ? kErrRippleVsAttenuation : kOk;
     Design d;
-    if (rc == kOk) rc = CheckShape(*c, fs, fl, fh, &d);
+    const errnum rc = RunChecks(*c, fs, fl, fh, kOk, values, &d);
     if (rc != kOk) return rc;
     EllipticParams e;
     EllipticParameters(d.N, ripple, attenuation, &e);
@@ -638,16 +641,15 @@ errnum BesselPrototype(sizenum N, complexnum *poles, floatnum *c) {
         x = nx;
     }
     if (!done && !(f == 0.0)) return kErrNoConvergence;
+    if (!(x > 0.0) || !std::isfinite(1.0 / x)) return kErrNoConvergence;
     *c = 1.0 / x;
     for (ptrdiff_t k = 0; k < N; ++k) poles[k] = {poles[k].re * *c, poles[k].im * *c};
     return kOk;
 }
 
 errnum zmBesselCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh) {
-    errnum rc = CheckEdges(*c, fs, fl, &fh);
-    if (rc == kOk) rc = CheckNyquist(fs, fl, fh);
     Design d;
-    if (rc == kOk) rc = CheckShape(*c, fs, fl, fh, &d);
+    errnum rc = RunChecks(*c, fs, fl, fh, kOk, kOk, &d);
     if (rc != kOk) return rc;
     Scratch<complexnum> poles;
     Scratch<double> real;

@@ -120,22 +120,26 @@ errnum Direct(const X *x, sizenum n, const C *a, Y *yState, sizenum na, const C 
 
 // ---------------------------------------------------------------- cascade
 
+// One sample through one stage of order M in direct form II (state newest
+// first): t = v - a1 w0 - ... - am w(m-1), subtracted in that order; the
+// output b0 t + b1 w0 + ... + bm w(m-1); t, flushed, becomes the newest state.
+template <int M, class T>
+inline T StageStep(T v, const double *aj, const double *bj, T *wj) {
+    T t = v;
+    for (int k = 0; k < M; ++k) t = Sub(t, Mul(aj[k], wj[k]));
+    v = Mul(bj[0], t);
+    for (int k = 0; k < M; ++k) v = Add(v, Mul(bj[k + 1], wj[k]));
+    for (int k = M - 1; k > 0; --k) wj[k] = wj[k - 1];
+    wj[0] = Flush(t);
+    return v;
+}
+
 // One sample through s stages of order M (direct form II, state newest first).
 template <int M, class T>
 void CascadeRun(const T *x, ptrdiff_t n, const double *a, const double *b, ptrdiff_t s, T *w, T *y) {
     for (ptrdiff_t i = 0; i < n; ++i) {
         T v = x[i];
-        for (ptrdiff_t j = 0; j < s; ++j) {
-            const double *aj = a + j * M;
-            const double *bj = b + j * (M + 1);
-            T *wj = w + j * M;
-            T t = v;
-            for (int k = 0; k < M; ++k) t = Sub(t, Mul(aj[k], wj[k]));
-            v = Mul(bj[0], t);
-            for (int k = 0; k < M; ++k) v = Add(v, Mul(bj[k + 1], wj[k]));
-            for (int k = M - 1; k > 0; --k) wj[k] = wj[k - 1];
-            wj[0] = Flush(t);
-        }
+        for (ptrdiff_t j = 0; j < s; ++j) v = StageStep<M>(v, a + j * M, b + j * (M + 1), w + j * M);
         y[i] = Flush(v);
     }
 }
@@ -151,17 +155,7 @@ void CascadeFixed(const T *x, ptrdiff_t n, const double *a, const double *b, T *
     for (int k = 0; k < S * (M + 1); ++k) lb[k] = b[k];
     for (ptrdiff_t i = 0; i < n; ++i) {
         T v = x[i];
-        for (int j = 0; j < S; ++j) {
-            const double *aj = la + j * M;
-            const double *bj = lb + j * (M + 1);
-            T *wj = lw + j * M;
-            T t = v;
-            for (int k = 0; k < M; ++k) t = Sub(t, Mul(aj[k], wj[k]));
-            v = Mul(bj[0], t);
-            for (int k = 0; k < M; ++k) v = Add(v, Mul(bj[k + 1], wj[k]));
-            for (int k = M - 1; k > 0; --k) wj[k] = wj[k - 1];
-            wj[0] = Flush(t);
-        }
+        for (int j = 0; j < S; ++j) v = StageStep<M>(v, la + j * M, lb + j * (M + 1), lw + j * M);
         y[i] = Flush(v);
     }
     for (int k = 0; k < S * M; ++k) w[k] = lw[k];
