@@ -2025,8 +2025,9 @@ int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, 
  * without b (x emptied); a and b both empty: 0, nothing changed; a kernel
  * error empties x. CxSig: complex signal and histories, real coefficients;
  * CxIIR_Filter_H: complex signal, coefficients and histories; a complex a0
- * divides by Smith's scaled method. Measured against scipy lfilter/lfiltic:
- * 1e-15 relative (real), 2e-15 (complex). */
+ * divides by Smith's scaled method. Measured against scipy lfilter with
+ * initial conditions from the histories: within 1e-14 (signals of unit
+ * scale), real and complex. */
 int32_t IIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
                    HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
 int32_t CxSigIIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
@@ -2058,7 +2059,7 @@ int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArray
  * empty (x emptied); -20066 sizes that are not whole stages (na = s*m, nb =
  * s*(m+1), checked before any division; x emptied); failed state resize:
  * -20001, state emptied, result = host status. Measured against scipy
- * sosfilt: 2e-15 relative. */
+ * sosfilt: within 1e-14 (unit-scale signals), real and complex. */
 int32_t IIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                     HostArrayHandle state, uint8_t *cont, int32_t *error);
 int32_t CxSigIIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
@@ -2118,11 +2119,14 @@ int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHa
  * ripple in dB, edge at the ripple level; inverse Chebyshev: stopband
  * attenuation in dB, the edge where the stopband begins; elliptic: both,
  * edge at the passband end; Bessel: -3 dB at the edge, unit gain at the
- * reference frequency. Measured through the frequency response against
- * scipy butter/cheby1/cheby2/ellip/bessel(norm='mag') (fs=, output='sos'),
- * orders 1-12, all four types: see README figures in the lead's table;
- * Butterworth/Chebyshev/inverse Chebyshev within 1e-12, Bessel 1e-13,
- * elliptic 1e-11. */
+ * reference frequency. Measured against scipy butter/cheby1/cheby2/ellip/
+ * bessel(norm='mag') (fs=, output='sos'), orders 1-12, all four types, as
+ * the largest absolute difference of the complex frequency response over
+ * 512 frequencies (second-order stages): Butterworth 1.6e-14, Chebyshev
+ * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
+ * as fourth-order stages the same filters within 3e-13, except elliptic
+ * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
+ * 5e-14 of scipy's, Bessel 6e-11. */
 int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
                   HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t ChebyshevCoefs90(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,

@@ -1,5 +1,6 @@
 #include "filters/iir_design.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -594,6 +595,7 @@ void LogGain(const complexnum *p, sizenum N, double w, double *f, double *df) {
 errnum BesselPrototype(sizenum N, complexnum *poles, floatnum *c) {
     if (N < 1) return kErrEmptyInput;
     const int64_t nn = static_cast<int64_t>(N) * N;
+    if (nn > INT32_MAX) return kErrNoMemory;  // the matrix count, as every count of the library
     la::Aligned<double> M;
     if (M.alloc(nn) != kOk) return kErrNoMemory;
     std::memset(M.get(), 0, static_cast<size_t>(nn) * sizeof(double));
