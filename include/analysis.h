@@ -2124,7 +2124,7 @@ int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHa
  * the largest absolute difference of the complex frequency response over
  * 512 frequencies (second-order stages): Butterworth 1.6e-14, Chebyshev
  * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
- * as fourth-order stages the same filters within 3e-13, except elliptic
+ * as fourth-order stages the same filters within 4.1e-13, except elliptic
  * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
  * 5e-14 of scipy's, Bessel 6e-11. */
 int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,

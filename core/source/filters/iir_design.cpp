@@ -6,6 +6,7 @@
 
 #include "linalg/protocol.h"
 #include "runtime/alloc.h"
+#include "transforms/convolution.h"
 
 namespace {
 
@@ -205,17 +206,15 @@ void Put2(double *a, double *b, const Biquad &q) {
     b[0] = q.b0, b[1] = q.b1, b[2] = q.b2;
 }
 
-// Fourth-order stage as the product of two second-order stages.
+// Fourth-order stage as the product of two second-order stages, both
+// polynomial products by the direct convolution (which takes no memory).
 void Put4(double *a, double *b, const Biquad &p, const Biquad &q) {
-    a[0] = p.a1 + q.a1;
-    a[1] = p.a2 + p.a1 * q.a1 + q.a2;
-    a[2] = p.a1 * q.a2 + p.a2 * q.a1;
-    a[3] = p.a2 * q.a2;
-    b[0] = p.b0 * q.b0;
-    b[1] = p.b0 * q.b1 + p.b1 * q.b0;
-    b[2] = p.b0 * q.b2 + p.b1 * q.b1 + p.b2 * q.b0;
-    b[3] = p.b1 * q.b2 + p.b2 * q.b1;
-    b[4] = p.b2 * q.b2;
+    const double pa[3] = {1.0, p.a1, p.a2}, qa[3] = {1.0, q.a1, q.a2};
+    const double pb[3] = {p.b0, p.b1, p.b2}, qb[3] = {q.b0, q.b1, q.b2};
+    double da[5];
+    zmConvolution(pa, 3, qa, 3, 0, da);
+    zmConvolution(pb, 3, qb, 3, 0, b);
+    for (int k = 0; k < 4; ++k) a[k] = da[k + 1];
 }
 
 void Put4Alone(double *a, double *b, const Biquad &p) {
