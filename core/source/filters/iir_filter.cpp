@@ -41,6 +41,19 @@ inline complexnum Div(const complexnum &v, const complexnum &a0) {
 inline double Flush(double v) { return std::fabs(v) <= kIIRFlushThreshold ? 0.0 : v; }
 inline complexnum Flush(const complexnum &v) { return {Flush(v.re), Flush(v.im)}; }
 
+// The same flush for a cascade stage's state, which feeds the next sample's
+// recursion: a predicted branch keeps the (rare) flush off that dependency
+// chain, where a compare-and-mask would lengthen it. The empty asm keeps the
+// compiler from turning the branch back into a mask. Same values as Flush.
+inline double FlushState(double v) {
+    if (__builtin_expect(std::fabs(v) <= kIIRFlushThreshold, 0)) {
+        asm volatile("");
+        return 0.0;
+    }
+    return v;
+}
+inline complexnum FlushState(const complexnum &v) { return {FlushState(v.re), FlushState(v.im)}; }
+
 template <class T> inline T ZeroOf();
 template <> inline double ZeroOf<double>() { return 0.0; }
 template <> inline complexnum ZeroOf<complexnum>() { return {0.0, 0.0}; }
@@ -130,7 +143,7 @@ inline T StageStep(T v, const double *aj, const double *bj, T *wj) {
     v = Mul(bj[0], t);
     for (int k = 0; k < M; ++k) v = Add(v, Mul(bj[k + 1], wj[k]));
     for (int k = M - 1; k > 0; --k) wj[k] = wj[k - 1];
-    wj[0] = Flush(t);
+    wj[0] = FlushState(t);
     return v;
 }
 
