@@ -2010,6 +2010,144 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
+/* ---- Filters: IIR filtering and design ---- */
+
+/* Direct-form IIR filtering in place, y[i] = (sum_k b[k] x[i-k] - sum_{k>=1}
+ * a[k] y[i-k]) / a[0], a0 included in a and not normalised beforehand (a
+ * zero a0 gives IEEE infinities or NaN). Histories (host arrays kept by the
+ * caller): x-history nb-1 previous inputs, y-history na-1 previous outputs,
+ * oldest first. *cont == 1 continues from them, any other value clears them
+ * first; a history of the wrong length is resized (type 10, or 13 for
+ * complex signals) and every history cleared. An empty a is a feedforward
+ * filter (the y-history is not touched). Recursive outputs of magnitude
+ * <= 2.2250738585072014e-308 become 0 (each part for complex). Codes through
+ * *error (result 0, or the host's status after a failed history resize, that
+ * history emptied, code -20001): -20003 empty x (nothing changed); -20008 a
+ * without b (x emptied); a and b both empty: 0, nothing changed; a kernel
+ * error empties x. CxSig: complex signal and histories, real coefficients;
+ * CxIIR_Filter_H: complex signal, coefficients and histories; a complex a0
+ * divides by Smith's scaled method. Measured against scipy lfilter with
+ * initial conditions from the histories: within 1e-14 (signals of unit
+ * scale), real and complex. */
+int32_t IIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                   HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+int32_t CxSigIIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                        HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+int32_t CxIIR_Filter_H(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                       HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+/* Real signal x (not changed), complex a and b, complex output y resized to
+ * n; x-history real (type 10), y-history complex (13), as IIR_Filter. Returns
+ * the code: -20003 empty x, -20008 a without b, -20001 a failed resize (the
+ * failing history and y emptied); a negative code empties y; a and b both
+ * empty return 0 with y left as it was. */
+int32_t CxIIRReSig_Filter_H(HostArrayHandle x, HostArrayHandle y, HostArrayHandle a, HostArrayHandle b,
+                            HostArrayHandle xHistory, HostArrayHandle yHistory, uint8_t *cont);
+/* As IIR_Filter with one state array: the x-history (nb-1 values) followed by
+ * the y-history (na-1), nb-1 values when a is empty. Returns the code. An
+ * empty x returns -20003 and leaves the state as it was; -20008, -20001 and
+ * kernel errors empty the state and x. */
+int32_t IIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
+                            uint8_t *cont);
+int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
+                                 uint8_t *cont);
+/* Cascade filtering in place. *structure 0: second-order stages (a holds
+ * a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
+ * b0..b4); each stage (b0 + ... + bm z^-m)/(1 + a1 z^-1 + ... + am z^-m) in
+ * direct form II. State: m values per stage, the stage's internal signal
+ * newest first; resized to (na/m)*m (and cleared) when its length differs,
+ * else cleared unless *cont == 1. Codes through *error: -20003 empty x and
+ * -20061 another structure (nothing changed); -20008 exactly one of a, b
+ * empty (x emptied); -20066 sizes that are not whole stages (na = s*m, nb =
+ * s*(m+1), checked before any division; x emptied); failed state resize:
+ * -20001, state emptied, result = host status. Measured against scipy
+ * sosfilt: within 1e-14 (unit-scale signals), real and complex. */
+int32_t IIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                    HostArrayHandle state, uint8_t *cont, int32_t *error);
+int32_t CxSigIIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                         HostArrayHandle state, uint8_t *cont, int32_t *error);
+/* One sample, overwritten with the output. structure 0, 1: cascade (state as
+ * IIR_Filter2); 2: direct form (one state array as IIR_Filter_OneState); 3:
+ * feedforward only (a ignored, state nb-1). *reset non-zero clears the state
+ * first. Returns the code: -20008 (cascade: exactly one of a, b empty; direct:
+ * a without b), -20061 another structure, -20066, -20001; every failure
+ * empties the state and sets the sample to 0. Equal bit for bit to the block
+ * heads over the same samples. */
+int32_t IIR_Filter_PtbyPt(double *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
+                          HostArrayHandle state, uint8_t *reset);
+int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
+                               HostArrayHandle state, uint8_t *reset);
+/* Forward-backward filtering in place: x padded with p = max(na, nb) zeros
+ * on each side is filtered forward (forward histories), reversed, filtered
+ * again (backward histories) and the middle n samples returned in time
+ * order. This is not scipy's filtfilt: no odd extension and no initial
+ * conditions matched to the signal; with cleared histories the result is
+ * the zero-phase response |H|^2 applied to the zero-extended signal. keep 0
+ * clears the histories, any other value continues; wrong lengths are resized
+ * and cleared. Returns the code: -20003 empty x, -20008 a without b (nothing
+ * changed); a failed resize returns the host's status and a core failure its
+ * code, both emptying the four histories and leaving x as it was. */
+int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle fwdXHistory,
+                       HostArrayHandle bwdXHistory, HostArrayHandle fwdYHistory, HostArrayHandle bwdYHistory,
+                       int32_t keep);
+/* The same over a cascade (*structure 0 or 1 as IIR_Filter2); the padding is
+ * the effective order plus one (a first stage whose highest coefficients are
+ * zero, as designs store a first-order section, counts as lower order).
+ * States na values each. Returns the code: -20003, -20008 (exactly one of a,
+ * b empty), -20061, -20066; a failed state resize returns the host's status;
+ * x changes only on success, nothing is emptied. */
+int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                              HostArrayHandle fwdState, HostArrayHandle bwdState, int32_t keep);
+
+/* IIR design by the bilinear transform with tangent prewarping, as cascade
+ * stages for IIR_Filter2. *type 0 lowpass (cutoff fl), 1 highpass (fl), 2
+ * bandpass, 3 bandstop (edges fl < fh); *order N (a band design has 2N
+ * poles). form 0: second-order stages, 1: fourth-order stages; the exports
+ * without 90 use form 0 for lowpass/highpass and 1 for band types. With
+ * s2 = (N+1)>>1 the lengths (a, b) are: lowpass/highpass form 0 (2 s2,
+ * 3 s2), form 1 (4 s4, 5 s4) with s4 = (s2+1)>>1; band form 0 (4 s2, 6 s2),
+ * form 1 (4 s2, 5 s2). For odd N stage 0 holds the real pole's section
+ * (first order for lowpass/highpass, a2 = b2 = 0; second order for band
+ * types; in band form 0 followed by a pass-through stage). Second-order band
+ * stages are formed in closed form from the band-transformed pole pairs.
+ * Codes through *error (a and b emptied on every error; result 0 or the
+ * host's status after a failed resize, code -20001): -20021 order < 1;
+ * -20023 fs, fl or fh not finite or not positive, or fh <= fl (for
+ * lowpass/highpass fh is (fs/2 + fl)/2, so fl >= fs/2 fails here); -20020 an
+ * edge above fs/2 (fs/2 itself passes); -20024 ripple not finite or <= 0;
+ * -20025 attenuation not finite or <= 0 (inverse Chebyshev: checked before
+ * -20020); -20028 elliptic ripple >= attenuation; -20061 type outside 0..3 or
+ * form outside 0..1; Bessel -20062 (no convergence). Chebyshev: passband
+ * ripple in dB, edge at the ripple level; inverse Chebyshev: stopband
+ * attenuation in dB, the edge where the stopband begins; elliptic: both,
+ * edge at the passband end; Bessel: -3 dB at the edge, unit gain at the
+ * reference frequency. Measured against scipy butter/cheby1/cheby2/ellip/
+ * bessel(norm='mag') (fs=, output='sos'), orders 1-12, all four types, as
+ * the largest absolute difference of the complex frequency response over
+ * 512 frequencies (second-order stages): Butterworth 1.6e-14, Chebyshev
+ * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
+ * as fourth-order stages the same filters within 4.1e-13, except elliptic
+ * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
+ * 5e-14 of scipy's, Bessel 6e-11. */
+int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
+                  HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t ChebyshevCoefs90(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
+                         int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t InvChebyshevCoefs90(double *fs, double *fl, double *fh, double *attenuation, int32_t *order, int32_t *type,
+                            int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BWCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
+                HostArrayHandle b, int32_t *error);
+int32_t ChebyshevCoefs(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
+                       HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t InvChebyshevCoefs(double *fs, double *fl, double *fh, double *attenuation, int32_t *order, int32_t *type,
+                          HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t EllipticCoefs90(double *fs, double *fl, double *fh, double *ripple, double *attenuation, int32_t *order,
+                        int32_t *type, int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t EllipticCoefs(double *fs, double *fl, double *fh, double *ripple, double *attenuation, int32_t *order,
+                      int32_t *type, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BesselCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
+                      HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BesselCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
+                    HostArrayHandle b, int32_t *error);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
 /* The streaming peak detector's records (boundary formats). PeakDCluster
