@@ -64,15 +64,37 @@ errnum Rational(const T *x, sizenum n, sizenum channels, sizenum L, sizenum M, i
     const int64_t p = *phase;
     const ptrdiff_t Lp = L;
 
+    // First sample and tap of output k, stepped from output to output: the
+    // quotient and remainder of (q - 1 - c)/L advance by those of M/L, so no
+    // division is made per output.
+    const int64_t Mq = M / L, Mr = M % L;
     for (sizenum ch = 0; ch < channels; ++ch) {
         const T *xr = x + static_cast<ptrdiff_t>(ch) * n;
         const T *hr = history + static_cast<ptrdiff_t>(ch) * capacity;
         T *yr = y + static_cast<ptrdiff_t>(ch) * N;
         const auto fromBlock = [xr, H](ptrdiff_t i) -> const T & { return xr[i - H]; };
         const auto fromEither = [xr, hr, H](ptrdiff_t i) -> const T & { return i < H ? hr[i] : xr[i - H]; };
+        int64_t quot = 0, rem = 0;
+        bool stepping = false;
         for (sizenum k = 0; k < N; ++k) {
             const int64_t q = p + static_cast<int64_t>(k) * M;
-            const ptrdiff_t i = FirstSample(q, c, L);
+            ptrdiff_t i;
+            if (stepping) {
+                quot += Mq;
+                rem += Mr;
+                if (rem >= L) {
+                    rem -= L;
+                    ++quot;
+                }
+                i = static_cast<ptrdiff_t>(quot + 1);
+            } else if (q - 1 - c >= 0) {
+                quot = (q - 1 - c) / L;
+                rem = (q - 1 - c) % L;
+                stepping = true;
+                i = static_cast<ptrdiff_t>(quot + 1);
+            } else {
+                i = 0;
+            }
             const ptrdiff_t t = static_cast<ptrdiff_t>(c - q + static_cast<int64_t>(i) * L);
             const T sum = i >= H ? PhaseSum<T>(h, t, nf, Lp, i, fromBlock) : PhaseSum<T>(h, t, nf, Lp, i, fromEither);
             yr[k] = Scale(sum, static_cast<floatnum>(L));
