@@ -27,14 +27,22 @@ errnum ReadFilter(const ResampleFilterSpec *spec, VariableFilter *f) {
     return ReadTable(spec->table, spec->oversampling, &f->table);
 }
 
-// The carried values: *previous (0 when not given), written back only
-// after a successful call, as are the counts (0 on failure).
-struct Carry {
+// One variable call: the filter, the positions and the carried values.
+// *previous (0 when not given) is written back only after a successful
+// call; the counts are written on every path, 0 on failure.
+struct VariableCall {
+    double *previousOut;
+    int32_t *producedOut, *consumedOut;
     double previous;
-    sizenum produced = 0;
-    sizenum consumed = 0;
-    explicit Carry(const double *p) : previous(kit::ReadDouble(p, 0.0)) {}
-    errnum settle(errnum rc, double *previousOut, int32_t *producedOut, int32_t *consumedOut) const {
+    sizenum produced = 0, consumed = 0;
+    VariableFilter flt;
+    InArray<double> pos;
+    sizenum m;
+    VariableCall(HostArrayHandle P, double *prev, int32_t *prod, int32_t *cons)
+        : previousOut(prev), producedOut(prod), consumedOut(cons), previous(kit::ReadDouble(prev, 0.0)),
+          pos(ReadInput1D<double>(P)), m(Count(pos.count)) {}
+    errnum start(const ResampleFilterSpec *spec) { return ReadFilter(spec, &flt); }
+    errnum settle(errnum rc) const {
         if (rc == kOk && previousOut != nullptr) *previousOut = previous;
         if (producedOut != nullptr) *producedOut = rc == kOk ? produced : 0;
         if (consumedOut != nullptr) *consumedOut = rc == kOk ? consumed : 0;
@@ -46,54 +54,46 @@ template <class T>
 errnum VariableBody(Frame &f, HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
                     double *previous, int32_t *produced, int32_t *consumed) {
     const int iy = f.output1D<T>(Y);
-    Carry carry(previous);
-    VariableFilter flt;
-    errnum rc = ReadFilter(spec, &flt);
-    if (rc != kOk) return carry.settle(rc, previous, produced, consumed);
+    VariableCall v(P, previous, produced, consumed);
+    errnum rc = v.start(spec);
+    if (rc != kOk) return v.settle(rc);
     const auto in = ReadInput1D<T>(X);
-    const auto pos = ReadInput1D<double>(P);
-    const sizenum m = Count(pos.count);
-    if (f.resize(iy, m) != kOk) return carry.settle(kErrNoMemory, previous, produced, consumed);
-    rc = zmCxResampleVariable(in.data, Count(in.count), pos.data, m, flt.table, flt.interpolation, flt.antiAlias,
-                              &carry.previous, f.data<T>(iy), &carry.produced, &carry.consumed);
-    return carry.settle(rc, previous, produced, consumed);
+    if (f.resize(iy, v.m) != kOk) return v.settle(kErrNoMemory);
+    rc = zmCxResampleVariable(in.data, Count(in.count), v.pos.data, v.m, v.flt.table, v.flt.interpolation,
+                              v.flt.antiAlias, &v.previous, f.data<T>(iy), &v.produced, &v.consumed);
+    return v.settle(rc);
 }
 
 template <class T>
 errnum MultiChBody(Frame &f, HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
                    double *previous, int32_t *produced, int32_t *consumed) {
     const int iy = f.output2D<T>(Y);
-    Carry carry(previous);
-    VariableFilter flt;
-    errnum rc = ReadFilter(spec, &flt);
-    if (rc != kOk) return carry.settle(rc, previous, produced, consumed);
+    VariableCall v(P, previous, produced, consumed);
+    errnum rc = v.start(spec);
+    if (rc != kOk) return v.settle(rc);
     const auto in = ReadInput2D<T>(X);
     const sizenum channels = in.rows > 0 ? in.rows : 0;
     const sizenum n = in.cols > 0 ? in.cols : 0;
-    const auto pos = ReadInput1D<double>(P);
-    const sizenum m = Count(pos.count);
+    const sizenum m = v.m;
     const int64_t cells = static_cast<int64_t>(channels) * m;
     Scratch<T> scratch;
-    if (!kit::FitsCount(cells) || scratch.alloc(cells) != kOk) {
-        return carry.settle(kErrNoMemory, previous, produced, consumed);
-    }
+    if (!kit::FitsCount(cells) || scratch.alloc(cells) != kOk) return v.settle(kErrNoMemory);
     if constexpr (sizeof(T) == sizeof(double)) {
-        rc = zmResampleVariableMultiCh(in.data, n, channels, pos.data, m, flt.table, flt.interpolation, flt.antiAlias,
-                                       &carry.previous, scratch.get(), &carry.produced, &carry.consumed);
+        rc = zmResampleVariableMultiCh(in.data, n, channels, v.pos.data, m, v.flt.table, v.flt.interpolation,
+                                       v.flt.antiAlias, &v.previous, scratch.get(), &v.produced, &v.consumed);
     } else {
-        rc = zmCxResampleVariableMultiCh(in.data, n, channels, pos.data, m, flt.table, flt.interpolation,
-                                         flt.antiAlias, &carry.previous, scratch.get(), &carry.produced,
-                                         &carry.consumed);
+        rc = zmCxResampleVariableMultiCh(in.data, n, channels, v.pos.data, m, v.flt.table, v.flt.interpolation,
+                                         v.flt.antiAlias, &v.previous, scratch.get(), &v.produced, &v.consumed);
     }
-    if (rc != kOk) return carry.settle(rc, previous, produced, consumed);
-    if (f.resize(iy, channels, carry.produced) != kOk) return carry.settle(kErrNoMemory, previous, produced, consumed);
+    if (rc != kOk) return v.settle(rc);
+    if (f.resize(iy, channels, v.produced) != kOk) return v.settle(kErrNoMemory);
     T *y = f.data<T>(iy);
     for (sizenum c = 0; c < channels; ++c) {
-        for (sizenum k = 0; k < carry.produced; ++k) {
-            y[static_cast<ptrdiff_t>(c) * carry.produced + k] = scratch[static_cast<ptrdiff_t>(c) * m + k];
+        for (sizenum k = 0; k < v.produced; ++k) {
+            y[static_cast<ptrdiff_t>(c) * v.produced + k] = scratch[static_cast<ptrdiff_t>(c) * m + k];
         }
     }
-    return carry.settle(kOk, previous, produced, consumed);
+    return v.settle(kOk);
 }
 
 }  // namespace
@@ -101,15 +101,13 @@ errnum MultiChBody(Frame &f, HostArrayHandle X, HostArrayHandle Y, HostArrayHand
 ANALYSIS_EXPORT int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec,
                                           double *previous, int32_t *produced, int32_t *consumed) {
     return CodeHead(kAnyCodeFails, [&](Frame &) -> errnum {
-        Carry carry(previous);
-        VariableFilter flt;
-        errnum rc = ReadFilter(spec, &flt);
-        if (rc != kOk) return carry.settle(rc, previous, produced, consumed);
+        VariableCall v(P, previous, produced, consumed);
+        const errnum rc = v.start(spec);
+        if (rc != kOk) return v.settle(rc);
         const auto in = ReadInput1D<double>(X);
-        const auto pos = ReadInput1D<double>(P);
-        rc = zmResampleVariable(in.data, Count(in.count), pos.data, Count(pos.count), flt.table, flt.interpolation,
-                                flt.antiAlias, &carry.previous, &carry.produced, &carry.consumed);
-        return carry.settle(rc, previous, produced, consumed);
+        return v.settle(zmResampleVariable(in.data, Count(in.count), v.pos.data, v.m, v.flt.table,
+                                           v.flt.interpolation, v.flt.antiAlias, &v.previous, &v.produced,
+                                           &v.consumed));
     });
 }
 
