@@ -128,6 +128,7 @@ TEST(ResampleConstHead, CodesTakeTheFailurePath) {
         {kNaN, 0, 1, false, 1, kErrInfOrNaN},  {1, std::numeric_limits<double>::infinity(), 1, false, 1, kErrInfOrNaN},
         {1, 3e9, 1, false, 1, kErrIndexOutOfRange}, {4e9, 0, 1, false, 1, kErrIndexOutOfRange},
         {1, 0, 1, false, 0, kErrStateLength},   // never reset
+        {1e-9, 0, 1, false, 1, kErrOverflow},    // 4e9 outputs due
     };
     for (const Case &k : cases) {
         for (const bool complex : {false, true}) {
@@ -341,7 +342,9 @@ TEST(ResampleVariableHeads, Codes) {
             EXPECT_EQ(produced, 0);
             EXPECT_EQ(consumed, 0);
             EXPECT_EQ(P.values<double>()[0], 0.5);
-            if (form > 0) EXPECT_TRUE(IsEmptied(Y, form == 1 ? 1 : 2));
+            if (form > 0) {
+                EXPECT_TRUE(IsEmptied(Y, form == 1 ? 1 : 2));
+            }
         }
     }
 }
@@ -373,11 +376,15 @@ TEST(ResampleVariableHeads, FailureSweeps) {
         auto failed = [&](int64_t k, int32_t rc) {
             EXPECT_EQ(rc, kErrNoMemory) << "form " << form << " index " << k;
             EXPECT_EQ(produced, 0);
-            if (form > 0) EXPECT_TRUE(IsEmptied(Y, form == 1 ? 1 : 2));
+            if (form > 0) {
+                EXPECT_TRUE(IsEmptied(Y, form == 1 ? 1 : 2));
+            }
         };
         testhost::SweepResizeFailures(call, -5, failed);
         const int64_t allocs = testhost::SweepAllocFailures(call, failed);
-        if (testhost::AllocHookEnabled()) EXPECT_EQ(allocs, form >= 2 ? 2 : 1) << form;
+        if (testhost::AllocHookEnabled()) {
+            EXPECT_EQ(allocs, form >= 2 ? 2 : 1) << form;
+        }
     }
 }
 

@@ -277,6 +277,9 @@ int64_t ResampleConstDue(const ResampleTable &table, const ResampleKernel<T> &k,
     const double kr = ConstKernelRatio(k.ratio, antiAlias);
     ResampleSpan s = ResampleKernelSpan(table.length, table.oversampling, kr, k.fraction);
     const ptrdiff_t end = static_cast<ptrdiff_t>(n) + k.fill;
+    // Every output stands before the end of the stream: a count that the
+    // span alone puts beyond the limit is refused without stepping.
+    if ((static_cast<double>(end) - start) / k.ratio > static_cast<double>(limit) + 2) return -1;
     ptrdiff_t position = k.position;
     double fraction = k.fraction;
     int64_t count = 0;
