@@ -2140,7 +2140,7 @@ int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostAr
  * size; -20140 L or M < 1; -20046 bit lengths of H + n and L adding up to
  * more than 30, or more samples to keep than the history holds; -20033 an
  * even nf (after Y was sized); -20001 a failed resize. On every error Y and
- * the history are emptied; the caller resets. Measured: within 9e-16
+ * the history are emptied; the caller resets. Measured: within 1.2e-15
  * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
  * 7/3 and 160/147. */
 int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,

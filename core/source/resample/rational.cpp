@@ -16,21 +16,16 @@ inline floatnum Scale(floatnum s, floatnum a) { return a * s; }
 inline complexnum Scale(const complexnum &s, floatnum a) { return {a * s.re, a * s.im}; }
 
 // sum over j of h[t + j*L] * s(i + j) while t + j*L < nf. The terms go to
-// four partial sums by j mod 4, so the result depends only on the output and
-// not on where the held samples sit in memory (history or block).
+// eight partial sums by j mod 8, so the result depends only on the output
+// and not on where the held samples sit in memory (history or block).
 template <class T, class Sample>
 T PhaseSum(const floatnum *h, ptrdiff_t t, ptrdiff_t nf, ptrdiff_t L, ptrdiff_t i, Sample s) {
-    T a0{}, a1{}, a2{}, a3{};
-    for (; t + 3 * L < nf; t += 4 * L, i += 4) {
-        Mac(a0, h[t], s(i));
-        Mac(a1, h[t + L], s(i + 1));
-        Mac(a2, h[t + 2 * L], s(i + 2));
-        Mac(a3, h[t + 3 * L], s(i + 3));
+    T a[8] = {};
+    for (; t + 7 * L < nf; t += 8 * L, i += 8) {
+        for (int r = 0; r < 8; ++r) Mac(a[r], h[t + r * L], s(i + r));
     }
-    if (t < nf) Mac(a0, h[t], s(i));
-    if (t + L < nf) Mac(a1, h[t + L], s(i + 1));
-    if (t + 2 * L < nf) Mac(a2, h[t + 2 * L], s(i + 2));
-    return Add(Add(a0, a1), Add(a2, a3));
+    for (int r = 0; t + r * L < nf; ++r) Mac(a[r], h[t + r * L], s(i + r));
+    return Add(Add(Add(a[0], a[1]), Add(a[2], a[3])), Add(Add(a[4], a[5]), Add(a[6], a[7])));
 }
 
 // First held sample an output at upsampled position q uses: ceil((q - c)/L),
