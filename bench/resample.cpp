@@ -3,15 +3,26 @@
 // call over the whole signal). The filter is the lowpass resample_poly
 // designs by default, 2*10*max(L, M) + 1 taps of a Kaiser (beta 5) windowed
 // sinc with cut-off 1/max(L, M); bench/resample_scipy.py times
-// scipy.signal.resample_poly with the same filter.
+// scipy.signal.resample_poly with the same filter. Both report the best of
+// five runs in thread CPU time, which a shared machine disturbs less than
+// wall time.
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
-#include "bench_util.h"
 #include "resample/rational.h"
 
 namespace {
+
+volatile double gSink;
+
+double ThreadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 std::vector<double> KaiserLowpass(int L, int M) {
     const int mx = L > M ? L : M, half = 10 * mx, taps = 2 * half + 1;
@@ -52,9 +63,14 @@ int main() {
             int32_t phase = 0, count = 0;
             rc = zmRationalResampleMultiCh(x.data(), n, c.channels, c.L, c.M, &phase, h.data(), nf, history.data(),
                                            capacity, &count, y.data(), N);
-            bench::gSink = y[static_cast<size_t>(N) / 2];
+            gSink = y[static_cast<size_t>(N) / 2];
         };
-        const double ns = bench::BestNs(run, 0.3, 64);
+        double ns = 1e300;
+        for (int r = 0; r < 5; ++r) {
+            const double t0 = ThreadSeconds();
+            run();
+            ns = std::min(ns, (ThreadSeconds() - t0) * 1e9);
+        }
         const double perOutput = ns / (static_cast<double>(N) * c.channels);
         std::printf("%3d/%-4d %4d %6d %10d %14.0f %12.2f%s\n", c.L, c.M, c.channels, nf, N, ns, perOutput,
                     rc == 0 ? "" : "  (error)");

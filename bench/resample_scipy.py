@@ -2,7 +2,7 @@
 """Times scipy.signal.resample_poly on the cases of bench/resample.cpp:
 10^6 samples per channel, 160/147 and 3/2, one and eight channels, with the
 filter resample_poly designs by default (passed explicitly, so no design is
-timed). Prints ns per output sample."""
+timed). Prints ns per output sample, best of five runs in thread CPU time."""
 import time
 
 import numpy as np
@@ -18,9 +18,9 @@ for up, down, ch in ((160, 147, 1), (3, 2, 1), (160, 147, 8), (3, 2, 8)):
     if ch == 1:
         x = x[0]
     best = float("inf")
-    for _ in range(3):
-        t0 = time.perf_counter()
+    for _ in range(5):
+        t0 = time.thread_time()
         y = signal.resample_poly(x, up, down, window=h, axis=-1)
-        best = min(best, time.perf_counter() - t0)
+        best = min(best, time.thread_time() - t0)
     outs = y.shape[-1]
     print("%3d/%-4d %4d %6d %10d %14.0f %12.2f" % (up, down, ch, len(h), outs, best * 1e9, best * 1e9 / (outs * ch)))
