@@ -20,12 +20,30 @@ inline complexnum Scale(const complexnum &s, floatnum a) { return {a * s.re, a *
 // and not on where the held samples sit in memory (history or block).
 template <class T, class Sample>
 T PhaseSum(const floatnum *h, ptrdiff_t t, ptrdiff_t nf, ptrdiff_t L, ptrdiff_t i, Sample s) {
-    T a[8] = {};
+    T a0{}, a1{}, a2{}, a3{}, a4{}, a5{}, a6{}, a7{};
     for (; t + 7 * L < nf; t += 8 * L, i += 8) {
-        for (int r = 0; r < 8; ++r) Mac(a[r], h[t + r * L], s(i + r));
+        Mac(a0, h[t], s(i));
+        Mac(a1, h[t + L], s(i + 1));
+        Mac(a2, h[t + 2 * L], s(i + 2));
+        Mac(a3, h[t + 3 * L], s(i + 3));
+        Mac(a4, h[t + 4 * L], s(i + 4));
+        Mac(a5, h[t + 5 * L], s(i + 5));
+        Mac(a6, h[t + 6 * L], s(i + 6));
+        Mac(a7, h[t + 7 * L], s(i + 7));
     }
-    for (int r = 0; t + r * L < nf; ++r) Mac(a[r], h[t + r * L], s(i + r));
-    return Add(Add(Add(a[0], a[1]), Add(a[2], a[3])), Add(Add(a[4], a[5]), Add(a[6], a[7])));
+    // At most seven terms remain; each goes to the partial sum of its index.
+    const ptrdiff_t left = t < nf ? (nf - 1 - t) / L + 1 : 0;
+    switch (left) {
+        case 7: Mac(a6, h[t + 6 * L], s(i + 6)); [[fallthrough]];
+        case 6: Mac(a5, h[t + 5 * L], s(i + 5)); [[fallthrough]];
+        case 5: Mac(a4, h[t + 4 * L], s(i + 4)); [[fallthrough]];
+        case 4: Mac(a3, h[t + 3 * L], s(i + 3)); [[fallthrough]];
+        case 3: Mac(a2, h[t + 2 * L], s(i + 2)); [[fallthrough]];
+        case 2: Mac(a1, h[t + L], s(i + 1)); [[fallthrough]];
+        case 1: Mac(a0, h[t], s(i)); break;
+        default: break;
+    }
+    return Add(Add(Add(a0, a1), Add(a2, a3)), Add(Add(a4, a5), Add(a6, a7)));
 }
 
 // First held sample an output at upsampled position q uses: ceil((q - c)/L),
