@@ -2148,6 +2148,165 @@ int32_t BesselCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_
                       HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t BesselCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
                     HostArrayHandle b, int32_t *error);
+/* ---- Resampling: arbitrary-ratio and rational ---- */
+/* Positions are real indices into the input stream: position p lies between
+ * samples floor(p) and floor(p) + 1. The prototype table holds L values of a
+ * symmetric lowpass impulse response sampled O (oversampling) times per
+ * input sample, centred on the real index c = (L - 1)/2 (for an even L the
+ * centre lies midway between the two middle values). An output at position
+ * p weighs sample j with table[c + (j - p)*step]*step, step = O table
+ * entries per input sample, or O/r when the kernel is stretched by a ratio r
+ * between 1 and O (at most O: step never falls below 1). interpolation 1
+ * takes the nearest table value (halves up), any other value interpolates
+ * linearly between table values; taps before the first sample of the
+ * stream contribute nothing. */
+#ifndef ANALYSIS_RESAMPLE_RECORDS_DEFINED
+#define ANALYSIS_RESAMPLE_RECORDS_DEFINED
+/* Filter of the variable-position resamplers (24 bytes). antiAlias non-zero
+ * stretches the kernel by the spacing of consecutive positions. */
+typedef struct ResampleFilterSpec {
+    uint32_t interpolation;
+    uint8_t antiAlias;
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleFilterSpec;
+
+/* Filter and stream set-up of the constant-ratio resamplers (40 bytes). */
+typedef struct ResampleConstSpec {
+    double ratio;          /* input samples per output sample */
+    uint32_t interpolation;
+    double startPosition;  /* stream position of the first output after a reset */
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleConstSpec;
+
+/* Stream state of the constant-ratio resamplers, owned by the caller and
+ * rebuilt by a call with reset non-zero (72 bytes). history holds the input
+ * samples later outputs still need (float64, or complex for
+ * CxResample_Const), first + last + 1 elements of which the first fill are
+ * valid; weights the kernel weights (float64, first + last + 1). The next
+ * output stands at position + fraction, counted from history[0]. */
+typedef struct ResampleConstState {
+    HostArrayHandle history;
+    int32_t fill;
+    HostArrayHandle weights;
+    double step;
+    int32_t first;
+    int32_t last;
+    int32_t interpolation;
+    double ratio;
+    double fraction;
+    int32_t position;
+} ResampleConstState;
+#endif
+
+/* Constant-ratio resampling of a stream delivered in blocks: output k of
+ * the stream (k = 0, 1, ... after a reset) stands at startPosition +
+ * k*ratio. reset non-zero rebuilds *state from *spec: history and weights
+ * sized to the kernel of the spec's ratio, fill 0, position = floor(start
+ * Position) and fraction = startPosition - position (a negative start is
+ * kept: its taps before the stream give nothing). Each call appends block X
+ * to the held history and computes every output whose last tap the stream
+ * now holds; Y is resized to exactly that number, which *produced receives.
+ * antiAlias 0 keeps the prototype at its own width for ratios above 1;
+ * non-zero stretches it by the ratio (up to O). Codes: -20140 empty table,
+ * O < 1, or (at reset) a ratio <= 0; -20068 a non-finite ratio or start
+ * position; -20017 a start position whose floor does not fit int32 or a
+ * ratio above 2^30; -20058 a state that was never reset or is inconsistent
+ * (history shorter than first + last + 1 or than fill, fraction outside
+ * [0, 1), ratio not positive); -20075 a weights array shorter than the
+ * kernel; -20046 more than 2^31 - 1 outputs due; -20001 a failed resize.
+ * On every error Y, history and weights are emptied, the state's fields set
+ * to 0 and *produced to 0: a reset is needed. Blocks of any size give the
+ * outputs of one call whenever the positions start + k*ratio are exact in
+ * float64 (dyadic ratios and starts); otherwise they agree to rounding of
+ * the positions. Measured: every output within 1e-13 of the sum of its
+ * terms' magnitudes of the formula evaluated directly at start + k*ratio
+ * (tests/resample, ratios 0.31 to 4, nearest and linear). */
+int32_t Resample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                       HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+/* Complex twin of Resample_Const (X, Y and history complex, same real
+ * kernel). Differs on errors that are not failed resizes: the code is
+ * returned at once, Y, the state's fields and *produced left as they were,
+ * so the call can be repeated; a failed resize takes Resample_Const's
+ * failure path. */
+int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                         HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+
+/* Variable-position resampling over the caller's window X (X[0] at stream
+ * index 0): the signal is evaluated at the positions P[0..m-1] in order;
+ * with spec->antiAlias the kernel of position k is stretched by P[k] -
+ * P[k-1] (P[-1] = *previous). Serving stops at the first position whose last
+ * tap lies beyond X: *produced positions were served, their values written
+ * over P[0..produced-1]. *consumed (0 <= consumed <= n) is the number of
+ * leading samples of X no later position needs; the unserved positions and
+ * *previous are reduced by it, so that the caller drops those samples,
+ * appends new ones and calls again. Nothing is resized. Codes: -20140 empty
+ * table or O < 1; -20068 a NaN or infinite position (or *previous with
+ * antiAlias); -20017 a position whose floor does not fit int32 (all three
+ * before anything is written); -20001 the kernel cannot be allocated.
+ * Measured: within 1e-13 of the sum of the terms' magnitudes of the formula
+ * evaluated directly at each position, with the stretch P[k] - P[k-1]; a
+ * caller sliding its window by consumed gets the one-call values bit for
+ * bit. */
+int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec, double *previous,
+                          int32_t *produced, int32_t *consumed);
+/* Complex twin: outputs go to Y (complex, resized to the m positions; the
+ * elements after the produced ones are 0), P's served positions are left
+ * as they were and the rest rebased. Codes as Resample_Variable; on any
+ * error Y is emptied and *produced is 0. */
+int32_t CxResample_Variable(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
+                            double *previous, int32_t *produced, int32_t *consumed);
+/* Multi-channel variable resampling: X is channels x n (one row per
+ * channel), every channel evaluated at the same positions with the same
+ * kernel; Y (2-D) is resized to channels x produced. Codes as
+ * Resample_Variable, plus -20001 for the scratch matrix; on any error Y is
+ * emptied (0 x 0) and *produced is 0. Each row equals Resample_Variable on
+ * that channel alone, bit for bit. */
+int32_t Resample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                  const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                  int32_t *consumed);
+int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                    const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                    int32_t *consumed);
+
+/* Rational resampling by L/M of a stream delivered in blocks: the stream is
+ * upsampled by L, filtered by the odd-length filter h (nf taps, centre
+ * c = (nf-1)/2, applied centred: h[c] weighs the sample at the output
+ * position; for a symmetric h this is scipy.signal.resample_poly(x, L, M,
+ * window=h) with its zero padding), scaled by L and downsampled by M; only
+ * output positions are computed. State: *phase, the next output's position
+ * on the upsampled grid counted from the first held sample (0 puts it on
+ * that sample); history, the held samples later outputs need (capacity
+ * (nf-1)/L + 1); *history_count, how many are held. reset non-zero sizes
+ * the history and empties it (the phase stays as passed). Y receives the
+ * outputs whose filter span lies within the held samples. Blocks of any
+ * size, the empty block included, give the outputs of one call bit for bit.
+ * Codes: -20059 a negative phase or count, or a count above the history's
+ * size; -20140 L or M < 1; -20046 bit lengths of H + n and L adding up to
+ * more than 30, or more samples to keep than the history holds; -20033 an
+ * even nf (after Y was sized); -20001 a failed resize. On every error Y and
+ * the history are emptied; the caller resets. Measured: within 1.2e-15
+ * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
+ * 7/3 and 160/147. */
+int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                           HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                           HostArrayHandle Y);
+int32_t CxRationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                             HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                             HostArrayHandle Y);
+/* Multi-channel twins: X, history and Y are 2-D (one row per channel), all
+ * channels sharing the phase and the history count. Without reset a
+ * history whose rows differ from X's (both non-zero) gives -20008; a
+ * history without rows is created (channels x capacity), and then a
+ * non-zero count without reset gives -20059 (there is nothing to hold).
+ * Each row equals the single-channel call on that channel, bit for bit. */
+int32_t RationalResampleMultiCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                  HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                  HostArrayHandle Y);
+int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                HostArrayHandle Y);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
 /* The streaming peak detector's records (boundary formats). PeakDCluster
