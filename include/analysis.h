@@ -2002,6 +2002,37 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
+/* ---- Linear algebra: eigenproblems, matrix equations and functions ---- */
+/* Matrices are row-major n x n (float64 type 10, complex type 13). General
+ * problems (LAPACK dgeev / zgeev): eigenvalues in LAPACK's order, a real
+ * matrix's conjugate pairs adjacent with the positive imaginary part first;
+ * eigenvector j is column j, a right eigenvector (A v = lambda v) of unit
+ * 2-norm with its largest component real. Symmetric / Hermitian problems
+ * (dsyevd / zheevd): only the lower triangle of A is read, eigenvalues
+ * ascending, orthonormal eigenvectors. want-vectors: 0 values only, 1 with
+ * vectors, anything else -20061. Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite, NaN or extreme element, -20062 no convergence,
+ * -20999 LAPACK argument error, -20001 memory or a failed resize.
+ * Accuracy measured (random, graded, defective and nearly defective
+ * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
+ * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
+/* Real general matrix (err form, result always 0): values (complex, n) and,
+ * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
+ * Both are emptied on entry and on every failure. */
+int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
+                              HostArrayHandle vectors, int32_t *err);
+/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+ * stored with imaginary part 0), another kind -20061 (err form, result
+ * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
+ * Any failure empties values and A. */
+int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
+                                HostArrayHandle values, int32_t *err);
+/* Real symmetric matrix (err form; 0 or the host's status after a failed
+ * resize of values): values (float64, ascending); the eigenvectors replace
+ * A, which is emptied whenever *wantVectors is 0 and on every failure. An
+ * empty A gives -20003. */
+int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values, int32_t *err);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
