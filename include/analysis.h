@@ -2032,6 +2032,28 @@ int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const in
  * A, which is emptied whenever *wantVectors is 0 and on every failure. An
  * empty A gives -20003. */
 int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values, int32_t *err);
+/* Schur decomposition A = Z T Z^T (real: T upper quasi-triangular with
+ * standardised 2 x 2 blocks for complex pairs) or A = Z T Z^H (complex: T
+ * upper triangular), LAPACK dgees / zgees (code form; a failed resize
+ * returns the host's status). T replaces A; with wantZ non-zero Z (n x n,
+ * Schur vectors in its columns) is written, otherwise emptied; values
+ * (complex, n) follow T's diagonal. ordering (80 forms): 0 LAPACK's order,
+ * 1 ascending real part, 2 descending real part, 3 ascending modulus, 4
+ * descending modulus, by adjacent block exchanges (dtrexc / ztrexc); equal
+ * keys keep their order; a complex pair stays a 2 x 2 block, except that
+ * with an ordering a pair whose imaginary part and subdiagonal entry are
+ * both negligible (|wi| <= eps sum|w|, |wi/wr| <= n eps, subdiagonal <=
+ * eps |A|_F) becomes two equal real eigenvalues by zeroing that subdiagonal
+ * entry only. Codes: -20040 not square, -20003 empty, -20061 ordering
+ * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
+ * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
+ * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z,
+                       HostArrayHandle values);
 
 /* ---- end of declarations ---------------------------------------------- */
 
