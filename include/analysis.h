@@ -2054,6 +2054,50 @@ int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArr
 int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
 int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z,
                        HostArrayHandle values);
+/* Sylvester equation op(A) X + isgn X op(B) = scale C: A m x m, B n x n, C
+ * m x n (in: the right-hand side, out: X); opA, opB 0 the matrix, 1 its
+ * transpose (complex: conjugate transpose); isgn +1 or -1; method 0 reduces
+ * A and B to Schur form (dgees / zgees), 1 takes them as already reduced
+ * (only the upper quasi-triangular part, real, or the upper triangle,
+ * complex, is used on every path). LAPACK's triangular solver (dtrsyl /
+ * ztrsyl) writes *scale <= 1; when it reports common or close eigenvalues
+ * of A and -isgn B, *flag is 1 and X is the minimum-norm least-squares
+ * solution of the reduced equation (the whole Kronecker system for m n up
+ * to 1600 real / 800 complex, otherwise by column-block substitution) with
+ * *scale 1.0; otherwise *flag is 0 (code form). Codes: -20040 A or B not
+ * square, -20002 C not m x n, -20003 m or n below 1, -20061 an option, isgn
+ * or method out of range, -20068 non-finite input, -20062 no convergence,
+ * -20073 / -20074 Schur reordering failures, -20999 LAPACK argument error,
+ * -20001 memory. Every failure empties C and sets *scale to 1.0; *flag is
+ * left as the solver last wrote it. Accuracy measured:
+ * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
+ * eps) below 30; agrees with scipy.linalg.solve_sylvester and
+ * lapack.dtrsyl. The older forms pass method 1. */
+int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                       int32_t isgn, double *scale, int32_t *flag);
+int32_t CxSylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                           int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, double *scale, int32_t *flag);
+/* Lyapunov equations, A and C n x n, C in: the right-hand side, out: X.
+ * type 0 continuous A X + X A^T = scale C (complex A^H); type 1 discrete
+ * A X A^T - X = scale C, solved as the continuous equation of the Cayley
+ * transform (A + I)^-1 (A - I). method as for the Sylvester solver. When
+ * the operator is singular or nearly so (A and -A^T share eigenvalues;
+ * discrete: 1 is an eigenvalue of some product), X is the least-squares
+ * solution with *scale 1.0 and the warning +20001 is returned with X kept
+ * (code form). Codes: -20040 A not square, -20003 n below 1, -20002 C not
+ * n x n, -20061 type or method out of range, -20041 A + I singular
+ * (discrete), the solver's codes above. Every negative code empties C and
+ * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
+ * and solve_discrete_lyapunov(A, -C); residual measured as above. The
+ * older forms solve the continuous equation. */
+int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
 
 /* ---- end of declarations ---------------------------------------------- */
 
