@@ -2143,6 +2143,37 @@ int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
  * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
 int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
 int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
+/* Eigenvectors of a balanced matrix back to those of the matrix before
+ * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
+ * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
+ * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
+ * as MatrixBalance returns them (scipy.linalg.matrix_balance convention).
+ * Codes: -20040 V not square, -20003 V empty, -20002 scale's length is not
+ * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
+ * a permutation entry that is not a row number 1..n or a scaling factor
+ * that is not finite and positive (checked before LAPACK sees them),
+ * -20001 memory. Every failure empties V. */
+int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                        HostArrayHandle scale);
+int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                          HostArrayHandle scale);
+/* Characteristic polynomial det(x I - A), n + 1 coefficients in ascending
+ * powers (constant term first, leading coefficient exactly 1), from the
+ * eigenvalues by repeated multiplication with (x - lambda); the real form
+ * returns the real parts. MatrixCharacteristicPoly_head: err form, 0 or the
+ * host's status after a failed resize; -20040 not square, -20003 empty.
+ * CxMatrixCharacteristicPoly_head: code form, -20003 (decides when both
+ * fail), -20040, -20001 failed resize. Also -20068, -20062. The
+ * coefficients are emptied on failure. Agrees with numpy.poly to 1e-12
+ * relative to the largest coefficient. */
+int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
+int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
+/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+ * the complex eigenvalues (n of them): ones on the superdiagonal, last row
+ * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
+ * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
+ * eigenvalues, -20001 memory; M emptied on failure. */
+int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 
 /* ---- end of declarations ---------------------------------------------- */
 
