@@ -333,7 +333,9 @@ TEST(EigenHeadSweep, FailedResizeAndAllocationAtEveryIndex) {
         testhost::SweepResizeFailures(call, 9, [&](int64_t k, int32_t rc) { ExpectFailed(c, e, rc, true, k); });
         const int64_t allocs =
             testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectFailed(c, e, rc, false, k); });
-        if (testhost::AllocHookEnabled()) EXPECT_GE(allocs, 1) << c.name;
+        if (testhost::AllocHookEnabled()) {
+            EXPECT_GE(allocs, 1) << c.name;
+        }
     }
 }
 
