@@ -55,6 +55,20 @@ errnum Sylvester(int ta, int tb, int isgn, int method, Mat<T> A, Mat<T> B, const
                                 &flag);
 }
 
+// The Schur form T of A (the input of method 1 and of the fallback).
+template <class T>
+Mat<T> SchurForm(const Mat<T> &A) {
+    Mat<T> Z(A.r, A.r), Tm(A.r, A.r);
+    std::vector<C> w(A.r);
+    errnum rc;
+    if constexpr (std::is_same_v<T, double>)
+        rc = zmSchur(A.v.data(), A.r, 0, nullptr, nullptr, Z.data(), Tm.data(), w.data());
+    else
+        rc = zmCxSchur(A.v.data(), A.r, 0, nullptr, nullptr, Z.data(), Tm.data(), w.data());
+    EXPECT_EQ(rc, 0);
+    return Tm;
+}
+
 template <class T>
 void ResidualTable() {
     struct Case {
@@ -67,19 +81,7 @@ void ResidualTable() {
     for (const Case &c : cases) {
         Mat<T> A = lt::Make<T>(c.m, c.m, lt::Kind::kRandom, seed++), B = lt::Make<T>(c.n, c.n, lt::Kind::kRandom, seed++);
         for (int64_t i = 0; i < c.m; ++i) A(i, i) = A(i, i) + lt::FromReal<T>(3.0);  // keep A and -B apart
-        if (c.method == 1) {
-            // Already reduced: take the Schur forms themselves.
-            Mat<T> Z(c.m, c.m), TA(c.m, c.m), ZB(c.n, c.n), TB(c.n, c.n);
-            std::vector<C> w(std::max(c.m, c.n));
-            if constexpr (std::is_same_v<T, double>) {
-                ASSERT_EQ(zmSchur(A.data(), c.m, 0, nullptr, nullptr, Z.data(), TA.data(), w.data()), 0);
-                ASSERT_EQ(zmSchur(B.data(), c.n, 0, nullptr, nullptr, ZB.data(), TB.data(), w.data()), 0);
-            } else {
-                ASSERT_EQ(zmCxSchur(A.data(), c.m, 0, nullptr, nullptr, Z.data(), TA.data(), w.data()), 0);
-                ASSERT_EQ(zmCxSchur(B.data(), c.n, 0, nullptr, nullptr, ZB.data(), TB.data(), w.data()), 0);
-            }
-            A = TA, B = TB;
-        }
+        if (c.method == 1) A = SchurForm(A), B = SchurForm(B);  // already reduced
         const Mat<T> Cm = lt::Make<T>(c.m, c.n, lt::Kind::kRandom, seed++);
         Mat<T> X;
         double scale = 0;
@@ -205,17 +207,8 @@ void BlockPathMatchesWholeSystem() {
     for (const Case &c : cases) {
         Mat<T> A = lt::Make<T>(c.m, c.m, lt::Kind::kRandom, seed++), B = lt::Make<T>(c.n, c.n, lt::Kind::kRandom, seed++);
         for (int64_t i = 0; i < c.m; ++i) A(i, i) = A(i, i) + lt::FromReal<T>(3.0);
-        Mat<T> Z(c.m, c.m), TA(c.m, c.m), ZB(c.n, c.n), TB(c.n, c.n);
-        std::vector<C> w(std::max(c.m, c.n));
-        if constexpr (std::is_same_v<T, double>) {
-            ASSERT_EQ(zmSchur(A.data(), c.m, 0, nullptr, nullptr, Z.data(), TA.data(), w.data()), 0);
-            ASSERT_EQ(zmSchur(B.data(), c.n, 0, nullptr, nullptr, ZB.data(), TB.data(), w.data()), 0);
-        } else {
-            ASSERT_EQ(zmCxSchur(A.data(), c.m, 0, nullptr, nullptr, Z.data(), TA.data(), w.data()), 0);
-            ASSERT_EQ(zmCxSchur(B.data(), c.n, 0, nullptr, nullptr, ZB.data(), TB.data(), w.data()), 0);
-        }
-        // Column-major copies (the fallback's layout) are the transposes.
-        const Mat<T> Ac = lt::Adjoint(lt::Adjoint(TA));
+        const Mat<T> TA = SchurForm(A), TB = SchurForm(B);
+        // Column-major copies: the fallback's layout.
         Mat<T> Acm(c.m, c.m), Bcm(c.n, c.n);
         for (int64_t i = 0; i < c.m; ++i)
             for (int64_t j = 0; j < c.m; ++j) Acm.v[j * c.m + i] = TA(i, j);
@@ -239,7 +232,6 @@ void BlockPathMatchesWholeSystem() {
         for (int64_t i = 0; i < c.m; ++i)
             for (int64_t j = 0; j < c.n; ++j) Rr(i, j) = R.v[j * c.m + i];
         EXPECT_LT(SylResidual(TA, TB, Rr, Y, c.ta, c.tb, c.isgn, 1.0), lt::kResidualBound);
-        (void)Ac;
     }
 }
 

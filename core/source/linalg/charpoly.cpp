@@ -4,6 +4,7 @@
 
 #include "linalg/eigen.h"
 #include "linalg/protocol.h"
+#include "linalg/square_screen.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -90,10 +91,8 @@ errnum PolyFromRoots(const complexnum *roots, sizenum n, complexnum *coefficient
 }
 
 errnum zmMatrixCharacteristicPoly(const floatnum *A, sizenum n, floatnum *coefficients) {
-    if (n < 1) return kErrEmptyInput;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     Scratch<complexnum> buf;  // eigenvalues, then the coefficients
     errnum rc = buf.alloc(2 * int64_t{n} + 1);
     if (rc == kOk) rc = zmEigenValueVector(A, n, 0, buf.get(), nullptr);

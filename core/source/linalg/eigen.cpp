@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "linalg/protocol.h"
+#include "linalg/square_screen.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -39,9 +40,8 @@ errnum zmEigenValueVector(const floatnum *A, sizenum n, intnum wantVectors, comp
                           complexnum *vectors) {
     if (n < 1) return kErrEmptyInput;
     if (BadWant(wantVectors)) return kErrSelector;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     const bool vec = wantVectors == 1;
     // One block: work (4n), the copy of A, WR and WI.
     Aligned<double> area;
@@ -89,9 +89,8 @@ errnum zmEigenValueVector(const floatnum *A, sizenum n, intnum wantVectors, comp
 errnum CxEigenGeneral(complexnum *A, sizenum n, intnum wantVectors, complexnum *values, complexnum *vectors) {
     if (n < 1) return kErrEmptyInput;
     if (BadWant(wantVectors)) return kErrSelector;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     const bool vec = wantVectors == 1;
     Aligned<complexnum> area;  // the copy of A, then the work array (2n)
     Aligned<complexnum> rwork; // n complex elements = the 2n real work values
@@ -175,9 +174,8 @@ errnum zmCxEigenValueVector(complexnum *A, sizenum n, intnum kind, intnum wantVe
 errnum zmSymEvectorEvalue(floatnum *A, sizenum n, intnum wantVectors, floatnum *values, floatnum *vectors) {
     if (n < 1) return kErrEmptyInput;
     if (BadWant(wantVectors)) return kErrSelector;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     const bool vec = wantVectors == 1;
     const int64_t lwork = SyevdWork(n);
     const int64_t liwork = 5 * int64_t{n} + 3;

@@ -8,6 +8,7 @@
 #include "linalg/inverse.h"
 #include "linalg/products.h"
 #include "linalg/protocol.h"
+#include "linalg/square_screen.h"
 #include "linalg/schur.h"
 #include "linalg/special.h"
 #include "linalg/svd.h"
@@ -241,10 +242,9 @@ errnum CxTriSqrt(const complexnum *T, sizenum n, complexnum *R, floatnum nrm) {
 }
 
 errnum zmCxMatrixSqrt(complexnum *A, sizenum n) {
-    if (n < 1) return kErrEmptyInput;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0 || 3 * nn + n > INT32_MAX) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
+    if (3 * nn + n > INT32_MAX) return kErrNoMemory;
     Aligned<Z> buf;
     errnum rc = buf.alloc(3 * nn + n);
     if (rc != kOk) return rc;
@@ -376,10 +376,9 @@ errnum LnFallback(complexnum *A, sizenum n, Z *L, bool afterZero) {
 }  // namespace
 
 errnum zmCxMatrixLn(complexnum *A, sizenum n) {
-    if (n < 1) return kErrEmptyInput;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0 || 3 * nn > INT32_MAX) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
+    if (3 * nn > INT32_MAX) return kErrNoMemory;
     if (n == 1) return CxArrayLn(A, 1, A);
     intnum diag = 0;
     errnum rc = CxIsDiagonal(A, n, &diag, 0.0);

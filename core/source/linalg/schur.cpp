@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "linalg/protocol.h"
+#include "linalg/square_screen.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -77,10 +78,8 @@ bool BadOrdering(intnum ordering) { return static_cast<uint32_t>(ordering) > 4u;
 errnum zmSchur(const floatnum *A, sizenum n, intnum ordering, LapackSelect2 select, int32_t *selected, floatnum *Z,
                floatnum *T, complexnum *values) {
     if (BadOrdering(ordering)) return kErrSelector;
-    if (n < 1) return kErrEmptyInput;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     const bool wantZ = Z != nullptr;
     const char jobvs = wantZ ? 'V' : 'N';
     const char sort = select != nullptr ? 'S' : 'N';
@@ -192,10 +191,8 @@ errnum zmSchur(const floatnum *A, sizenum n, intnum ordering, LapackSelect2 sele
 errnum zmCxSchur(const complexnum *A, sizenum n, intnum ordering, LapackSelectZ1 select, int32_t *selected,
                  complexnum *Z, complexnum *T, complexnum *values) {
     if (BadOrdering(ordering)) return kErrSelector;
-    if (n < 1) return kErrEmptyInput;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0) return kErrNoMemory;
-    if (la::HasBad(A, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = la::SquareScreen(A, n, &nn); bad != kOk) return bad;
     const bool wantZ = Z != nullptr;
     const char jobvs = wantZ ? 'V' : 'N';
     const char sort = select != nullptr ? 'S' : 'N';

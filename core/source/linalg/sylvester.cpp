@@ -389,13 +389,23 @@ errnum SylvesterEntry(intnum opA, intnum opB, intnum isgn, intnum method, T *A, 
     return Solve<T>(opA, opB, isgn, method, A, B, C, m, n, X, scale, flag, wholeLimit, &used);
 }
 
+// The opening checks of the Lyapunov cores, in their order.
 template <class T>
-errnum LyapunovEntry(T *A, T *C, sizenum n, intnum method, T *X, floatnum *scale, int64_t wholeLimit) {
+errnum LyapunovChecks(const T *A, const T *C, sizenum n, intnum method, int64_t *count) {
+    *count = 0;
     if (n < 1) return kErrEmptyInput;
     if (static_cast<uint32_t>(method) > 1u) return kErrSelector;
     const int64_t nn = la::ElementCount(n, n);
     if (nn < 0) return kErrNoMemory;
     if (la::HasBad(A, nn) || la::HasBad(C, nn)) return kErrInfOrNaN;
+    *count = nn;
+    return kOk;
+}
+
+template <class T>
+errnum LyapunovEntry(T *A, T *C, sizenum n, intnum method, T *X, floatnum *scale, int64_t wholeLimit) {
+    int64_t nn = 0;
+    if (const errnum bad = LyapunovChecks(A, C, n, method, &nn); bad != kOk) return bad;
     bool used = false;
     const errnum rc = Solve<T>(0, 1, 1, method, A, A, C, n, n, X, scale, nullptr, wholeLimit, &used);
     // A singular operator: the least-squares solution is written, and said.
@@ -414,11 +424,9 @@ void RowMajorProduct(CBLAS_TRANSPOSE tb, int64_t n, const Z *A, const Z *B, doub
 
 template <class T>
 errnum DiscreteEntry(T *A, T *C, sizenum n, intnum method, T *X, floatnum *scale, int64_t wholeLimit) {
-    if (n < 1) return kErrEmptyInput;
-    if (static_cast<uint32_t>(method) > 1u) return kErrSelector;
-    const int64_t nn = la::ElementCount(n, n);
-    if (nn < 0 || 4 * nn > INT32_MAX) return kErrNoMemory;
-    if (la::HasBad(A, nn) || la::HasBad(C, nn)) return kErrInfOrNaN;
+    int64_t nn = 0;
+    if (const errnum bad = LyapunovChecks(A, C, n, method, &nn); bad != kOk) return bad;
+    if (4 * nn > INT32_MAX) return kErrNoMemory;
     Aligned<T> buf;  // A-hat, C-hat, P1, P2
     errnum rc = buf.alloc(4 * nn);
     if (rc != kOk) return rc;
