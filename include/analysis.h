@@ -2307,6 +2307,178 @@ int32_t RationalResampleMultiCh_H(HostArrayHandle X, int32_t L, int32_t M, int32
 int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
                                 HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
                                 HostArrayHandle Y);
+/* ---- Linear algebra: eigenproblems, matrix equations and functions ---- */
+/* Matrices are row-major n x n (float64 type 10, complex type 13). General
+ * problems (LAPACK dgeev / zgeev): eigenvalues in LAPACK's order, a real
+ * matrix's conjugate pairs adjacent with the positive imaginary part first;
+ * eigenvector j is column j, a right eigenvector (A v = lambda v) of unit
+ * 2-norm with its largest component real. Symmetric / Hermitian problems
+ * (dsyevd / zheevd): only the lower triangle of A is read, eigenvalues
+ * ascending, orthonormal eigenvectors. want-vectors: 0 values only, 1 with
+ * vectors, anything else -20061. Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite, NaN or extreme element, -20062 no convergence,
+ * -20999 LAPACK argument error, -20001 memory or a failed resize.
+ * Accuracy measured (random, graded, defective and nearly defective
+ * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
+ * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
+/* Real general matrix (err form, result always 0): values (complex, n) and,
+ * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
+ * Both are emptied on entry and on every failure. */
+int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
+                              HostArrayHandle vectors, int32_t *err);
+/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+ * stored with imaginary part 0), another kind -20061 (err form, result
+ * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
+ * Any failure empties values and A. */
+int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
+                                HostArrayHandle values, int32_t *err);
+/* Real symmetric matrix (err form; 0 or the host's status after a failed
+ * resize of values): values (float64, ascending); the eigenvectors replace
+ * A, which is emptied whenever *wantVectors is 0 and on every failure. An
+ * empty A gives -20003. */
+int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values, int32_t *err);
+/* Schur decomposition A = Z T Z^T (real: T upper quasi-triangular with
+ * standardised 2 x 2 blocks for complex pairs) or A = Z T Z^H (complex: T
+ * upper triangular), LAPACK dgees / zgees (code form; a failed resize
+ * returns the host's status). T replaces A; with wantZ non-zero Z (n x n,
+ * Schur vectors in its columns) is written, otherwise emptied; values
+ * (complex, n) follow T's diagonal. ordering (80 forms): 0 LAPACK's order,
+ * 1 ascending real part, 2 descending real part, 3 ascending modulus, 4
+ * descending modulus, by adjacent block exchanges (dtrexc / ztrexc); equal
+ * keys keep their order; a complex pair stays a 2 x 2 block, except that
+ * with an ordering a pair whose imaginary part and subdiagonal entry are
+ * both negligible (|wi| <= eps sum|w|, |wi/wr| <= n eps, subdiagonal <=
+ * eps |A|_F) becomes two equal real eigenvalues by zeroing that subdiagonal
+ * entry only. Codes: -20040 not square, -20003 empty, -20061 ordering
+ * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
+ * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
+ * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z,
+                       HostArrayHandle values);
+/* Sylvester equation op(A) X + isgn X op(B) = scale C: A m x m, B n x n, C
+ * m x n (in: the right-hand side, out: X); opA, opB 0 the matrix, 1 its
+ * transpose (complex: conjugate transpose); isgn +1 or -1; method 0 reduces
+ * A and B to Schur form (dgees / zgees), 1 takes them as already reduced
+ * (only the upper quasi-triangular part, real, or the upper triangle,
+ * complex, is used on every path). LAPACK's triangular solver (dtrsyl /
+ * ztrsyl) writes *scale <= 1; when it reports common or close eigenvalues
+ * of A and -isgn B, *flag is 1 and X is the minimum-norm least-squares
+ * solution of the reduced equation (the whole Kronecker system for m n up
+ * to 1600 real / 800 complex, otherwise by column-block substitution) with
+ * *scale 1.0; otherwise *flag is 0 (code form). Codes: -20040 A or B not
+ * square, -20002 C not m x n, -20003 m or n below 1, -20061 an option, isgn
+ * or method out of range, -20068 non-finite input, -20062 no convergence,
+ * -20073 / -20074 Schur reordering failures, -20999 LAPACK argument error,
+ * -20001 memory. Every failure empties C and sets *scale to 1.0; *flag is
+ * left as the solver last wrote it. Accuracy measured:
+ * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
+ * eps) below 30; agrees with scipy.linalg.solve_sylvester and
+ * lapack.dtrsyl. The older forms pass method 1. */
+int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                       int32_t isgn, double *scale, int32_t *flag);
+int32_t CxSylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                           int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, double *scale, int32_t *flag);
+/* Lyapunov equations, A and C n x n, C in: the right-hand side, out: X.
+ * type 0 continuous A X + X A^T = scale C (complex A^H); type 1 discrete
+ * A X A^T - X = scale C, solved as the continuous equation of the Cayley
+ * transform (A + I)^-1 (A - I). method as for the Sylvester solver. When
+ * the operator is singular or nearly so (A and -A^T share eigenvalues;
+ * discrete: 1 is an eigenvalue of some product), X is the least-squares
+ * solution with *scale 1.0 and the warning +20001 is returned with X kept
+ * (code form). Codes: -20040 A not square, -20003 n below 1, -20002 C not
+ * n x n, -20061 type or method out of range, -20041 A + I singular
+ * (discrete), the solver's codes above. Every negative code empties C and
+ * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
+ * and solve_discrete_lyapunov(A, -C); residual measured as above. The
+ * older forms solve the continuous equation. */
+int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+/* Matrix exponential exp(A) in place, by scaling and squaring around a
+ * diagonal Pade approximant whose degree is chosen for a truncation error
+ * of 1e-8 (the method's design accuracy; measured within 1e-7 relative of
+ * scipy.linalg.expm, usually far closer); a diagonal matrix is exponentiated
+ * elementwise (err form, result 0). Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite or NaN norm, -20041 a singular denominator, -20001
+ * memory. Every failure empties A. */
+int32_t MatrixExp_head(HostArrayHandle a, int32_t *err);
+int32_t CxMatrixExp_head(HostArrayHandle a, int32_t *err);
+/* A^p in place for any int32 p (code form): p = 0 the identity, p < 0 the
+ * |p|-th power of the pseudo-inverse (so also for a singular A), by repeated
+ * squaring. Codes: -20040, -20003, -20001, the pseudo-inverse's -20068 and
+ * -20062. Every failure empties A. Agrees with numpy matrix_power to
+ * 1e-13 relative. */
+int32_t MatrixPower_head(HostArrayHandle a, int32_t p);
+int32_t CxMatrixPower_head(HostArrayHandle a, int32_t p);
+/* Principal square root through the complex Schur form (eigenvalues by
+ * descending modulus, triangular recurrence). +20006: at least two
+ * eigenvalues are zero (relative to |A|_F), the root may not exist; -20041:
+ * no square root exists (a nilpotent part over zero eigenvalues); -20068
+ * non-finite input; -20040, -20003, -20001. MatrixSqrt_head (err form,
+ * result 0) writes the real parts of the root over the real A and returns
+ * +20006 when the imaginary parts are more than 1e-10 of the root's largest
+ * element (a real matrix with negative eigenvalues); MatrixSqrtH (code
+ * form, a failed resize -20001) writes the complex root into B (n x n);
+ * CxMatrixSqrt_head (err form) replaces A. Negative codes empty the output.
+ * Accuracy measured: |R R - A|_1 / (|A|_1 n eps) below 30 on random and
+ * graded matrices; agrees with scipy.linalg.sqrtm to 1e-12. */
+int32_t MatrixSqrt_head(HostArrayHandle a, int32_t *err);
+int32_t MatrixSqrtH(HostArrayHandle a, HostArrayHandle b);
+int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
+/* Principal logarithm: through the eigendecomposition, or, when an
+ * eigenvalue is zero or the eigenvector matrix is singular or has 2-norm
+ * condition above 1e14, by inverse scaling and squaring (square roots until
+ * |A_k - I|_F <= 0.1, then 10 series terms); then refined while the
+ * relative residual of exp(L) against A is at least 1e-12. Codes: 0,
+ * +20003 obtained by the fallback after a zero eigenvalue, +20006 the
+ * residual stayed at or above 1e-12 (the best candidate is written), -20060
+ * a zero eigenvalue (no logarithm), -20062, -20068, -20040, -20003, -20001.
+ * MatrixLn_head (err form, result 0) writes L (complex n x n; sized before
+ * the checks) from the real A, which is never written; CxMatrixLn_head
+ * replaces A. Negative codes empty the output. Agrees with scipy.linalg.logm
+ * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
+int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
+int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
+/* Eigenvectors of a balanced matrix back to those of the matrix before
+ * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
+ * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
+ * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
+ * as MatrixBalance returns them (scipy.linalg.matrix_balance convention).
+ * Codes: -20040 V not square, -20003 V empty, -20002 scale's length is not
+ * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
+ * a permutation entry that is not a row number 1..n or a scaling factor
+ * that is not finite and positive (checked before LAPACK sees them),
+ * -20001 memory. Every failure empties V. */
+int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                        HostArrayHandle scale);
+int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                          HostArrayHandle scale);
+/* Characteristic polynomial det(x I - A), n + 1 coefficients in ascending
+ * powers (constant term first, leading coefficient exactly 1), from the
+ * eigenvalues by repeated multiplication with (x - lambda); the real form
+ * returns the real parts. MatrixCharacteristicPoly_head: err form, 0 or the
+ * host's status after a failed resize; -20040 not square, -20003 empty.
+ * CxMatrixCharacteristicPoly_head: code form, -20003 (decides when both
+ * fail), -20040, -20001 failed resize. Also -20068, -20062. The
+ * coefficients are emptied on failure. Agrees with numpy.poly to 1e-12
+ * relative to the largest coefficient. */
+int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
+int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
+/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+ * the complex eigenvalues (n of them): ones on the superdiagonal, last row
+ * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
+ * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
+ * eigenvalues, -20001 memory; M emptied on failure. */
+int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
 /* The streaming peak detector's records (boundary formats). PeakDCluster
