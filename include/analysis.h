@@ -2002,6 +2002,30 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
+/* ---- Fitting: Levenberg-Marquardt step, least squares, model fits, bounds ---- */
+/*
+ * Common conventions of the fitting heads. Arrays are float64 host arrays
+ * (element type 10), 1-D unless stated; a 2-D handle holds rows at byte 0,
+ * columns at byte 4 and row-major data at byte 8. A W handle of size 0
+ * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
+ * (divisor n). On a negative code every double output is the library's NaN
+ * (the bound heads: 0.0) and every output handle is emptied (size 0); a
+ * positive code is a warning and the outputs are written.
+ *
+ * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
+ *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
+ *   solves (alpha with its diagonal times (1 + *lambda)) d = beta by SVD
+ *   least squares and adds d to the coefficients in place (np = size of
+ *   coef). Always returns 0; *status: 0, -20003 (np < 1, alpha not np x np,
+ *   beta not np long), -20068 (damped diagonal or data not finite), -20041
+ *   (a new coefficient is NaN), -20001 (memory); on every negative status
+ *   the coefficient handle is emptied. Checked against the closed-form step
+ *   of diagonal systems and an independent 2 x 2 solve to 1e-14.
+ */
+int32_t GetNewCoef_head(HostArrayHandle coef, HostArrayHandle curvature, HostArrayHandle gradient, double *lambda,
+                        int32_t *status);
+/* ---- end of fitting declarations ---- */
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
