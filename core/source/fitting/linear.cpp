@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "linalg/drivers.h"
+#include "linalg/inverse.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
 #include "linalg/solve.h"
@@ -71,12 +72,20 @@ errnum SolveQR(double *A, sizenum n, sizenum k, const double *b, floatnum *coef,
     rc = BackSubst(A, c, k, coef);
     if (rc < 0) return rc;
     if (cov != nullptr) {
-        rc = zmTranspose(A, k, k, Q);
+        // (R^T R)^-1 = R^-1 R^-T from the triangular inverse: forming R^T R
+        // would square the condition number, and its pseudo-inverse with a
+        // relative cut then drops directions that R resolves.
+        double *Ri = Q;
+        std::memcpy(Ri, A, static_cast<size_t>(k) * k * sizeof(double));
+        rc = zmInvMatrixTriDri(Ri, k, 1, nullptr);
         if (rc < 0) return rc;
-        rc = zmMatrixMul(Q, A, k, k, k, cov);
-        if (rc < 0) return rc;
-        rc = zmPseudoInverse(cov, k, k, nullptr, -1.0);
-        if (rc < 0) return rc;
+        for (sizenum a = 0; a < k; ++a)
+            for (sizenum b = a; b < k; ++b) {
+                double v = 0.0;
+                for (sizenum j = b; j < k; ++j)
+                    v += Ri[static_cast<ptrdiff_t>(a) * k + j] * Ri[static_cast<ptrdiff_t>(b) * k + j];
+                cov[static_cast<ptrdiff_t>(a) * k + b] = cov[static_cast<ptrdiff_t>(b) * k + a] = v;
+            }
     }
     return kOk;
 }
@@ -91,6 +100,21 @@ errnum SolveSVD(double *A, sizenum n, sizenum k, const double *b, floatnum *coef
     double *V = vs.get();
     double *s = V + kk;
     double *u = us.get();
+    // Without a rank cut the columns are first scaled by powers of two to
+    // about unit norm (exact, and undone below): the solution is the same,
+    // but the decomposition no longer loses the digits that columns of very
+    // different sizes would cost it.
+    Scratch<double> ds;
+    if (!rankCut) {
+        if (ds.alloc(k) != kOk) return kErrNoMemory;
+        for (sizenum j = 0; j < k; ++j) {
+            double ss = 0.0;
+            for (sizenum i = 0; i < n; ++i) ss += A[static_cast<ptrdiff_t>(i) * k + j] * A[static_cast<ptrdiff_t>(i) * k + j];
+            const double norm = std::sqrt(ss);
+            ds[j] = (norm > 0.0 && std::isfinite(norm)) ? std::ldexp(1.0, std::ilogb(norm)) : 1.0;
+            ScaleStrided(n, A + j, k, 1.0 / ds[j]);
+        }
+    }
     errnum rc = zmSVD(A, n, k, A, s, V, 0);
     if (rc < 0) return rc;
     const double cut = rankCut ? n * s[0] * kEps : 0.0;
@@ -108,7 +132,12 @@ errnum SolveSVD(double *A, sizenum n, sizenum k, const double *b, floatnum *coef
         if (rc < 0) return rc;
         rc = zmMatrixMul(V, A, k, k, k, cov);
         if (rc < 0) return rc;
+        if (!rankCut)
+            for (sizenum a = 0; a < k; ++a)
+                for (sizenum b = 0; b < k; ++b) cov[static_cast<ptrdiff_t>(a) * k + b] /= ds[a] * ds[b];
     }
+    if (!rankCut)
+        for (sizenum j = 0; j < k; ++j) coef[j] /= ds[j];
     return kOk;
 }
 
