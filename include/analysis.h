@@ -2119,6 +2119,17 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  * coefficients 0. algorithm as for GenLSFit_head. Codes: -20002 sizes,
  * -20103 order < 0, -20037 order - (fixed count) >= n, the solver's codes,
  * -20001 memory or resize.
+ * LARPolyFit_head: least absolute residuals by reweighted least squares
+ *   (at most *iterationLimit reweighted fits, at least one; the limit is only
+ *   read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
+ *   with and without fixed terms. tol <= 0 means 1e-4; floor is used as
+ *   given. BiPolyFit_head: bisquare robust weights (at most *iterations
+ *   passes, at least one; *iterations receives the passes made); *mse is the
+ *   squared error with the caller's weights, with and without fixed terms.
+ *   With coefficientsOnly != 0 the measure of fit is not written (the
+ *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
+ *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
+ *   weights, -20068 (bisquare) a non-finite y or weight.
  */
 int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
                      HostArrayHandle coef, double *mse);
@@ -2128,6 +2139,13 @@ int32_t PolyFit80_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int3
 int32_t PolyFit81_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
                        HostArrayHandle coef, double *mse);
+int32_t LARPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                        HostArrayHandle coef, double *residual, int32_t *iterationLimit, int32_t coefficientsOnly,
+                        double tol, double floor);
+int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse, int32_t *iterations, int32_t coefficientsOnly, double tol);
 
 /*
  * Confidence (ConfBnd*) and prediction (PredBnd*) bounds of a fitted model

@@ -1,5 +1,8 @@
 #include "fitting/lm.h"
 
+#include "fitting/fit_bisquare.h"
+#include "fitting/fit_lar.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -8,7 +11,6 @@
 #include "linalg/products.h"
 #include "linalg/svd.h"
 #include "runtime/alloc.h"
-#include "statistics/descriptive.h"
 
 namespace {
 
@@ -171,25 +173,16 @@ errnum NonlinNormalEqs(const double *x, const double *y, sizenum n, const double
 errnum NonlinNormalEqsLAR(const double *x, const double *y, sizenum n, const double *params, intnum np,
                           const double *w, ModelFunction model, NormalEqsFunction normEqs, double *alpha, double *beta,
                           double *cost, void *extra) {
-    Scratch<double> u;
-    if (u.alloc(n) != kOk) return kErrNoMemory;
-    for (sizenum i = 0; i < n; ++i) u[i] = std::fabs(y[i] - model(params, np, extra, x[i]));
-    double m = 0.0;
-    const errnum mrc = zmMedian(u.get(), n, &m);
-    if (mrc < 0) return mrc;
-    double t = 0.01 * m;
-    if (t == 0.0) t = 1e-7;
-    for (sizenum i = 0; i < n; ++i) u[i] = u[i] < t ? Weight(w, i) / t : Weight(w, i) / u[i];
-    const errnum rc = NonlinNormalEqs(x, y, n, params, np, u.get(), model, normEqs, alpha, nullptr, beta, nullptr, extra);
+    Scratch<double> sc;
+    if (sc.alloc(2 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
+    double *f = sc.get();
+    double *u = f + n;
+    FillBestFit(model, params, np, extra, x, n, f);
+    const errnum wrc = LARWeights(y, f, w, n, u);
+    if (wrc < 0) return wrc;
+    const errnum rc = NonlinNormalEqs(x, y, n, params, np, u, model, normEqs, alpha, nullptr, beta, nullptr, extra);
     if (rc < 0) return rc;
-    if (cost != nullptr) {
-        double sum = 0.0;
-        for (sizenum i = 0; i < n; ++i) {
-            const double r = y[i] - model(params, np, extra, x[i]);
-            sum += w != nullptr ? std::fabs(w[i] * r) : std::fabs(r);
-        }
-        *cost = sum / n;
-    }
+    if (cost != nullptr) MeanAbsResidual(y, f, w, n, cost);
     return rc;
 }
 
@@ -218,43 +211,16 @@ errnum NonlinNormalEqsBisquare(const double *x, const double *y, sizenum n, cons
     for (sizenum i = 0; i < n; ++i) {
         double h = 0.0;
         for (intnum k = 0; k < np; ++k) h += G[static_cast<ptrdiff_t>(i) * np + k] * J[static_cast<ptrdiff_t>(i) * np + k];
-        double a;
-        if (w == nullptr)
-            a = h > 0.9999 ? 100.0000000000055 : 1.0 / std::sqrt(1.0 - h);
-        else
-            a = h > 0.9999 ? std::sqrt(std::fabs(w[i]) / 9.999999999998899e-05) : std::sqrt(std::fabs(w[i] / (1.0 - h)));
-        r[i] = (y[i] - model(params, np, extra, x[i])) * a;
+        r[i] = (y[i] - model(params, np, extra, x[i])) * LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
     }
-    double m = 0.0;
-    rc = zmMedian(r, n, &m);
+    // The bisquare weights of this evaluation; with a zero scale, or more
+    // zero weights than the fit can spare, the caller's weights stand.
+    double *v = G;  // G is no longer needed
+    sizenum zeros = 0;
+    bool scaleZero = false;
+    rc = BisquareWeights(r, n, w, d, v, &zeros, &scaleZero);
     if (rc < 0) return rc;
-    double dmax = 0.0;
-    for (sizenum i = 0; i < n; ++i) {
-        d[i] = std::fabs(r[i] - m);
-        if (d[i] > dmax) dmax = d[i];
-    }
-    if (!(dmax > std::fabs(m)))
-        for (sizenum i = 0; i < n; ++i) d[i] = std::fabs(r[i]);
-    double s = 0.0;
-    rc = zmMedian(d, n, &s);
-    if (rc < 0) return rc;
-    if (s == 0.0) zmMean(d, n, &s);
-    const double *weights = w;
-    if (s != 0.0) {
-        const double scale = 0.6745 / (4.685 * s);
-        sizenum zeros = 0;
-        for (sizenum i = 0; i < n; ++i) {
-            const double u = scale * r[i];
-            if (std::fabs(u) < 1.0) {
-                const double v = 1.0 - u * u;
-                d[i] = v * v * Weight(w, i);
-            } else {
-                d[i] = 0.0;
-                ++zeros;
-            }
-        }
-        if (zeros <= n - np) weights = d;
-    }
+    const double *weights = (!scaleZero && zeros <= n - np) ? v : w;
     return NonlinNormalEqs(x, y, n, params, np, weights, model, normEqs, alpha, nullptr, beta, cost, extra);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fitting/fit_bisquare.h"
+#include "fitting/fit_lar.h"
 #include "fitting/linear.h"
 #include "runtime/alloc.h"
 
@@ -16,22 +18,41 @@ void FillPowers(double *row, double x, intnum e) {
     }
 }
 
+// The method's solver on a design D (n x k) and data d. The robust
+// solvers always produce a best fit (bestFit must be given for them).
+errnum Solve(intnum method, const double *D, sizenum n, sizenum k, const double *d, const double *w, double *coef,
+             double *bestFit, double *mse, intnum algorithm, intnum *iterations, double tol, double floor) {
+    switch (method) {
+        case 1:
+            return zmGenLARFit(D, n, k, d, w, coef, bestFit, mse, nullptr, algorithm, iterations, tol, floor);
+        case 2:
+            return zmGenBisquareFit(D, n, k, d, const_cast<double *>(w), coef, bestFit, mse, nullptr, algorithm,
+                                    iterations, 0, tol);
+        default:
+            return zmGenLSFit(D, n, k, d, w, coef, bestFit, mse, nullptr, algorithm);
+    }
+}
+
+// The measure of fit every method reports in its mse slot, whether or not
+// terms are fixed: the mean absolute residual for least absolute residuals,
+// the squared error with the caller's weights otherwise.
+errnum FitMeasure(intnum method, const double *y, const double *f, const double *w, sizenum n, double *mse) {
+    return method == 1 ? MeanAbsResidual(y, f, w, n, mse) : WeightedMSE(y, f, w, n, mse);
+}
+
 }  // namespace
 
 errnum zmPolyFit(const floatnum *x, const floatnum *y, const floatnum *w, sizenum n, intnum order, intnum algorithm,
                  const intnum *fixedIdx, const floatnum *fixedVal, intnum m, floatnum *bestFit, floatnum *coef,
                  floatnum *mse, intnum method, intnum *iterations, floatnum tol, floatnum floor) {
-    (void)iterations;
-    (void)tol;
-    (void)floor;
     if (m < 0 || order < 0) return kErrNegativeFitOrder;
     if (static_cast<int64_t>(order) - m >= n) return kErrModelOrder;
-    if (method != 0) return kErrSelector;
+    if (method < 0 || method > 2) return kErrSelector;
     const errnum warning = order > kPolyMaxSolvedPower ? kWarnHighFitOrder : kOk;
     // The best fit never goes over the caller's data: without a destination
     // of its own it is formed in scratch.
     Scratch<double> fitScratch;
-    if (bestFit == nullptr && mse != nullptr) {
+    if (bestFit == nullptr && (mse != nullptr || method != 0)) {
         if (fitScratch.alloc(n) != kOk) return kErrNoMemory;
         bestFit = fitScratch.get();
     }
@@ -41,9 +62,13 @@ errnum zmPolyFit(const floatnum *x, const floatnum *y, const floatnum *w, sizenu
         Scratch<double> V;
         if (V.alloc(static_cast<int64_t>(n) * (e + 1)) != kOk) return kErrNoMemory;
         for (sizenum i = 0; i < n; ++i) FillPowers(V.get() + static_cast<ptrdiff_t>(i) * (e + 1), x[i], e);
-        const errnum rc = zmGenLSFit(V.get(), n, e + 1, y, w, coef, bestFit, mse, nullptr, algorithm);
+        errnum rc = Solve(method, V.get(), n, e + 1, y, w, coef, bestFit, mse, algorithm, iterations, tol, floor);
         if (rc < 0) return rc;
         for (intnum j = e + 1; j <= order; ++j) coef[j] = 0.0;
+        if (method == 2 && mse != nullptr) {
+            const errnum mrc = FitMeasure(method, y, bestFit, w, n, mse);
+            if (mrc < 0) return mrc;
+        }
         return rc != kOk ? rc : warning;
     }
 
@@ -87,7 +112,15 @@ errnum zmPolyFit(const floatnum *x, const floatnum *y, const floatnum *w, sizenu
             }
             yr[i] = y[i] - fixedPart;
         }
-        const errnum rc = zmGenLSFit(D, n, k, yr, w, sol.get(), nullptr, nullptr, nullptr, algorithm);
+        errnum rc;
+        if (method == 0) {
+            rc = zmGenLSFit(D, n, k, yr, w, sol.get(), nullptr, nullptr, nullptr, algorithm);
+        } else {
+            Scratch<double> reduced;
+            if (reduced.alloc(n) != kOk) return kErrNoMemory;
+            double unused = 0.0;
+            rc = Solve(method, D, n, k, yr, w, sol.get(), reduced.get(), &unused, algorithm, iterations, tol, floor);
+        }
         if (rc < 0) return rc;
         intnum next = 0;
         for (intnum p = 0; p <= e; ++p)
@@ -100,7 +133,7 @@ errnum zmPolyFit(const floatnum *x, const floatnum *y, const floatnum *w, sizenu
         bestFit[i] = v;
     }
     if (mse != nullptr) {
-        const errnum rc = WeightedMSE(y, bestFit, w, n, mse);
+        const errnum rc = FitMeasure(method, y, bestFit, w, n, mse);
         if (rc != kOk) return rc;
     }
     return warning;
