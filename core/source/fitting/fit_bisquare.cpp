@@ -23,6 +23,14 @@ double LeverageFactor(double h, bool weighted, double w) {
     return weighted ? std::sqrt(std::fabs(w / (1.0 - h))) : 1.0 / std::sqrt(1.0 - h);
 }
 
+void LeverageFactors(const double *G, const double *J, sizenum n, sizenum p, const double *w, double *factors) {
+    for (sizenum i = 0; i < n; ++i) {
+        double h = 0.0;
+        for (sizenum j = 0; j < p; ++j) h += G[static_cast<ptrdiff_t>(i) * p + j] * J[static_cast<ptrdiff_t>(i) * p + j];
+        factors[i] = LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
+    }
+}
+
 errnum BisquareWeights(const double *r, sizenum n, const double *w, double *scratch, double *rho, sizenum *zeros,
                        bool *scaleZero) {
     double *d = scratch;
@@ -100,11 +108,7 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
     if (rc < 0) return rc;
     rc = zmMatrixMul(H, P, n, k, k, G);
     if (rc < 0) return rc;
-    for (sizenum i = 0; i < n; ++i) {
-        double h = 0.0;
-        for (sizenum j = 0; j < k; ++j) h += G[static_cast<ptrdiff_t>(i) * k + j] * H[static_cast<ptrdiff_t>(i) * k + j];
-        a[i] = LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
-    }
+    LeverageFactors(G, H, n, k, w, a);
 
     intnum passes = 0;
     bool refitted = false;

@@ -10,6 +10,10 @@
 // at 1 - 0.9999 (as float64) once h exceeds 0.9999.
 double LeverageFactor(double h, bool weighted, double w);
 
+// The factors of all n points from the leverages h_i = sum_j G_ij J_ij
+// (G = J P, both n x p row-major); weighted when w is given.
+void LeverageFactors(const double *G, const double *J, sizenum n, sizenum p, const double *w, double *factors);
+
 // Bisquare weights from leverage-adjusted residuals r: the scale s is the
 // median absolute deviation from the median of r (the absolute residuals
 // when no deviation exceeds |median|), else their mean; rho_i =

@@ -208,11 +208,8 @@ errnum NonlinNormalEqsBisquare(const double *x, const double *y, sizenum n, cons
     if (rc < 0) return rc;
     rc = zmMatrixMul(J, alpha, n, np, np, G);
     if (rc < 0) return rc;
-    for (sizenum i = 0; i < n; ++i) {
-        double h = 0.0;
-        for (intnum k = 0; k < np; ++k) h += G[static_cast<ptrdiff_t>(i) * np + k] * J[static_cast<ptrdiff_t>(i) * np + k];
-        r[i] = (y[i] - model(params, np, extra, x[i])) * LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
-    }
+    LeverageFactors(G, J, n, np, w, r);
+    for (sizenum i = 0; i < n; ++i) r[i] *= y[i] - model(params, np, extra, x[i]);
     // The bisquare weights of this evaluation; with a zero scale, or more
     // zero weights than the fit can spare, the caller's weights stand.
     double *v = G;  // G is no longer needed
