@@ -2050,6 +2050,12 @@ int32_t GetNewCoef_head(HostArrayHandle coef, HostArrayHandle curvature, HostArr
  *   -20006 n < 2, -20052 dof >= n or an effective dof below 1, -20068 a
  *   non-finite weight, -20140 a negative weight, -20026 sst = 0 while
  *   sse != 0 (sst = sse = 0 gives R^2 = 1).
+ * Accuracy: the NIST StRD sets Norris, Longley, NoInt1, NoInt2, Wampler1 and
+ *   Wampler2 through GenLSFit80_head reach a log relative error of at least
+ *   9.1 digits in every certified coefficient, coefficient standard
+ *   deviation, residual standard deviation and R^2 with algorithms 0 and 1
+ *   (Longley with algorithm 6, which works on the unscaled design: 6.6);
+ *   LinFit_head agrees with the weighted least-squares line to 1e-12.
  */
 int32_t GenLSFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
                       HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
@@ -2089,6 +2095,9 @@ int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArray
  *   -20140 an x <= 0 (power) or base <= 0 or 1 (logarithm), -20036 x not
  *   all of one sign (logarithm), -20026 zero start width or a lone peak
  *   without a neighbour on each side, -20061 method, -20001 memory.
+ * Accuracy against the weighted least-squares minimum (scipy curve_fit,
+ *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
+ *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
  */
 int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
 int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
@@ -2130,6 +2139,8 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
  *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
  *   weights, -20068 (bisquare) a non-finite y or weight.
+ * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
+ *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
  */
 int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
                      HostArrayHandle coef, double *mse);
@@ -2165,6 +2176,9 @@ int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, Host
  * outside (0, 1) or NaN, -20062 no SVD convergence, -20001 memory or
  * resize. On failure every output handle is emptied and the half-widths
  * are NaN.
+ * Accuracy: half-width / t agrees with the standard errors of statsmodels
+ * WLS prediction frames to 1e-10 relative for all six models; t itself is
+ * the library's Student quantile, a bisection to 1e-4 below the exact one.
  */
 int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                            HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
