@@ -4,6 +4,8 @@
 // Prints ns per call, the ratio ours/scipy and the head's overhead over the
 // bare call. In-place heads consume their input, so each timed call first
 // restores it; the time of that restore, measured alone, is subtracted.
+// A second table times the economy SVD, the singular values and least
+// squares through the heads against scipy's gesdd, svdvals and gelsd.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,13 +50,13 @@ struct Host {
     double *data() const { return reinterpret_cast<double *>(static_cast<char *>(*h) + 8); }
 };
 
-std::map<std::string, double> Scipy(const std::string &file, int n, int reps) {
+// Runs the scipy timing script with the given arguments; name -> best ns.
+std::map<std::string, double> Scipy(const std::string &args) {
     std::map<std::string, double> out;
     // The script sits next to this source file.
     std::string script = __FILE__;
     script = script.substr(0, script.find_last_of('/') + 1) + "linalg_scipy.py";
-    const std::string cmd = "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " + script + " " + file + " " +
-                            std::to_string(n) + " " + std::to_string(reps);
+    const std::string cmd = "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " + script + " " + args;
     FILE *p = popen(cmd.c_str(), "r");
     if (p == nullptr) return out;
     char name[64];
@@ -67,6 +69,41 @@ std::map<std::string, double> Scipy(const std::string &file, int n, int reps) {
 void Row(const char *op, int n, double head, double bare, double scipy) {
     std::printf("%-7s %5d %14.0f %14.0f %14.0f %9.3f %9.2f%%\n", op, n, head, bare, scipy,
                 scipy > 0 ? head / scipy : NAN, 100.0 * (head - bare) / bare);
+}
+
+// Economy SVD, singular values and least squares (10 right-hand sides)
+// through the heads on a square and a tall matrix, against scipy's gesdd,
+// svdvals and lstsq(gelsd) on the same data.
+void SvdTable() {
+    std::printf("\n%-8s %11s %14s %14s %9s\n", "op", "m x n", "head ns", "scipy ns", "ours/sp");
+    const int shapes[][2] = {{500, 500}, {2000, 200}};
+    for (const auto &shape : shapes) {
+        const int m = shape[0], n = shape[1], nrhs = 10, reps = 5;
+        const int64_t mn = int64_t{m} * n, mr = int64_t{m} * nrhs;
+        std::vector<double> A(mn), B(mr);
+        for (int64_t i = 0; i < mn; ++i) A[i] = std::sin(0.7 * static_cast<double>(i) + 0.3) + (i % (n + 1) == 0 ? 2.0 : 0.0);
+        for (int64_t i = 0; i < mr; ++i) B[i] = std::cos(1.3 * static_cast<double>(i));
+        const std::string file = "/tmp/analysis_linalg_svd_bench_" + std::to_string(m) + ".bin";
+        if (FILE *f = std::fopen(file.c_str(), "wb")) {
+            std::fwrite(A.data(), sizeof(double), mn, f);
+            std::fwrite(B.data(), sizeof(double), mr, f);
+            std::fclose(f);
+        }
+        const auto sp = Scipy("svd " + file + " " + std::to_string(m) + " " + std::to_string(n) + " " +
+                              std::to_string(nrhs) + " " + std::to_string(reps));
+        auto get = [&](const char *k) { auto it = sp.find(k); return it == sp.end() ? 0.0 : it->second; };
+        Host ha(m, n, A.data()), hb(m, nrhs, B.data()), hu, hs, hv, hx;
+        int32_t err = 0;
+        const double svd = BestOf(reps, [&] { api::SVDEx_head(ha.h, 0, hu.h, hs.h, hv.h); });
+        const double vals = BestOf(reps, [&] { api::SVDS_head(ha.h, hs.h, &err); });
+        const double lsq = BestOf(reps, [&] { api::EqsSetBySVDDri_head(ha.h, hb.h, hx.h); });
+        char shapeText[32];
+        std::snprintf(shapeText, sizeof shapeText, "%d x %d", m, n);
+        const std::pair<const char *, double> rows[] = {{"svd", svd}, {"svdvals", vals}, {"lstsq", lsq}};
+        for (const auto &[op, ns] : rows)
+            std::printf("%-8s %11s %14.0f %14.0f %9.3f\n", op, shapeText, ns, get(op), get(op) > 0 ? ns / get(op) : NAN);
+        std::remove(file.c_str());
+    }
 }
 
 }  // namespace
@@ -88,7 +125,7 @@ int main() {
             std::fwrite(B.data(), sizeof(double), nn, f);
             std::fclose(f);
         }
-        const auto sp = Scipy(file, n, reps);
+        const auto sp = Scipy(file + " " + std::to_string(n) + " " + std::to_string(reps));
         auto get = [&](const char *k) { auto it = sp.find(k); return it == sp.end() ? 0.0 : it->second; };
 
         Host ha(n, n, A.data()), hb(n, n, B.data()), hc, hp, hq, hr, work(n, n, A.data());
@@ -136,5 +173,6 @@ int main() {
         Row("qr", n, qrHead, qrBare, get("qr"));
         std::remove(file.c_str());
     }
+    SvdTable();
     return 0;
 }

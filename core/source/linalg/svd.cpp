@@ -53,18 +53,26 @@ errnum Decompose(const T *A, sizenum m, sizenum n, T *U, double *s, T *V, bool v
     Aligned<T> a, blocks;
     Aligned<double> sv, rwork;
     Scratch<I> iwork;
-    if (a.copyOf(A, count) != kOk || blocks.alloc(vtCount + uCount) != kOk || sv.alloc(k) != kOk ||
-        iwork.alloc(8 * k) != kOk)
+    const bool tallValues = !vectors && m > n;
+    if ((tallValues ? a.alloc(count) : a.copyOf(A, count)) != kOk || blocks.alloc(vtCount + uCount) != kOk ||
+        sv.alloc(k) != kOk || iwork.alloc(8 * k) != kOk)
         return kErrNoMemory;
     if (IsComplex(T{}) && rwork.alloc(ZgesddRworkLength(m, n, vectors)) != kOk) return kErrNoMemory;
     T *vt = blocks.get();
     T *u = vt + vtCount;
     const char jobz = !vectors ? 'N' : (full ? 'A' : 'S');
     const I ldvt = vectors ? static_cast<I>(ucols) : 1;
+    // The row-major A is the column-major n x m matrix A^T, whose singular
+    // vectors are A's with U and V exchanged. For the values alone of a tall
+    // A, a transposed copy hands LAPACK the column-major m x n A instead: its
+    // QR-first path is markedly faster than the LQ-first path of the wide
+    // A^T (the values are the same).
+    if (tallValues) la::ToColumnMajor(A, m, n, n, a.get(), m);
+    const I rows = static_cast<I>(tallValues ? m : n), cols = static_cast<I>(tallValues ? n : m);
     Aligned<T> work;
     const errnum rc = la::Queried(work, kErrNoConvergence, [&](T *w, I lwork, I *info) {
-        Gesdd(jobz, n, m, a.get(), n, sv.get(), vectors ? u : nullptr, n, vectors ? vt : nullptr, ldvt, w, lwork,
-              rwork.get(), iwork.get(), info);
+        Gesdd(jobz, rows, cols, a.get(), rows, sv.get(), vectors ? u : nullptr, n, vectors ? vt : nullptr, ldvt, w,
+              lwork, rwork.get(), iwork.get(), info);
     });
     if (rc != kOk) return rc;
     std::memcpy(s, sv.get(), static_cast<size_t>(k) * sizeof(double));
