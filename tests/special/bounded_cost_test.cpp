@@ -90,7 +90,8 @@ TEST(SpecialBoundedCost, KelvinLargeOrder) {
                   kBound);
         const double want[4] = {c.ber, c.bei, c.ker, c.kei};
         for (int k = 0; k < 4; ++k) {
-            if (!std::isnan(want[k])) EXPECT_LT(Rel(v[k], want[k]), 1e-9) << c.n << " " << c.x << " part " << k;
+            if (std::isnan(want[k])) continue;  // subnormal reference: not checked
+            EXPECT_LT(Rel(v[k], want[k]), 1e-9) << c.n << " " << c.x << " part " << k;
         }
     }
     // ker_2000(40) is about 7e3129: an overflow; ber_2000(40) about 3e-3134.

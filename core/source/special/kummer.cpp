@@ -27,7 +27,6 @@
 
 #include "runtime/numeric.h"
 #include "special/bessel.h"
-#include "special/cxbessel/amos.h"
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
 #include "special/series.h"
@@ -637,25 +636,10 @@ namespace {
 constexpr double kIrRecurrenceMaxArg = 713.0;
 
 // I_m(x), x > kIrRecurrenceMaxArg, m <= 1e6, from the complex engine (its
-// uniform expansions: a bounded number of steps). Beyond
-// the engine's range of arguments (about 1e9) I_m(x) >= e^(x - m asinh(m/x))
-// / sqrt(2 pi sqrt(m^2 + x^2)) is far above the double range: an overflow.
-double IntegerOrderIrLargeArg(double m, double x) {
-    const double zi = 0.0;
-    const int32_t kode = 1, count = 1;
-    double ir = 0.0, ii = 0.0;
-    int32_t nz = 0, ierr = 0;
-    ZBESI(&x, &zi, &m, &kode, &count, &ir, &ii, &nz, &ierr);
-    if (ierr == 2 || ierr == 4) {
-        MathErrorHook(1, kMathOverflow);
-        return Inf();
-    }
-    if (ierr != 0 && ierr != 3) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
-    return ir;
-}
+// uniform expansions: a bounded number of steps). Beyond the engine's range
+// of arguments (about 1e9) I_m(x) >= e^(x - m asinh(m/x)) / sqrt(2 pi
+// sqrt(m^2 + x^2)) is far above the double range: an overflow.
+double IntegerOrderIrLargeArg(double m, double x) { return RealBesselIKByEngine(false, m, x, Inf()); }
 
 // ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
 // by the trapezoidal rule (the integrand is even and analytic and decays double
