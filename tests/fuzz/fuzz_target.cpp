@@ -39,9 +39,11 @@
 
 namespace {
 
-// Largest element count of one array (16 bytes each), and room of a raw
-// pointer argument.
-constexpr int64_t kMaxElements = 1024;
+// Largest element count of one array, the room of each element (the largest
+// element type or record a head reads from a host array: 32 bytes), and the
+// room of a raw pointer argument.
+constexpr int64_t kMaxElements = 256;
+constexpr int64_t kElementBytes = 32;
 constexpr size_t kBufferBytes = 4096;
 
 constexpr double kNastyDoubles[] = {0.0,
@@ -123,31 +125,40 @@ public:
     }
 
     // Host arrays: a null handle, a handle with a null block, or a block
-    // with two size words (0, negative, huge, disagreeing) and as many
-    // 16-byte elements as either reading of the words claims (one size word
-    // of n, or two of n by m), so the block is as large as its size words
-    // say whatever element type and rank the head reads it with.
+    // with three size words (0, negative, huge, disagreeing) and as many
+    // 32-byte elements as any reading of the words claims (one size word of
+    // n, two of n by m, three of n by m by k), so the block is as large as
+    // its size words say whatever element type and rank the head reads it
+    // with. The third word lies where rank 1 and 2 data begin.
     HostArrayHandle Handle() {
         const uint8_t kind = fdp_.ConsumeIntegral<uint8_t>();
         if (kind < 8) return nullptr;
         if (kind < 16) return Track(StandInNewNullBlock());
-        int32_t w0 = SizeWord(), w1 = SizeWord();
-        const int64_t p0 = w0 > 0 ? w0 : 0, p1 = w1 > 0 ? w1 : 0;
-        if (p0 > kMaxElements) w0 = static_cast<int32_t>(p0 % (kMaxElements + 1));
-        const int64_t q0 = w0 > 0 ? w0 : 0;
-        if (q0 * p1 > kMaxElements) w1 = q0 == 0 ? w1 : static_cast<int32_t>(kMaxElements / q0);
-        const int64_t q1 = w1 > 0 ? w1 : 0;
-        const int32_t count = static_cast<int32_t>(std::max<int64_t>(q0, q0 * q1));
+        int32_t w[3] = {SizeWord(), SizeWord(), fdp_.ConsumeBool() ? SizeWord() : 1};
+        int64_t room = 1, need = 0;
+        for (int32_t &word : w) {
+            const int64_t p = word > 0 ? word : 0;
+            if (room * p > kMaxElements) word = room == 0 ? word : static_cast<int32_t>(kMaxElements / room);
+            room *= word > 0 ? word : 0;
+            need = std::max(need, room);
+        }
+        // 32-byte elements as pairs of complex float64 elements, one more
+        // for the rank-3 data offset.
+        const int32_t count = static_cast<int32_t>(kElementBytes / 16 * (need + 1));
         StandInHandle h = StandInNewArray(ANALYSIS_TYPE_COMPLEX64, 1, &count, nullptr);
         char *block = static_cast<char *>(*h);
-        std::memcpy(block, &w0, 4);
-        std::memcpy(block + 4, &w1, 4);
+        std::memcpy(block, &w[0], 4);
+        std::memcpy(block + 4, &w[1], 4);
         double *elems = reinterpret_cast<double *>(block + 8);
         // One fill pattern per array: nasty values from the input, a ramp, or
         // one repeated value.
         const uint8_t fill = fdp_.ConsumeIntegral<uint8_t>();
         const double first = NastyDouble();
         for (int64_t i = 0; i < 2 * static_cast<int64_t>(count); ++i) {
+            if (i == 0) {
+                std::memcpy(&elems[0], &w[2], 4);
+                continue;
+            }
             if (fill < 128 && fdp_.remaining_bytes() > 0)
                 elems[i] = NastyDouble();
             else if (fill < 200)
@@ -199,7 +210,7 @@ public:
                 std::memcpy(chunk + 4, &b, 4);
             } else {
                 const std::vector<uint8_t> raw = fdp_.ConsumeBytes<uint8_t>(8);
-                std::memcpy(chunk, raw.data(), raw.size());
+                if (!raw.empty()) std::memcpy(chunk, raw.data(), raw.size());
             }
             std::memcpy(p + at, chunk, std::min<size_t>(8, sizeof(S) - at));
         }

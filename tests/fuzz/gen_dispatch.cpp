@@ -265,6 +265,16 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
                 return "c.CountWithin<" + pt.substr(0, pt.size() - 2) + ">()";
         }
         if (i > 0 && t == "size_t" && d.params[i - 1].type == "const char *") return "c.LastStringLength()";
+        // A count by its name in a function that takes raw arrays: within
+        // the room of the arrays (16-byte elements at most).
+        static const std::set<std::string> kCountNames = {"n", "N", "count", "length", "len", "size", "npts"};
+        if (t == "int32_t" && kCountNames.count(p.name)) {
+            for (const Param &q : d.params) {
+                const std::string qt = StripConst(q.type);
+                if (qt == "double *" || qt == "float *" || qt == "int32_t *" || qt == "AnalysisComplex *")
+                    return "c.CountWithin<AnalysisComplex>()";
+            }
+        }
         return "c.Int<" + t + ">()";
     }
     if (IsRealType(t)) return "c.Real<" + t + ">()";
