@@ -193,9 +193,10 @@ void TQ_Fact(int32_t n, double *out);
 /* TQ_Beta: *out = B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) when x is NaN,
  * else the regularised incomplete beta I_x(a, b) for a, b > 0 and
  * 0 <= x <= 1 (NaN outside the domain); no code. Accuracy: B 0.5 eps; I_x
- * within 100 eps of |f| times its condition over the grid, except 851 eps
- * at I_x(0.5, 1e4) near the mean (the log-beta prefactor). A null out is
- * skipped. */
+ * within 1.8 eps of |f| times its condition over the grid (a, b from 0.2 to
+ * 1e5), 1.3 eps near the mean for a from 2e3 to 3e4; with a below 10, b
+ * from 1e3 to 1e5 and x above (a + 1)/(a + b + 2), up to 1.9e-12 (8.6e3
+ * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
  * x: selector 1 gives B(a, b), any other value I_x(a, b). */
@@ -219,9 +220,9 @@ void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
  *   from 1000 to 9000: 2.3 eps of the envelope on 1000 random points.
  * TQ_Airy: Ai, Bi, Ai', Bi' at x, each written only through its own non-null
  *   pointer; 28, 401, 169, 402 eps (Bi and Bi' at x = 103.8 near overflow).
- *   Below x = -100 the error relative to the envelope grows with the phase
- *   (2/3)|x|^(3/2), which is rounded in double precision: up to 1e-11 at
- *   x = -2000. */
+ *   Below x = -100 (1000 random points down to -2000) 1.9 eps of the
+ *   envelope: the phase (2/3)|x|^(3/2) is formed and reduced by 2 pi in
+ *   double-double. */
 
 void TQ_BesselKn(int32_t n, double *out, double x);
 void TQ_BesselJr(double *out, double v, double x);
@@ -375,7 +376,9 @@ typedef struct AnovaTable {
  * observation count is not the product of levels and replicates, -20047 an
  * unbalanced cell, -20048 one replicate with a random factor, -20105 alpha
  * outside [0, 1], -20166 fewer than two replicates (three-way), -20001 no
- * memory. Sums of squares within 3.3e-12 relative of exact rational values
+ * memory. Sums of squares (each effect a sum of squared deviations of means,
+ * the error the squared deviations from the cell means) within 1.8e-15
+ * relative of exact rational values
  * (1e8-offset sets included), p within 2.6e-14. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
@@ -393,7 +396,7 @@ int32_t Anova2Way_head_2017(HostArrayHandle y, HostArrayHandle A, HostArrayHandl
  * Codes in *err as the group above (-20002 when A or B differs in length
  * from y, -20001 when the table cannot be resized); every non-zero code
  * empties the table and makes the p values NaN; the function returns 0.
- * Sums of squares within 3.3e-12 relative of exact rational values, p
+ * Sums of squares within 1.8e-15 relative of exact rational values, p
  * within 2.6e-14. */
 int32_t Anova2Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, int32_t *r, int32_t *kA, int32_t *kB,
                        HostArrayHandle table, double *pA, double *pB, double *pAB, int32_t *err);
@@ -1735,10 +1738,14 @@ int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle pr
  * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
  * coefficients zero, or a constant; -20062 more than limit failed trials in
  * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
- * derivative. Every failure empties the array.
- * Accuracy (limit 100, against mpmath.polyroots at 50 digits, errors divided
- * by the root's condition number times 2^-53): Wilkinson 10 and 20, T_30,
- * random complex degree 12: at most 1e3 (roots are not polished). */
+ * derivative. Every failure empties the array. Each root is then polished
+ * by Newton steps on the undeflated polynomial (a step kept only while |P|
+ * falls and the root stays within half the distance to its nearest
+ * neighbour).
+ * Accuracy (limit 100, against mpmath.polyroots at 60 digits, errors divided
+ * by the root's condition number times 2^-53): Wilkinson 10 / 20 0.23 /
+ * 0.25, T_30 0.43, random complex degree 12 2.0 (numpy.roots on the same
+ * coefficients: 0.81 / 0.64, 1.6e3, 35). */
 int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *err);
 
 /* PolyRootsNtBst_head: refines real roots from real guesses by Newton's
@@ -1958,7 +1965,8 @@ typedef struct ParksBand {
  * -20023 fs <= 0, edges not positive or not ordered; -20033 even length
  * for highpass/bandstop; -20001 failed resize (result = host status).
  * taps emptied on every error. Measured: matches scipy firwin(boxcar,
- * scale=False) to 1e-15 absolute per tap. */
+ * scale=False) to 1e-15 + 5e-16 n absolute per tap for all four types and
+ * 1 to 128 taps (the stepped sine arguments accumulate rounding). */
 int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
                  int32_t *error);
 
@@ -2001,6 +2009,498 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
                              int32_t *partial_count, double *partial_sum);
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
+
+/* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
+
+/* The streaming peak detector's records (boundary formats). PeakDCluster
+ * (56 bytes) is passed by address on every call; PeakDStateRecord (64
+ * bytes) and the float64 state array (5 w + 3 elements) belong to the
+ * caller and are passed back unchanged between calls. The record's pointer
+ * fields are views into the state array, set again on every call. */
+#ifndef ANALYSIS_PEAKD_RECORDS_DEFINED
+#define ANALYSIS_PEAKD_RECORDS_DEFINED
+typedef struct PeakDCluster {
+    HostArrayHandle x;                 /* float64 samples of this block */
+    double threshold;                  /* peaks above it, valleys below it */
+    int32_t width;                     /* window length w, 3 .. 2^30 */
+    int32_t polarity;                  /* 0 peaks, 1 valleys, other: none */
+    HostArrayHandle locations;         /* out: fractional stream positions */
+    HostArrayHandle amplitudes;        /* out: fitted values at the vertices */
+    HostArrayHandle secondDerivatives; /* out: 2 c2, per sample squared */
+    int32_t count;                     /* out: extrema reported by this call */
+    uint32_t flags;                    /* bit 0 initialise, bit 2 last block */
+} PeakDCluster;
+
+typedef struct PeakDStateRecord {
+    int32_t width;
+    int32_t windowCounter; /* windows examined since the stream began */
+    int32_t carriedCount;  /* w after every successful call */
+    int32_t blockSamples;  /* new samples of the current call */
+    int32_t slopeSign;     /* 1 when the last window's sign value was > 0 */
+    int32_t reserved;
+    double *fitMatrix;
+    double *scratchWindow;
+    double *carried;
+    double *previousCoefficients;
+    const double *blockData;
+} PeakDStateRecord;
+#endif
+
+/* PeakD2014: peaks (polarity 0) or valleys (1) of a stream cut into blocks.
+ * Each window of w samples gets the least-squares fit c0 + c1 t + c2 t^2
+ * (t = -(w-1)/2 .. (w-1)/2); a change of the sign of c1 (of c2 when
+ * |c1| <= 1e-10) marks a candidate (for w = 3, 4 the sign of c2), located at
+ * the vertex t = -c1/(2 c2) when that lies in the middle half of the window
+ * (or of the previous window, when that vertex is nearer) and the fitted
+ * value lies beyond the threshold. Outputs per extremum: location (stream
+ * index from the first sample of the initialising call), amplitude, second
+ * derivative 2 c2; extrema less than one sample apart are merged (the
+ * better amplitude stays), also across blocks: the last extremum of a block
+ * is reported by a later call once no later window can come within one
+ * sample of it, and the last-block flag reports it. Without conditioning,
+ * any cut of a stream into blocks gives the extrema of one call.
+ * flags: bit 0 starts a stream (state sized to 5 w + 3, fit computed, the
+ * first w samples seed it: that block needs at least w samples), bit 2
+ * examines the final window, then empties the state and zeroes the record.
+ * A later call takes any number of samples (0 included).
+ * mode 0 plain; 2 conditioning on a copy of `extra` (the cluster's x is
+ * not read); other: conditioning on the cluster's x in place (a record
+ * with a range below 1e-8 has its mean removed and each window scaled).
+ * Result = code = *err (cleared on entry): -20001 copy of extra, state
+ * resize (a w whose 5 w + 3 exceeds INT32_MAX included), memory, or a
+ * stream beyond INT32_MAX windows; -20061 w outside 3..2^30; -20058 a
+ * later call whose record's carried count is not w or whose state array
+ * does not hold 5 w + 3 elements; -20013 an initialising block shorter
+ * than w; -20064 no cluster, record or state; the host's status when an
+ * output resize fails (a positive status becomes -20001). On every error:
+ * outputs and state emptied, record zeroed; count is written only when
+ * detection succeeded. Measured: vertices of exact parabolas to 1e-9
+ * samples (w 5, 7, 11); on Gaussian peaks (sigma 12, w 9) location,
+ * amplitude and second derivative equal, to 1e-9, the least-squares
+ * parabola over the w samples centred on scipy.signal.find_peaks' peaks. */
+int32_t PeakD2014(HostArrayHandle extra, PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state,
+                  int32_t *err, int32_t mode);
+/* PeakD2010: PeakD2014 without extra samples (its mode 2 has no data: an
+ * initialising call gives -20013). PeakD: PeakD2010 with mode 0. */
+int32_t PeakD2010(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err, int32_t mode);
+int32_t PeakD(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err);
+/* PeakDetector: start indices (int32 array `starts`) of the runs of at
+ * least *width samples not below *threshold (NaN counts as not below);
+ * *count their number. Result 0, -20013 for width < 1 or width >= n (an
+ * empty x included; also stored in *err), or the host's status after a
+ * failed resize (*err -20001). starts emptied and *count 0 on error.
+ * Exact: equals scipy.ndimage.label run grouping. */
+int32_t PeakDetector(HostArrayHandle x, double *threshold, int32_t *width, HostArrayHandle starts, int32_t *count,
+                     int32_t *err);
+
+/* Trigger search with hysteresis on a 2-D record (rows channels, columns
+ * samples). Per channel (1-D arrays indexed by channel; shorter arrays are
+ * extended with level 0, hysteresis 0, slope 1): level L, h = |hysteresis|,
+ * slope 1 rising (a sample below L - h arms, an armed sample >= L fires), 0
+ * falling (above L + h arms, <= L fires), other values never fire. A
+ * channel stops after maxCount firings; positions are sample indices in the
+ * block.
+ * Triggerh: a channel starts armed when its last sample of the previous
+ * block (array `last`, missing entries not armed) is beyond the arming
+ * threshold. indices (int32, channels x maxCount): one running sequence of
+ * firing positions over the channels, a channel without firing adding one
+ * 0; every entry that fits is stored. counts, found (int32 per channel),
+ * newLast (float64 per channel: the row's final sample, or the passed last
+ * sample when the record has no columns). *err: -20004 negative maxCount,
+ * record dimensions or per-channel array count; -20001 channels x maxCount
+ * above INT32_MAX, memory, or a failed resize (result = host status, the
+ * outputs up to the failing one emptied); otherwise every output emptied on
+ * error. Exact (integer positions). */
+int32_t Triggerh(HostArrayHandle record, HostArrayHandle level, HostArrayHandle last, HostArrayHandle hysteresis,
+                 HostArrayHandle slope, int32_t maxCount, HostArrayHandle indices, HostArrayHandle counts,
+                 HostArrayHandle found, HostArrayHandle newLast, int32_t *err);
+/* Triggerh_86: the armed state per channel is carried in `armed` (int32,
+ * read and written; a shorter array is resized to the channel count, the
+ * new channels disarmed), so block splits give the firings of one call.
+ * indices: channels x maxCount, row c holding channel c's firings. Codes as
+ * Triggerh, returned (-20001 for a failed resize; all outputs emptied). */
+int32_t Triggerh_86(HostArrayHandle record, HostArrayHandle level, HostArrayHandle armed, HostArrayHandle hysteresis,
+                    HostArrayHandle slope, int32_t maxCount, HostArrayHandle indices, HostArrayHandle counts,
+                    HostArrayHandle found);
+
+/* Derivative of x in place, sample interval *dt. method 0 (x[k+1] -
+ * x[k-1])/(2 dt), 1 (8 x[k+1] - x[k+2] - 8 x[k-1] + x[k-2])/(12 dt), 2
+ * forward, 3 backward difference. Boundary arrays: initial = x[-1] (methods
+ * 0, 3) or x[-2], x[-1] (method 1); final = x[n] (0, 2) or x[n], x[n+1]
+ * (1). Codes in order: -20003 empty x; -20016 dt <= 0 (NaN passes); -20006
+ * method 1 with fewer than 2 initial or final values; -20003 a missing
+ * boundary value; -20061 method outside 0..3. x emptied on error. Equals
+ * numpy.gradient (interior) and numpy.diff to 1e-12; method 1 exact for
+ * cubics. Block splits with neighbouring boundary values equal one call. */
+int32_t Derivative85(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, double *dt, int32_t method);
+/* Derivative: method 0 with scalar boundary values; *err: -20016 dt <= 0
+ * (before -20003 empty x); result 0. */
+int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
+/* Running integral of x in place, y[k] = y[k-1] + s[k]: method 0
+ * trapezoidal (x[k-1] + x[k]) dt/2; 1 (x[k-1] + 4 x[k] + x[k+1]) dt/6; 2
+ * (x[k-2] + 3 x[k-1] + 3 x[k] + x[k+1]) dt/8; 3 (7 x[k-2] + 32 x[k-1] + 12
+ * x[k] + 32 x[k+1] + 7 x[k+2]) dt/90; 4 x[k-1] dt, 5 x[k] dt (s[0] = 0).
+ * Boundary arrays as for Derivative85 (x[-1] for 0, 1; x[-2], x[-1] for 2,
+ * 3; x[n] for 1, 2; x[n], x[n+1] for 3). Codes in order: -20016 dt <= 0;
+ * -20003 empty x; -20061 method outside 0..5; -20003 a missing boundary
+ * value (methods 0, 1, 2); -20006 fewer than 2 where two are needed. x
+ * emptied on error. Block splits with neighbouring samples as boundary
+ * values continue the integral to 1e-12. */
+int32_t Integral90(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, int32_t method, double dt);
+/* Integral: method 1 with scalar boundary values; *err: -20003 empty x,
+ * else -20016 dt <= 0; result 0. */
+int32_t Integral(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
+/* Integral_2017: running integral from sample 0 (y[0] = 0) by composite
+ * rules: 0 trapezoidal, 1 Simpson, 2 Simpson 3/8, 3 Boole, 4 left and 5
+ * right rectangle, the first outputs from the rule's start formulas.
+ * Codes: -20016 dt <= 0; -20003 empty x; -20008 fewer than method + 2
+ * samples (2 for methods 4, 5); -20061 method outside 0..5. x emptied on
+ * error. Method 0 equals scipy cumulative_trapezoid and method 1 at even k
+ * scipy.integrate.simpson over x[0..k], both to 1e-13 absolute on
+ * integrals of order 1; each rule with its start terms is exact for
+ * polynomials of degree 1, 2, 3, 4 (methods 0..3). */
+int32_t Integral_2017(HostArrayHandle x, int32_t method, double dt);
+/* PulseParameters: top and base (centres of the fullest histogram bins of
+ * the upper and lower half, 101 bins over [min, max]), amplitude = top -
+ * base, overshoot = max - top, preshoot = base - min, and at the 10/50/90%
+ * levels the delay (mid crossing), width, rise and fall times in samples,
+ * slew rate = 0.8 amplitude / rise (1e30 for rise 0). A pulse starting
+ * above its mid level is measured negated: amplitude negative, top and base
+ * swapped. *err: -20003 empty x; -20068 a NaN first sample; -20001 memory.
+ * All ten outputs 0 on error; result 0. */
+int32_t PulseParameters(HostArrayHandle x, double *top, double *base, double *amplitude, double *delay, double *width,
+                        double *slewRate, double *fallTime, double *riseTime, double *overshoot, double *preshoot,
+                        int32_t *err);
+/* unWrap85: phase unwrap in place, x[k] -= P floor((x[k] - x[k-1])/P +
+ * 0.5), P = 2 pi (modes 0, 1, any other) or 360 (modes 2, 3); mode 1
+ * returns degrees, mode 3 radians. A jump of exactly +P/2 is unwrapped to
+ * -P/2 (numpy.unwrap keeps +P/2); otherwise equals numpy.unwrap to 1e-12.
+ * Code -20008 for an empty x (x emptied). unWrap: mode 0; the code is
+ * stored in *err and returned. */
+int32_t unWrap85(HostArrayHandle x, int32_t mode);
+int32_t unWrap(HostArrayHandle x, int32_t *err);
+
+/* Savitzky-Golay smoothing: frame F odd, order d with 1 <= d < F, frame
+ * weights W (F values, |w| used) or an empty W. Smoothing matrix C = V A,
+ * A = (V' W V)^-1 V' W, V the offset powers k^j, k = -h..h (h = (F-1)/2),
+ * solved by QR on offsets scaled into [-1, 1].
+ * SavitzkyGolayFiltH: out (resized to n) = row h of C over each interior
+ * frame, the edge rows of C over the first and last frame (scipy's
+ * savgol_filter mode 'interp'). SavitzkyGolayCoefH: C (F x F) and, when
+ * `coefficients` is non-zero, A ((d+1) x F; row j the coefficient of k^j);
+ * with 0, A is left untouched on success. Codes in order: -20063 d < 1;
+ * -20037 d >= F; -20002 W neither empty nor of F values; -20008 F > n
+ * (filter); the host's status for a refused resize; -20033 even F; -20068
+ * a non-finite weight; -20041 singular weighted system; -20001 memory.
+ * Every error empties the outputs. Measured against a 50-digit mpmath
+ * least-squares solution for F 5..201, d 1..6: kernel rows within 1.6e-15,
+ * edge rows within 1e-12; against scipy 1.10 (savgol_coeffs, savgol_filter
+ * mode 'interp', F <= 21) within 1e-12 plus scipy's own error (1.9e-11 at
+ * F 21, d 6; scipy is off by 1.9e-8 at F 101, d 6). Order 0 is refused
+ * (-20063) where scipy allows it. */
+int32_t SavitzkyGolayFiltH(HostArrayHandle x, int32_t order, int32_t frame, HostArrayHandle w, HostArrayHandle out);
+int32_t SavitzkyGolayCoefH(int32_t order, int32_t frame, HostArrayHandle w, int32_t coefficients, HostArrayHandle C,
+                           HostArrayHandle A);
+/* Running median in place: output i is the median of samples i-L .. i+R
+ * (samples outside the signal count as 0; NaN orders below every number;
+ * for even L + R + 1 the mean of the two middle values). O(n log m) time.
+ * MedianFilter81_H(x, L, R): R < 0 means R = L. Codes: -20032 L < 0;
+ * -20008 R >= n (n > 0); -20001 memory; x emptied on error, the code
+ * returned. MedianFilterQRB: L = R = *rank; the code goes to *err, x
+ * emptied on error, result 0. Exact: equals scipy.signal.medfilt for odd
+ * symmetric windows and a brute-force sorted window (NaN first) for any
+ * L, R. 10^6 samples, window 1001: about 0.3 us per sample. */
+int32_t MedianFilter81_H(HostArrayHandle x, int32_t left, int32_t right);
+int32_t MedianFilterQRB(HostArrayHandle x, int32_t *rank, int32_t *err);
+/* ---- Fitting: interpolation and splines ---- */
+
+/* Value at *x of the polynomial through all points (X[i], Y[i]) (Neville's
+ * scheme, points in any order) into *value, the last tableau correction into
+ * *error (0 for one point). The code goes to *status; the result is 0.
+ * Codes: -20002 Y and X of different sizes; -20003 no points; -20049 two
+ * equal abscissae; -20001 allocation. On a negative code *value and *error
+ * are NaN. Measured: 1.5e-15 of the data's range from scipy's
+ * BarycentricInterpolator (9 unordered points). */
+int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
+                        int32_t *status);
+/* Value at *x of the diagonal rational function through all points
+ * (Bulirsch-Stoer), with the last correction as *error; x equal to a
+ * tabulated abscissa returns that ordinate with error 0. The offset that
+ * avoids 0/0 is relative to the data (1e-25 of max |Y|), so results do not
+ * depend on the data's scale; all-zero data give 0. Codes as PolyInterp_head,
+ * and -20050 for a pole at x. Measured: 2e-16 of the data's range from the
+ * degree 3/3 rational interpolant solved with mpmath at 50 digits, for data
+ * at the scales 1e-9, 1 and 1e9. */
+int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
+                       int32_t *status);
+/* Second derivatives of the cubic spline through (X[i], Y[i]) into y2
+ * (resized to n). *yp1 and *ypn are the end slopes; a slope above 9.9e29
+ * makes that end natural. X must be strictly increasing or strictly
+ * decreasing. Code in *status: -20002 sizes differ; -20003 no points; -20006
+ * one point; -20049 X not strictly monotone; -20001 allocation or resize
+ * (the result is then the host's status). y2 emptied on every non-zero code.
+ * Measured against scipy's CubicSpline with clamped, natural and mixed ends:
+ * second derivatives within 7e-14, values (via SpInterp_head) within 3e-14
+ * of the data's range. */
+int32_t Spline_head(HostArrayHandle y, HostArrayHandle x, const double *yp1, const double *ypn, HostArrayHandle y2,
+                    int32_t *status);
+/* Value at *x of the cubic spline of the table (*X, *Y, *y2) (ascending or
+ * descending X; outside the table the end interval's cubic). Code in
+ * *status: -20003 a null handle (or address) or no points; -20002 X or y2
+ * not of Y's size; -20049 an interval of zero width (one point). *value NaN
+ * on every non-zero code; the result is 0. */
+int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y2, const double *at, double *value,
+                      int32_t *status);
+/* Least-squares B-spline curve of the given degree with controlCount
+ * control points through the n points of dimension d in the rows of Y
+ * (n x d). Parameters from X when given (non-decreasing), otherwise by mode:
+ * 0 uniform, 1 chord length, 2 centripetal. Clamped knots averaged from the
+ * parameters; banded normal equations (weights |W[k]|) solved by band
+ * Cholesky, memory linear in n and K. The control points go to `control`
+ * (K x d), the fitted points over Y, the weighted mean squared distance to
+ * *mse. Codes: -20002 X or W neither empty nor of n; -20021 degree < 1;
+ * -20037 degree >= controlCount; -20006 n < 2; -20061 mode above 2; -20141 a
+ * zero weight; -20049 X decreasing; -20068 X non-finite or non-finite normal
+ * equations; -20071 normal matrix not positive definite; -20001 allocation
+ * or resize; a negative host status of the resize is returned itself (a
+ * positive one as -20001). On every negative code Y and control are emptied
+ * and *mse is NaN. Measured: control points within 1e-15 of the data's range
+ * of scipy's make_lsq_spline on the same knots (scipy's weights sqrt|W|). */
+int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x, int32_t degree, int32_t controlCount,
+                        uint16_t mode, HostArrayHandle control, double *mse);
+/* Smoothing cubic spline: Y is replaced by the values f at the strictly
+ * increasing X minimising
+ *   p sum |W[i]| (Y[i] - f[i])^2 + (1 - p) integral lambda f''^2,
+ * lambda = |lambda[i]| on interval i (W and lambda default to 1), p the
+ * balance (1 interpolates, 0 gives the weighted least-squares line; outside
+ * [0, 1] p = 8 / (((X[n-1]-X[0])/n)^3 + 8)). *objective receives that
+ * minimised value. Equal to scipy's make_smoothing_spline with
+ * lam = (1 - p) / p. A five-diagonal system of n - 2 unknowns solved as a
+ * band (dense below 7 points): time and memory linear in n. Codes: -20002 X
+ * not of Y's size, W neither empty nor n, lambda neither empty nor n - 1;
+ * -20006 n < 2; -20049 X not strictly increasing; -20141 a zero weight or
+ * interval weight; -20068 a NaN balance or non-finite data; -20041 singular
+ * system; -20001 allocation. On a negative code Y is emptied and *objective
+ * is NaN. Measured: values within 5e-14 of the data's range of
+ * make_smoothing_spline for n = 50 (weighted) and 600, objective within 1e-14
+ * relative; 1.3e-11 of the range at n = 10^5 and 10^6 (balance 0.99). */
+int32_t CubicSplineFit_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle lambda,
+                            double *objective, double balance);
+
+/* ---- Fitting: outlier removal ---- */
+
+/* Removes the points whose tested value is not strictly inside its range
+ * (mode 0 Y against range[0..1], 1 X against range[0..1], 2 X against
+ * range[0..1] and Y against range[2..3]; bounds in either order; a NaN value
+ * stays). Kept Y, X and W (W empty: kept-W emptied) in input order, the
+ * removed indices ascending. Codes: -20003 Y or range empty; -20002 X or W
+ * of the wrong size; -20061 mode above 2; -20006 modes 0 and 1 with fewer
+ * than 2 range values; -20069 mode 2 with fewer than 4; -20068 a NaN bound;
+ * -20001 allocation or resize. Every output emptied on failure. */
+int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle range,
+                           uint16_t mode, HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
+                           HostArrayHandle removed);
+/* Removes the points at the listed indices (any order, repeats allowed; an
+ * empty list removes nothing). Kept Y, X and W in input order and one byte
+ * per point in `flags` (1 removed). Codes: -20003 Y empty; -20002 X or W of
+ * the wrong size; -20017 an index outside 0 .. n-1; -20001 resize. Every
+ * output emptied on failure. */
+int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle indices,
+                            HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
+                            HostArrayHandle flags);
+/* ---- Linear algebra: QZ, generalized eigenproblems, generalized SVD --- */
+/* The pencil (A, B): n x n row-major, real (float64) or complex; the
+ * generalized eigenvalues are lambda = alpha / beta, beta = 0 an infinite
+ * eigenvalue, alpha = beta = 0 a singular pencil. Real: A = Q S Z^T,
+ * B = Q T Z^T with Q, Z orthogonal, S quasi-triangular (2 x 2 blocks for
+ * complex pairs), T triangular; complex: A = Q S Z^H, B = Q T Z^H, S and T
+ * triangular. The Hessenberg-triangular form (schurForm 0) has an upper
+ * Hessenberg H in place of S. ordering: 0 none, 1 / 2 real part ascending /
+ * descending, 3 / 4 modulus ascending / descending (sorts the Schur form by
+ * swaps of adjacent diagonal blocks when schurForm is 1; an infinite
+ * eigenvalue with a non-zero alpha counts as larger than every finite one).
+ * Eigenvectors are one per column, back-transformed to the pencil; the
+ * complex columns of a real pencil's pair are conjugates.
+ * Codes of every head below, in the order checked: -20040 A or B not
+ * square, -20070 A and B of different order, -20003 n below 1; then -20061
+ * a selector out of range, -20068 a non-finite element, -20001 memory or a
+ * failed resize (the TmiQZ heads return the host's status), -20062 the QZ
+ * iteration did not converge, -20073 a sorting swap refused (QZ80_head
+ * retries once through dgges), -20999 an internal LAPACK error. Every
+ * failure empties every output array, and A and B where the head writes
+ * them. Accuracy measured (random pencils n = 1 to 8, real and complex,
+ * every ordering): |A - Q S Z^H|_1 and |B - Q T Z^H|_1 / (|A|_1 n eps), the
+ * orthogonality of Q and Z, and |beta A v - alpha B v|_1 /
+ * (max(|alpha|, |beta|) max(|A|_1, |B|_1) |v|_1 n eps) below 30;
+ * eigenvalues agree with scipy.linalg.eigvals(A, B) to 1e-10 relative. */
+/* QZ80_head: Q and Z of the form chosen by schurForm written over A and B
+ * (Q itself, so A = Q S Z^T), alpha (complex, n), beta (float64, n;
+ * complex for CxQZ80_head) and the right eigenvectors (complex, n x n).
+ * Returns 0, or +20005 when sorting was asked for and the pencil is
+ * singular (outputs delivered unsorted), or a negative code. QZ_head and
+ * CxQZ_head are the forms with schurForm 0 and ordering 0. */
+int32_t QZ80_head(HostArrayHandle a, HostArrayHandle b, int32_t schurForm, int32_t ordering, HostArrayHandle alpha,
+                  HostArrayHandle beta, HostArrayHandle eigenvectors);
+int32_t QZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle alpha, HostArrayHandle beta,
+                HostArrayHandle eigenvectors);
+int32_t CxQZ80_head(HostArrayHandle a, HostArrayHandle b, int32_t schurForm, int32_t ordering, HostArrayHandle alpha,
+                    HostArrayHandle beta, HostArrayHandle eigenvectors);
+int32_t CxQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle alpha, HostArrayHandle beta,
+                  HostArrayHandle eigenvectors);
+/* TmiQZ_head: the generalized Schur pair written over A (S) and B (T), Q
+ * as Q^T (Q^H for CxTmiQZ_head), so that Q A Z = S, Z, alpha (complex),
+ * beta (float64; complex for CxTmiQZ_head) and the eigenvectors selected:
+ * 0 none (both arrays emptied), 1 right, 2 left, 3 both (n x n), any other
+ * value none with both arrays left as they are. The real head writes
+ * LAPACK's real layout (float64; a complex pair in two columns, the real
+ * and imaginary parts of the first eigenvalue's vector). Unsorted. Returns
+ * 0 or a code; any non-zero core code is a failure. */
+int32_t TmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, HostArrayHandle z, HostArrayHandle alpha,
+                   HostArrayHandle beta, int32_t selector, HostArrayHandle right, HostArrayHandle left);
+int32_t CxTmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, HostArrayHandle z,
+                     HostArrayHandle alpha, HostArrayHandle beta, int32_t selector, HostArrayHandle right,
+                     HostArrayHandle left);
+/* GenEigenEx_head: the eigenvalues lambda = alpha / beta (complex, n; A and
+ * B are not written) and, with wantVectors 1, the right eigenvectors
+ * (complex, n x n; with 0 the array is emptied). Real pencils divide each
+ * part by the real beta and keep an imaginary part of 0 as 0 (beta = 0 gives
+ * +-Inf or NaN in the real part only); complex pencils divide by Smith's
+ * method (beta = 0 + 0i, alpha = 1 gives +Inf + 0i). -20061 wantVectors
+ * other than 0 or 1. */
+int32_t GenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
+                        HostArrayHandle eigenvectors);
+int32_t CxGenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
+                          HostArrayHandle eigenvectors);
+/* GSVD_head: the generalized SVD of A (m x n) and B (p x n) by LAPACK's
+ * dggsvd3 (zggsvd3 for CxGSVD_head; the current interface of dggsvd):
+ * A = U C Q^T, B = V S Q^T (Q^H for complex data), Q carrying LAPACK's
+ * triangular factor R (Q = Q0 [0 R]^T). sigma (float64, n) = C_ii / S: +Inf
+ * for the first K values, finite for the next L, NaN (0/0) beyond the rank
+ * K + L of [A; B]. full 1: U m x m, V p x p, C m x n, S p x n; full 0: U
+ * m x min(m, n), V p x min(p, n), C min(m, n) x n, S min(p, n) x n (U, V, Q
+ * complex for CxGSVD_head; C, S float64). C is zero but C_ii = ALPHA_i, S
+ * zero but S_j,K+j = BETA_K+j. With valuesOnly non-zero only sigma is
+ * computed and U, V, Q, C, S come back empty. Codes: -20070 the column
+ * counts differ, -20003 m, p or n below 1, -20061 full outside 0..1,
+ * -20068 a non-finite element, -20001 memory or a failed resize, -20062 no
+ * convergence, -20999 internal; every failure empties all six outputs.
+ * Accuracy measured (random shapes, m, p, n up to 6, economy and full, real
+ * and complex): |A - U C Q^H|_1 and |B - V S Q^H|_1 / (|A|_1 max(m,p,n)
+ * eps) and the orthogonality of U and V below 30; C_ii^2 + S^2 = 1 to
+ * 1e-14 on the generalized pairs. */
+int32_t GSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int32_t full, HostArrayHandle sigma,
+                  HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
+int32_t CxGSVD_head(HostArrayHandle a, HostArrayHandle b, int32_t valuesOnly, int32_t full, HostArrayHandle sigma,
+                    HostArrayHandle u, HostArrayHandle v, HostArrayHandle q, HostArrayHandle c, HostArrayHandle s);
+/* A narrowband FIR design as the host keeps it: kind (0 lowpass, 1
+ * highpass, 2 bandpass, 3 bandstop, 4 wide lowpass, 5 wide highpass; 3, 4
+ * and 5 are complements), the interpolation factor L (1: one stage), the
+ * model taps G (applied at stride L) and the image-suppressor taps I (empty
+ * when L = 1). */
+#ifndef ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+#define ANALYSIS_NARROW_FIR_CLUSTER_DEFINED
+typedef struct NarrowFIRCluster {
+    int32_t kind;
+    int32_t L;
+    HostArrayHandle model_taps;
+    HostArrayHandle image_taps;
+} NarrowFIRCluster;
+#endif
+
+/* Designs a narrowband FIR as an interpolated pair I(z) G(z^L), both stages
+ * equiripple (Remez), each grown by 5 % until its deviation is at most half
+ * the passband ripple; L and the lengths are chosen from the usual length
+ * estimates, keeping the pair only when it is shorter than one filter.
+ * *type 0 lowpass, 1 highpass (edges *pass_edge, *stop_edge), 2 bandpass, 3
+ * bandstop (*pass_edge, *stop_edge are the full band widths around
+ * *centre). *ripple is the linear passband deviation, *attenuation the
+ * stopband attenuation in dB. Codes through *error: -20031 edges not in
+ * 0 < fp < fst < fs/2 for the prototype, type outside 0..3, ripple or
+ * attenuation giving a non-positive deviation (NaN included), a negative
+ * estimate; -20010 an estimate beyond 4096 taps; the exchange's codes
+ * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
+ * are emptied and L set to 0; after a refused resize the same, the code
+ * stays 0 and the host's status is the result. Estimates below 3 taps start
+ * the design from 3. Measured: every kind meets its ripple and attenuation
+ * within 2 % on a dense grid in the tests. */
+int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
+                           double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
+/* Filters x with a cluster by full convolution: y has n + nM - 1 samples
+ * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
+ * delayed by the group delay. Codes through *error: -20003 empty x (y
+ * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
+ * -20010 an output longer than the int32 range; -20001 memory or a refused
+ * resize (result = host status). y emptied on every other error.
+ * The complex form filters the real and imaginary parts in turn. */
+int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
+
+/* Polyphase multirate FIR over a caller-held state. mode 0 filters at the
+ * input rate, 1 interpolates by L (zero insertion, filter, times L), 2
+ * decimates by M, 3 resamples by L/M; the output is gain times the filter
+ * output at the kept positions; only the kept outputs and the products with
+ * input samples are computed. The state array (element type of the data)
+ * holds order inputs (mode 0), ceil(ncoef/L) (modes 1, 3) or ceil(ncoef/M)+1
+ * partial sums (mode 2); it is recreated zeroed when *reset is non-zero or
+ * the state is empty. *skip counts leading outputs still to drop; *phase
+ * (modes 2, 3) puts the candidates at the filter-rate samples t of the block
+ * with phase + t a multiple of M; a phase outside 0..M-1 handed back by the
+ * caller is reduced modulo M. *remove_delay at a reset drops the group delay
+ * order/2. Blocks of any size give the outputs of one call, bit for bit.
+ * Codes: 0; +20002 empty x; -20021 no coefficients; -20140 L or M below 1;
+ * -20061 mode outside 0..3; -20059 negative skip; -20033 odd order with
+ * delay removal at a reset; -20058 state of the wrong length without reset;
+ * -20001 failed resize, or n L above the int32 range. On an error y and the
+ * state are emptied and skip and phase set to 0. Measured: within 1e-13
+ * (float64) and 1e-5 (float32) of scipy upfirdn on unit-scale data. The
+ * CSG and SGL members take float32 data (complex / real), coefficients and
+ * gain and compute in float32; CDB and DBL in float64. */
+int32_t ppMultiRateFIRH_CSG(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, float gain);
+int32_t ppMultiRateFIRH_CDB(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, double gain);
+int32_t ppMultiRateFIRH_SGL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, float gain);
+int32_t ppMultiRateFIRH_DBL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
+                            int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
+                            int32_t *skip, int32_t *phase, double gain);
+
+/* Streaming FIR and CIC decimators and interpolators (float64). Each keeps
+ * its stream in the caller's state array, recreated zeroed when reset is
+ * non-zero; *skip counts leading samples still to drop (outputs; inputs for
+ * the CIC decimator). These heads do not empty outputs on failure; a failed
+ * resize returns the host's status. Common codes: -24034 state of the wrong
+ * length without reset (nothing changed); -20021 no coefficients; -20140 a
+ * factor, delay or stage count below 1; -20059 a negative or null skip, or
+ * a stored phase that is not an integer in range; -20001 a state or output
+ * length beyond the int32 range.
+ *
+ * DecimatorFIRH: y = gain * sum_j h[j] x[t-j] at every input t congruent to
+ * start_index modulo M (set at a reset); state ceil(nf/M) accumulators then
+ * the phase. Bit for bit equal to ppMultiRateFIRH_DBL mode 2.
+ * InterpolatorFIRH: zero insertion by L, the filter, times gain L; state
+ * ceil(nf/L). InterpolatedFIRH: y[i] = gain * sum_j h[j] x[i - j L]; state
+ * (nf-1) L inputs. Measured: within 1e-13 of scipy upfirdn / lfilter.
+ *
+ * CICDecimatorByMovH / CICInterpolatorByMovH: stages cascaded moving
+ * averages of D = R M (or L M) samples (mode 0; any other mode the
+ * alternating-sign average), then every R-th sample / after zero insertion
+ * by L with gain L; state (D+1) per stage (decimator: then the phase).
+ * Extra codes: +24003 empty x (state unchanged, y empty); -24051 a work
+ * buffer cannot be allocated. Exact to rounding of the running sums. */
+int32_t DecimatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t M, HostArrayHandle coefficients,
+                      HostArrayHandle state, uint8_t reset, int32_t start_index, int32_t *skip, double gain);
+int32_t InterpolatorFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L, HostArrayHandle coefficients,
+                         HostArrayHandle state, uint8_t reset, int32_t *skip, double gain);
+int32_t InterpolatedFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L, HostArrayHandle coefficients,
+                         HostArrayHandle state, uint8_t reset, int32_t *skip, double gain);
+int32_t CICDecimatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t R,
+                           int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
+int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t L,
+                              int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
 
 /* ---- end of declarations ---------------------------------------------- */
 

@@ -62,4 +62,40 @@ struct SweepCase {
     std::vector<std::pair<int, int>> outputs;  // (array index, rank) emptied on failure
 };
 
+// What a failed resize (host status 9) or allocation must give: the form's
+// code and every listed output emptied.
+inline void ExpectSweepFailed(const SweepCase &c, Env &e, int32_t rc, bool resize, int64_t k) {
+    const int32_t status = 9;
+    switch (c.form) {
+        case Form::kErrHostStatus:
+            EXPECT_EQ(rc, resize ? status : 0) << c.name << " " << k;
+            EXPECT_EQ(e.err, kErrNoMemory) << c.name << " " << k;
+            break;
+        case Form::kErrZero:
+            EXPECT_EQ(rc, 0) << c.name;
+            EXPECT_EQ(e.err, kErrNoMemory) << c.name;
+            break;
+        case Form::kCodeHostStatus: EXPECT_EQ(rc, resize ? status : kErrNoMemory) << c.name << " " << k; break;
+        case Form::kCodeNoMemory: EXPECT_EQ(rc, kErrNoMemory) << c.name << " " << k; break;
+    }
+    for (auto [i, rank] : c.outputs) EXPECT_TRUE(IsEmptied(*e.a[i], rank)) << c.name << " output " << i << " at " << k;
+}
+
+// A clean call succeeds; then a failed resize at every index and a failed
+// allocation at every index each fail cleanly.
+inline void SweepEveryIndex(const SweepCase &c) {
+    Env e;
+    auto call = [&] {
+        e = Env{};
+        c.make(e);
+        return c.call(e);
+    };
+    EXPECT_EQ(call(), 0) << c.name;
+    EXPECT_EQ(e.err, 0) << c.name;
+    const int64_t resizes =
+        testhost::SweepResizeFailures(call, 9, [&](int64_t k, int32_t rc) { ExpectSweepFailed(c, e, rc, true, k); });
+    EXPECT_GE(resizes, 1) << c.name;
+    testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectSweepFailed(c, e, rc, false, k); });
+}
+
 }  // namespace linalg_heads

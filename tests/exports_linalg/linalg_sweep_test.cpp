@@ -127,41 +127,8 @@ std::vector<SweepCase> Cases() {
     };
 }
 
-void ExpectFailed(const SweepCase &c, Env &e, int32_t rc, bool resize, int64_t k) {
-    const int32_t status = 9;
-    switch (c.form) {
-        case Form::kErrHostStatus:
-            EXPECT_EQ(rc, resize ? status : 0) << c.name << " " << k;
-            EXPECT_EQ(e.err, kErrNoMemory) << c.name << " " << k;
-            break;
-        case Form::kErrZero:
-            EXPECT_EQ(rc, 0) << c.name;
-            EXPECT_EQ(e.err, kErrNoMemory) << c.name;
-            break;
-        case Form::kCodeHostStatus: EXPECT_EQ(rc, resize ? status : kErrNoMemory) << c.name << " " << k; break;
-        case Form::kCodeNoMemory: EXPECT_EQ(rc, kErrNoMemory) << c.name << " " << k; break;
-    }
-    for (auto [i, rank] : c.outputs) EXPECT_TRUE(IsEmptied(*e.a[i], rank)) << c.name << " output " << i << " at " << k;
-}
-
 TEST(LinalgHeadSweep, FailedResizeAndAllocationAtEveryIndex) {
-    for (const SweepCase &c : Cases()) {
-        Env e;
-        auto call = [&] {
-            e = Env{};
-            c.make(e);
-            return c.call(e);
-        };
-        // A clean call succeeds.
-        const int32_t clean = call();
-        EXPECT_EQ(clean, 0) << c.name;
-        EXPECT_EQ(e.err, 0) << c.name;
-        const int64_t resizes = testhost::SweepResizeFailures(call, 9, [&](int64_t k, int32_t rc) {
-            ExpectFailed(c, e, rc, true, k);
-        });
-        EXPECT_GE(resizes, 1) << c.name;
-        testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectFailed(c, e, rc, false, k); });
-    }
+    for (const SweepCase &c : Cases()) SweepEveryIndex(c);
 }
 
 }  // namespace

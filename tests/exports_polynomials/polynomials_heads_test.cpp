@@ -115,6 +115,9 @@ TEST(CxPolyRootsHead, RootsInPlaceAndCodes) {
         {Cx({0, 0, 0, 0}), 100, kErrBadPolynomial, {}},
         {Cx({1, 0, NAN, 0, 1, 0}), 100, kErrBadPolynomial, {}},
         {{}, 100, kErrEmptyInput, {}},
+        // 4 + 4x + x^2 - 3x^3 + 4x^4: the first trial from the start point
+        // fails, so a limit of 0 failed trials gives up.
+        {Cx({4, 0, 4, 0, 1, 0, -3, 0, 4, 0}), 0, kErrNoConvergence, {}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         HostArray c = HostArray::Of(cases[i].c);

@@ -28,7 +28,10 @@ TEST(FirDesign, IdealTapsMatchBoxcarFirwin) {
     for (const auto &r : kFirRefs) {
         std::vector<double> h(r.n);
         ASSERT_EQ(zmFIRCoefs(r.type, r.n, h.data(), r.fs, r.flo, r.fhi), kOk) << r.type << " " << r.n;
-        for (int i = 0; i < r.n; ++i) EXPECT_NEAR(h[i], r.taps[i], 1e-15) << r.type << " tap " << i;
+        // The sine arguments are stepped tap by tap, so rounding grows with
+        // the length: 1e-15 plus 5e-16 per tap.
+        const double tol = 1e-15 + 5e-16 * r.n;
+        for (int i = 0; i < r.n; ++i) EXPECT_NEAR(h[i], r.taps[i], tol) << r.type << " n " << r.n << " tap " << i;
     }
 }
 

@@ -113,17 +113,37 @@ std::vector<complexnum> CxRoots(const std::vector<complexnum> &c, errnum *rc, in
 }
 
 // Every reference polynomial: roots matched as sets, errors scaled by each
-// root's condition number (kappa * 2^-53 * |r|). The roots are not polished
-// after deflation, so errors of later roots grow: measured worst 4.7e3
-// (Chebyshev T_30); Wilkinson 20's kappa reaches 1e13.
-TEST(CxPolyRoots, AgainstHighPrecisionRoots) {
+// root's condition number (kappa * 2^-53 * |r|), so 1 is what the rounding
+// of the coefficients alone allows. The roots are polished on the
+// undeflated polynomial; measured worst 2.0 (complex degree 12), T_30 0.43,
+// Wilkinson 20 (kappa up to 1e13) 0.25. Side by side, numpy.roots on the
+// same coefficients reaches 0.64 to 1.6e3 (T_30); ours is never worse.
+TEST(CxPolyRoots, AgainstHighPrecisionRootsAndNumpy) {
     for (const auto &ref : RootRefs()) {
         errnum rc;
         const auto got = CxRoots(ref.coeffs, &rc);
         ASSERT_EQ(rc, 0) << ref.name;
         const double e = WorstScaledError(got, ref);
-        EXPECT_LT(e, 2e4) << ref.name;
+        EXPECT_LT(e, 8.0) << ref.name;
+        EXPECT_LE(e, std::max(ref.numpyWorst, 1.0)) << ref.name << " numpy " << ref.numpyWorst;
         RecordProperty(ref.name, std::to_string(e));
+    }
+}
+
+// The limit counts failed trials in a row: on 4 + 4x + x^2 - 3x^3 + 4x^4 the
+// first trial from the start point fails, so a limit of 0 gives up with
+// -20062, while the default limit finds all four roots.
+TEST(CxPolyRoots, FailedTrialsBeyondTheLimit) {
+    const std::vector<complexnum> c = {{4, 0}, {4, 0}, {1, 0}, {-3, 0}, {4, 0}};
+    errnum rc;
+    CxRoots(c, &rc, 0);
+    EXPECT_EQ(rc, kErrNoConvergence);
+    const auto got = CxRoots(c, &rc, 100);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(got.size(), 4u);
+    for (const auto z : got) {
+        const std::complex<double> x(z.re, z.im);
+        EXPECT_LT(std::abs(4.0 + x * (4.0 + x * (1.0 + x * (-3.0 + 4.0 * x)))), 1e-13);
     }
 }
 

@@ -16,6 +16,7 @@ struct RootRef {
     std::vector<complexnum> coeffs;
     std::vector<complexnum> roots;
     std::vector<double> kappa;  // relative condition number of each root
+    double numpyWorst;          // numpy.roots' worst error on the same scale
 };
 
 inline const std::vector<RootRef> &RootRefs() {

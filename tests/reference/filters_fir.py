@@ -33,6 +33,11 @@ fir = [
     (1, 21, 1000.0, 150.0, 0.0, dict(cutoff=150.0, pass_zero=False)),
     (2, 30, 1000.0, 100.0, 250.0, dict(cutoff=[100.0, 250.0], pass_zero=False)),
     (3, 31, 1000.0, 100.0, 250.0, dict(cutoff=[100.0, 250.0], pass_zero=True)),
+    (0, 1, 1000.0, 100.0, 0.0, dict(cutoff=100.0, pass_zero=True)),
+    (0, 128, 44100.0, 3000.0, 0.0, dict(cutoff=3000.0, pass_zero=True)),
+    (1, 101, 48000.0, 12000.0, 0.0, dict(cutoff=12000.0, pass_zero=False)),
+    (2, 31, 1000.0, 10.0, 490.0, dict(cutoff=[10.0, 490.0], pass_zero=False)),
+    (3, 51, 48000.0, 5000.0, 5100.0, dict(cutoff=[5000.0, 5100.0], pass_zero=True)),
 ]
 out.append("struct FirRef { int type; int n; double fs, flo, fhi; std::vector<double> taps; };")
 out.append("static const FirRef kFirRefs[] = {")

@@ -116,6 +116,16 @@ def ibeta_near_mean():
     return (a, b, min(max(m + rng.uniform(-3, 3) * s, 1e-300), 1 - 1e-16))
 
 
+def ibeta_small_a_near_mean():
+    # a below 10 against a large b, x within 3 standard deviations of the
+    # mean a / (a + b) (just above it the fraction used to run in 1 - x)
+    a = rng.choice([logu(0.2, 1.0), logu(1.0, 10.0)])
+    b = logu(1e3, 1e5)
+    m = a / (a + b)
+    s = math.sqrt(a * b / ((a + b) ** 2 * (a + b + 1)))
+    return (a, b, min(max(m + rng.uniform(-1, 3) * s, m * 1e-3), 1 - 1e-16))
+
+
 def jacobi(kind, name):
     # cn, dn for m within 1e-9 of 1; the condition counts relative changes
     # of u and of 1 - m, which a double m next to 1 determines exactly
@@ -155,6 +165,7 @@ REGIONS = [
     ("Ys large", lambda: sweep("Ys", sph_y, lambda: (rng.randint(200, 400), rng.uniform(1000.0, 9000.0)), [1])),
     ("Ai", lambda: airy("Ai", mp.airyai, mp.airybi)),
     ("Bi", lambda: airy("Bi", mp.airybi, mp.airyai)),
+    ("IncBeta small a", lambda: sweep("IncBeta", ibeta, ibeta_small_a_near_mean, [0, 1, 2])),
 ]
 
 

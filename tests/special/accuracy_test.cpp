@@ -38,11 +38,8 @@ const RefRow kRows[] = {
 constexpr double kUlp = 2.220446049250313e-16;
 
 // Largest error accepted per function, in units of 2^-52; 450 (1e-13) unless
-// listed. The listed ones are the measured peaks, with their reason:
-//  IncBeta: I_x(0.5, 1e4) at the mean, through the log-beta prefactor (2e-13).
-const std::map<std::string, double> kBounds = {
-    {"IncBeta", 900},
-};
+// listed (none at present; I_x(0.5, 1e4) at the mean, once 851, is now 1).
+const std::map<std::string, double> kBounds = {};
 
 }  // namespace
 

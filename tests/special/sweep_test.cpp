@@ -40,13 +40,14 @@ const SweepRow kSweep[] = {
 
 constexpr double kTol = 1e-13;
 
-// Regions that do not reach kTol, with the bound they hold and why.
-// Ai and Bi below x = -100 oscillate with the phase zeta = (2/3)|x|^(3/2)
-// (up to 5.7e4 at x = -2000 here); zeta is formed in double precision, so the
-// result carries its rounding, about eps zeta relative to the envelope:
-// measured peaks 8.3e-12 (Ai) and 9.9e-12 (Bi). Doing better needs zeta and
-// its reduction by 2 pi in extended precision.
-const std::map<std::string, double> kRegionBounds = {{"Ai", 1.2e-11}, {"Bi", 1.2e-11}};
+// Regions that do not reach kTol, with the bound they hold and why. (Ai and
+// Bi below x = -100, whose phase (2/3)|x|^(3/2) reaches 5.7e4 here, form
+// and reduce it in double-double and reach kTol.)
+// I_x(a, b) with a below 10, b from 1e3 to 1e5 and x above (a + 1)/(a + b + 2)
+// runs its fraction in 1 - x, and 1 - x rounded costs eps relative, which
+// the fraction magnifies about a times b x: measured peak 1.9e-12 of the
+// scale (the old switch at the mean reached 5.6e-12 here).
+const std::map<std::string, double> kRegionBounds = {{"IncBeta small a", 2.5e-12}};
 
 TEST(SpecialSweeps, AgainstMpmath) {
     accuracy::Tally tally({4.0, 100.0});

@@ -19,26 +19,56 @@ constexpr int64_t kMaxReference = 2047;
 // Working arrays of one exchange.
 struct Work {
     double *grid, *des, *wt;       // ngrid + 1 each
+    double *xg;                    // cos(2 pi grid), ngrid + 1
     double *lw, *x, *y, *alpha, *a, *p, *q, *t;  // r + 2 each
     ptrdiff_t *ext;                // r + 2 reference indices
 };
 
-// Barycentric value of the current approximation at frequency f.
-double LagrangeEval(double f, ptrdiff_t m, const Work &w) {
-    const double xf = std::cos(kTwoPi * f);
-    double num = 0.0, den = 0.0, comp = 0.0;
-    for (ptrdiff_t j = 0; j < m; ++j) {
-        const double diff = xf - w.x[j];
-        if (diff == 0.0) return w.y[j];
-        const double c = w.lw[j] / diff;
-        // Kahan summation of the denominator.
-        const double yk = c - comp;
-        const double tk = den + yk;
-        comp = (tk - den) - yk;
-        den = tk;
-        num += c * w.y[j];
+// Barycentric value of the current approximation at xf = cos(2 pi f). The
+// denominator is summed with compensation (Kahan) in four interleaved
+// running sums, so that the additions of consecutive terms do not wait on
+// one another; the four sums and their compensations are combined at the
+// end. An abscissa equal to a reference point gives that point's value.
+double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
+    double num[4] = {0, 0, 0, 0}, den[4] = {0, 0, 0, 0}, comp[4] = {0, 0, 0, 0};
+    ptrdiff_t j = 0;
+    auto term = [&](int lane, ptrdiff_t k) {
+        const double diff = xf - w.x[k];
+        const double c = w.lw[k] / diff;
+        const double yk = c - comp[lane];
+        const double tk = den[lane] + yk;
+        comp[lane] = (tk - den[lane]) - yk;
+        den[lane] = tk;
+        num[lane] += c * w.y[k];
+    };
+    for (; j + 4 <= m; j += 4) {
+        if (xf == w.x[j]) return w.y[j];
+        if (xf == w.x[j + 1]) return w.y[j + 1];
+        if (xf == w.x[j + 2]) return w.y[j + 2];
+        if (xf == w.x[j + 3]) return w.y[j + 3];
+        term(0, j);
+        term(1, j + 1);
+        term(2, j + 2);
+        term(3, j + 3);
     }
-    return num / den;
+    for (int lane = 0; j < m; ++j, ++lane) {
+        if (xf == w.x[j]) return w.y[j];
+        term(lane, j);
+    }
+    // Combine: (den0 + den1) + (den2 + den3), each pairing compensated, then
+    // the remaining compensations taken off.
+    auto twoSum = [](double a, double b, double *err) {
+        const double s = a + b;
+        const double bb = s - a;
+        *err = (a - (s - bb)) + (b - bb);
+        return s;
+    };
+    double e1 = 0, e2 = 0, e3 = 0;
+    const double d01 = twoSum(den[0], den[1], &e1);
+    const double d23 = twoSum(den[2], den[3], &e2);
+    const double d = twoSum(d01, d23, &e3);
+    const double tail = (e1 + e2 + e3) - ((comp[0] + comp[1]) + (comp[2] + comp[3]));
+    return ((num[0] + num[1]) + (num[2] + num[3])) / (d + tail);
 }
 
 // Lagrange weights 1 / prod_{j != k} (x[k] - x[j]), all scaled by one common
@@ -156,12 +186,13 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
     const ptrdiff_t G = 16 * (r + 2) + 2 * static_cast<ptrdiff_t>(nbands);
     Scratch<double> dbl;
     Scratch<ptrdiff_t> idx;
-    if (dbl.alloc(3 * (G + 1) + 9 * (r + 2)) != kOk || idx.alloc(r + 2) != kOk) return kErrNoMemory;
+    if (dbl.alloc(4 * (G + 1) + 9 * (r + 2)) != kOk || idx.alloc(r + 2) != kOk) return kErrNoMemory;
     Work w{};
     w.grid = dbl.get();
     w.des = w.grid + (G + 1);
     w.wt = w.des + (G + 1);
-    double *base = w.wt + (G + 1);
+    w.xg = w.wt + (G + 1);
+    double *base = w.xg + (G + 1);
     double **vecs[] = {&w.lw, &w.x, &w.y, &w.alpha, &w.a, &w.p, &w.q, &w.t};
     for (double **v : vecs) {
         *v = base;
@@ -216,7 +247,10 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
     e[r] = ngrid - 1;
 
     const ptrdiff_t m = r + 1;
-    auto err = [&](ptrdiff_t l) { return (LagrangeEval(w.grid[l], m, w) - w.des[l]) * w.wt[l]; };
+    // The abscissae of the grid are formed once; every error evaluation
+    // reads them.
+    for (ptrdiff_t l = 0; l < ngrid; ++l) w.xg[l] = std::cos(kTwoPi * w.grid[l]);
+    auto err = [&](ptrdiff_t l) { return (LagrangeEval(w.xg[l], m, w) - w.des[l]) * w.wt[l]; };
 
     double delta = 0.0, prevDelta = -1.0;
     int counter = limit;
@@ -231,7 +265,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         if (!firstPass && changes == 0) break;
         firstPass = false;
         e[r + 1] = ngrid;
-        for (ptrdiff_t k = 0; k <= r; ++k) w.x[k] = std::cos(kTwoPi * w.grid[e[k]]);
+        for (ptrdiff_t k = 0; k <= r; ++k) w.x[k] = w.xg[e[k]];
         if (!LagrangeWeights(m, w)) return kErrFilterEdge;
         double num = 0.0, den = 0.0;
         for (int parity = 0; parity < 2; ++parity)
@@ -351,7 +385,6 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         mu = -(c0 + c1) / (c0 - c1);
     }
     w.x[r + 1] = -2.0;  // sentinel: every sample lies above it
-    const double grid0 = w.grid[0];
     ptrdiff_t l = 0;
     for (ptrdiff_t J = 0; J < r; ++J) {
         double ft = static_cast<double>(J) / cn;
@@ -366,9 +399,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
                 break;
             }
             if (l >= r + 1 || xt > w.x[l]) {
-                w.grid[0] = ft;
-                w.a[J] = LagrangeEval(ft, m, w);
-                w.grid[0] = grid0;
+                w.a[J] = LagrangeEval(std::cos(kTwoPi * ft), m, w);
                 break;
             }
             ++l;

@@ -71,11 +71,13 @@ void dgges_(const char *jobvsl, const char *jobvsr, const char *sort, LapackSele
 void dgghrd_(const char *compq, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
              double *a, const lapack_int *lda, double *b, const lapack_int *ldb, double *q, const lapack_int *ldq,
              double *z, const lapack_int *ldz, lapack_int *info, size_t, size_t);
-void dggsvd_(const char *jobu, const char *jobv, const char *jobq, const lapack_int *m, const lapack_int *n,
-             const lapack_int *p, lapack_int *k, lapack_int *l, double *a, const lapack_int *lda, double *b,
-             const lapack_int *ldb, double *alpha, double *beta, double *u, const lapack_int *ldu, double *v,
-             const lapack_int *ldv, double *q, const lapack_int *ldq, double *work, lapack_int *iwork,
-             lapack_int *info, size_t, size_t, size_t);
+// dggsvd3 / zggsvd3: the generalized SVD (the deprecated ggsvd with a
+// queryable workspace).
+void dggsvd3_(const char *jobu, const char *jobv, const char *jobq, const lapack_int *m, const lapack_int *n,
+              const lapack_int *p, lapack_int *k, lapack_int *l, double *a, const lapack_int *lda, double *b,
+              const lapack_int *ldb, double *alpha, double *beta, double *u, const lapack_int *ldu, double *v,
+              const lapack_int *ldv, double *q, const lapack_int *ldq, double *work, const lapack_int *lwork,
+              lapack_int *iwork, lapack_int *info, size_t, size_t, size_t);
 void dgttrf_(const lapack_int *n, double *dl, double *d, double *du, double *du2, lapack_int *ipiv,
              lapack_int *info);
 void dgttrs_(const char *trans, const lapack_int *n, const lapack_int *nrhs, const double *dl, const double *d,
@@ -156,11 +158,11 @@ void zgetri_(const lapack_int *n, complexnum *a, const lapack_int *lda, const la
 void zgghrd_(const char *compq, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
              complexnum *a, const lapack_int *lda, complexnum *b, const lapack_int *ldb, complexnum *q,
              const lapack_int *ldq, complexnum *z, const lapack_int *ldz, lapack_int *info, size_t, size_t);
-void zggsvd_(const char *jobu, const char *jobv, const char *jobq, const lapack_int *m, const lapack_int *n,
-             const lapack_int *p, lapack_int *k, lapack_int *l, complexnum *a, const lapack_int *lda, complexnum *b,
-             const lapack_int *ldb, double *alpha, double *beta, complexnum *u, const lapack_int *ldu, complexnum *v,
-             const lapack_int *ldv, complexnum *q, const lapack_int *ldq, complexnum *work, double *rwork,
-             lapack_int *iwork, lapack_int *info, size_t, size_t, size_t);
+void zggsvd3_(const char *jobu, const char *jobv, const char *jobq, const lapack_int *m, const lapack_int *n,
+              const lapack_int *p, lapack_int *k, lapack_int *l, complexnum *a, const lapack_int *lda, complexnum *b,
+              const lapack_int *ldb, double *alpha, double *beta, complexnum *u, const lapack_int *ldu,
+              complexnum *v, const lapack_int *ldv, complexnum *q, const lapack_int *ldq, complexnum *work,
+              const lapack_int *lwork, double *rwork, lapack_int *iwork, lapack_int *info, size_t, size_t, size_t);
 void zheevd_(const char *jobz, const char *uplo, const lapack_int *n, complexnum *a, const lapack_int *lda, double *w,
              complexnum *work, const lapack_int *lwork, double *rwork, const lapack_int *lrwork, lapack_int *iwork,
              const lapack_int *liwork, lapack_int *info, size_t, size_t);
@@ -201,5 +203,9 @@ void zunglq_(const lapack_int *m, const lapack_int *n, const lapack_int *k, comp
              const complexnum *tau, complexnum *work, const lapack_int *lwork, lapack_int *info);
 void zungqr_(const lapack_int *m, const lapack_int *n, const lapack_int *k, complexnum *a, const lapack_int *lda,
              const complexnum *tau, complexnum *work, const lapack_int *lwork, lapack_int *info);
+
+// ---- banded symmetric positive definite (interpolation and splines)
+void dpbsv_(const char *uplo, const lapack_int *n, const lapack_int *kd, const lapack_int *nrhs, double *ab,
+            const lapack_int *ldab, double *b, const lapack_int *ldb, lapack_int *info, size_t);
 
 }  // extern "C"

@@ -54,12 +54,10 @@ errnum Decompose(const T *A, sizenum m, sizenum n, T *U, double *s, T *V, bool v
     Aligned<double> sv, rwork;
     Scratch<I> iwork;
     const bool tallValues = !vectors && m > n;
-    if ((tallValues ? a.alloc(count) : a.copyOf(A, count)) != kOk ||
-        blocks.alloc(vtCount + uCount) != kOk || sv.alloc(k) != kOk ||
-        iwork.alloc(8 * k) != kOk)
-      return kErrNoMemory;
-    if (IsComplex(T{}) && rwork.alloc(ZgesddRworkLength(m, n, vectors)) != kOk)
-      return kErrNoMemory;
+    if ((tallValues ? a.alloc(count) : a.copyOf(A, count)) != kOk || blocks.alloc(vtCount + uCount) != kOk ||
+        sv.alloc(k) != kOk || iwork.alloc(8 * k) != kOk)
+        return kErrNoMemory;
+    if (IsComplex(T{}) && rwork.alloc(ZgesddRworkLength(m, n, vectors)) != kOk) return kErrNoMemory;
     T *vt = blocks.get();
     T *u = vt + vtCount;
     const char jobz = !vectors ? 'N' : (full ? 'A' : 'S');

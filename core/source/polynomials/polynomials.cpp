@@ -226,6 +226,34 @@ tests:
     }
 }
 
+// Newton steps on the undeflated polynomial: a root found on a deflated
+// polynomial carries the rounding of every deflation before it. A step is
+// kept only while it lowers |P| and stays within half the distance to the
+// nearest other root, so a polished root never migrates to a neighbour.
+void Polish(const Work &original, complexnum *roots, sizenum count) {
+    for (sizenum i = 0; i < count; ++i) {
+        const Cx start = FromLib(roots[i]);
+        double nearest = INFINITY;
+        for (sizenum j = 0; j < count; ++j)
+            if (j != i) nearest = std::min(nearest, Abs(Sub(FromLib(roots[j]), start)));
+        Cx z = start, fz = original.P(z);
+        double f = Abs(fz);
+        for (int step = 0; step < 8 && f > 0.0; ++step) {
+            const Cx d = original.D(z);
+            if (IsZero(d)) break;
+            const Cx zn = Sub(z, Div(fz, d));
+            if (!(Abs(Sub(zn, start)) < 0.5 * nearest)) break;  // also refuses NaN
+            const Cx fzn = original.P(zn);
+            const double fn = Abs(fzn);
+            if (!(fn < f)) break;
+            z = zn;
+            fz = fzn;
+            f = fn;
+        }
+        roots[i] = ToLib(z);
+    }
+}
+
 // Principal square root, as the runtime forms it.
 Cx Sqrt(Cx a) {
     Cx s{};
@@ -449,16 +477,19 @@ errnum zmCxPolyRootsCounted(const complexnum *coeffs, sizenum n, intnum limit, c
     sizenum cnt = 0;
     if (count != nullptr) *count = 0;
     if (n < 1) return kErrEmptyInput;
+    // Two copies: one deflated as roots are found, one kept for polishing
+    // (roots may be coeffs itself).
     Scratch<Cx> copy;
-    if (copy.alloc(n) != kOk) return kErrNoMemory;
+    if (copy.alloc(2 * n) != kOk) return kErrNoMemory;
     for (sizenum k = 0; k < n; ++k) {
         if (std::isnan(coeffs[k].re) || std::isnan(coeffs[k].im)) return kErrBadPolynomial;
-        copy[k] = FromLib(coeffs[k]);
+        copy[k] = copy[n + k] = FromLib(coeffs[k]);
     }
     if (limit < 0) limit = 0;
     Work W{copy.get(), n - 1};
     while (W.m >= 0 && IsZero(W.w[W.m])) --W.m;
     if (W.m < 1) return kErrBadPolynomial;
+    const Work original{copy.get() + n, W.m};
     // Zero roots are split off whenever the constant term is exactly 0, also
     // after a deflation, so the search always has a start direction.
     auto splitZeros = [&] {
@@ -489,6 +520,7 @@ errnum zmCxPolyRootsCounted(const complexnum *coeffs, sizenum n, intnum limit, c
         roots[cnt++] = ToLib(Scale(Div(t, Scale(w[2], 2.0)), -1.0));
         roots[cnt++] = ToLib(Scale(Div(w[0], t), -2.0));
     }
+    Polish(original, roots, cnt);
     if (count != nullptr) *count = cnt;
     return kOk;
 }

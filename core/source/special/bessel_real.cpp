@@ -26,6 +26,7 @@
 
 #include "runtime/numeric.h"
 #include "special/bessel.h"
+#include "special/twofold.h"
 #include "special/gamma.h"
 #include "special/series.h"
 #include "zm/types.h"
@@ -832,6 +833,37 @@ double zmBesselYs(int32_t n, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [-100, 103.8] across -2.09, 2.09, 8.32 (Ai; envelope for x < 0); Bi peak 401, Ai' 171, Bi' 402,
 // 22 points, peak 171, rms 41 ulps (2^-52).
+namespace {
+
+// The phase zeta = (2/3) y^(3/2) of Ai and Bi at x = -y, reduced by a
+// multiple of 2 pi. Rounding zeta to a double costs eps zeta radians (up to
+// 1e-11 relative already at y = 2000), so zeta is formed and reduced in
+// double-double: t = sqrt(y) with its correction, y t exactly, the division
+// by 3 with its remainder, and 2 pi in three parts (Cody and Waite). Past
+// 2^52 radians the multiple is no longer an integer double and the rounded
+// zeta is returned as it is.
+double AiryReducedPhase(double y, double t, double zeta) {
+    using twofold::DD;
+    using twofold::TwoProd;
+    if (!(zeta < 0x1p52)) return zeta;
+    const DD tt = TwoProd(t, t);
+    const double tLo = ((y - tt.hi) - tt.lo) / (t + t);
+    const DD yt = TwoProd(y, t);
+    const DD p = twofold::TwoSum(2.0 * yt.hi, 2.0 * (yt.lo + y * tLo));  // 2 y^(3/2)
+    const double q = p.hi / 3.0;
+    const DD q3 = TwoProd(3.0, q);
+    const double qLo = (((p.hi - q3.hi) - q3.lo) + p.lo) / 3.0;
+    constexpr double kTwoPi1 = 6.283185307179586, kTwoPi2 = 2.4492935982947064e-16,
+                     kTwoPi3 = -5.989539619436679e-33;
+    const double n = std::nearbyint(q / kTwoPi1);
+    if (n == 0.0) return q + qLo;
+    const DD a = TwoProd(n, kTwoPi1), b = TwoProd(n, kTwoPi2);
+    // q and n 2 pi agree to within a factor of two, so q - a.hi is exact.
+    return (q - a.hi) + ((((qLo - a.lo) - b.hi) - b.lo) - n * kTwoPi3);
+}
+
+}  // namespace
+
 void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     double vai = 0.0, vbi = 0.0, vaip = 0.0, vbip = 0.0;
     bool deriv = (aip != nullptr) || (bip != nullptr);
@@ -849,6 +881,7 @@ void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     } else if (x < -2.09) {
         double t = std::sqrt(-x);
         double zeta = -2.0 * x * t / 3.0;
+        const double phase = AiryReducedPhase(-x, t, zeta);
         double r = std::sqrt(t);
         double k = kInvSqrtPi / r;
         double z = 1.0 / zeta;
@@ -856,7 +889,7 @@ void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
         double uf = 1.0 + w * PolyEvalHorner(kAFN, 8, w) / PolyEvalMonic(kAFD, 9, w);
         double ug = z * PolyEvalHorner(kAGN, 10, w) / PolyEvalMonic(kAGD, 10, w);
         // theta = zeta + pi/4
-        double sz = std::sin(zeta), cz = std::cos(zeta);
+        double sz = std::sin(phase), cz = std::cos(phase);
         constexpr double kSqrtHalf = 0.7071067811865476;
         double st = (sz + cz) * kSqrtHalf, ct = (cz - sz) * kSqrtHalf;
         vai = (st * uf - ct * ug) * k;

@@ -520,14 +520,15 @@ double BetaFn(double a, double b) {
 }
 
 // Regularised incomplete beta I_x(a, b).
-// Method: arguments swapped so that x lies below the mean; one of two
-// continued fractions (in x, or in x/(1-x)) with 2^57 rescaling, at most
-// kIncBetaCap double steps; prefactor x^a (1-x)^b / (a B(a, b)) from
-// Stirling forms when a and b are large, so that I_x(1e5, 1e5) keeps its
-// digits.
+// Method: arguments swapped when x lies above (a + 1)/(a + b + 2), where the
+// fraction in x stops converging quickly (for a small a this lies well
+// above the mean a/(a + b), the old switch); one of two continued fractions
+// (in x, or in x/(1-x)) with 2^57 rescaling, at most kIncBetaCap double
+// steps; prefactor x^a (1-x)^b / (a B(a, b)) from Stirling forms when a or
+// b is large, so that I_x(1e5, 1e5) and I_x(0.5, 1e4) keep their digits.
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: a, b
-// in [0.2, 1e5], x in [1e-6, 0.999] and around the mean, 117 points, peak 851, rms 79 ulps
-// (2^-52).
+// in [0.2, 1e5], x in [1e-6, 0.999] and around the mean, 117 points, peak 1.7, rms 0.5 ulps
+// (2^-52); the sweeps in tests/special/sweep_test.cpp.
 double IncBeta(double a, double b, double x) {
     if (!std::isfinite(x) || !std::isfinite(a) || !std::isfinite(b)) return NaN();
     if (a < 0.0 || b < 0.0 || x < 0.0 || x > 1.0) {
@@ -551,7 +552,7 @@ double IncBeta(double a, double b, double x) {
     double s = a + b;
     double a1, b1, x1, xc;
     bool swapped = false;
-    if (x > a / s) {
+    if (x > (a + 1.0) / (s + 2.0)) {
         swapped = true;
         a1 = b;
         b1 = a;
@@ -618,13 +619,13 @@ double IncBeta(double a, double b, double x) {
     if (!std::isfinite(r)) return r;
     // prefactor x1^a1 xc^b1 / (a1 B(a1, b1)); fraction II carries one power of xc less
     double lnpre;
-    if (a1 >= 10.0 && b1 >= 10.0) {
+    if (a1 >= 10.0 || b1 >= 10.0) {
         double e = x1 * b1 - xc * a1;  // x1 s - a1
         double powers;
         if (std::fabs(e / a1) < 0.5 && std::fabs(e / b1) < 0.5)
             powers = a1 * Log1pMinusX(e / a1) + b1 * Log1pMinusX(-e / b1);  // the e terms cancel exactly
-        else
-            powers = a1 * (lnx1 + std::log(s / a1)) + b1 * (lnxc + std::log(s / b1));
+        else  // ln(s / a1) and ln(s / b1) through log1p: one of them is tiny
+            powers = a1 * (lnx1 + std::log1p(b1 / a1)) + b1 * (lnxc + std::log1p(a1 / b1));
         lnpre = powers + 0.5 * std::log(a1 * (b1 / s)) - kLnSqrt2Pi + LnGammaStirlingError(s) -
                 LnGammaStirlingError(a1) - LnGammaStirlingError(b1);
     } else {
