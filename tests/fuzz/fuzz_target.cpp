@@ -169,6 +169,15 @@ public:
         return Track(h);
     }
 
+    // The address of a handle (null now and then), for heads that take one.
+    HostArrayHandle *HandleAddress() {
+        if (fdp_.ConsumeIntegral<uint8_t>() < 10) return nullptr;
+        auto *slot = static_cast<HostArrayHandle *>(std::calloc(1, sizeof(HostArrayHandle)));
+        buffers_.push_back(slot);
+        *slot = Handle();
+        return slot;
+    }
+
     // Raw buffers behind scalar pointers (room for small arrays too).
     template <class T>
     T *Buffer() {

@@ -253,6 +253,7 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
     const Param &p = d.params[i];
     const std::string t = p.type;
     if (t == "HostArrayHandle") return "c.Handle()";
+    if (t == "HostArrayHandle *") return "c.HandleAddress()";
     if (t == "InstanceCell *") {
         const bool idp = d.name.size() > 4 && d.name.compare(d.name.size() - 4, 4, "_IDP") == 0;
         return "c.Cell(" + std::to_string(i) + ", " + (idp ? (unreserve.empty() ? "nullptr" : "&" + unreserve) : "kPlainCell") + ")";
