@@ -72,12 +72,15 @@ TEST(SpecialBoundedCost, KelvinLargeOrder) {
     struct Case {
         int32_t n;
         double x;
-        double ber, bei, ker, kei;
+        double ber, bei, ker, kei;  // NaN: not checked
     };
     const Case cases[] = {
         {1200, 1100.0, 1.0207431293806977024e+123, 5.8701166008041159554e+122, 1.9934197997101920716e-127,
          -2.3691287810899382424e-127},
         {1200, 1500.0, -1.2990045033836028696e+305, -3.4684223631735983078e+304, std::nan(""), std::nan("")},
+        // Order equal to the argument: scaled by e^z the engine's K
+        // overflowed here, and ker came out infinite.
+        {1500, 1500.0, std::nan(""), std::nan(""), 1.3928042350290126769e-220, -4.0438293945971848135e-220},
     };
     for (const Case &c : cases) {
         double v[4];
@@ -97,6 +100,8 @@ TEST(SpecialBoundedCost, KelvinLargeOrder) {
     // ker_2000(40) is about 7e3129: an overflow; ber_2000(40) about 3e-3134.
     EXPECT_EQ(std::fabs(zmKelvinK(2000, 1, 40.0)), kInf);
     EXPECT_EQ(zmKelvinI(2000, 1, 40.0), 0.0);
+    // |ker + i kei| is about e^(-0.334 n) at n = x = 5.5e8: 0.
+    EXPECT_EQ(zmKelvinK(549531680, 1, 548870192.0), 0.0);
     for (const auto &nx : {std::pair<int32_t, double>{1 << 30, 5.2e8}, {549531680, 548870192.0},
                            {INT32_MAX, 1e300}, {INT32_MIN, 3e9}}) {
         EXPECT_LT(Seconds([&] {

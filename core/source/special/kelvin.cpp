@@ -210,12 +210,14 @@ struct KPair {
     bool failed = false;  // outside the complex engine's range
 };
 
-// K_m and K_(m+1) of z = x e^(i pi/4) from the complex engine, scaled by e^z
-// (kode 2), so that the pair's scale is -x/sqrt 2.
+// K_m and K_(m+1) of z = x e^(i pi/4) from the complex engine, unscaled
+// (kode 1): scaled by e^z (kode 2) the values overflow for orders near x,
+// where K itself is far below the double range (ker_(5.5e8)(5.5e8) came out
+// infinite instead of 0).
 KPair BesselKPairEngine(int64_t m, double x) {
     const double theta = x * kSqrtHalf;
     const double zr = theta, zi = theta, fnu = static_cast<double>(m);
-    const int32_t kode = 2, count = 2;
+    const int32_t kode = 1, count = 2;
     double kr[2] = {0.0, 0.0}, ki[2] = {0.0, 0.0};
     int32_t nz = 0, ierr = 0;
     ZBESK(&zr, &zi, &fnu, &kode, &count, kr, ki, &nz, &ierr);
@@ -238,12 +240,8 @@ KPair BesselKPairEngine(int64_t m, double x) {
             r.failed = true;
         return r;
     }
-    double s, c;
-    sincos(theta, &s, &c);
-    const cplx undo(c, -s);  // e^(-i theta)
-    r.km = cplx(kr[0], ki[0]) * undo;
-    r.km1 = cplx(kr[1], ki[1]) * undo;
-    r.scale = -theta;
+    r.km = cplx(kr[0], ki[0]);
+    r.km1 = cplx(kr[1], ki[1]);
     return r;
 }
 
