@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
+
 
 namespace {
 
@@ -15,35 +17,84 @@ inline complexnum Add(const complexnum &a, const complexnum &b) { return {a.re +
 inline floatnum Scale(floatnum s, floatnum a) { return a * s; }
 inline complexnum Scale(const complexnum &s, floatnum a) { return {a * s.re, a * s.im}; }
 
-// sum over j of h[t + j*L] * s(i + j) while t + j*L < nf. The terms go to
-// eight partial sums by j mod 8, so the result depends only on the output
-// and not on where the held samples sit in memory (history or block).
+// sum over j < count of taps[j*stride] * s(i + j). The terms go to eight
+// partial sums by j mod 8, so the result depends only on the output and not
+// on where the held samples sit in memory (history or block), nor on where
+// the taps are read from (the filter itself, stride L, or its polyphase
+// table, stride 1).
 template <class T, class Sample>
-T PhaseSum(const floatnum *h, ptrdiff_t t, ptrdiff_t nf, ptrdiff_t L, ptrdiff_t i, Sample s) {
+T PhaseSum(const floatnum *taps, ptrdiff_t count, ptrdiff_t stride, ptrdiff_t i, Sample s) {
     T a0{}, a1{}, a2{}, a3{}, a4{}, a5{}, a6{}, a7{};
-    for (; t + 7 * L < nf; t += 8 * L, i += 8) {
-        Mac(a0, h[t], s(i));
-        Mac(a1, h[t + L], s(i + 1));
-        Mac(a2, h[t + 2 * L], s(i + 2));
-        Mac(a3, h[t + 3 * L], s(i + 3));
-        Mac(a4, h[t + 4 * L], s(i + 4));
-        Mac(a5, h[t + 5 * L], s(i + 5));
-        Mac(a6, h[t + 6 * L], s(i + 6));
-        Mac(a7, h[t + 7 * L], s(i + 7));
+    const floatnum *h = taps;
+    const ptrdiff_t L = stride;
+    ptrdiff_t j = 0;
+    for (; j + 8 <= count; j += 8, h += 8 * L, i += 8) {
+        Mac(a0, h[0], s(i));
+        Mac(a1, h[L], s(i + 1));
+        Mac(a2, h[2 * L], s(i + 2));
+        Mac(a3, h[3 * L], s(i + 3));
+        Mac(a4, h[4 * L], s(i + 4));
+        Mac(a5, h[5 * L], s(i + 5));
+        Mac(a6, h[6 * L], s(i + 6));
+        Mac(a7, h[7 * L], s(i + 7));
     }
     // At most seven terms remain; each goes to the partial sum of its index.
-    const ptrdiff_t left = t < nf ? (nf - 1 - t) / L + 1 : 0;
-    switch (left) {
-        case 7: Mac(a6, h[t + 6 * L], s(i + 6)); [[fallthrough]];
-        case 6: Mac(a5, h[t + 5 * L], s(i + 5)); [[fallthrough]];
-        case 5: Mac(a4, h[t + 4 * L], s(i + 4)); [[fallthrough]];
-        case 4: Mac(a3, h[t + 3 * L], s(i + 3)); [[fallthrough]];
-        case 3: Mac(a2, h[t + 2 * L], s(i + 2)); [[fallthrough]];
-        case 2: Mac(a1, h[t + L], s(i + 1)); [[fallthrough]];
-        case 1: Mac(a0, h[t], s(i)); break;
+    switch (count - j) {
+        case 7: Mac(a6, h[6 * L], s(i + 6)); [[fallthrough]];
+        case 6: Mac(a5, h[5 * L], s(i + 5)); [[fallthrough]];
+        case 5: Mac(a4, h[4 * L], s(i + 4)); [[fallthrough]];
+        case 4: Mac(a3, h[3 * L], s(i + 3)); [[fallthrough]];
+        case 3: Mac(a2, h[2 * L], s(i + 2)); [[fallthrough]];
+        case 2: Mac(a1, h[L], s(i + 1)); [[fallthrough]];
+        case 1: Mac(a0, h[0], s(i)); break;
         default: break;
     }
     return Add(Add(Add(a0, a1), Add(a2, a3)), Add(Add(a4, a5), Add(a6, a7)));
+}
+
+// The same sum for real samples held contiguously and contiguous taps: the
+// eight partial sums are the lanes of two four-wide vectors. Each lane does
+// the scalar form's products and additions in the same order, so the bits
+// are those of PhaseSum, in the baseline (two-lane) and AVX2 builds alike.
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+inline __attribute__((always_inline)) floatnum ContiguousSumBody(const floatnum *h, ptrdiff_t count,
+                                                                 const floatnum *x) {
+    Lanes4 lo = {0, 0, 0, 0}, hi = {0, 0, 0, 0};
+    ptrdiff_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        Lanes4 h0, h1, x0, x1;
+        __builtin_memcpy(&h0, h + j, sizeof h0);
+        __builtin_memcpy(&h1, h + j + 4, sizeof h1);
+        __builtin_memcpy(&x0, x + j, sizeof x0);
+        __builtin_memcpy(&x1, x + j + 4, sizeof x1);
+        lo += h0 * x0;
+        hi += h1 * x1;
+    }
+    // The lanes leave the vectors before the (at most seven) remaining
+    // terms, each added to the partial sum of its index.
+    double a0 = lo[0], a1 = lo[1], a2 = lo[2], a3 = lo[3], a4 = hi[0], a5 = hi[1], a6 = hi[2], a7 = hi[3];
+    h += j;
+    x += j;
+    switch (count - j) {
+        case 7: a6 += h[6] * x[6]; [[fallthrough]];
+        case 6: a5 += h[5] * x[5]; [[fallthrough]];
+        case 5: a4 += h[4] * x[4]; [[fallthrough]];
+        case 4: a3 += h[3] * x[3]; [[fallthrough]];
+        case 3: a2 += h[2] * x[2]; [[fallthrough]];
+        case 2: a1 += h[1] * x[1]; [[fallthrough]];
+        case 1: a0 += h[0] * x[0]; break;
+        default: break;
+    }
+    return ((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7));
+}
+
+floatnum ContiguousSumBaseline(const floatnum *h, ptrdiff_t count, const floatnum *x) {
+    return ContiguousSumBody(h, count, x);
+}
+
+__attribute__((target("avx2"))) floatnum ContiguousSumAVX2(const floatnum *h, ptrdiff_t count, const floatnum *x) {
+    return ContiguousSumBody(h, count, x);
 }
 
 // First held sample an output at upsampled position q uses: ceil((q - c)/L),
@@ -62,6 +113,10 @@ errnum CheckArguments(sizenum L, sizenum M, const int32_t *phase, sizenum nf, si
     return kOk;
 }
 
+// Taps of the largest polyphase table (32 KiB), enough for 160/147 with the
+// usual 2*10*160 + 1 taps.
+constexpr ptrdiff_t kTableCapacity = 4096;
+
 template <class T>
 errnum Rational(const T *x, sizenum n, sizenum channels, sizenum L, sizenum M, int32_t *phase, const floatnum *h,
                 sizenum nf, T *history, sizenum capacity, int32_t *historyCount, T *y, sizenum N) {
@@ -76,11 +131,27 @@ errnum Rational(const T *x, sizenum n, sizenum channels, sizenum L, sizenum M, i
     const int64_t c = (nf - 1) / 2;
     const int64_t p = *phase;
     const ptrdiff_t Lp = L;
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
 
     // First sample and tap of output k, stepped from output to output: the
     // quotient and remainder of (q - 1 - c)/L advance by those of M/L, so no
     // division is made per output.
     const int64_t Mq = M / L, Mr = M % L;
+
+    // Polyphase table: row r holds h[r], h[r + L], ... contiguously, so a
+    // stepped output reads its taps in one run. It lives on the stack (the
+    // resampler allocates nothing) and is built when it fits and the outputs
+    // outnumber the rows (it costs one pass over the filter); otherwise the
+    // taps are read from h at stride L, with the same sums.
+    const ptrdiff_t P = (nf - 1) / Lp + 1;     // taps in the longest row
+    const ptrdiff_t longRows = (nf - 1) % Lp;  // rows 0..longRows hold P taps
+    floatnum table[kTableCapacity];
+    const floatnum *rows = nullptr;
+    if (static_cast<int64_t>(N) * channels >= L && static_cast<int64_t>(Lp) * P <= kTableCapacity) {
+        for (ptrdiff_t r = 0; r < Lp; ++r)
+            for (ptrdiff_t j = 0; r + j * Lp < nf; ++j) table[r * P + j] = h[r + j * Lp];
+        rows = table;
+    }
     for (sizenum ch = 0; ch < channels; ++ch) {
         const T *xr = x + static_cast<ptrdiff_t>(ch) * n;
         const T *hr = history + static_cast<ptrdiff_t>(ch) * capacity;
@@ -109,7 +180,21 @@ errnum Rational(const T *x, sizenum n, sizenum channels, sizenum L, sizenum M, i
                 i = 0;
             }
             const ptrdiff_t t = static_cast<ptrdiff_t>(c - q + static_cast<int64_t>(i) * L);
-            const T sum = i >= H ? PhaseSum<T>(h, t, nf, Lp, i, fromBlock) : PhaseSum<T>(h, t, nf, Lp, i, fromEither);
+            T sum;
+            if (rows != nullptr && i >= H && t < Lp) {
+                // A stepped output starts at tap t = L - 1 - rem, within row t.
+                const floatnum *row = rows + t * P;
+                const ptrdiff_t count = t <= longRows ? P : P - 1;
+                if constexpr (std::is_same_v<T, floatnum>)
+                    sum = wide ? ContiguousSumAVX2(row, count, xr + (i - H))
+                               : ContiguousSumBaseline(row, count, xr + (i - H));
+                else
+                    sum = PhaseSum<T>(row, count, 1, i, fromBlock);
+            } else {
+                const ptrdiff_t count = t < nf ? (nf - 1 - t) / Lp + 1 : 0;
+                sum = i >= H ? PhaseSum<T>(h + t, count, Lp, i, fromBlock)
+                             : PhaseSum<T>(h + t, count, Lp, i, fromEither);
+            }
             yr[k] = Scale(sum, static_cast<floatnum>(L));
         }
     }
