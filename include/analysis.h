@@ -2851,6 +2851,105 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
                          HostArrayHandle upper, HostArrayHandle lower, double level);
 /* ---- end of fitting declarations ---- */
 
+/* ---- Fitting: least-absolute-residual fits ---- */
+
+/*
+ * Least-absolute-residual fits: each minimises the mean absolute residual
+ * (1/n) sum |w_i (y_i - f_i)| (unweighted: |y_i - f_i|), and that value is
+ * what *residual receives. The fits start from the least-squares fit and
+ * keep the best of the start, the last and the next-to-last iterate, so the
+ * residual is never above that of the least-squares start.
+ * GenLARFit_head: y ~ H coef (H n x k); reweighted least-squares fits with
+ *   weights |w_i| / max(|r_i|, t), t = 1% of the median |r| (1e-7 when 0), at
+ *   most *iterationLimit of them and at least one (the cell is only read),
+ *   while the cost changes by more than tol (1e-4 when <= 0) relative and
+ *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
+ *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
+ *   covFlag is 0) are resized. algorithm as for GenLSFit_head. W: size 0
+ *   (unweighted) or n, weights (not standard deviations).
+ * LARLinearFit_head: y ~ slope x + intercept by alternating exact weighted
+ *   medians (slope with the intercept held, keys (y - b)/x weighted
+ *   |x w|, then the intercept, keys y - s x weighted |w|). Points with x = 0
+ *   are left out of the slope steps; n = 2 gives the line through both
+ *   points with residual 0 and 0 iterations.
+ * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
+ *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
+ *   width returned as |s|): the model's least-squares fit (method and guess
+ *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
+ *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
+ *   with the reweighting above while the cost falls.
+ * Model and line heads: Y is overwritten by the best fit unless
+ *   coefficientsOnly != 0 (then Y and *residual are left as they are on
+ *   success); *iterations holds the limit (below 1: the start is returned)
+ *   and receives the passes made; tol <= 0 means 1e-4, floor <= 0 1e-12.
+ * Codes: -20002 sizes (W neither 0 nor n values), -20006 n < 2 (line, exp,
+ *   log, power), -20007 n < 3 (Gaussian), -20037 k > n, -20140 base <= 0,
+ *   -20055 the straight line with no x different from 0, -20075 the sort
+ *   stack exhausted, -20068 every candidate cost NaN (for example NaN data),
+ *   the least-squares cores' codes, -20001 memory or resize, +20010 a guess
+ *   of another size than the parameter count. On a negative code every
+ *   scalar output is NaN, Y (unless coefficientsOnly) and the output handles
+ *   are emptied.
+ * Accuracy: the line and the general fit reach the L1 optimum of
+ *   scipy.optimize.linprog (HiGHS) to 1e-9 relative on the test sets.
+ */
+int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                       int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,
+                       double *residual, double tol, double floor);
+int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                          double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol, double floor);
+int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                       uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
+                       int32_t coefficientsOnly, double tol, double floor);
+int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
+                       double *residual, int32_t *iterations, int32_t coefficientsOnly, double base, double tol,
+                       double floor);
+int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                         double *b, double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
+                         double floor);
+int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                         double *amplitude, double *centre, double *width, double *residual, int32_t *iterations,
+                         int32_t coefficientsOnly, double tol, double floor);
+
+/* ---- Fitting: bounded straight-line fits ---- */
+
+/*
+ * Straight line y ~ slope x + intercept with lower <= (slope, intercept) <=
+ * upper (each bound handle: slope bound, intercept bound). Y receives the
+ * best fit. An empty bound handle leaves both coefficients unbounded on its
+ * side; a one-value handle bounds the slope only. Equal bounds fix a
+ * coefficient. Returned coefficients always lie inside the box.
+ * BoundLinearFit_head: weighted least squares from centred sums; inside the
+ *   box the unconstrained line, otherwise the exact minimum of the squared
+ *   error over the box (on an edge or corner, found in closed form; no
+ *   iteration). n = 0: the upper bounds, mse 0; n = 1: the line through the
+ *   point that the bounds select. *mse = (1/n) sum |w| (y - f)^2.
+ * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
+ *   clamped into the box, from the bounded least-squares line, at most
+ *   *maxIter passes (only read); *cost is the mean absolute residual. Also
+ *   for n = 2 the bounds hold. tol <= 0 means 1e-4.
+ * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
+ *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
+ *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
+ *   ending when both coefficients moved by at most tol relative.
+ * Codes: -20002 sizes, -20008 (least squares only) a one-value bound handle
+ *   or handles of different sizes (the robust heads warn +20010 instead),
+ *   -20104 a NaN bound, -20127 more free coefficients than points, -20019 a
+ *   lower bound above its upper bound, -20068 a bad weight, -20141 all
+ *   weights but one zero, -20055 (LAR) no x different from 0, -20001 memory.
+ *   On a negative code the scalars are NaN and Y is emptied.
+ * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
+ *   to 1e-12 relative on the test sets.
+ */
+int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
+                            HostArrayHandle upper, double *slope, double *intercept, double *mse);
+int32_t BoundLinearFitLAR_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                               HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                               double *cost, double tol);
+int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                              HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                              double *mse, double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

@@ -1,0 +1,155 @@
+// Heads of the least-absolute-residual fits: the general linear model, the
+// straight line and the exponential, logarithmic, power and Gaussian models.
+// The mse position of each head reports the mean absolute residual.
+#include "exports/fitting/fit_frame.h"
+#include "fitting/fit_lar.h"
+#include "fitting/lar_fits.h"
+
+namespace {
+
+using kit::Count;
+
+// What the model heads share: Y, X and W with their size checks, Y as the
+// best-fit output unless only coefficients are wanted, the scalars (NaN on
+// failure, the residual included), the iteration cell (a null cell is a
+// limit of 0) and the guess.
+struct LARData {
+    InArray<double> y, x;
+    const double *w = nullptr;
+    double *cost = nullptr;  // null under the coefficients-only flag
+    int32_t *cell = nullptr;
+    int32_t localCell = 0;
+    double localCost = 0.0;
+    fitframe::Guess guess;
+};
+
+errnum ReadLAR(Frame &f, HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle G, int64_t np,
+               std::initializer_list<double *> scalars, double *residual, int32_t *iterations,
+               int32_t coefficientsOnly, LARData *d) {
+    d->y = ReadInput1D<double>(Y);
+    d->x = ReadInput1D<double>(X);
+    if (coefficientsOnly == 0) f.output1D<double>(Y);
+    for (double *s : scalars) f.scalar(s);
+    f.scalar(residual);
+    d->cost = coefficientsOnly == 0 ? &d->localCost : nullptr;
+    d->cell = iterations != nullptr ? iterations : &d->localCell;
+    if (d->x.count != d->y.count) return kErrLengthMismatch;
+    if (fitframe::ReadWeights(W, d->y.count, &d->w) != kOk) return kErrLengthMismatch;
+    if (np > 0) d->guess = fitframe::ReadGuess(G, np);
+    return kOk;
+}
+
+// Writes the coefficients and, when it was computed, the residual.
+errnum FinishLAR(errnum rc, const LARData &d, std::initializer_list<double *> outs, const double *v,
+                 double *residual) {
+    if (rc < 0) return rc;
+    kit::PutEach(outs, v);
+    if (d.cost != nullptr) kit::Put(residual, d.localCost);
+    return fitframe::WithGuessWarning(rc, d.guess);
+}
+
+}  // namespace
+
+ANALYSIS_EXPORT int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                                       int32_t covFlag, int32_t *iterationLimit, HostArrayHandle coef,
+                                       HostArrayHandle bestFit, HostArrayHandle cov, double *residual, double tol,
+                                       double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        const auto h = ReadInput2D<double>(H);
+        const auto y = ReadInput1D<double>(Y);
+        const int oCoef = f.output1D<double>(coef);
+        const int oFit = f.output1D<double>(bestFit);
+        const int oCov = f.output2D<double>(cov);
+        f.scalar(residual);
+        const int64_t n = y.count;
+        if (h.rows != n) return kErrLengthMismatch;
+        const double *w = nullptr;
+        if (fitframe::ReadWeights(W, n, &w) != kOk) return kErrLengthMismatch;
+        const int64_t k = h.cols;
+        if (k < 1 || h.count == 0) return kErrMomentOrder;
+        if (f.resize(oCoef, k) != kOk) return kErrNoMemory;
+        if (f.resize(oFit, n) != kOk) return kErrNoMemory;
+        if (f.resize(oCov, covFlag != 0 ? k : 0, covFlag != 0 ? k : 0) != kOk) return kErrNoMemory;
+        double c = 0.0;
+        const int32_t limit = iterationLimit != nullptr ? *iterationLimit : 0;
+        const errnum rc = zmGenLARFit(h.data, Count(n), Count(k), y.data, w, f.data<double>(oCoef),
+                                      f.data<double>(oFit), &c, covFlag != 0 ? f.data<double>(oCov) : nullptr,
+                                      algorithm, &limit, tol, floor);
+        if (rc >= 0) kit::Put(residual, c);
+        return rc;
+    });
+}
+
+ANALYSIS_EXPORT int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope,
+                                          double *intercept, double *residual, int32_t *iterations,
+                                          int32_t coefficientsOnly, double tol, double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        LARData d;
+        const errnum chk = ReadLAR(f, Y, X, W, nullptr, 0, {slope, intercept}, residual, iterations,
+                                   coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[2] = {0.0, 0.0};
+        const errnum rc = zmLARLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
+                                         d.cell, tol, floor);
+        return FinishLAR(rc, d, {slope, intercept}, v, residual);
+    });
+}
+
+ANALYSIS_EXPORT int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                                       uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
+                                       int32_t coefficientsOnly, double tol, double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        LARData d;
+        const errnum chk = ReadLAR(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[2] = {0.0, 0.0};
+        const errnum rc = zmLARExpFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
+                                      method, d.guess.values, d.cell, tol, floor);
+        return FinishLAR(rc, d, {a, b}, v, residual);
+    });
+}
+
+ANALYSIS_EXPORT int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
+                                       double *residual, int32_t *iterations, int32_t coefficientsOnly, double base,
+                                       double tol, double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        LARData d;
+        const errnum chk = ReadLAR(f, Y, X, W, nullptr, 0, {a, c}, residual, iterations, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        if (base <= 0.0) return kErrNotPositive;
+        double v[2] = {0.0, 0.0};
+        const errnum rc = zmLARLogFit(base, tol, floor, d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0],
+                                      &v[1], d.cost, d.cell);
+        return FinishLAR(rc, d, {a, c}, v, residual);
+    });
+}
+
+ANALYSIS_EXPORT int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
+                                         HostArrayHandle guess, double *a, double *b, double *residual,
+                                         int32_t *iterations, int32_t coefficientsOnly, double tol, double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        LARData d;
+        const errnum chk = ReadLAR(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[2] = {0.0, 0.0};
+        const errnum rc = zmLARPowerFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
+                                        d.guess.values, d.cell, tol, floor);
+        return FinishLAR(rc, d, {a, b}, v, residual);
+    });
+}
+
+ANALYSIS_EXPORT int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
+                                         HostArrayHandle guess, double *amplitude, double *centre, double *width,
+                                         double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
+                                         double floor) {
+    return CodeHead([&](Frame &f) -> errnum {
+        LARData d;
+        const errnum chk = ReadLAR(f, Y, X, W, guess, 3, {amplitude, centre, width}, residual, iterations,
+                                   coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[3] = {0.0, 0.0, 0.0};
+        const errnum rc = zmLARGaussFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], &v[2],
+                                        d.cost, d.guess.values, d.cell, tol, floor);
+        return FinishLAR(rc, d, {amplitude, centre, width}, v, residual);
+    });
+}
