@@ -2950,6 +2950,36 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
                               HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
                               double *mse, double tol);
 
+/* ---- Fitting: bisquare general linear fits ---- */
+
+/*
+ * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
+ * the weighted least-squares fit first (the only one whose covariance is
+ * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
+ * exceeds 1e-4 tol: residuals adjusted for leverage (1/sqrt(1 - h), h held
+ * at 0.9999), scaled by their median absolute deviation, weights
+ * (1 - u^2)^2 with u = 0.6745 r / (4.685 s) (0 for |u| >= 1) times |w|,
+ * refitted with algorithm (as for GenLSFit_head). At most *maxIter passes
+ * (at least one when the mse test admits it); *maxIter receives the passes
+ * made. tol <= 0 means 1e-4. *mse is the mean squared residual with the
+ * weights of the last fit. W: size 0 (unweighted) or n, weights.
+ * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
+ *   filled with ones; it receives the weights of the last refit (left as it
+ *   was when no pass ran).
+ * Codes: -20002 sizes, -20037 n < k, -20068 a non-finite value in y, H or
+ *   w, -20116 a non-finite mse or at least n - k zero weights in a pass,
+ *   -20104 a NaN residual, the solver's codes, -20001 memory or resize. On a
+ *   negative code the outputs (and W in the weight head) are emptied, *mse
+ *   is NaN.
+ * Accuracy: see BiPolyFit_head (the same core).
+ */
+int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                            int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                            HostArrayHandle cov, double *mse, double tol);
+int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                                   int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                                   HostArrayHandle cov, double *mse, double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus

@@ -2,6 +2,7 @@
 // straight line and the exponential, logarithmic, power and Gaussian models.
 // The mse position of each head reports the mean absolute residual.
 #include "exports/fitting/fit_frame.h"
+#include "exports/fitting/gen_robust.h"
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 
@@ -55,26 +56,13 @@ ANALYSIS_EXPORT int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, Hos
                                        HostArrayHandle bestFit, HostArrayHandle cov, double *residual, double tol,
                                        double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        const auto h = ReadInput2D<double>(H);
-        const auto y = ReadInput1D<double>(Y);
-        const int oCoef = f.output1D<double>(coef);
-        const int oFit = f.output1D<double>(bestFit);
-        const int oCov = f.output2D<double>(cov);
-        f.scalar(residual);
-        const int64_t n = y.count;
-        if (h.rows != n) return kErrLengthMismatch;
-        const double *w = nullptr;
-        if (fitframe::ReadWeights(W, n, &w) != kOk) return kErrLengthMismatch;
-        const int64_t k = h.cols;
-        if (k < 1 || h.count == 0) return kErrMomentOrder;
-        if (f.resize(oCoef, k) != kOk) return kErrNoMemory;
-        if (f.resize(oFit, n) != kOk) return kErrNoMemory;
-        if (f.resize(oCov, covFlag != 0 ? k : 0, covFlag != 0 ? k : 0) != kOk) return kErrNoMemory;
+        fitframe::GenRobust g;
+        const errnum chk = fitframe::ReadGenRobust(f, H, Y, W, covFlag, coef, bestFit, cov, residual, &g);
+        if (chk != kOk) return chk;
         double c = 0.0;
         const int32_t limit = iterationLimit != nullptr ? *iterationLimit : 0;
-        const errnum rc = zmGenLARFit(h.data, Count(n), Count(k), y.data, w, f.data<double>(oCoef),
-                                      f.data<double>(oFit), &c, covFlag != 0 ? f.data<double>(oCov) : nullptr,
-                                      algorithm, &limit, tol, floor);
+        const errnum rc = zmGenLARFit(g.h.data, Count(g.n), Count(g.k), g.y.data, g.w, f.data<double>(g.oCoef),
+                                      f.data<double>(g.oFit), &c, g.cov(f, covFlag), algorithm, &limit, tol, floor);
         if (rc >= 0) kit::Put(residual, c);
         return rc;
     });

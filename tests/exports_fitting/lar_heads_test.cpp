@@ -150,3 +150,47 @@ TEST(LARHeads, GeneralFitSizesCovarianceAndFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fitting_heads;
+
+TEST(BisquareHeads, GeneralFitRecoversTheLineAndReturnsWeights) {
+    std::vector<double> h, y;
+    for (int i = 0; i < 30; ++i) {
+        const double t = 0.2 * i;
+        h.insert(h.end(), {1.0, t});
+        y.push_back(1.0 - 0.5 * t + 0.05 * ((i * 7) % 5 - 2) + (i % 10 == 4 ? 2.0 : 0.0));
+    }
+    HostArray H = HostArray::Matrix(30, 2, h), Y = Vec(y), none = HostArray::NullBlock();
+    HostArray coef = HostArray::Output<double>(), fit = HostArray::Output<double>(), cov = HostArray::Output<double>(2);
+    double mse = 0;
+    int32_t it = 50;
+    ASSERT_EQ(GenBisquareFit_head(H, Y, none, 0, 1, &it, coef, fit, cov, &mse, 1e-6), 0);
+    EXPECT_GT(it, 0);
+    EXPECT_NEAR(coef.values<double>()[1], -0.5, 2e-2);
+    EXPECT_EQ(cov.dim(0), 2);
+    HostArray W = HostArray::Output<double>();  // starts with three values: wrong size
+    EXPECT_EQ(GenBisquareFit_Weight_head(H, Y, W, 0, 0, &it, coef, fit, cov, &mse, 0), kErrLengthMismatch);
+    EXPECT_TRUE(IsEmptied(W) && IsEmptied(coef) && IsLibNaN(mse));
+    HostArray W0 = HostArray::NullBlock();
+    it = 50;
+    ASSERT_EQ(GenBisquareFit_Weight_head(H, Y, W0, 0, 0, &it, coef, fit, cov, &mse, 1e-6), 0);
+    const auto wv = W0.values<double>();
+    ASSERT_EQ(wv.size(), 30u);
+    EXPECT_EQ(wv[4], 0.0);  // the outliers get weight 0
+    EXPECT_GT(wv[5], 0.5);
+    EXPECT_EQ(cov.dim(0), 0);
+    auto check = [&](int64_t k, int32_t rc) {
+        EXPECT_EQ(rc, kErrNoMemory) << k;
+        EXPECT_TRUE(IsEmptied(coef) && IsEmptied(fit) && IsEmptied(cov) && IsLibNaN(mse)) << k;
+    };
+    auto gen = [&] {
+        it = 5;
+        return GenBisquareFit_head(H, Y, none, 0, 1, &it, coef, fit, cov, &mse, 0);
+    };
+    testhost::SweepResizeFailures(gen, 3, check);
+    testhost::SweepAllocFailures(gen, check);
+}
+
+}  // namespace
