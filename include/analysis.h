@@ -2950,7 +2950,7 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
                               HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
                               double *mse, double tol);
 
-/* ---- Fitting: bisquare general linear fits ---- */
+/* ---- Fitting: bisquare general linear and straight-line fits ---- */
 
 /*
  * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
@@ -2979,6 +2979,20 @@ int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandl
 int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
                                    int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
                                    HostArrayHandle cov, double *mse, double tol);
+/*
+ * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
+ *   passes of BoundLinearFitBi_head without a box; leverage with |w|); at
+ *   least one pass, at most max(*maxIter, 1); *maxIter receives the passes
+ *   made; ends when both coefficients moved by at most tol relative (1e-4
+ *   when <= 0), on a zero scale or n - 1 zero weights. n = 2: the line
+ *   through both points, 0 passes. Y receives the best fit and *mse = (1/n)
+ *   sum |w| (y - f)^2 unless coefficientsOnly != 0. Codes: -20002 sizes,
+ *   -20006 n < 2, -20068 a bad weight, -20141 all weights but one zero,
+ *   -20104 a NaN residual, -20001 memory; on a negative code the scalars are
+ *   NaN and Y is emptied (unless coefficientsOnly).
+ */
+int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                         double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
 
 /* ---- end of declarations ---------------------------------------------- */
 

@@ -1,6 +1,8 @@
-// Heads of the bisquare (robust) general linear fits.
+// Heads of the bisquare (robust) fits: the general linear model and the
+// straight line.
 #include "exports/fitting/fit_frame.h"
 #include "exports/fitting/gen_robust.h"
+#include "fitting/bounded_line.h"
 #include "fitting/fit_bisquare.h"
 
 namespace {
@@ -49,5 +51,30 @@ ANALYSIS_EXPORT int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayH
                                                    double *mse, double tol) {
     return CodeHead([&](Frame &f) -> errnum {
         return GenBisquareBody(f, H, Y, W, algorithm, covFlag, maxIter, coef, bestFit, cov, mse, tol, true);
+    });
+}
+
+ANALYSIS_EXPORT int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope,
+                                         double *intercept, double *mse, int32_t *maxIter, int32_t coefficientsOnly,
+                                         double tol) {
+    return CodeHead([&](Frame &f) -> errnum {
+        const auto y = ReadInput1D<double>(Y);
+        const auto x = ReadInput1D<double>(X);
+        if (coefficientsOnly == 0) f.output1D<double>(Y);
+        f.scalar(slope);
+        f.scalar(intercept);
+        f.scalar(mse);
+        if (x.count != y.count) return kErrLengthMismatch;
+        const double *w = nullptr;
+        if (fitframe::ReadWeights(W, y.count, &w) != kOk) return kErrLengthMismatch;
+        int32_t localCell = 0;
+        double v[3] = {0.0, 0.0, 0.0};
+        const errnum rc = zmBiLinearFit(x.data, y.data, w, Count(y.count), nullptr, &v[0], &v[1],
+                                        coefficientsOnly == 0 ? &v[2] : nullptr,
+                                        maxIter != nullptr ? maxIter : &localCell, tol);
+        if (rc < 0) return rc;
+        kit::PutEach({slope, intercept}, v);
+        if (coefficientsOnly == 0) kit::Put(mse, v[2]);
+        return rc;
     });
 }

@@ -74,3 +74,34 @@ TEST(BoundLineHeads, FailedAllocationsEmptyY) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fitting_heads;
+
+TEST(BiLinearHead, CoefficientsOnlyCodesAndAllocations) {
+    HostArray x = Vec(kX), none = HostArray::NullBlock();
+    double s = 0, b = 0, m = 5.0;
+    int32_t it = 20;
+    HostArray y = Vec(kY);
+    ASSERT_EQ(BiLinearFit_head(y, x, none, &s, &b, &m, &it, 1, 0), 0);
+    EXPECT_EQ(m, 5.0);
+    EXPECT_EQ(y.values<double>(), kY);
+    ASSERT_EQ(BiLinearFit_head(y, x, none, &s, &b, &m, &it, 0, 0), 0);
+    EXPECT_EQ(y.values<double>()[1], s + b);
+    HostArray y1 = Vec({1.0}), x1 = Vec({1.0});
+    EXPECT_EQ(BiLinearFit_head(y1, x1, none, &s, &b, &m, &it, 0, 0), kErrTooFewSamples);
+    EXPECT_TRUE(IsEmptied(y1) && IsLibNaN(s) && IsLibNaN(m));
+    std::unique_ptr<HostArray> ya;
+    auto run = [&] {
+        ya = std::make_unique<HostArray>(Vec(kY));
+        it = 5;
+        return BiLinearFit_head(*ya, x, none, &s, &b, &m, &it, 0, 0);
+    };
+    testhost::SweepAllocFailures(run, [&](int64_t k, int32_t rc) {
+        EXPECT_EQ(rc, kErrNoMemory) << k;
+        EXPECT_TRUE(IsEmptied(*ya) && IsLibNaN(s)) << k;
+    });
+}
+
+}  // namespace

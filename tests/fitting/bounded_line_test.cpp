@@ -108,3 +108,30 @@ TEST(BoundLinearFitRobust, BoundsHoldAtTwoPointsAndLimitZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BiLinearFit, RecoversTheLineAndCountsPasses) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 30; ++i) {
+        x.push_back(0.3 * i);
+        y.push_back(2.0 * x.back() - 1.0 + (i % 10 == 2 ? 7.0 : 0.0));
+    }
+    double s = 0, b = 0, m = 0;
+    int32_t it = 50;
+    ASSERT_EQ(zmBiLinearFit(x.data(), y.data(), nullptr, 30, nullptr, &s, &b, &m, &it, 1e-12), 0);
+    EXPECT_NEAR(s, 2.0, 1e-6);
+    EXPECT_NEAR(b, -1.0, 1e-6);
+    EXPECT_GT(it, 0);
+    it = 0;  // limit 0: exactly one pass
+    ASSERT_EQ(zmBiLinearFit(x.data(), y.data(), nullptr, 30, nullptr, &s, &b, &m, &it, 0), 0);
+    EXPECT_EQ(it, 1);
+    double x2[] = {1, 2}, y2[] = {1, 5}, w2[] = {0, 1};
+    it = 7;
+    ASSERT_EQ(zmBiLinearFit(x2, y2, w2, 2, nullptr, &s, &b, &m, &it, 0), 0);
+    EXPECT_EQ(s, 4.0);
+    EXPECT_EQ(it, 0);
+    EXPECT_EQ(zmBiLinearFit(x2, y2, nullptr, 1, nullptr, &s, &b, &m, &it, 0), kErrTooFewSamples);
+}
+
+}  // namespace

@@ -168,15 +168,15 @@ errnum zmBoundLinearFitLAR(const floatnum *x, floatnum *y, const floatnum *w, si
     return BoundedLARLine(x, y, w, n, upper, lower, bestFit, slope, intercept, cost, &cell, tol, floor);
 }
 
-errnum zmBoundLinearFitBi(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
-                          const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
-                          floatnum *mse, int32_t *maxIter, floatnum tol) {
-    if (FreeCount(upper, lower) > n) return kErrFreeParameters;
+namespace {
+
+// The bisquare passes over the (bounded) line from its least-squares start;
+// *passes receives the passes made.
+errnum BisquareLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
+                    const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *mse,
+                    int32_t limit, floatnum tol, int32_t *passes) {
     if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
-    if (n <= 1) {
-        *maxIter = 0;
-        return zmBoundLinearFit(x, y, w, n, upper, lower, bestFit, slope, intercept, mse);
-    }
+    *passes = 0;
     double s = 0, b = 0;
     errnum rc = zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &s, &b, nullptr);
     if (rc < 0) return rc;
@@ -203,8 +203,8 @@ errnum zmBoundLinearFitBi(const floatnum *x, floatnum *y, const floatnum *w, siz
     // BisquareWeights needs n values of its own scratch.
     Scratch<double> med;
     if (med.alloc(n) != kOk) return kErrNoMemory;
-    const int32_t limit = *maxIter;
-    for (int32_t k = 0;;) {
+    int32_t k = 0;
+    for (;;) {
         const double sp = s, bp = b;
         for (sizenum i = 0; i < n; ++i) r[i] = (y[i] - s * x[i] - b) * a[i];
         sizenum zeros = 0;
@@ -219,8 +219,42 @@ errnum zmBoundLinearFitBi(const floatnum *x, floatnum *y, const floatnum *w, siz
         const bool both = std::fabs(sp - s) <= tol * std::fabs(sp) && std::fabs(bp - b) <= tol * std::fabs(bp);
         if (both) break;
     }
+    *passes = k;
     *slope = s;
     *intercept = b;
     LineOutputs(x, y, w, n, s, b, bestFit, mse);
     return kOk;
+}
+
+}  // namespace
+
+errnum zmBoundLinearFitBi(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
+                          const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
+                          floatnum *mse, int32_t *maxIter, floatnum tol) {
+    if (FreeCount(upper, lower) > n) return kErrFreeParameters;
+    if (n <= 1) {
+        *maxIter = 0;
+        return zmBoundLinearFit(x, y, w, n, upper, lower, bestFit, slope, intercept, mse);
+    }
+    int32_t passes = 0;
+    return BisquareLine(x, y, w, n, upper, lower, bestFit, slope, intercept, mse, *maxIter, tol, &passes);
+}
+
+errnum zmBiLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
+                     floatnum *slope, floatnum *intercept, floatnum *mse, int32_t *maxIter, floatnum tol) {
+    if (n < 2) return kErrTooFewSamples;
+    if (n == 2) {
+        const double d = x[0] - x[1];
+        *slope = (y[0] - y[1]) / d;
+        *intercept = (y[1] * x[0] - y[0] * x[1]) / d;
+        *maxIter = 0;
+        if (bestFit != nullptr || mse != nullptr) {
+            double *dst = bestFit != nullptr ? bestFit : y;
+            for (sizenum i = 0; i < 2; ++i) dst[i] = *slope * x[i] + *intercept;
+        }
+        if (mse != nullptr) *mse = 0.0;
+        return kOk;
+    }
+    const double open[2] = {kInf, kInf}, openLow[2] = {-kInf, -kInf};
+    return BisquareLine(x, y, w, n, open, openLow, bestFit, slope, intercept, mse, *maxIter, tol, maxIter);
 }

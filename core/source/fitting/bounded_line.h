@@ -42,3 +42,9 @@ errnum zmBoundLinearFitLAR(const floatnum *x, floatnum *y, const floatnum *w, si
 errnum zmBoundLinearFitBi(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
                           const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
                           floatnum *mse, int32_t *maxIter, floatnum tol);
+
+// The unbounded bisquare straight line: as zmBoundLinearFitBi without a box;
+// *maxIter receives the passes made. n = 2: the line through both points, 0
+// passes, whatever the weights. -20006 n < 2.
+errnum zmBiLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
+                     floatnum *slope, floatnum *intercept, floatnum *mse, int32_t *maxIter, floatnum tol);
