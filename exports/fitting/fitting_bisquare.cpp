@@ -2,6 +2,7 @@
 // straight line.
 #include "exports/fitting/fit_frame.h"
 #include "exports/fitting/gen_robust.h"
+#include "exports/fitting/robust_frame.h"
 #include "fitting/bounded_line.h"
 #include "fitting/fit_bisquare.h"
 
@@ -58,23 +59,16 @@ ANALYSIS_EXPORT int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, H
                                          double *intercept, double *mse, int32_t *maxIter, int32_t coefficientsOnly,
                                          double tol) {
     return CodeHead([&](Frame &f) -> errnum {
-        const auto y = ReadInput1D<double>(Y);
-        const auto x = ReadInput1D<double>(X);
-        if (coefficientsOnly == 0) f.output1D<double>(Y);
-        f.scalar(slope);
-        f.scalar(intercept);
-        f.scalar(mse);
-        if (x.count != y.count) return kErrLengthMismatch;
-        const double *w = nullptr;
-        if (fitframe::ReadWeights(W, y.count, &w) != kOk) return kErrLengthMismatch;
-        int32_t localCell = 0;
-        double v[3] = {0.0, 0.0, 0.0};
-        const errnum rc = zmBiLinearFit(x.data, y.data, w, Count(y.count), nullptr, &v[0], &v[1],
-                                        coefficientsOnly == 0 ? &v[2] : nullptr,
-                                        maxIter != nullptr ? maxIter : &localCell, tol);
+        fitframe::RobustData d;
+        const errnum chk =
+            fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {slope, intercept}, mse, maxIter, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[2] = {0.0, 0.0};
+        const errnum rc = zmBiLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
+                                        d.cell, tol);
         if (rc < 0) return rc;
         kit::PutEach({slope, intercept}, v);
-        if (coefficientsOnly == 0) kit::Put(mse, v[2]);
+        if (d.cost != nullptr) kit::Put(mse, d.localCost);
         return rc;
     });
 }

@@ -3,6 +3,7 @@
 // The mse position of each head reports the mean absolute residual.
 #include "exports/fitting/fit_frame.h"
 #include "exports/fitting/gen_robust.h"
+#include "exports/fitting/robust_frame.h"
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 
@@ -10,38 +11,8 @@ namespace {
 
 using kit::Count;
 
-// What the model heads share: Y, X and W with their size checks, Y as the
-// best-fit output unless only coefficients are wanted, the scalars (NaN on
-// failure, the residual included), the iteration cell (a null cell is a
-// limit of 0) and the guess.
-struct LARData {
-    InArray<double> y, x;
-    const double *w = nullptr;
-    double *cost = nullptr;  // null under the coefficients-only flag
-    int32_t *cell = nullptr;
-    int32_t localCell = 0;
-    double localCost = 0.0;
-    fitframe::Guess guess;
-};
-
-errnum ReadLAR(Frame &f, HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle G, int64_t np,
-               std::initializer_list<double *> scalars, double *residual, int32_t *iterations,
-               int32_t coefficientsOnly, LARData *d) {
-    d->y = ReadInput1D<double>(Y);
-    d->x = ReadInput1D<double>(X);
-    if (coefficientsOnly == 0) f.output1D<double>(Y);
-    for (double *s : scalars) f.scalar(s);
-    f.scalar(residual);
-    d->cost = coefficientsOnly == 0 ? &d->localCost : nullptr;
-    d->cell = iterations != nullptr ? iterations : &d->localCell;
-    if (d->x.count != d->y.count) return kErrLengthMismatch;
-    if (fitframe::ReadWeights(W, d->y.count, &d->w) != kOk) return kErrLengthMismatch;
-    if (np > 0) d->guess = fitframe::ReadGuess(G, np);
-    return kOk;
-}
-
 // Writes the coefficients and, when it was computed, the residual.
-errnum FinishLAR(errnum rc, const LARData &d, std::initializer_list<double *> outs, const double *v,
+errnum FinishLAR(errnum rc, const fitframe::RobustData &d, std::initializer_list<double *> outs, const double *v,
                  double *residual) {
     if (rc < 0) return rc;
     kit::PutEach(outs, v);
@@ -72,8 +43,8 @@ ANALYSIS_EXPORT int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, 
                                           double *intercept, double *residual, int32_t *iterations,
                                           int32_t coefficientsOnly, double tol, double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        LARData d;
-        const errnum chk = ReadLAR(f, Y, X, W, nullptr, 0, {slope, intercept}, residual, iterations,
+        fitframe::RobustData d;
+        const errnum chk = fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {slope, intercept}, residual, iterations,
                                    coefficientsOnly, &d);
         if (chk != kOk) return chk;
         double v[2] = {0.0, 0.0};
@@ -87,8 +58,8 @@ ANALYSIS_EXPORT int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, Hos
                                        uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
                                        int32_t coefficientsOnly, double tol, double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        LARData d;
-        const errnum chk = ReadLAR(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
+        fitframe::RobustData d;
+        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
         if (chk != kOk) return chk;
         double v[2] = {0.0, 0.0};
         const errnum rc = zmLARExpFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
@@ -101,8 +72,8 @@ ANALYSIS_EXPORT int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, Hos
                                        double *residual, int32_t *iterations, int32_t coefficientsOnly, double base,
                                        double tol, double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        LARData d;
-        const errnum chk = ReadLAR(f, Y, X, W, nullptr, 0, {a, c}, residual, iterations, coefficientsOnly, &d);
+        fitframe::RobustData d;
+        const errnum chk = fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {a, c}, residual, iterations, coefficientsOnly, &d);
         if (chk != kOk) return chk;
         if (base <= 0.0) return kErrNotPositive;
         double v[2] = {0.0, 0.0};
@@ -116,8 +87,8 @@ ANALYSIS_EXPORT int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, H
                                          HostArrayHandle guess, double *a, double *b, double *residual,
                                          int32_t *iterations, int32_t coefficientsOnly, double tol, double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        LARData d;
-        const errnum chk = ReadLAR(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
+        fitframe::RobustData d;
+        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
         if (chk != kOk) return chk;
         double v[2] = {0.0, 0.0};
         const errnum rc = zmLARPowerFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
@@ -131,8 +102,8 @@ ANALYSIS_EXPORT int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, H
                                          double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
                                          double floor) {
     return CodeHead([&](Frame &f) -> errnum {
-        LARData d;
-        const errnum chk = ReadLAR(f, Y, X, W, guess, 3, {amplitude, centre, width}, residual, iterations,
+        fitframe::RobustData d;
+        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 3, {amplitude, centre, width}, residual, iterations,
                                    coefficientsOnly, &d);
         if (chk != kOk) return chk;
         double v[3] = {0.0, 0.0, 0.0};
