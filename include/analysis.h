@@ -2148,6 +2148,337 @@ int32_t BesselCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_
                       HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t BesselCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
                     HostArrayHandle b, int32_t *error);
+/* ---- Resampling: arbitrary-ratio and rational ---- */
+/* Positions are real indices into the input stream: position p lies between
+ * samples floor(p) and floor(p) + 1. The prototype table holds L values of a
+ * symmetric lowpass impulse response sampled O (oversampling) times per
+ * input sample, centred on the real index c = (L - 1)/2 (for an even L the
+ * centre lies midway between the two middle values). An output at position
+ * p weighs sample j with table[c + (j - p)*step]*step, step = O table
+ * entries per input sample, or O/r when the kernel is stretched by a ratio r
+ * between 1 and O (at most O: step never falls below 1). interpolation 1
+ * takes the nearest table value (halves up), any other value interpolates
+ * linearly between table values; taps before the first sample of the
+ * stream contribute nothing. */
+#ifndef ANALYSIS_RESAMPLE_RECORDS_DEFINED
+#define ANALYSIS_RESAMPLE_RECORDS_DEFINED
+/* Filter of the variable-position resamplers (24 bytes). antiAlias non-zero
+ * stretches the kernel by the spacing of consecutive positions. */
+typedef struct ResampleFilterSpec {
+    uint32_t interpolation;
+    uint8_t antiAlias;
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleFilterSpec;
+
+/* Filter and stream set-up of the constant-ratio resamplers (40 bytes). */
+typedef struct ResampleConstSpec {
+    double ratio;          /* input samples per output sample */
+    uint32_t interpolation;
+    double startPosition;  /* stream position of the first output after a reset */
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleConstSpec;
+
+/* Stream state of the constant-ratio resamplers, owned by the caller and
+ * rebuilt by a call with reset non-zero (72 bytes). history holds the input
+ * samples later outputs still need (float64, or complex for
+ * CxResample_Const), first + last + 1 elements of which the first fill are
+ * valid; weights the kernel weights (float64, first + last + 1). The next
+ * output stands at position + fraction, counted from history[0]. */
+typedef struct ResampleConstState {
+    HostArrayHandle history;
+    int32_t fill;
+    HostArrayHandle weights;
+    double step;
+    int32_t first;
+    int32_t last;
+    int32_t interpolation;
+    double ratio;
+    double fraction;
+    int32_t position;
+} ResampleConstState;
+#endif
+
+/* Constant-ratio resampling of a stream delivered in blocks: output k of
+ * the stream (k = 0, 1, ... after a reset) stands at startPosition +
+ * k*ratio. reset non-zero rebuilds *state from *spec: history and weights
+ * sized to the kernel of the spec's ratio, fill 0, position = floor(start
+ * Position) and fraction = startPosition - position (a negative start is
+ * kept: its taps before the stream give nothing). Each call appends block X
+ * to the held history and computes every output whose last tap the stream
+ * now holds; Y is resized to exactly that number, which *produced receives.
+ * antiAlias 0 keeps the prototype at its own width for ratios above 1;
+ * non-zero stretches it by the ratio (up to O). Codes: -20140 empty table,
+ * O < 1, or (at reset) a ratio <= 0; -20068 a non-finite ratio or start
+ * position; -20017 a start position whose floor does not fit int32 or a
+ * ratio above 2^30; -20058 a state that was never reset or is inconsistent
+ * (history shorter than first + last + 1 or than fill, fraction outside
+ * [0, 1), ratio not positive); -20075 a weights array shorter than the
+ * kernel; -20046 more than 2^31 - 1 outputs due; -20001 a failed resize.
+ * On every error Y, history and weights are emptied, the state's fields set
+ * to 0 and *produced to 0: a reset is needed. Blocks of any size give the
+ * outputs of one call whenever the positions start + k*ratio are exact in
+ * float64 (dyadic ratios and starts); otherwise they agree to rounding of
+ * the positions. Measured: every output within 1e-13 of the sum of its
+ * terms' magnitudes of the formula evaluated directly at start + k*ratio
+ * (tests/resample, ratios 0.31 to 4, nearest and linear). */
+int32_t Resample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                       HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+/* Complex twin of Resample_Const (X, Y and history complex, same real
+ * kernel). Differs on errors that are not failed resizes: the code is
+ * returned at once, Y, the state's fields and *produced left as they were,
+ * so the call can be repeated; a failed resize takes Resample_Const's
+ * failure path. */
+int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                         HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+
+/* Variable-position resampling over the caller's window X (X[0] at stream
+ * index 0): the signal is evaluated at the positions P[0..m-1] in order;
+ * with spec->antiAlias the kernel of position k is stretched by P[k] -
+ * P[k-1] (P[-1] = *previous). Serving stops at the first position whose last
+ * tap lies beyond X: *produced positions were served, their values written
+ * over P[0..produced-1]. *consumed (0 <= consumed <= n) is the number of
+ * leading samples of X no later position needs; the unserved positions and
+ * *previous are reduced by it, so that the caller drops those samples,
+ * appends new ones and calls again. Nothing is resized. Codes: -20140 empty
+ * table or O < 1; -20068 a NaN or infinite position (or *previous with
+ * antiAlias); -20017 a position whose floor does not fit int32 (all three
+ * before anything is written); -20001 the kernel cannot be allocated.
+ * Measured: within 1e-13 of the sum of the terms' magnitudes of the formula
+ * evaluated directly at each position, with the stretch P[k] - P[k-1]; a
+ * caller sliding its window by consumed gets the one-call values bit for
+ * bit. */
+int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec, double *previous,
+                          int32_t *produced, int32_t *consumed);
+/* Complex twin: outputs go to Y (complex, resized to the m positions; the
+ * elements after the produced ones are 0), P's served positions are left
+ * as they were and the rest rebased. Codes as Resample_Variable; on any
+ * error Y is emptied and *produced is 0. */
+int32_t CxResample_Variable(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
+                            double *previous, int32_t *produced, int32_t *consumed);
+/* Multi-channel variable resampling: X is channels x n (one row per
+ * channel), every channel evaluated at the same positions with the same
+ * kernel; Y (2-D) is resized to channels x produced. Codes as
+ * Resample_Variable, plus -20001 for the scratch matrix; on any error Y is
+ * emptied (0 x 0) and *produced is 0. Each row equals Resample_Variable on
+ * that channel alone, bit for bit. */
+int32_t Resample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                  const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                  int32_t *consumed);
+int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                    const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                    int32_t *consumed);
+
+/* Rational resampling by L/M of a stream delivered in blocks: the stream is
+ * upsampled by L, filtered by the odd-length filter h (nf taps, centre
+ * c = (nf-1)/2, applied centred: h[c] weighs the sample at the output
+ * position; for a symmetric h this is scipy.signal.resample_poly(x, L, M,
+ * window=h) with its zero padding), scaled by L and downsampled by M; only
+ * output positions are computed. State: *phase, the next output's position
+ * on the upsampled grid counted from the first held sample (0 puts it on
+ * that sample); history, the held samples later outputs need (capacity
+ * (nf-1)/L + 1); *history_count, how many are held. reset non-zero sizes
+ * the history and empties it (the phase stays as passed). Y receives the
+ * outputs whose filter span lies within the held samples. Blocks of any
+ * size, the empty block included, give the outputs of one call bit for bit.
+ * Codes: -20059 a negative phase or count, or a count above the history's
+ * size; -20140 L or M < 1; -20046 bit lengths of H + n and L adding up to
+ * more than 30, or more samples to keep than the history holds; -20033 an
+ * even nf (after Y was sized); -20001 a failed resize. On every error Y and
+ * the history are emptied; the caller resets. Measured: within 1.2e-15
+ * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
+ * 7/3 and 160/147. */
+int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                           HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                           HostArrayHandle Y);
+int32_t CxRationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                             HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                             HostArrayHandle Y);
+/* Multi-channel twins: X, history and Y are 2-D (one row per channel), all
+ * channels sharing the phase and the history count. Without reset a
+ * history whose rows differ from X's (both non-zero) gives -20008; a
+ * history without rows is created (channels x capacity), and then a
+ * non-zero count without reset gives -20059 (there is nothing to hold).
+ * Each row equals the single-channel call on that channel, bit for bit. */
+int32_t RationalResampleMultiCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                  HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                  HostArrayHandle Y);
+int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                HostArrayHandle Y);
+/* ---- Linear algebra: eigenproblems, matrix equations and functions ---- */
+/* Matrices are row-major n x n (float64 type 10, complex type 13). General
+ * problems (LAPACK dgeev / zgeev): eigenvalues in LAPACK's order, a real
+ * matrix's conjugate pairs adjacent with the positive imaginary part first;
+ * eigenvector j is column j, a right eigenvector (A v = lambda v) of unit
+ * 2-norm with its largest component real. Symmetric / Hermitian problems
+ * (dsyevd / zheevd): only the lower triangle of A is read, eigenvalues
+ * ascending, orthonormal eigenvectors. want-vectors: 0 values only, 1 with
+ * vectors, anything else -20061. Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite, NaN or extreme element, -20062 no convergence,
+ * -20999 LAPACK argument error, -20001 memory or a failed resize.
+ * Accuracy measured (random, graded, defective and nearly defective
+ * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
+ * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
+/* Real general matrix (err form, result always 0): values (complex, n) and,
+ * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
+ * Both are emptied on entry and on every failure. */
+int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
+                              HostArrayHandle vectors, int32_t *err);
+/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+ * stored with imaginary part 0), another kind -20061 (err form, result
+ * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
+ * Any failure empties values and A. */
+int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
+                                HostArrayHandle values, int32_t *err);
+/* Real symmetric matrix (err form; 0 or the host's status after a failed
+ * resize of values): values (float64, ascending); the eigenvectors replace
+ * A, which is emptied whenever *wantVectors is 0 and on every failure. An
+ * empty A gives -20003. */
+int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values, int32_t *err);
+/* Schur decomposition A = Z T Z^T (real: T upper quasi-triangular with
+ * standardised 2 x 2 blocks for complex pairs) or A = Z T Z^H (complex: T
+ * upper triangular), LAPACK dgees / zgees (code form; a failed resize
+ * returns the host's status). T replaces A; with wantZ non-zero Z (n x n,
+ * Schur vectors in its columns) is written, otherwise emptied; values
+ * (complex, n) follow T's diagonal. ordering (80 forms): 0 LAPACK's order,
+ * 1 ascending real part, 2 descending real part, 3 ascending modulus, 4
+ * descending modulus, by adjacent block exchanges (dtrexc / ztrexc); equal
+ * keys keep their order; a complex pair stays a 2 x 2 block, except that
+ * with an ordering a pair whose imaginary part and subdiagonal entry are
+ * both negligible (|wi| <= eps sum|w|, |wi/wr| <= n eps, subdiagonal <=
+ * eps |A|_F) becomes two equal real eigenvalues by zeroing that subdiagonal
+ * entry only. Codes: -20040 not square, -20003 empty, -20061 ordering
+ * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
+ * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
+ * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z,
+                       HostArrayHandle values);
+/* Sylvester equation op(A) X + isgn X op(B) = scale C: A m x m, B n x n, C
+ * m x n (in: the right-hand side, out: X); opA, opB 0 the matrix, 1 its
+ * transpose (complex: conjugate transpose); isgn +1 or -1; method 0 reduces
+ * A and B to Schur form (dgees / zgees), 1 takes them as already reduced
+ * (only the upper quasi-triangular part, real, or the upper triangle,
+ * complex, is used on every path). LAPACK's triangular solver (dtrsyl /
+ * ztrsyl) writes *scale <= 1; when it reports common or close eigenvalues
+ * of A and -isgn B, *flag is 1 and X is the minimum-norm least-squares
+ * solution of the reduced equation (the whole Kronecker system for m n up
+ * to 1600 real / 800 complex, otherwise by column-block substitution) with
+ * *scale 1.0; otherwise *flag is 0 (code form). Codes: -20040 A or B not
+ * square, -20002 C not m x n, -20003 m or n below 1, -20061 an option, isgn
+ * or method out of range, -20068 non-finite input, -20062 no convergence,
+ * -20073 / -20074 Schur reordering failures, -20999 LAPACK argument error,
+ * -20001 memory. Every failure empties C and sets *scale to 1.0; *flag is
+ * left as the solver last wrote it. Accuracy measured:
+ * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
+ * eps) below 30; agrees with scipy.linalg.solve_sylvester and
+ * lapack.dtrsyl. The older forms pass method 1. */
+int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                       int32_t isgn, double *scale, int32_t *flag);
+int32_t CxSylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                           int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, double *scale, int32_t *flag);
+/* Lyapunov equations, A and C n x n, C in: the right-hand side, out: X.
+ * type 0 continuous A X + X A^T = scale C (complex A^H); type 1 discrete
+ * A X A^T - X = scale C, solved as the continuous equation of the Cayley
+ * transform (A + I)^-1 (A - I). method as for the Sylvester solver. When
+ * the operator is singular or nearly so (A and -A^T share eigenvalues;
+ * discrete: 1 is an eigenvalue of some product), X is the least-squares
+ * solution with *scale 1.0 and the warning +20001 is returned with X kept
+ * (code form). Codes: -20040 A not square, -20003 n below 1, -20002 C not
+ * n x n, -20061 type or method out of range, -20041 A + I singular
+ * (discrete), the solver's codes above. Every negative code empties C and
+ * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
+ * and solve_discrete_lyapunov(A, -C); residual measured as above. The
+ * older forms solve the continuous equation. */
+int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+/* Matrix exponential exp(A) in place, by scaling and squaring around a
+ * diagonal Pade approximant whose degree is chosen for a truncation error
+ * of 1e-8 (the method's design accuracy; measured within 1e-7 relative of
+ * scipy.linalg.expm, usually far closer); a diagonal matrix is exponentiated
+ * elementwise (err form, result 0). Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite or NaN norm, -20041 a singular denominator, -20001
+ * memory. Every failure empties A. */
+int32_t MatrixExp_head(HostArrayHandle a, int32_t *err);
+int32_t CxMatrixExp_head(HostArrayHandle a, int32_t *err);
+/* A^p in place for any int32 p (code form): p = 0 the identity, p < 0 the
+ * |p|-th power of the pseudo-inverse (so also for a singular A), by repeated
+ * squaring. Codes: -20040, -20003, -20001, the pseudo-inverse's -20068 and
+ * -20062. Every failure empties A. Agrees with numpy matrix_power to
+ * 1e-13 relative. */
+int32_t MatrixPower_head(HostArrayHandle a, int32_t p);
+int32_t CxMatrixPower_head(HostArrayHandle a, int32_t p);
+/* Principal square root through the complex Schur form (eigenvalues by
+ * descending modulus, triangular recurrence). +20006: at least two
+ * eigenvalues are zero (relative to |A|_F), the root may not exist; -20041:
+ * no square root exists (a nilpotent part over zero eigenvalues); -20068
+ * non-finite input; -20040, -20003, -20001. MatrixSqrt_head (err form,
+ * result 0) writes the real parts of the root over the real A and returns
+ * +20006 when the imaginary parts are more than 1e-10 of the root's largest
+ * element (a real matrix with negative eigenvalues); MatrixSqrtH (code
+ * form, a failed resize -20001) writes the complex root into B (n x n);
+ * CxMatrixSqrt_head (err form) replaces A. Negative codes empty the output.
+ * Accuracy measured: |R R - A|_1 / (|A|_1 n eps) below 30 on random and
+ * graded matrices; agrees with scipy.linalg.sqrtm to 1e-12. */
+int32_t MatrixSqrt_head(HostArrayHandle a, int32_t *err);
+int32_t MatrixSqrtH(HostArrayHandle a, HostArrayHandle b);
+int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
+/* Principal logarithm: through the eigendecomposition, or, when an
+ * eigenvalue is zero or the eigenvector matrix is singular or has 2-norm
+ * condition above 1e14, by inverse scaling and squaring (square roots until
+ * |A_k - I|_F <= 0.1, then 10 series terms); then refined while the
+ * relative residual of exp(L) against A is at least 1e-12. Codes: 0,
+ * +20003 obtained by the fallback after a zero eigenvalue, +20006 the
+ * residual stayed at or above 1e-12 (the best candidate is written), -20060
+ * a zero eigenvalue (no logarithm), -20062, -20068, -20040, -20003, -20001.
+ * MatrixLn_head (err form, result 0) writes L (complex n x n; sized before
+ * the checks) from the real A, which is never written; CxMatrixLn_head
+ * replaces A. Negative codes empty the output. Agrees with scipy.linalg.logm
+ * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
+int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
+int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
+/* Eigenvectors of a balanced matrix back to those of the matrix before
+ * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
+ * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
+ * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
+ * as MatrixBalance returns them (scipy.linalg.matrix_balance convention).
+ * Codes: -20040 V not square, -20003 V empty, -20002 scale's length is not
+ * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
+ * a permutation entry that is not a row number 1..n or a scaling factor
+ * that is not finite and positive (checked before LAPACK sees them),
+ * -20001 memory. Every failure empties V. */
+int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                        HostArrayHandle scale);
+int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                          HostArrayHandle scale);
+/* Characteristic polynomial det(x I - A), n + 1 coefficients in ascending
+ * powers (constant term first, leading coefficient exactly 1), from the
+ * eigenvalues by repeated multiplication with (x - lambda); the real form
+ * returns the real parts. MatrixCharacteristicPoly_head: err form, 0 or the
+ * host's status after a failed resize; -20040 not square, -20003 empty.
+ * CxMatrixCharacteristicPoly_head: code form, -20003 (decides when both
+ * fail), -20040, -20001 failed resize. Also -20068, -20062. The
+ * coefficients are emptied on failure. Agrees with numpy.poly to 1e-12
+ * relative to the largest coefficient. */
+int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
+int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
+/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+ * the complex eigenvalues (n of them): ones on the superdiagonal, last row
+ * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
+ * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
+ * eigenvalues, -20001 memory; M emptied on failure. */
+int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
 /* The streaming peak detector's records (boundary formats). PeakDCluster

@@ -53,26 +53,25 @@ __attribute__((always_inline)) inline void ScatterV(double *p, std::ptrdiff_t st
 }
 
 // In-place transpose of the W by W block a[0..W-1] (a[j][l] <-> a[l][j]):
-// pure data movement.
+// pure data movement. __builtin_shufflevector is spelled the same by GCC
+// (12 and later) and clang, unlike GCC's own __builtin_shuffle.
 template <class V, int W>
 __attribute__((always_inline)) inline void TransposeV(V *a) {
   if constexpr (W == 2) {
-    typedef long long I2 __attribute__((vector_size(16)));
-    const V c0 = __builtin_shuffle(a[0], a[1], I2{0, 2});
-    const V c1 = __builtin_shuffle(a[0], a[1], I2{1, 3});
+    const V c0 = __builtin_shufflevector(a[0], a[1], 0, 2);
+    const V c1 = __builtin_shufflevector(a[0], a[1], 1, 3);
     a[0] = c0;
     a[1] = c1;
   } else {
     static_assert(W == 4, "two or four lanes");
-    typedef long long I4 __attribute__((vector_size(32)));
-    const V t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 2, 6});
-    const V t1 = __builtin_shuffle(a[0], a[1], I4{1, 5, 3, 7});
-    const V t2 = __builtin_shuffle(a[2], a[3], I4{0, 4, 2, 6});
-    const V t3 = __builtin_shuffle(a[2], a[3], I4{1, 5, 3, 7});
-    a[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
-    a[1] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
-    a[2] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
-    a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+    const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
+    const V t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
+    const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
+    const V t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
+    a[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    a[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    a[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
   }
 }
 

@@ -485,5 +485,9 @@ errnum zmParks(sizenum nbands, const ParksBand *bands, intnum kind, sizenum n, f
         ed[2 * b + 1] = bands[b].f_end;
         wt[b] = bands[b].weight;
     }
-    return RemezExchange(nbands, des.get(), wt.get(), ed.get(), kind + 1, n, fs, taps, ripple, limit);
+    // Kinds 0..2 are the exchange's 1..3; any other kind takes the exchange's
+    // path for unknown kinds (as -1 always did), without forming kind + 1,
+    // which overflows at INT32_MAX.
+    const intnum exchangeKind = kind >= 0 && kind <= 2 ? kind + 1 : 0;
+    return RemezExchange(nbands, des.get(), wt.get(), ed.get(), exchangeKind, n, fs, taps, ripple, limit);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "linalg/eigen.h"
 #include "linalg/protocol.h"
 #include "runtime/alloc.h"
 #include "transforms/convolution.h"
@@ -559,22 +560,6 @@ errnum zmEllipticCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum f
 
 namespace {
 
-// Eigenvalues of the general real n x n matrix A (row-major, destroyed) by
-// LAPACK dgeev. The one place the Bessel design reaches an eigen solver.
-errnum BesselEigenvalues(double *A, sizenum n, complexnum *values) {
-    la::Aligned<double> wr, wi, work;
-    if (wr.alloc(n) != kOk || wi.alloc(n) != kOk) return kErrNoMemory;
-    const lapack_int ln = n;
-    // A is used as its own transpose: the eigenvalues are the same.
-    const errnum rc = la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lwork, lapack_int *info) {
-        lapack_int one = 1;
-        dgeev_("N", "N", &ln, A, &ln, wr.get(), wi.get(), nullptr, &one, nullptr, &one, w, &lwork, info, 1, 1);
-    });
-    if (rc != kOk) return rc;
-    for (ptrdiff_t i = 0; i < n; ++i) values[i] = {wr[i], wi[i]};
-    return kOk;
-}
-
 // log |H(j w)|^2 + log 2 of the all-pole prototype with unit gain at 0, and
 // its derivative.
 void LogGain(const complexnum *p, sizenum N, double w, double *f, double *df) {
@@ -609,7 +594,7 @@ errnum BesselPrototype(sizenum N, complexnum *poles, floatnum *c) {
         }
         M[(N - 1) * N + N - 2] = -1.0 / (2.0 * N - 1.0);
     }
-    errnum rc = BesselEigenvalues(M.get(), N, poles);
+    errnum rc = zmEigenValueVector(M.get(), N, 0, poles, nullptr);
     if (rc != kOk) return rc;
     // w = a0^(1/N), a0 = prod_{i<N} (N - i/2), in logarithms.
     double logA0 = 0.0;
