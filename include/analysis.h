@@ -2010,216 +2010,6 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
-/* ---- Fitting: Levenberg-Marquardt step, least squares, model fits, bounds ---- */
-/*
- * Common conventions of the fitting heads. Arrays are float64 host arrays
- * (element type 10), 1-D unless stated; a 2-D handle holds rows at byte 0,
- * columns at byte 4 and row-major data at byte 8. A W handle of size 0
- * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
- * (divisor n). On a negative code every double output is the library's NaN
- * (the bound heads: 0.0) and every output handle is emptied (size 0); a
- * positive code is a warning and the outputs are written.
- *
- * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
- *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
- *   solves (alpha with its diagonal times (1 + *lambda)) d = beta by SVD
- *   least squares and adds d to the coefficients in place (np = size of
- *   coef). Always returns 0; *status: 0, -20003 (np < 1, alpha not np x np,
- *   beta not np long), -20068 (damped diagonal or data not finite), -20041
- *   (a new coefficient is NaN), -20001 (memory); on every negative status
- *   the coefficient handle is emptied. Checked against the closed-form step
- *   of diagonal systems and an independent 2 x 2 solve to 1e-14.
- */
-int32_t GetNewCoef_head(HostArrayHandle coef, HostArrayHandle curvature, HostArrayHandle gradient, double *lambda,
-                        int32_t *status);
-/*
- * General linear least squares, y ~ H coef, H a 2-D n x k design matrix
- * (basis function j of point i at row i, column j).
- * GenLSFit_head: W holds standard deviations sigma_i (weights 1/sigma^2,
- *   1 where sigma = 0); GenLSFit80_head: W holds the weights. W of size 0 is
- *   unweighted; a W longer than Y is accepted (its first n values used), a
- *   shorter one refused. algorithm: 0 SVD (only exact zero singular values
- *   dropped), 1-3 Householder QR, 4 normal equations by LU, 5 by Cholesky,
- *   6 SVD dropping s_j <= n s_max eps. covFlag != 0 fills cov (2-D k x k)
- *   with (H^T |W| H)^+ (not scaled by the mse); otherwise cov is 0 x 0.
- *   Outputs coef (k), bestFit (n) = H coef, mse. Codes: -20002 sizes, -20021
- *   k < 1, -20037 k > n, -20061 algorithm, -20041 zero pivot (1-4), -20071
- *   not positive definite (5), -20068 non-finite system, -20062 no SVD
- *   convergence, -20001 memory or resize.
- * LinFit_head: straight line y ~ slope x + intercept from centred weighted
- *   sums; the best fit is written over Y; mse. LinFitCoef80_head (weighted)
- *   and LinFitCoef_head (unweighted) give the coefficients only, the code in
- *   *err (the function returns 0). Codes: -20002 sizes, -20006 n < 2, -20068
- *   a NaN or infinite weight, -20141 all weights but one zero (all zero:
- *   unweighted), -20001 memory. Equal x values give NaN coefficients, code 0.
- * GoodnessOfFit_head: sse = sum w (y - f)^2, R^2 = 1 - sse/sst with
- *   sst = sum w (y - mean y)^2 (w signed as given, 1 unweighted), rmse =
- *   sqrt(sse/dof); dof < 1 means n - 2. Codes: -20003 empty Y, -20002 sizes,
- *   -20006 n < 2, -20052 dof >= n or an effective dof below 1, -20068 a
- *   non-finite weight, -20140 a negative weight, -20026 sst = 0 while
- *   sse != 0 (sst = sse = 0 gives R^2 = 1).
- * Accuracy: the NIST StRD sets Norris, Longley, NoInt1, NoInt2, Wampler1 and
- *   Wampler2 through GenLSFit80_head reach a log relative error of at least
- *   9.1 digits in every certified coefficient, coefficient standard
- *   deviation, residual standard deviation and R^2 with algorithms 0 and 1
- *   (Longley with algorithm 6, which works on the unscaled design: 6.6);
- *   LinFit_head agrees with the weighted least-squares line to 1e-12.
- */
-int32_t GenLSFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
-                      HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
-int32_t GenLSFit80_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
-                        HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
-int32_t LinFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
-                    double *mse);
-int32_t LinFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
-                          int32_t *err);
-int32_t LinFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *slope, double *intercept, int32_t *err);
-int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArrayHandle W, int32_t dof, double *sse,
-                           double *rsquare, double *rmse);
-
-/*
- * Linearised model fits. Y is the data (the heads with an mse write the
- * best fit over it), X the abscissas, W the weights (ExpFit_head: standard
- * deviations, weights 1/sigma^2). A guess handle of size 0 means no guess;
- * of another size than the model's parameter count the result is the
- * warning +20010 (its first values still used when there are enough); a
- * guess with a non-finite value is not used. *iterations: the limit on
- * entry (negative: no refinement), the iterations made on return. tol <= 0
- * means 1e-4, floor <= 0 means 1e-12.
- * ExpFit*: y = a e^(b x); the start is the line through (x, ln(sg y)) with
- *   weights y^2 w over the points of the majority sign sg; method 1 refines
- *   by Gauss-Newton steps (keeping the best pair), method 0 does not;
- *   another method gives -20061. ExpFit_head: method 0, W as standard
- *   deviations; ExpFitCoef_head: unweighted, method 0.
- * PowerFit*: y = a x^b, Gauss-Newton from the line through (ln x, ln(sg y)).
- * LogFit*: y = a log_base(c x) in closed form (the line through
- *   (log_base |x|, y)); base 2.71828 selects ln, 10 selects log10.
- * GaussianPeakFit*: y = a exp(-((x - c)/s)^2/2) from a start at the peak,
- *   refined by gradient steps with step halving while the mse falls by more
- *   than tol relative; the width is returned non-negative.
- * Codes: -20002 sizes, -20006 n < 2 (-20007 n < 3 Gaussian), -20068 a NaN
- *   weight or a non-finite x (Gaussian), -20141 all weights but one (or two,
- *   Gaussian) zero, -20037 fewer than two points of the majority sign,
- *   -20140 an x <= 0 (power) or base <= 0 or 1 (logarithm), -20036 x not
- *   all of one sign (logarithm), -20026 zero start width or a lone peak
- *   without a neighbour on each side, -20061 method, -20001 memory.
- * Accuracy against the weighted least-squares minimum (scipy curve_fit,
- *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
- *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
- */
-int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
-int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
-                      double *a, double *b, double *mse, int32_t *iterations, double tol, double floor);
-int32_t ExpFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *a, double *b);
-int32_t ExpFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t method,
-                          HostArrayHandle guess, double *a, double *b, int32_t *iterations, double tol, double floor);
-int32_t LogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
-                    double base);
-int32_t LogFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double base);
-int32_t PowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
-                      double *b, double *mse, int32_t *iterations, double tol, double floor);
-int32_t PowerFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
-                          double *b, int32_t *iterations, double tol, double floor);
-int32_t GaussianPeakFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
-                             double *amplitude, double *centre, double *width, double *mse, int32_t *iterations,
-                             double tol, double floor);
-int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
-                                 double *amplitude, double *centre, double *width, int32_t *iterations, double tol,
-                                 double floor);
-
-/*
- * Polynomial fits y ~ c0 + c1 x + ... + c_order x^order by least squares on
- * the power basis (X first, then Y; the best fit goes to its own handle).
- * fixedIdx (int32 powers) and fixedVal force coefficients; powers outside
- * 0..order are ignored, a later entry wins. At most powers 0..25 are solved
- * for: a higher order gives the warning +20031 with the remaining
- * coefficients 0. algorithm as for GenLSFit_head. Codes: -20002 sizes,
- * -20103 order < 0, -20037 order - (fixed count) >= n, the solver's codes,
- * -20001 memory or resize.
- * LARPolyFit_head: least absolute residuals by reweighted least squares
- *   (at most *iterationLimit reweighted fits, at least one; the limit is only
- *   read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
- *   with and without fixed terms. tol <= 0 means 1e-4; floor is used as
- *   given. BiPolyFit_head: bisquare robust weights (at most *iterations
- *   passes, at least one; *iterations receives the passes made); *mse is the
- *   squared error with the caller's weights, with and without fixed terms.
- *   With coefficientsOnly != 0 the measure of fit is not written (the
- *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
- *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
- *   weights, -20068 (bisquare) a non-finite y or weight.
- * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
- *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
- */
-int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
-                     HostArrayHandle coef, double *mse);
-int32_t PolyFit80_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm,
-                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
-                       HostArrayHandle coef, double *mse);
-int32_t PolyFit81_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
-                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
-                       HostArrayHandle coef, double *mse);
-int32_t LARPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
-                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
-                        HostArrayHandle coef, double *residual, int32_t *iterationLimit, int32_t coefficientsOnly,
-                        double tol, double floor);
-int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
-                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
-                       HostArrayHandle coef, double *mse, int32_t *iterations, int32_t coefficientsOnly, double tol);
-
-/*
- * Confidence (ConfBnd*) and prediction (PredBnd*) bounds of a fitted model
- * at every x_i: f(x_i) +- t sqrt(q_i s^2) (confidence) or
- * +- t sqrt((q_i + 1/|w_i|) s^2) (prediction; 1 unweighted), q_i =
- * g_i^T C g_i with g the gradient of f in its coefficients and C the
- * pseudo-inverse of sum |w| g g^T, s^2 = sum |w| (y - f)^2 / (n - p), t the
- * Student quantile with n - p degrees of freedom at (1 + level)/2. The
- * confidence heads also give every coefficient's half-width t sqrt(C_jj s^2)
- * and its bounds. Y, X, W and the coefficients are inputs only. Models:
- * line m x + b; exponential a e^(b x); logarithm a log_base(c x); power
- * a x^b; Gaussian a exp(-((x - c)/s)^2/2); polynomial sum c_j x^j.
- * Codes: -20140 base <= 0 (logarithm) or an x <= 0 (power), -20007 n < 3
- * (-20069 n < 4 Gaussian), -20002 sizes, -20003 no polynomial
- * coefficients, -20037 n <= k (polynomial), -20068 a non-finite
- * coefficient, weight (polynomial) or design, -20026 width 0, -20053 level
- * outside (0, 1) or NaN, -20062 no SVD convergence, -20001 memory or
- * resize. On failure every output handle is emptied and the half-widths
- * are NaN.
- * Accuracy: half-width / t agrees with the standard errors of statsmodels
- * WLS prediction frames to 1e-10 relative for all six models; t itself is
- * the library's Student quantile, a bisection to 1e-4 below the exact one.
- */
-int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                           HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
-                           double *slopeHalf, double *interceptHalf, double slope, double intercept, double level);
-int32_t PredBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                           HostArrayHandle lower, double slope, double intercept, double level);
-int32_t ConfBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
-                        double *bHalf, double a, double b, double level);
-int32_t PredBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                        HostArrayHandle lower, double a, double b, double level);
-int32_t ConfBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
-                        double *cHalf, double base, double a, double cc, double level);
-int32_t PredBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                        HostArrayHandle lower, double base, double a, double cc, double level);
-int32_t ConfBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
-                          double *bHalf, double a, double b, double level);
-int32_t PredBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                          HostArrayHandle lower, double a, double b, double level);
-int32_t ConfBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
-                          double *amplitudeHalf, double *centreHalf, double *widthHalf, double amplitude,
-                          double centre, double width, double level);
-int32_t PredBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
-                          HostArrayHandle lower, double amplitude, double centre, double width, double level);
-int32_t ConfBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
-                         HostArrayHandle upper, HostArrayHandle lower, HostArrayHandle coefUpper,
-                         HostArrayHandle coefLower, HostArrayHandle coefHalf, double level);
-int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
-                         HostArrayHandle upper, HostArrayHandle lower, double level);
-/* ---- end of fitting declarations ---- */
 /* ---- Filters: IIR filtering and design ---- */
 
 /* Direct-form IIR filtering in place, y[i] = (sum_k b[k] x[i-k] - sum_{k>=1}
@@ -3181,6 +2971,359 @@ int32_t CICDecimatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle
                            int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
 int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t L,
                               int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
+/* ---- Fitting: Levenberg-Marquardt step, least squares, model fits, bounds ---- */
+/*
+ * Common conventions of the fitting heads. Arrays are float64 host arrays
+ * (element type 10), 1-D unless stated; a 2-D handle holds rows at byte 0,
+ * columns at byte 4 and row-major data at byte 8. A W handle of size 0
+ * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
+ * (divisor n). On a negative code every double output is the library's NaN
+ * (the bound heads: 0.0) and every output handle is emptied (size 0); a
+ * positive code is a warning and the outputs are written.
+ *
+ * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
+ *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
+ *   solves (alpha with its diagonal times (1 + *lambda)) d = beta by SVD
+ *   least squares and adds d to the coefficients in place (np = size of
+ *   coef). Always returns 0; *status: 0, -20003 (np < 1, alpha not np x np,
+ *   beta not np long), -20068 (damped diagonal or data not finite), -20041
+ *   (a new coefficient is NaN), -20001 (memory); on every negative status
+ *   the coefficient handle is emptied. Checked against the closed-form step
+ *   of diagonal systems and an independent 2 x 2 solve to 1e-14.
+ */
+int32_t GetNewCoef_head(HostArrayHandle coef, HostArrayHandle curvature, HostArrayHandle gradient, double *lambda,
+                        int32_t *status);
+/*
+ * General linear least squares, y ~ H coef, H a 2-D n x k design matrix
+ * (basis function j of point i at row i, column j).
+ * GenLSFit_head: W holds standard deviations sigma_i (weights 1/sigma^2,
+ *   1 where sigma = 0); GenLSFit80_head: W holds the weights. W of size 0 is
+ *   unweighted; a W longer than Y is accepted (its first n values used), a
+ *   shorter one refused. algorithm: 0 SVD (only exact zero singular values
+ *   dropped), 1-3 Householder QR, 4 normal equations by LU, 5 by Cholesky,
+ *   6 SVD dropping s_j <= n s_max eps. covFlag != 0 fills cov (2-D k x k)
+ *   with (H^T |W| H)^+ (not scaled by the mse); otherwise cov is 0 x 0.
+ *   Outputs coef (k), bestFit (n) = H coef, mse. Codes: -20002 sizes, -20021
+ *   k < 1, -20037 k > n, -20061 algorithm, -20041 zero pivot (1-4), -20071
+ *   not positive definite (5), -20068 non-finite system, -20062 no SVD
+ *   convergence, -20001 memory or resize.
+ * LinFit_head: straight line y ~ slope x + intercept from centred weighted
+ *   sums; the best fit is written over Y; mse. LinFitCoef80_head (weighted)
+ *   and LinFitCoef_head (unweighted) give the coefficients only, the code in
+ *   *err (the function returns 0). Codes: -20002 sizes, -20006 n < 2, -20068
+ *   a NaN or infinite weight, -20141 all weights but one zero (all zero:
+ *   unweighted), -20001 memory. Equal x values give NaN coefficients, code 0.
+ * GoodnessOfFit_head: sse = sum w (y - f)^2, R^2 = 1 - sse/sst with
+ *   sst = sum w (y - mean y)^2 (w signed as given, 1 unweighted), rmse =
+ *   sqrt(sse/dof); dof < 1 means n - 2. Codes: -20003 empty Y, -20002 sizes,
+ *   -20006 n < 2, -20052 dof >= n or an effective dof below 1, -20068 a
+ *   non-finite weight, -20140 a negative weight, -20026 sst = 0 while
+ *   sse != 0 (sst = sse = 0 gives R^2 = 1).
+ * Accuracy: the NIST StRD sets Norris, Longley, NoInt1, NoInt2, Wampler1 and
+ *   Wampler2 through GenLSFit80_head reach a log relative error of at least
+ *   9.1 digits in every certified coefficient, coefficient standard
+ *   deviation, residual standard deviation and R^2 with algorithms 0 and 1
+ *   (Longley with algorithm 6, which works on the unscaled design: 6.6);
+ *   LinFit_head agrees with the weighted least-squares line to 1e-12.
+ */
+int32_t GenLSFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                      HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
+int32_t GenLSFit80_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                        HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
+int32_t LinFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                    double *mse);
+int32_t LinFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                          int32_t *err);
+int32_t LinFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *slope, double *intercept, int32_t *err);
+int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArrayHandle W, int32_t dof, double *sse,
+                           double *rsquare, double *rmse);
+
+/*
+ * Linearised model fits. Y is the data (the heads with an mse write the
+ * best fit over it), X the abscissas, W the weights (ExpFit_head: standard
+ * deviations, weights 1/sigma^2). A guess handle of size 0 means no guess;
+ * of another size than the model's parameter count the result is the
+ * warning +20010 (its first values still used when there are enough); a
+ * guess with a non-finite value is not used. *iterations: the limit on
+ * entry (negative: no refinement), the iterations made on return. tol <= 0
+ * means 1e-4, floor <= 0 means 1e-12.
+ * ExpFit*: y = a e^(b x); the start is the line through (x, ln(sg y)) with
+ *   weights y^2 w over the points of the majority sign sg; method 1 refines
+ *   by Gauss-Newton steps (keeping the best pair), method 0 does not;
+ *   another method gives -20061. ExpFit_head: method 0, W as standard
+ *   deviations; ExpFitCoef_head: unweighted, method 0.
+ * PowerFit*: y = a x^b, Gauss-Newton from the line through (ln x, ln(sg y)).
+ * LogFit*: y = a log_base(c x) in closed form (the line through
+ *   (log_base |x|, y)); base 2.71828 selects ln, 10 selects log10.
+ * GaussianPeakFit*: y = a exp(-((x - c)/s)^2/2) from a start at the peak,
+ *   refined by gradient steps with step halving while the mse falls by more
+ *   than tol relative; the width is returned non-negative.
+ * Codes: -20002 sizes, -20006 n < 2 (-20007 n < 3 Gaussian), -20068 a NaN
+ *   weight or a non-finite x (Gaussian), -20141 all weights but one (or two,
+ *   Gaussian) zero, -20037 fewer than two points of the majority sign,
+ *   -20140 an x <= 0 (power) or base <= 0 or 1 (logarithm), -20036 x not
+ *   all of one sign (logarithm), -20026 zero start width or a lone peak
+ *   without a neighbour on each side, -20061 method, -20001 memory.
+ * Accuracy against the weighted least-squares minimum (scipy curve_fit,
+ *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
+ *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
+ */
+int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
+int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
+                      double *a, double *b, double *mse, int32_t *iterations, double tol, double floor);
+int32_t ExpFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *a, double *b);
+int32_t ExpFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t method,
+                          HostArrayHandle guess, double *a, double *b, int32_t *iterations, double tol, double floor);
+int32_t LogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
+                    double base);
+int32_t LogFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double base);
+int32_t PowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                      double *b, double *mse, int32_t *iterations, double tol, double floor);
+int32_t PowerFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                          double *b, int32_t *iterations, double tol, double floor);
+int32_t GaussianPeakFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                             double *amplitude, double *centre, double *width, double *mse, int32_t *iterations,
+                             double tol, double floor);
+int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                                 double *amplitude, double *centre, double *width, int32_t *iterations, double tol,
+                                 double floor);
+
+/*
+ * Polynomial fits y ~ c0 + c1 x + ... + c_order x^order by least squares on
+ * the power basis (X first, then Y; the best fit goes to its own handle).
+ * fixedIdx (int32 powers) and fixedVal force coefficients; powers outside
+ * 0..order are ignored, a later entry wins. At most powers 0..25 are solved
+ * for: a higher order gives the warning +20031 with the remaining
+ * coefficients 0. algorithm as for GenLSFit_head. Codes: -20002 sizes,
+ * -20103 order < 0, -20037 order - (fixed count) >= n, the solver's codes,
+ * -20001 memory or resize.
+ * LARPolyFit_head: least absolute residuals by reweighted least squares
+ *   (at most *iterationLimit reweighted fits, at least one; the limit is only
+ *   read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
+ *   with and without fixed terms. tol <= 0 means 1e-4; floor is used as
+ *   given. BiPolyFit_head: bisquare robust weights (at most *iterations
+ *   passes, at least one; *iterations receives the passes made); *mse is the
+ *   squared error with the caller's weights, with and without fixed terms.
+ *   With coefficientsOnly != 0 the measure of fit is not written (the
+ *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
+ *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
+ *   weights, -20068 (bisquare) a non-finite y or weight.
+ * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
+ *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
+ */
+int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
+                     HostArrayHandle coef, double *mse);
+int32_t PolyFit80_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse);
+int32_t PolyFit81_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse);
+int32_t LARPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                        HostArrayHandle coef, double *residual, int32_t *iterationLimit, int32_t coefficientsOnly,
+                        double tol, double floor);
+int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse, int32_t *iterations, int32_t coefficientsOnly, double tol);
+
+/*
+ * Confidence (ConfBnd*) and prediction (PredBnd*) bounds of a fitted model
+ * at every x_i: f(x_i) +- t sqrt(q_i s^2) (confidence) or
+ * +- t sqrt((q_i + 1/|w_i|) s^2) (prediction; 1 unweighted), q_i =
+ * g_i^T C g_i with g the gradient of f in its coefficients and C the
+ * pseudo-inverse of sum |w| g g^T, s^2 = sum |w| (y - f)^2 / (n - p), t the
+ * Student quantile with n - p degrees of freedom at (1 + level)/2. The
+ * confidence heads also give every coefficient's half-width t sqrt(C_jj s^2)
+ * and its bounds. Y, X, W and the coefficients are inputs only. Models:
+ * line m x + b; exponential a e^(b x); logarithm a log_base(c x); power
+ * a x^b; Gaussian a exp(-((x - c)/s)^2/2); polynomial sum c_j x^j.
+ * Codes: -20140 base <= 0 (logarithm) or an x <= 0 (power), -20007 n < 3
+ * (-20069 n < 4 Gaussian), -20002 sizes, -20003 no polynomial
+ * coefficients, -20037 n <= k (polynomial), -20068 a non-finite
+ * coefficient, weight (polynomial) or design, -20026 width 0, -20053 level
+ * outside (0, 1) or NaN, -20062 no SVD convergence, -20001 memory or
+ * resize. On failure every output handle is emptied and the half-widths
+ * are NaN.
+ * Accuracy: half-width / t agrees with the standard errors of statsmodels
+ * WLS prediction frames to 1e-10 relative for all six models; t itself is
+ * the library's Student quantile, a bisection to 1e-4 below the exact one.
+ */
+int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                           HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
+                           double *slopeHalf, double *interceptHalf, double slope, double intercept, double level);
+int32_t PredBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                           HostArrayHandle lower, double slope, double intercept, double level);
+int32_t ConfBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                        double *bHalf, double a, double b, double level);
+int32_t PredBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, double a, double b, double level);
+int32_t ConfBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                        double *cHalf, double base, double a, double cc, double level);
+int32_t PredBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, double base, double a, double cc, double level);
+int32_t ConfBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                          double *bHalf, double a, double b, double level);
+int32_t PredBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, double a, double b, double level);
+int32_t ConfBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
+                          double *amplitudeHalf, double *centreHalf, double *widthHalf, double amplitude,
+                          double centre, double width, double level);
+int32_t PredBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, double amplitude, double centre, double width, double level);
+int32_t ConfBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
+                         HostArrayHandle upper, HostArrayHandle lower, HostArrayHandle coefUpper,
+                         HostArrayHandle coefLower, HostArrayHandle coefHalf, double level);
+int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
+                         HostArrayHandle upper, HostArrayHandle lower, double level);
+/* ---- end of fitting declarations ---- */
+
+/* ---- Fitting: least-absolute-residual fits ---- */
+
+/*
+ * Least-absolute-residual fits: each minimises the mean absolute residual
+ * (1/n) sum |w_i (y_i - f_i)| (unweighted: |y_i - f_i|), and that value is
+ * what *residual receives. The fits start from the least-squares fit and
+ * keep the best of the start, the last and the next-to-last iterate, so the
+ * residual is never above that of the least-squares start.
+ * GenLARFit_head: y ~ H coef (H n x k); reweighted least-squares fits with
+ *   weights |w_i| / max(|r_i|, t), t = 1% of the median |r| (1e-7 when 0), at
+ *   most *iterationLimit of them and at least one (the cell is only read),
+ *   while the cost changes by more than tol (1e-4 when <= 0) relative and
+ *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
+ *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
+ *   covFlag is 0) are resized. algorithm as for GenLSFit_head. W: size 0
+ *   (unweighted) or n, weights (not standard deviations).
+ * LARLinearFit_head: y ~ slope x + intercept by alternating exact weighted
+ *   medians (slope with the intercept held, keys (y - b)/x weighted
+ *   |x w|, then the intercept, keys y - s x weighted |w|). Points with x = 0
+ *   are left out of the slope steps; n = 2 gives the line through both
+ *   points with residual 0 and 0 iterations.
+ * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
+ *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
+ *   width returned as |s|): the model's least-squares fit (method and guess
+ *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
+ *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
+ *   with the reweighting above while the cost falls.
+ * Model and line heads: Y is overwritten by the best fit unless
+ *   coefficientsOnly != 0 (then Y and *residual are left as they are on
+ *   success); *iterations holds the limit (below 1: the start is returned)
+ *   and receives the passes made; tol <= 0 means 1e-4, floor <= 0 1e-12.
+ * Codes: -20002 sizes (W neither 0 nor n values), -20006 n < 2 (line, exp,
+ *   log, power), -20007 n < 3 (Gaussian), -20037 k > n, -20140 base <= 0,
+ *   -20055 the straight line with no x different from 0, -20075 the sort
+ *   stack exhausted, -20068 every candidate cost NaN (for example NaN data),
+ *   the least-squares cores' codes, -20001 memory or resize, +20010 a guess
+ *   of another size than the parameter count. On a negative code every
+ *   scalar output is NaN, Y (unless coefficientsOnly) and the output handles
+ *   are emptied.
+ * Accuracy: the line and the general fit reach the L1 optimum of
+ *   scipy.optimize.linprog (HiGHS) to 1e-9 relative on the test sets.
+ */
+int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                       int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,
+                       double *residual, double tol, double floor);
+int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                          double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol, double floor);
+int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                       uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
+                       int32_t coefficientsOnly, double tol, double floor);
+int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
+                       double *residual, int32_t *iterations, int32_t coefficientsOnly, double base, double tol,
+                       double floor);
+int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                         double *b, double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
+                         double floor);
+int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                         double *amplitude, double *centre, double *width, double *residual, int32_t *iterations,
+                         int32_t coefficientsOnly, double tol, double floor);
+
+/* ---- Fitting: bounded straight-line fits ---- */
+
+/*
+ * Straight line y ~ slope x + intercept with lower <= (slope, intercept) <=
+ * upper (each bound handle: slope bound, intercept bound). Y receives the
+ * best fit. An empty bound handle leaves both coefficients unbounded on its
+ * side; a one-value handle bounds the slope only. Equal bounds fix a
+ * coefficient. Returned coefficients always lie inside the box.
+ * BoundLinearFit_head: weighted least squares from centred sums; inside the
+ *   box the unconstrained line, otherwise the exact minimum of the squared
+ *   error over the box (on an edge or corner, found in closed form; no
+ *   iteration). n = 0: the upper bounds, mse 0; n = 1: the line through the
+ *   point that the bounds select. *mse = (1/n) sum |w| (y - f)^2.
+ * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
+ *   clamped into the box, from the bounded least-squares line, at most
+ *   *maxIter passes (only read); *cost is the mean absolute residual. Also
+ *   for n = 2 the bounds hold. tol <= 0 means 1e-4.
+ * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
+ *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
+ *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
+ *   ending when both coefficients moved by at most tol relative.
+ * Codes: -20002 sizes, -20008 (least squares only) a one-value bound handle
+ *   or handles of different sizes (the robust heads warn +20010 instead),
+ *   -20104 a NaN bound, -20127 more free coefficients than points, -20019 a
+ *   lower bound above its upper bound, -20068 a bad weight, -20141 all
+ *   weights but one zero, -20055 (LAR) no x different from 0, -20001 memory.
+ *   On a negative code the scalars are NaN and Y is emptied.
+ * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
+ *   to 1e-12 relative on the test sets.
+ */
+int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
+                            HostArrayHandle upper, double *slope, double *intercept, double *mse);
+int32_t BoundLinearFitLAR_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                               HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                               double *cost, double tol);
+int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                              HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                              double *mse, double tol);
+
+/* ---- Fitting: bisquare general linear and straight-line fits ---- */
+
+/*
+ * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
+ * the weighted least-squares fit first (the only one whose covariance is
+ * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
+ * exceeds 1e-4 tol: residuals adjusted for leverage (1/sqrt(1 - h), h held
+ * at 0.9999), scaled by their median absolute deviation, weights
+ * (1 - u^2)^2 with u = 0.6745 r / (4.685 s) (0 for |u| >= 1) times |w|,
+ * refitted with algorithm (as for GenLSFit_head). At most *maxIter passes
+ * (at least one when the mse test admits it); *maxIter receives the passes
+ * made. tol <= 0 means 1e-4. *mse is the mean squared residual with the
+ * weights of the last fit. W: size 0 (unweighted) or n, weights.
+ * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
+ *   filled with ones; it receives the weights of the last refit (left as it
+ *   was when no pass ran).
+ * Codes: -20002 sizes, -20037 n < k, -20068 a non-finite value in y, H or
+ *   w, -20116 a non-finite mse or at least n - k zero weights in a pass,
+ *   -20104 a NaN residual, the solver's codes, -20001 memory or resize. On a
+ *   negative code the outputs (and W in the weight head) are emptied, *mse
+ *   is NaN.
+ * Accuracy: see BiPolyFit_head (the same core).
+ */
+int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                            int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                            HostArrayHandle cov, double *mse, double tol);
+int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                                   int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                                   HostArrayHandle cov, double *mse, double tol);
+/*
+ * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
+ *   passes of BoundLinearFitBi_head without a box; leverage with |w|); at
+ *   least one pass, at most max(*maxIter, 1); *maxIter receives the passes
+ *   made; ends when both coefficients moved by at most tol relative (1e-4
+ *   when <= 0), on a zero scale or n - 1 zero weights. n = 2: the line
+ *   through both points, 0 passes. Y receives the best fit and *mse = (1/n)
+ *   sum |w| (y - f)^2 unless coefficientsOnly != 0. Codes: -20002 sizes,
+ *   -20006 n < 2, -20068 a bad weight, -20141 all weights but one zero,
+ *   -20104 a NaN residual, -20001 memory; on a negative code the scalars are
+ *   NaN and Y is emptied (unless coefficientsOnly).
+ */
+int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                         double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
 
 /* ---- end of declarations ---------------------------------------------- */
 
