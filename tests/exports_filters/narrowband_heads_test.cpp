@@ -135,7 +135,9 @@ TEST(NarrowbandHeads, FailureSweeps) {
         EXPECT_EQ(cl.c.L, 0);
         EXPECT_TRUE(IsEmptied(cl.model));
     });
-    if (testhost::AllocHookEnabled()) EXPECT_GT(allocs, 0);
+    if (testhost::AllocHookEnabled()) {
+        EXPECT_GT(allocs, 0);
+    }
     ASSERT_EQ(design(), 0);
     ASSERT_GT(cl.c.L, 1);
     std::vector<AnalysisComplex> xc(40, AnalysisComplex{1.0, -1.0});

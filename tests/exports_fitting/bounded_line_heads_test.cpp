@@ -45,8 +45,12 @@ TEST(BoundLineHeads, BoundHandlesAndCodes) {
                            : c.which == 1 ? BoundLinearFitLAR_head(y, x, none, &it, *c.lower, *c.upper, &s, &b, &m, 0)
                                           : BoundLinearFitBi_head(y, x, none, &it, *c.lower, *c.upper, &s, &b, &m, 0);
         EXPECT_EQ(rc, c.code) << c.which;
-        if (rc < 0) EXPECT_TRUE(IsEmptied(y) && IsLibNaN(s) && IsLibNaN(b) && IsLibNaN(m)) << c.which;
-        if (rc > 0) EXPECT_LE(s, 1.5) << c.which;  // the one value bounds the slope
+        if (rc < 0) {
+            EXPECT_TRUE(IsEmptied(y) && IsLibNaN(s) && IsLibNaN(b) && IsLibNaN(m)) << c.which;
+        }
+        if (rc > 0) {
+            EXPECT_LE(s, 1.5) << c.which;  // the one value bounds the slope
+        }
     }
     HostArray y = Vec(kY), shortX = Vec({1.0, 2.0});
     EXPECT_EQ(BoundLinearFitBi_head(y, shortX, none, &it, lo, up, &s, &b, &m, 0), kErrLengthMismatch);
