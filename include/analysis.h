@@ -2202,8 +2202,8 @@ typedef struct ResampleConstState {
 
 /* Constant-ratio resampling of a stream delivered in blocks: output k of
  * the stream (k = 0, 1, ... after a reset) stands at startPosition +
- * k*ratio. reset non-zero rebuilds *state from *spec: history and weights
- * sized to the kernel of the spec's ratio, fill 0, position = floor(start
+ * k*ratio. reset non-zero rebuilds *state from the parameters *spec:
+ * history and weights sized to the kernel of their ratio, fill 0, position = floor(start
  * Position) and fraction = startPosition - position (a negative start is
  * kept: its taps before the stream give nothing). Each call appends block X
  * to the held history and computes every output whose last tap the stream

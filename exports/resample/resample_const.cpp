@@ -49,8 +49,8 @@ void ClearState(ResampleConstState *st, HostArrayHandle Y, int32_t *produced) {
     st->position = 0;
 }
 
-// Rebuilds the state from the spec: arrays sized to the kernel of the
-// spec's ratio, an empty history, the start position split into its floor
+// Rebuilds the state from the parameter record: arrays sized to the kernel
+// of its ratio, an empty history, the start position split into its floor
 // and fraction.
 template <class T>
 Outcome ResetState(ResampleConstState *st, const ResampleConstSpec &spec, const ResampleTable &table) {

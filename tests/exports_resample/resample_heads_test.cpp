@@ -30,8 +30,8 @@ std::vector<double> Ramp(int n) {
     return x;
 }
 
-// A caller's constant-ratio stream: the spec, the state record and the
-// host arrays it points at.
+// A caller's constant-ratio stream: the parameter record, the state record
+// and the host arrays they point at.
 struct ConstCaller {
     HostArray table, history = HostArray::NullBlock(), weights = HostArray::NullBlock();
     ResampleConstSpec spec{};
