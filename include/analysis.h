@@ -421,9 +421,29 @@ int32_t TQ_CxBesselKr(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxBesselHr(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
 int32_t TQ_CxBesselJs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+/* TQ_CxBesselYs: *result = y_order(*z) = sqrt(pi/(2z)) Y_(order+1/2)(z),
+ * the spherical Bessel function of the second kind of real order and
+ * complex argument; *scaling 1 multiplies it by exp(-|Im z|). Codes as the
+ * group above (-23039 a null pointer or a scaling other than 0 or 1). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+/* TQ_CxBesselHs: *result = h_order^(kind)(*z) = sqrt(pi/(2z))
+ * H_(order+1/2)^(kind)(z), the spherical Hankel function of kind 1 or 2;
+ * *scaling 1 multiplies it by exp(-iz) (kind 1) or exp(iz) (kind 2). Codes
+ * as the group above (-23039 a null pointer, a kind other than 1 or 2 or a
+ * scaling other than 0 or 1). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
+/* TQ_CxAiry: *result = Ai(*z) (type 1), Ai'(z) (2), Bi(z) (3) or Bi'(z)
+ * (4); *scaling 1 multiplies Ai and Ai' by exp(zeta) and Bi and Bi' by
+ * exp(-|Re zeta|), zeta = (2/3) z^(3/2). Codes as the group above; -20061
+ * for another type, refused before anything is computed or written (a null
+ * pointer -23039). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 /* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
 
@@ -469,18 +489,41 @@ int32_t ReKWFFTHCH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
 int32_t InvReKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 int32_t InvReKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
 int32_t InvReKWFFTHCH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxKWFFTH80: the complex FFT of the `length` samples of the complex x
+ * from `offset` on (zero-padded past its end) into `length` complex bins,
+ * centred when shift != 0; the checks, codes and accuracy of ReKWFFTH80. */
 int32_t CxKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                    int32_t shift);
+/* CxKWFFTH: CxKWFFTH80 over the whole of x (offset 0, length n, no
+ * shift). */
 int32_t CxKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+/* InvCxKWFFTH80: the inverse complex FFT x[j] = (1/n) sum_k X[k]
+ * exp(2 pi i j k / n) of the n complex bins of X (taken in centred order
+ * when shift != 0) into n complex samples. Codes: -20003 X empty, -20001 a
+ * table or scratch, a failed resize the host's status; out emptied on
+ * every non-zero result. Accuracy as the forward heads. */
 int32_t InvCxKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+/* InvCxKWFFTH: InvCxKWFFTH80 without the shift. */
 int32_t InvCxKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
+/* The _IDP forms below compute exactly what their plain forms do (same
+ * arguments, codes and accuracy); the call site's table lives in a record
+ * the host gives back with TransformUnreserveProc instead of one registered
+ * for cleanup. ReKWFFTH80_IDP: ReKWFFTH80. */
 int32_t ReKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                        int32_t shift);
+/* ReKWFFTHCH_IDP: ReKWFFTHCH (the real FFT in half-complex order). */
 int32_t ReKWFFTHCH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+/* InvReKWFFTH80_IDP: InvReKWFFTH80 (the real signal of a real signal's
+ * bins 0 .. n/2). */
 int32_t InvReKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+/* InvReKWFFTHCH_IDP: InvReKWFFTHCH (the inverse of the half-complex order,
+ * y unchanged). */
 int32_t InvReKWFFTHCH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxKWFFTH80_IDP: CxKWFFTH80 (the complex FFT with offset, length and
+ * shift). */
 int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                        int32_t shift);
+/* InvCxKWFFTH80_IDP: InvCxKWFFTH80 (the inverse complex FFT). */
 int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 
 /* Two-dimensional FFTs of row-major matrices (numpy.fft.fft2): every row
@@ -507,11 +550,18 @@ int32_t ReInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, Inst
                      InstanceCell *rowsCell);
 int32_t CxInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *colsCell,
                      InstanceCell *rowsCell);
+/* The two-dimensional _IDP forms compute what their plain forms do (same
+ * arguments but one cell, codes and accuracy), with the tables of both
+ * lengths in one record given back by TransformUnreserveProc.
+ * ReFFT2D_H_IDP: ReFFT2D_H, the FFT of a real rows x cols block. */
 int32_t ReFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                       int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* CxFFT2D_H_IDP: CxFFT2D_H, the FFT of a complex rows x cols block. */
 int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                       int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* ReInvFFT2D_H_IDP: ReInvFFT2D_H, the real matrix whose spectrum is X. */
 int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* CxInvFFT2D_H_IDP: CxInvFFT2D_H, the complex inverse of X. */
 int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 
 /* Spectra, two-sided and indexed by FFT bin (element k is frequency k/n of
@@ -537,7 +587,14 @@ int32_t CxSpectrumH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *ce
 int32_t CrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t CrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t CxCrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxCrossSpectrumH_IDP: CxCrossSpectrumH, conj(X_k) Y_k / n^2 of complex x
+ * and y, with the table in an _IDP record (TransformUnreserveProc). */
 int32_t CxCrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* FHTH: the Hartley transform of x in place, H_k = Re X_k - Im X_k =
+ * sum_j x_j (cos - sin)(2 pi j k / n), unscaled (InvFHTH scales by 1/n).
+ * Codes: -20003 x empty, -20001 a table or scratch (x emptied). Accuracy:
+ * that of the real FFT. FHTH_IDP: the same with the table in an _IDP
+ * record (TransformUnreserveProc). */
 int32_t FHTH(HostArrayHandle x, InstanceCell *cell);
 int32_t FHTH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
