@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "fitting/bounded_line.h"
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 #include "fitting/linear.h"
@@ -15,7 +16,39 @@
 
 namespace {
 
+struct LineCase {
+    const char *name;
+    int n;
+    const double *x, *y, *w;
+    double l1, slope, intercept;
+};
+struct BoxCase {
+    const char *name;
+    int n;
+    const double *x, *y, *w;
+    double upper[2], lower[2];  // (slope, intercept)
+    double l1, slope, intercept;
+};
+struct GenCase {
+    const char *name;
+    int n, k;
+    const double *H, *y, *w;
+    double l1;
+};
+struct LogCase {
+    const char *name;
+    double base;
+    int n;
+    const double *x, *y, *w;
+    double l1;
+};
+
 #include "ref_lar.inc"
+
+// The exact finish reaches the L1 optimum up to the rounding of the cost
+// itself (measured below 6e-12 relative on every case; the tiny-noise
+// cases, whose optimum is 7e-6 on data of size 1, are the largest).
+constexpr double kOptTol = 1e-9;
 
 template <class T, size_t N>
 std::vector<T> V(const T (&a)[N]) {
@@ -60,11 +93,7 @@ TEST(LARLinearFit, ReachesTheL1OptimumOfLinearProgramming) {
         const double *wp = weighted ? w.data() : nullptr;
         ASSERT_EQ(zmLARLinearFit(x.data(), y.data(), wp, n, fit.data(), &s, &b, &cost, &it, 1e-15, 0), 0);
         EXPECT_EQ(y, y0);  // a best-fit array leaves y alone
-        const double opt = kLineL1[weighted ? 1 : 0];
-        // Alternating exact medians descend one coordinate at a time and can
-        // stop at a corner just short of the joint optimum: measured 6e-6.
-        EXPECT_GE(cost, opt * (1 - 1e-12)) << weighted;
-        EXPECT_LT(cost, opt * (1 + 1e-5)) << weighted;
+        EXPECT_NEAR(cost, kLineL1[weighted ? 1 : 0], kOptTol * kLineL1[weighted ? 1 : 0]) << weighted;
         for (sizenum i = 0; i < n; ++i) EXPECT_EQ(fit[i], s * x[i] + b);
         EXPECT_NEAR(cost, MAR(y0, fit, wp), 1e-15);
         // Never worse than the least-squares start.
@@ -73,6 +102,44 @@ TEST(LARLinearFit, ReachesTheL1OptimumOfLinearProgramming) {
         std::vector<double> lf(n);
         for (sizenum i = 0; i < n; ++i) lf[i] = ls * x[i] + li;
         EXPECT_LT(cost, MAR(y0, lf, wp));
+    }
+    // Noisy, weighted (signed and zero weights), ties on a half grid, x near
+    // 1000, tiny noise, 20 % outliers; the default tolerance and a small
+    // limit, so the finish does the work the medians leave.
+    for (const LineCase &c : kLineCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double s = 0, b = 0, cost = 0;
+        int32_t it = 10;
+        ASSERT_EQ(zmLARLinearFit(c.x, y.data(), c.w, c.n, nullptr, &s, &b, &cost, &it, 0, 0), 0) << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        for (int i = 0; i < c.n; ++i) EXPECT_EQ(y[i], s * c.x[i] + b) << c.name;  // best fit over y
+    }
+}
+
+// The bounded line against the L1 optimum over the box: inactive box, an
+// active slope bound, an active intercept bound and a corner.
+TEST(BoundLinearFitLAR, ReachesTheBoxedL1Optimum) {
+    for (const BoxCase &c : kBoxCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double s = 0, b = 0, cost = 0;
+        int32_t it = 20;
+        ASSERT_EQ(zmBoundLinearFitLAR(c.x, y.data(), c.w, c.n, c.upper, c.lower, nullptr, &s, &b, &cost, &it, 0, 0),
+                  0)
+            << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        EXPECT_TRUE(s >= c.lower[0] && s <= c.upper[0] && b >= c.lower[1] && b <= c.upper[1]) << c.name;
+        // An active bound is met to rounding: the line through a point on the
+        // bound may come back a few ulps inside the box.
+        for (double v : {c.lower[0], c.upper[0]}) {
+            if (c.slope == v) {
+                EXPECT_NEAR(s, v, 1e-15 * std::fabs(v) + 1e-300) << c.name;
+            }
+        }
+        for (double v : {c.lower[1], c.upper[1]}) {
+            if (c.intercept == v) {
+                EXPECT_NEAR(b, v, 1e-15 * std::fabs(v) + 1e-300) << c.name;
+            }
+        }
     }
 }
 
@@ -132,7 +199,7 @@ TEST(LARLinearFit, EdgeCasesAndCodes) {
     EXPECT_EQ(zmLARLinearFit(x.data(), y.data(), nullptr, 6, nullptr, &s, &b, &c, &it, 0, 0), kErrInfOrNaN);
 }
 
-TEST(GenLARFit, ApproachesTheL1OptimumAndCoefficientsMatchBestFit) {
+TEST(GenLARFit, ReachesTheL1OptimumAndCoefficientsMatchBestFit) {
     const auto t = V(kGenT), y = V(kGenY);
     const sizenum n = static_cast<sizenum>(t.size());
     std::vector<double> H;
@@ -143,12 +210,35 @@ TEST(GenLARFit, ApproachesTheL1OptimumAndCoefficientsMatchBestFit) {
     ASSERT_EQ(zmGenLARFit(H.data(), n, 3, y.data(), nullptr, coef.data(), fit.data(), &cost, nullptr, 0, &limit,
                           1e-14, 0.0),
               0);
-    // The reweighting holds residuals below 1% of the median apart, so the
-    // optimum is approached, not reached exactly.
-    EXPECT_GE(cost, kGenL1 * (1 - 1e-12));
-    EXPECT_LT(cost, kGenL1 * (1 + 1e-3));
-    for (sizenum i = 0; i < n; ++i) EXPECT_NEAR(fit[i], coef[0] + coef[1] * t[i] + coef[2] * t[i] * t[i], 1e-12);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(coef[j], kGenCoef[j], 2e-3);
+    EXPECT_NEAR(cost, kGenL1, kOptTol * kGenL1);
+    for (sizenum i = 0; i < n; ++i) EXPECT_NEAR(fit[i], coef[0] + coef[1] * t[i] + coef[2] * t[i] * t[i], 1e-14);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(coef[j], kGenCoef[j], 1e-12);
+    // A weighted cubic, a quadratic with ties, a line at x near 1000, a
+    // trigonometric basis with tiny noise.
+    for (const GenCase &c : kGenCases) {
+        std::vector<double> cf(c.k), f(c.n);
+        const intnum lim = 10;
+        ASSERT_EQ(zmGenLARFit(c.H, c.n, c.k, c.y, c.w, cf.data(), f.data(), &cost, nullptr, 0, &lim, 0, 0), 0)
+            << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        for (int i = 0; i < c.n; ++i) {
+            double v = 0;
+            for (int j = 0; j < c.k; ++j) v += c.H[i * c.k + j] * cf[j];
+            EXPECT_NEAR(f[i], v, 1e-12 * (1 + std::fabs(v))) << c.name;
+        }
+    }
+}
+
+// The log model a log(c x) is the L1 line in log|x|.
+TEST(LARLogFit, ReachesTheL1OptimumOfItsLine) {
+    for (const LogCase &c : kLogCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double a = 0, cc = 0, cost = 0;
+        int32_t it = 20;
+        ASSERT_EQ(zmLARLogFit(c.base, 0, 0, c.x, y.data(), c.w, c.n, nullptr, &a, &cc, &cost, &it), 0) << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        EXPECT_TRUE(cc * c.x[0] > 0) << c.name;  // c carries the sign of x
+    }
 }
 
 // The models on data that follow them exactly apart from gross outliers.

@@ -1,23 +1,66 @@
 #!/usr/bin/python3
 """L1 (least-absolute-residual) optima for the LAR fit tests.
 
-Each case: x, y, weights (or none) and the minimum of sum |w_i (y_i - f_i)|
-/ n over the model, found as a linear program by scipy.optimize.linprog
-(HiGHS). Writes tests/fitting/ref_lar.inc.
+Each case: a design (a straight line, a general basis or the log model's
+line in log x), data, weights (or none) and the minimum of
+sum |w_i (y_i - f_i)| / n, found as a linear program by
+scipy.optimize.linprog (HiGHS, tightened tolerances). The optimum of the L1
+problem is a vertex where k residuals vanish: the k points nearest the
+linprog solution are solved exactly (mpmath, 40 digits) and the objective is
+evaluated there, so the tables hold the optimum to about 1e-30 relative, not
+to HiGHS's tolerance (the two are checked to agree to 1e-8).
+
+The nonlinear models (exponential, power) have no linear program; their
+reference is the profile minimum min_b min_a cost(a, b): for fixed b the
+best a is a weighted median (the one-variable L1 problem, also solvable by
+linprog), and the outer minimum over b is found by a bounded scalar search.
+
+Writes tests/fitting/ref_lar.inc.
 """
 import numpy as np
-from scipy.optimize import linprog
+import mpmath as mp
+from scipy.optimize import linprog, minimize_scalar
+
+mp.mp.dps = 40
 
 
-def l1_fit(H, y, w):
+def l1_fit(H, y, w, box=None):
     n, k = H.shape
-    c = np.concatenate([np.zeros(k), np.abs(w)])
+    box = box if box is not None else [(None, None)] * k
+    aw = np.abs(w)
+    c = np.concatenate([np.zeros(k), aw])
     # y - H b <= t and H b - y <= t
     A = np.block([[-H, -np.eye(n)], [H, -np.eye(n)]])
     b = np.concatenate([-y, y])
-    res = linprog(c, A_ub=A, b_ub=b, bounds=[(None, None)] * k + [(0, None)] * n, method="highs")
+    res = linprog(c, A_ub=A, b_ub=b, bounds=list(box) + [(0, None)] * n, method="highs",
+                  options={"primal_feasibility_tolerance": 1e-10, "dual_feasibility_tolerance": 1e-10})
     assert res.success
-    return res.x[:k], res.fun / n
+    coef = res.x[:k]
+    # The vertex: the active bounds, then independent points of smallest
+    # residual, solved exactly.
+    rows, rhs = [], []
+    for j, (lo, hi) in enumerate(box):
+        for bound in (lo, hi):
+            if bound is not None and abs(coef[j] - bound) <= 1e-8 * (1 + abs(bound)):
+                rows.append(np.eye(k)[j])
+                rhs.append(bound)
+    r = np.abs(y - H @ coef)
+    for i in np.argsort(r, kind="stable"):
+        if len(rows) == k:
+            break
+        trial = np.array(rows + [H[i]])
+        if np.linalg.matrix_rank(trial, tol=1e-9 * np.abs(trial).max()) == len(trial):
+            rows.append(H[i])
+            rhs.append(y[i])
+    M = mp.matrix([[mp.mpf(float(row[j])) for j in range(k)] for row in rows])
+    v = mp.lu_solve(M, mp.matrix([mp.mpf(float(t)) for t in rhs]))
+    obj = mp.mpf(0)
+    for i in range(n):
+        f = mp.fsum(mp.mpf(float(H[i, j])) * v[j] for j in range(k))
+        obj += mp.mpf(float(aw[i])) * abs(mp.mpf(float(y[i])) - f)
+    obj /= n
+    assert abs(float(obj) - res.fun / n) <= 1e-8 * abs(float(obj)) + 1e-300, (float(obj), res.fun / n)
+    return np.array([float(t) for t in v]), float(obj)
 
 
 def arr(name, v):
@@ -51,4 +94,130 @@ out.append(arr("kGenT", t))
 out.append(arr("kGenY", z))
 out.append("const double kGenL1 = %r;\n" % fg)
 out.append(arr("kGenCoef", coef))
+
+
+def outliers(y, frac, size):
+    y = y.copy()
+    idx = rng.choice(len(y), max(1, int(frac * len(y))), replace=False)
+    y[idx] += size * (1.0 + rng.random_sample(len(idx))) * rng.choice([-1.0, 1.0], len(idx))
+    return y
+
+
+# Straight-line cases: (name, x, y, w or None).
+line_cases = []
+x = np.linspace(-2.0, 6.0, 35)
+line_cases.append(("noisy", x, 0.8 * x + 0.3 + 0.2 * rng.standard_normal(35), None))
+x = np.linspace(0.0, 10.0, 41)
+ww = 0.2 + 2.0 * rng.random_sample(41)
+ww[[4, 17]] = -ww[[4, 17]]  # signs are ignored
+ww[30] = 0.0  # a point that does not count
+line_cases.append(("weighted", x, outliers(-1.2 * x + 4.0 + 0.05 * rng.standard_normal(41), 0.1, 10.0), ww))
+# Ties: repeated x, y on a half grid (several points on one candidate line).
+x = np.repeat(np.arange(10.0), 3)
+line_cases.append(("ties", x, np.round(2.0 * (0.5 * x + 1.0 + 0.6 * rng.standard_normal(30))) / 2.0, None))
+x = 1000.0 + np.linspace(0.0, 10.0, 50)
+line_cases.append(("x near 1000", x, outliers(0.3 * x - 250.0 + 0.05 * rng.standard_normal(50), 0.1, 5.0),
+                   0.5 + rng.random_sample(50)))
+x = np.linspace(-1.0, 1.0, 45)
+line_cases.append(("tiny noise", x, 2.0 * x - 0.5 + 1e-5 * rng.standard_normal(45), None))
+x = np.sort(rng.uniform(-5.0, 5.0, 60))
+line_cases.append(("outliers 20%", x, outliers(-0.4 * x + 2.0 + 0.01 * rng.standard_normal(60), 0.2, 20.0),
+                   None))
+rows = ["const LineCase kLineCases[] = {\n"]
+for i, (name, x, y, w) in enumerate(line_cases):
+    nn = len(x)
+    (s, b), f = l1_fit(np.column_stack([x, np.ones(nn)]), y, np.ones(nn) if w is None else w)
+    out.append(arr("kL%dX" % i, x) + arr("kL%dY" % i, y) + (arr("kL%dW" % i, w) if w is not None else ""))
+    rows.append("    {\"%s\", %d, kL%dX, kL%dY, %s, %r, %r, %r},\n" %
+               (name, nn, i, i, "nullptr" if w is None else "kL%dW" % i, f, s, b))
+out.extend(rows + ["};\n"])
+
+# The line inside a box (slope bounds, intercept bounds): one inactive box,
+# an active slope bound, an active intercept bound and a corner.
+box_cases = [
+    ("inactive box", 1, [(-2.0, 0.0), (0.0, 10.0)]),
+    ("slope bound", 1, [(-1.1, 0.0), (-10.0, 10.0)]),
+    ("intercept bound", 3, [(-1.0, 1.0), (-252.0, -240.0)]),
+    ("corner", 0, [(0.9, 2.0), (0.5, 1.0)]),
+]
+rows = ["const BoxCase kBoxCases[] = {\n"]
+for name, i, box in box_cases:
+    x, y, w = line_cases[i][1:]
+    nn = len(x)
+    (s, b), f = l1_fit(np.column_stack([x, np.ones(nn)]), y, np.ones(nn) if w is None else w, box)
+    rows.append("    {\"%s\", %d, kL%dX, kL%dY, %s, {%r, %r}, {%r, %r}, %r, %r, %r},\n" %
+               (name, nn, i, i, "nullptr" if w is None else "kL%dW" % i, box[0][1], box[1][1], box[0][0], box[1][0],
+                f, s, b))
+out.extend(rows + ["};\n"])
+
+# General designs: (name, H, y, w or None).
+gen_cases = []
+t = np.linspace(-1.0, 2.0, 40)
+G = np.column_stack([np.ones(40), t, t * t, t ** 3])
+gen_cases.append(("cubic weighted", G, outliers(1.0 + 0.5 * t - t * t + 0.3 * t ** 3 + 0.01 * rng.standard_normal(40),
+                                               0.1, 4.0), 0.3 + rng.random_sample(40)))
+t = np.repeat(np.linspace(0.0, 2.0, 8), 3)
+G = np.column_stack([np.ones(24), t, t * t])
+gen_cases.append(("quadratic ties", G, np.round(4.0 * (1.0 - t + t * t + 0.3 * rng.standard_normal(24))) / 4.0, None))
+t = 1000.0 + np.linspace(0.0, 5.0, 36)
+G = np.column_stack([np.ones(36), t])
+gen_cases.append(("x near 1000", G, outliers(-3.0 + 0.01 * t + 0.002 * rng.standard_normal(36), 0.1, 1.0), None))
+t = np.linspace(0.0, 1.0, 33)
+G = np.column_stack([np.ones(33), np.sin(3 * t), np.cos(3 * t)])
+gen_cases.append(("tiny noise", G, 0.2 + np.sin(3 * t) - 0.5 * np.cos(3 * t) + 1e-5 * rng.standard_normal(33), None))
+rows = ["const GenCase kGenCases[] = {\n"]
+for i, (name, G, y, w) in enumerate(gen_cases):
+    nn, k = G.shape
+    c, f = l1_fit(G, y, np.ones(nn) if w is None else w)
+    out.append(arr("kG%dH" % i, G.ravel()) + arr("kG%dY" % i, y) + (arr("kG%dW" % i, w) if w is not None else ""))
+    rows.append("    {\"%s\", %d, %d, kG%dH, kG%dY, %s, %r},\n" % (name, nn, k, i, i, "nullptr" if w is None else "kG%dW" % i, f))
+out.extend(rows + ["};\n"])
+
+# The log model a log_base(c x): the L1 line in log_base|x|.
+log_cases = []
+x = np.linspace(0.5, 8.0, 30)
+log_cases.append(("natural", np.e, x, outliers(3.0 * np.log(2.0 * x) + 0.02 * rng.standard_normal(30), 0.1, 4.0), None))
+x = -np.linspace(1.0, 50.0, 40)
+log_cases.append(("base 10, x < 0, weighted", 10.0, x,
+                  outliers(-2.0 * np.log10(-0.5 * x) + 0.01 * rng.standard_normal(40), 0.1, 3.0),
+                  0.5 + rng.random_sample(40)))
+rows = ["const LogCase kLogCases[] = {\n"]
+for i, (name, base, x, y, w) in enumerate(log_cases):
+    nn = len(x)
+    tt = np.log(np.abs(x)) / np.log(base)
+    c, f = l1_fit(np.column_stack([tt, np.ones(nn)]), y, np.ones(nn) if w is None else w)
+    out.append(arr("kLog%dX" % i, x) + arr("kLog%dY" % i, y) + (arr("kLog%dW" % i, w) if w is not None else ""))
+    rows.append("    {\"%s\", %r, %d, kLog%dX, kLog%dY, %s, %r},\n" %
+               (name, float(base), nn, i, i, "nullptr" if w is None else "kLog%dW" % i, f))
+out.extend(rows + ["};\n"])
+
+
+def wmedian(keys, wts):
+    o = np.argsort(keys, kind="stable")
+    cs = np.cumsum(wts[o])
+    return keys[o][np.searchsorted(cs, 0.5 * cs[-1])]
+
+
+def profile(x, y, basis, lo, hi):
+    # min over b of the best a (a weighted median of y / g with weights |g|).
+    def g(b):
+        v = basis(x, b)
+        a = wmedian(y / v, np.abs(v))
+        return np.mean(np.abs(y - a * v))
+    r = minimize_scalar(g, bounds=(lo, hi), method="bounded", options={"xatol": 1e-13, "maxiter": 2000})
+    bs = np.linspace(r.x - 1e-4, r.x + 1e-4, 4001)  # guard against a kinked minimum
+    vals = [g(b) for b in bs]
+    return min(r.fun, min(vals))
+
+
+x = 0.5 + 0.25 * np.arange(20)
+ye = 2.0 * np.exp(0.3 * x) * (1.0 + 0.01 * rng.standard_normal(20))
+yp = 1.5 * x ** 1.7 * (1.0 + 0.01 * rng.standard_normal(20))
+for v in (ye, yp):
+    v[7] *= 3.0
+    v[15] += 5.0
+fe = profile(x, ye, lambda x, b: np.exp(b * x), 0.1, 0.5)
+fp = profile(x, yp, lambda x, b: x ** b, 1.4, 2.0)
+out.append(arr("kModelX", x) + arr("kExpY", ye) + arr("kPowY", yp))
+out.append("const double kExpL1 = %r, kPowL1 = %r;  // profile minima\n" % (fe, fp))
 open(__file__.replace("reference/fitting_lar.py", "fitting/ref_lar.inc"), "w").write("".join(out))

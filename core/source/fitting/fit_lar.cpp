@@ -1,6 +1,9 @@
 #include "fitting/fit_lar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "fitting/linear.h"
 #include "linalg/products.h"
@@ -25,6 +28,256 @@ errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizen
     for (sizenum i = 0; i < n; ++i) {
         const double c = w != nullptr ? std::fabs(w[i]) : 1.0;
         out[i] = out[i] < t ? c / t : c / out[i];
+    }
+    return kOk;
+}
+
+namespace {
+
+constexpr double kEps = 2.220446049250313e-16;
+// Each vertex costs O(k^3) for its basis inverse; wider designs keep the
+// reweighted fit.
+constexpr sizenum kMaxDescentColumns = 64;
+// Zero-residual points tried at a degenerate vertex before it is taken as
+// the minimum.
+constexpr sizenum kMaxDegenerateTrials = 16;
+
+// Inverse of the k x k row-major M into inv by Gauss-Jordan elimination
+// with partial pivoting; M is destroyed. false when a pivot falls below
+// k eps of its column's scale (the basis points are not independent).
+bool InvertSmall(double *M, sizenum k, double *inv) {
+    for (sizenum i = 0; i < k * k; ++i) inv[i] = 0.0;
+    for (sizenum i = 0; i < k; ++i) inv[i * k + i] = 1.0;
+    double scale = 0.0;
+    for (sizenum i = 0; i < k * k; ++i) scale = std::fmax(scale, std::fabs(M[i]));
+    if (!(scale > 0.0) || !std::isfinite(scale)) return false;
+    for (sizenum c = 0; c < k; ++c) {
+        sizenum p = c;
+        for (sizenum r = c + 1; r < k; ++r)
+            if (std::fabs(M[r * k + c]) > std::fabs(M[p * k + c])) p = r;
+        const double piv = M[p * k + c];
+        if (!(std::fabs(piv) > static_cast<double>(k) * kEps * scale)) return false;
+        if (p != c)
+            for (sizenum j = 0; j < k; ++j) {
+                std::swap(M[p * k + j], M[c * k + j]);
+                std::swap(inv[p * k + j], inv[c * k + j]);
+            }
+        for (sizenum j = 0; j < k; ++j) {
+            M[c * k + j] /= piv;
+            inv[c * k + j] /= piv;
+        }
+        for (sizenum r = 0; r < k; ++r) {
+            if (r == c) continue;
+            const double f = M[r * k + c];
+            if (f == 0.0) continue;
+            for (sizenum j = 0; j < k; ++j) {
+                M[r * k + j] -= f * M[c * k + j];
+                inv[r * k + j] -= f * inv[c * k + j];
+            }
+        }
+    }
+    return true;
+}
+
+// Working storage of the vertex descent.
+struct Descent {
+    const double *H, *y, *w;
+    sizenum n, k;
+    double *r, *g, *key, *wt, *M, *inv, *coef, *trial;
+    sizenum *idx, *basis, *alt;
+    unsigned char *in;
+
+    const double *Row(sizenum i) const { return H + static_cast<int64_t>(i) * k; }
+
+    double Cost(const double *c, double *res) const {
+        double s = 0.0;
+        for (sizenum i = 0; i < n; ++i) {
+            double f = 0.0;
+            const double *h = Row(i);
+            for (sizenum j = 0; j < k; ++j) f += h[j] * c[j];
+            res[i] = y[i] - f;
+            s += std::fabs(res[i]) * (w != nullptr ? std::fabs(w[i]) : 1.0);
+        }
+        return s / static_cast<double>(n);
+    }
+
+    // The basis rows' inverse into inv and the vertex they interpolate into
+    // out; false for a singular basis.
+    bool Vertex(const sizenum *b, double *out) {
+        for (sizenum i = 0; i < k; ++i)
+            for (sizenum j = 0; j < k; ++j) M[i * k + j] = Row(b[i])[j];
+        if (!InvertSmall(M, k, inv)) return false;
+        for (sizenum i = 0; i < k; ++i) {
+            double s = 0.0;
+            for (sizenum j = 0; j < k; ++j) s += inv[i * k + j] * y[b[j]];
+            out[i] = s;
+        }
+        return true;
+    }
+
+    // Exact minimum along the edge that keeps every basis point but b[j] on
+    // the fit: the direction d (column j of the basis inverse) moves the
+    // residuals by -t g_i, so the cost is sum |w_i g_i| |r_i / g_i - t|, least
+    // at a weighted median of the ratios. Returns the point reached (n when
+    // the median is the dropped point itself, i.e. no move).
+    sizenum EdgeMinimum(const sizenum *b, sizenum j, double *step) {
+        sizenum m = 0;
+        double total = 0.0;
+        for (sizenum i = 0; i < n; ++i) {
+            if (in[i] && i != b[j]) continue;
+            double gi = 0.0;
+            const double *h = Row(i);
+            for (sizenum c = 0; c < k; ++c) gi += h[c] * inv[c * k + j];
+            if (i == b[j]) gi = 1.0;  // exactly, by construction
+            if (gi == 0.0) continue;
+            const double wi = std::fabs(gi) * (w != nullptr ? std::fabs(w[i]) : 1.0);
+            if (!(wi > 0.0)) continue;
+            key[i] = r[i] / gi;
+            if (i == b[j]) key[i] = 0.0;
+            wt[i] = wi;
+            idx[m++] = i;
+            total += wi;
+        }
+        if (!(total > 0.0) || !std::isfinite(total)) return n;
+        std::sort(idx, idx + m, [&](sizenum a, sizenum c) { return key[a] < key[c]; });
+        const double half = 0.5 * total;
+        double run = 0.0;
+        for (sizenum t = 0; t < m; ++t) {
+            run += wt[idx[t]];
+            if (run >= half) {
+                const sizenum q = idx[t];
+                if (q == b[j] || key[q] == 0.0) return n;
+                *step = key[q];
+                return q;
+            }
+        }
+        return n;
+    }
+
+    // One descent step from the vertex of basis b (inverse in inv, residuals
+    // in r, cost *cur): the first edge whose minimum lowers the cost is
+    // taken. true when the vertex moved.
+    bool Step(sizenum *b, double *cur) {
+        for (sizenum j = 0; j < k; ++j) {
+            double t = 0.0;
+            const sizenum q = EdgeMinimum(b, j, &t);
+            if (q == n) continue;
+            const sizenum old = b[j];
+            b[j] = q;
+            if (!Vertex(b, trial)) {
+                b[j] = old;
+                Vertex(b, trial);  // restores inv
+                continue;
+            }
+            const double c = Cost(trial, g);
+            if (c < *cur) {
+                in[old] = 0;
+                in[q] = 1;
+                for (sizenum i = 0; i < k; ++i) coef[i] = trial[i];
+                for (sizenum i = 0; i < n; ++i) r[i] = g[i];
+                *cur = c;
+                return true;
+            }
+            b[j] = old;
+            Vertex(b, trial);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w,
+                       floatnum *coef, floatnum *cost) {
+    if (k < 1 || n < k || k > kMaxDescentColumns) return kOk;
+    Scratch<double> sd;
+    Scratch<sizenum> si;
+    Scratch<unsigned char> sf;
+    const int64_t nd = 4 * static_cast<int64_t>(n) + 2 * static_cast<int64_t>(k) * k + 2 * k;
+    if (sd.alloc(nd) != kOk || si.alloc(static_cast<int64_t>(n) + 2 * k) != kOk || sf.alloc(n) != kOk)
+        return kErrNoMemory;
+    double *p = sd.get();
+    const int64_t n64 = n, kk = static_cast<int64_t>(k) * k;
+    Descent D{H,          y,          w,           n,           k,
+              p,          p + n64,    p + 2 * n64, p + 3 * n64, p + 4 * n64,
+              p + 4 * n64 + kk,       p + 4 * n64 + 2 * kk,     p + 4 * n64 + 2 * kk + k,
+              si.get(),   si.get() + n, si.get() + n + k,       sf.get()};
+    const double given = D.Cost(coef, D.r);
+    if (!std::isfinite(given)) return kOk;
+    // Start basis: the points nearest the given fit, taken greedily when
+    // their rows are independent of those already chosen (Gram-Schmidt on
+    // the rows, kept in M).
+    for (sizenum i = 0; i < n; ++i) D.idx[i] = i;
+    std::sort(D.idx, D.idx + n, [&](sizenum a, sizenum c) { return std::fabs(D.r[a]) < std::fabs(D.r[c]); });
+    sizenum chosen = 0;
+    for (sizenum t = 0; t < n && chosen < k; ++t) {
+        const double *row = D.Row(D.idx[t]);
+        double *v = D.M + chosen * k;
+        double norm0 = 0.0;
+        for (sizenum j = 0; j < k; ++j) v[j] = row[j], norm0 += row[j] * row[j];
+        if (!(norm0 > 0.0) || !std::isfinite(norm0)) continue;
+        for (int pass = 0; pass < 2; ++pass)
+            for (sizenum q = 0; q < chosen; ++q) {
+                const double *u = D.M + q * k;
+                double d = 0.0;
+                for (sizenum j = 0; j < k; ++j) d += v[j] * u[j];
+                for (sizenum j = 0; j < k; ++j) v[j] -= d * u[j];
+            }
+        double norm = 0.0;
+        for (sizenum j = 0; j < k; ++j) norm += v[j] * v[j];
+        if (!(norm > 1e-20 * norm0)) continue;
+        norm = std::sqrt(norm);
+        for (sizenum j = 0; j < k; ++j) v[j] /= norm;
+        D.basis[chosen++] = D.idx[t];
+    }
+    if (chosen < k) return kOk;  // rank-deficient design: keep the given fit
+    for (sizenum i = 0; i < n; ++i) D.in[i] = 0;
+    for (sizenum j = 0; j < k; ++j) D.in[D.basis[j]] = 1;
+    if (!D.Vertex(D.basis, D.coef)) return kOk;
+    double cur = D.Cost(D.coef, D.r);
+    // Each accepted step lowers the cost strictly, so no vertex repeats; the
+    // cap only guards against a pathological number of vertices.
+    const int64_t cap = 20 * static_cast<int64_t>(n) + 100;
+    for (int64_t s = 0; s < cap; ++s) {
+        if (D.Step(D.basis, &cur)) continue;
+        // Degenerate vertex (more than k residuals vanish): the edges of the
+        // bases that trade one basis point for another zero-residual point
+        // meet the same vertex from other sides; try them too.
+        bool moved = false;
+        sizenum tried = 0;
+        for (sizenum z = 0; z < n && !moved && tried < kMaxDegenerateTrials; ++z) {
+            if (D.in[z]) continue;
+            double scale = std::fabs(y[z]);
+            for (sizenum j = 0; j < k; ++j) scale += std::fabs(D.Row(z)[j] * D.coef[j]);
+            if (!(std::fabs(D.r[z]) <= 32.0 * kEps * scale)) continue;
+            ++tried;
+            for (sizenum j = 0; j < k && !moved; ++j) {
+                for (sizenum i = 0; i < k; ++i) D.alt[i] = D.basis[i];
+                D.alt[j] = z;
+                if (!D.Vertex(D.alt, D.trial)) continue;
+                const sizenum out = D.basis[j];
+                D.in[out] = 0;
+                D.in[z] = 1;
+                double c = cur;
+                for (sizenum i = 0; i < k; ++i) D.trial[i] = D.coef[i];
+                moved = D.Step(D.alt, &c);
+                if (moved) {
+                    for (sizenum i = 0; i < k; ++i) D.basis[i] = D.alt[i];
+                    cur = c;
+                } else {
+                    D.in[z] = 0;
+                    D.in[out] = 1;
+                }
+            }
+        }
+        if (!moved) break;
+        D.Vertex(D.basis, D.trial);  // inverse of the current basis
+    }
+    if (cur < given) {
+        for (sizenum j = 0; j < k; ++j) coef[j] = D.coef[j];
+        if (cost != nullptr) *cost = cur;
+    } else if (cost != nullptr) {
+        *cost = given;
     }
     return kOk;
 }
@@ -75,6 +328,20 @@ errnum zmGenLARFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, c
         double mse = 0.0;
         rc = zmGenLSFit(H, n, k, y, weights, coef, bestFit, &mse, cov, algorithm);
         if (rc < 0) return rc;
+    }
+    // The reweighting only approaches the minimum (residuals below its
+    // threshold keep a finite weight); the exact minimum is a vertex where k
+    // residuals vanish, reached by descending from the best iterate.
+    if (lim >= 1) {
+        double before = 0.0;
+        MeanAbsResidual(y, bestFit, w, n, &before);
+        double after = before;
+        rc = L1VertexDescent(H, n, k, y, w, coef, &after);
+        if (rc < 0) return rc;
+        if (after < before) {
+            rc = zmAxVect(H, n, k, coef, bestFit);
+            if (rc < 0) return rc;
+        }
     }
     if (cost != nullptr) MeanAbsResidual(y, bestFit, w, n, cost);
     return kOk;

@@ -15,6 +15,18 @@ errnum MeanAbsResidual(const floatnum *y, const floatnum *f, const floatnum *w, 
 // median's codes are returned (-20104 for a NaN residual, -20001 memory).
 errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizenum n, floatnum *out);
 
+// Exact least-absolute-residual finish: from coef, a simplex descent over
+// the vertices of the L1 problem (coefficient vectors at which k independent
+// residuals vanish). Each step minimises the weighted absolute residuals
+// exactly along one edge (a weighted median) and is taken only when the
+// cost falls, so the descent ends at the minimum (degenerate vertices with
+// more than k vanishing residuals are also left through up to 16 of their
+// extra points). coef is replaced only by a vertex of lower cost, whose
+// cost then goes to cost (else the cost of coef). Designs of rank below k
+// or with more than 64 columns are left as given. -20001 memory.
+errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w,
+                       floatnum *coef, floatnum *cost);
+
 // General linear fit y ~ H coef minimising the weighted absolute residuals:
 // the least-squares start, then reweighted least-squares fits (at least one,
 // at most max(*limit, 1); *limit is only read) while the cost changes by
