@@ -3254,18 +3254,31 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
  *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
  *   covFlag is 0) are resized. algorithm as for GenLSFit_head. W: size 0
- *   (unweighted) or n, weights (not standard deviations).
+ *   (unweighted) or n, weights (not standard deviations). With a limit of
+ *   at least 1 an exact finish follows: a simplex descent over the vertices
+ *   of the L1 problem (coefficients at which k residuals vanish), each step
+ *   an exact weighted median along one edge, taken only when the cost falls
+ *   (at most 20 n + 100 steps); coef is replaced only by a better vertex, cov
+ *   stays that of the chosen weighted fit. Designs of rank below k or with
+ *   more than 64 columns keep the reweighted fit.
  * LARLinearFit_head: y ~ slope x + intercept by alternating exact weighted
  *   medians (slope with the intercept held, keys (y - b)/x weighted
  *   |x w|, then the intercept, keys y - s x weighted |w|). Points with x = 0
  *   are left out of the slope steps; n = 2 gives the line through both
- *   points with residual 0 and 0 iterations.
+ *   points with residual 0 and 0 iterations. After the passes (when any ran)
+ *   the same exact finish as the general fit: the best line passes through
+ *   two data points, and each descent step is the best line through one of
+ *   them (a weighted median of the slopes to the others); *iterations counts
+ *   the median passes only.
  * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
  *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
  *   width returned as |s|): the model's least-squares fit (method and guess
  *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
  *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
- *   with the reweighting above while the cost falls.
+ *   with the reweighting above while the cost falls. LARLogFit_head then
+ *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
+ *   L1 problem is the straight line in t (c = sign(x) base^(d/a)); the other
+ *   three models stay nonlinear and keep the reweighted result.
  * Model and line heads: Y is overwritten by the best fit unless
  *   coefficientsOnly != 0 (then Y and *residual are left as they are on
  *   success); *iterations holds the limit (below 1: the start is returned)
@@ -3278,8 +3291,17 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   of another size than the parameter count. On a negative code every
  *   scalar output is NaN, Y (unless coefficientsOnly) and the output handles
  *   are emptied.
- * Accuracy: the line and the general fit reach the L1 optimum of
- *   scipy.optimize.linprog (HiGHS) to 1e-9 relative on the test sets.
+ * Accuracy: the line, the general fit and the log model reach the L1
+ *   optimum of scipy.optimize.linprog (HiGHS; the optimum taken at its exact
+ *   vertex) to 6e-12 relative or better on 22 test sets (weighted with signed
+ *   and zero weights, unweighted, ties, x near 1000, noise 1e-5, 10-20 %
+ *   outliers; design widths 2 to 4); most land within 1e-15, the largest
+ *   errors are the tiny-noise sets, where the optimum is 7e-6 on data of
+ *   size 1. The exponential and power fits stop above the L1 optimum (their
+ *   profile minimum over b of the best a, a one-variable linear program):
+ *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
+ *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
+ *   The Gaussian is not measured against an L1 optimum.
  */
 int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
                        int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,
@@ -3315,7 +3337,12 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
  *   clamped into the box, from the bounded least-squares line, at most
  *   *maxIter passes (only read); *cost is the mean absolute residual. Also
- *   for n = 2 the bounds hold. tol <= 0 means 1e-4.
+ *   for n = 2 the bounds hold. tol <= 0 means 1e-4. After the passes (when
+ *   any ran) an exact finish: the unbounded L1 line (as LARLinearFit_head);
+ *   when it lies outside the box, the best point of the box's edges (each
+ *   edge one weighted median, clamped), since the constrained minimum then
+ *   lies on the boundary. An active bound is met to a few ulps (the line
+ *   through a point on the bound).
  * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
  *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
  *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
@@ -3327,7 +3354,10 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   weights but one zero, -20055 (LAR) no x different from 0, -20001 memory.
  *   On a negative code the scalars are NaN and Y is emptied.
  * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
- *   to 1e-12 relative on the test sets.
+ *   to 1e-12 relative on the test sets. The LAR line reaches the boxed L1
+ *   optimum of scipy.optimize.linprog (HiGHS, exact vertex) to 5e-16
+ *   relative on four boxes (inactive, active slope, active intercept,
+ *   corner; weighted and unweighted).
  */
 int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
                             HostArrayHandle upper, double *slope, double *intercept, double *mse);

@@ -26,9 +26,10 @@ TEST(LARHeads, LineWritesBestFitOverYOrOnlyCoefficients) {
     double s = 0, b = 0, r = -1;
     int32_t it = 50;
     ASSERT_EQ(LARLinearFit_head(y, x, w, &s, &b, &r, &it, 0, 1e-12, 0), 0);
-    // The median steps stop near the exact line (one coordinate at a time).
-    EXPECT_NEAR(s, 2.0, 2e-3);
-    EXPECT_NEAR(b, -1.0, 1e-2);
+    // Eleven points on the line and one outlier: the L1 line is that line,
+    // reached exactly after the median steps.
+    EXPECT_NEAR(s, 2.0, 1e-14);
+    EXPECT_NEAR(b, -1.0, 1e-14);
     const auto f = y.values<double>();
     double mar = 0;
     for (size_t i = 0; i < f.size(); ++i) {
@@ -113,7 +114,8 @@ TEST(LARHeads, GeneralFitSizesCovarianceAndFailures) {
     EXPECT_EQ(cov.dim(1), 2);
     const auto cf = coef.values<double>(), f = fit.values<double>();
     for (size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(f[i], cf[0] + cf[1] * d.x[i], 1e-12);
-    EXPECT_NEAR(cf[1], 2.0, 1e-4);
+    EXPECT_NEAR(cf[0], -1.0, 1e-14);
+    EXPECT_NEAR(cf[1], 2.0, 1e-14);
     ASSERT_EQ(GenLARFit_head(H, y, none, 0, 0, &limit, coef, fit, cov, &r, 0, 0), 0);
     EXPECT_EQ(cov.dim(0), 0);
     HostArray longW = Vec(std::vector<double>(13, 1.0));

@@ -241,6 +241,24 @@ TEST(LARLogFit, ReachesTheL1OptimumOfItsLine) {
     }
 }
 
+// The exponential and power models stay nonlinear: no exact finish. Against
+// the profile minimum of their L1 problem (for each b the best a is a
+// one-variable linear program) they land measured 1.1e-5 (exponential) and
+// 5.4e-6 (power) relative above it with a limit of 1000.
+TEST(LARModelFits, ApproachTheL1OptimumOfTheNonlinearModels) {
+    const sizenum n = 20;
+    std::vector<double> ye = V(kExpY), yp = V(kPowY);
+    double a = 0, b = 0, cost = 0;
+    int32_t it = 1000;
+    ASSERT_EQ(zmLARExpFit(kModelX, ye.data(), nullptr, n, nullptr, &a, &b, &cost, 1, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_GE(cost, kExpL1 * (1 - 1e-9));
+    EXPECT_LT(cost, kExpL1 * (1 + 3e-5));
+    it = 1000;
+    ASSERT_EQ(zmLARPowerFit(kModelX, yp.data(), nullptr, n, nullptr, &a, &b, &cost, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_GE(cost, kPowL1 * (1 - 1e-9));
+    EXPECT_LT(cost, kPowL1 * (1 + 3e-5));
+}
+
 // The models on data that follow them exactly apart from gross outliers.
 TEST(LARModelFits, ResistOutliersAndNeverLoseToTheStart) {
     const sizenum n = 20;

@@ -30,7 +30,7 @@ double L1Cost(const OutlierLine &d, double a, double b) {
     return s / d.n;
 }
 
-TEST(GenLARFit, ApproachesTheExactL1Line) {
+TEST(GenLARFit, ReachesTheExactL1Line) {
     OutlierLine d;
     // The exact least-absolute-residual line passes through two data points.
     double best = INFINITY;
@@ -46,7 +46,7 @@ TEST(GenLARFit, ApproachesTheExactL1Line) {
                           1e-10, 0.0),
               0);
     EXPECT_NEAR(cost, L1Cost(d, c[0], c[1]), 1e-14);
-    EXPECT_LE(cost, best * (1 + 1e-3));
+    EXPECT_NEAR(cost, best, 1e-13 * best);  // the exact finish, not only the reweighting
     EXPECT_NEAR(c[1], 0.5, 0.01);
     EXPECT_NEAR(fit[3], c[0] + 3 * c[1], 1e-14);
 }

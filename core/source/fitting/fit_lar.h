@@ -33,6 +33,8 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
 // more than tol (1e-4 when not above 0) relative and stays above floor; the
 // best of the start, the last and the next-to-last iterate is refitted into
 // coef, cov (when given) and bestFit (required; always the fit of coef).
+// With *limit >= 1 L1VertexDescent then finishes coef exactly (cov stays
+// that of the chosen weighted fit).
 // cost receives the mean absolute residual. -20037 k > n, -20001 memory,
 // -20104 a NaN residual, the codes of the least-squares solver.
 errnum zmGenLARFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w, floatnum *coef,
