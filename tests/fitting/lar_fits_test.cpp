@@ -302,3 +302,97 @@ TEST(LARModelFits, ResistOutliersAndNeverLoseToTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cost of coef on design H (n x k), the minimum over every vertex (k points
+// solved exactly by elimination) as an independent reference.
+double VertexCost(const std::vector<double> &H, const std::vector<double> &y, const std::vector<double> &w, int k,
+                  const double *c) {
+    double s = 0;
+    const int n = static_cast<int>(y.size());
+    for (int i = 0; i < n; ++i) {
+        double f = 0;
+        for (int j = 0; j < k; ++j) f += H[i * k + j] * c[j];
+        s += std::fabs(w[i] * (y[i] - f));
+    }
+    return s / n;
+}
+
+double BruteForceL1(const std::vector<double> &H, const std::vector<double> &y, const std::vector<double> &w, int k) {
+    const int n = static_cast<int>(y.size());
+    double best = INFINITY;
+    std::vector<int> pick(k);
+    for (int i = 0; i < k; ++i) pick[i] = i;
+    for (;;) {
+        // Solve the k x k system of the picked rows (Gaussian elimination).
+        std::vector<double> M(k * (k + 1));
+        for (int r = 0; r < k; ++r) {
+            for (int j = 0; j < k; ++j) M[r * (k + 1) + j] = H[pick[r] * k + j];
+            M[r * (k + 1) + k] = y[pick[r]];
+        }
+        bool ok = true;
+        for (int c = 0; c < k && ok; ++c) {
+            int p = c;
+            for (int r = c + 1; r < k; ++r)
+                if (std::fabs(M[r * (k + 1) + c]) > std::fabs(M[p * (k + 1) + c])) p = r;
+            if (std::fabs(M[p * (k + 1) + c]) < 1e-9) ok = false;
+            if (!ok) break;
+            for (int j = 0; j <= k; ++j) std::swap(M[p * (k + 1) + j], M[c * (k + 1) + j]);
+            for (int r = 0; r < k; ++r) {
+                if (r == c) continue;
+                const double f = M[r * (k + 1) + c] / M[c * (k + 1) + c];
+                for (int j = 0; j <= k; ++j) M[r * (k + 1) + j] -= f * M[c * (k + 1) + j];
+            }
+        }
+        if (ok) {
+            std::vector<double> c(k);
+            for (int j = 0; j < k; ++j) c[j] = M[j * (k + 1) + k] / M[j * (k + 1) + j];
+            best = std::fmin(best, VertexCost(H, y, w, k, c.data()));
+        }
+        int i = k - 1;
+        while (i >= 0 && pick[i] == n - k + i) --i;
+        if (i < 0) break;
+        ++pick[i];
+        for (int j = i + 1; j < k; ++j) pick[j] = pick[j - 1] + 1;
+    }
+    return best;
+}
+
+// Small integer data put many points on one candidate fit (degenerate
+// vertices, where the basis edges alone can stall above the minimum: 25 of
+// 60000 descents did before the other edges were tried) and tie weighted
+// medians; from several starts, for 2, 3 and 4 columns, the descent must
+// still end at the minimum over all vertices.
+TEST(L1VertexDescent, ReachesTheBruteForceMinimumOnDegenerateData) {
+    uint64_t s = 99;
+    auto next = [&](int m) {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((s >> 33) % m);
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int k = 2 + trial % 3, n = 7 + next(6);
+        std::vector<double> H, y, w;
+        for (int i = 0; i < n; ++i) {
+            const double t = next(5) - 2.0;
+            H.push_back(1.0);
+            H.push_back(t);
+            if (k >= 3) H.push_back(t * t);
+            if (k == 4) H.push_back(next(3) - 1.0);
+            y.push_back(next(7) - 3.0);
+            w.push_back(trial % 4 == 1 ? 1.0 + next(3) : 1.0);
+        }
+        const double opt = BruteForceL1(H, y, w, k);
+        if (!std::isfinite(opt)) continue;  // every basis singular
+        const double starts[3][3] = {{0, 0, 0}, {1.5, -0.25, 0.5}, {-3, 2, -1}};
+        for (const auto &st : starts) {
+            std::vector<double> c(st, st + k);
+            double cost = -1;
+            ASSERT_EQ(L1VertexDescent(H.data(), n, k, y.data(), w.data(), c.data(), &cost), 0);
+            EXPECT_NEAR(cost, VertexCost(H, y, w, k, c.data()), 1e-13);
+            EXPECT_NEAR(cost, opt, 1e-12 * (1 + opt)) << "trial " << trial << " k " << k;
+        }
+    }
+}
+
+}  // namespace

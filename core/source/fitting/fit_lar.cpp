@@ -38,9 +38,8 @@ constexpr double kEps = 2.220446049250313e-16;
 // Each vertex costs O(k^3) for its basis inverse; wider designs keep the
 // reweighted fit.
 constexpr sizenum kMaxDescentColumns = 64;
-// Zero-residual points tried at a degenerate vertex before it is taken as
-// the minimum.
-constexpr sizenum kMaxDegenerateTrials = 16;
+// Edges tried at a degenerate vertex before it is taken as the minimum.
+constexpr int64_t kMaxDegenerateEdges = 1000;
 
 // Inverse of the k x k row-major M into inv by Gauss-Jordan elimination
 // with partial pivoting; M is destroyed. false when a pivot falls below
@@ -83,9 +82,9 @@ bool InvertSmall(double *M, sizenum k, double *inv) {
 struct Descent {
     const double *H, *y, *w;
     sizenum n, k;
-    double *r, *g, *key, *wt, *M, *inv, *coef, *trial;
-    sizenum *idx, *basis, *alt;
-    unsigned char *in;
+    double *r, *g, *key, *wt, *M, *inv, *coef, *trial, *dir;
+    sizenum *idx, *basis, *alt, *pool, *pick;
+    unsigned char *in;  // bit 0: in the basis; bit 1: in the edge's point set
 
     const double *Row(sizenum i) const { return H + static_cast<int64_t>(i) * k; }
 
@@ -154,6 +153,122 @@ struct Descent {
         return n;
     }
 
+    // Minimum along the edge where the rows of S (k - 1 points) stay on
+    // the fit: d spans their null space, found by projecting the unit vector
+    // farthest from their span. A lower vertex S + {q} is taken (true).
+    bool EdgeThrough(const sizenum *S, double *cur) {
+        const sizenum m = k - 1;
+        for (sizenum t = 0; t < m; ++t) {
+            double *v = M + t * k;
+            const double *row = Row(S[t]);
+            double norm0 = 0.0;
+            for (sizenum j = 0; j < k; ++j) v[j] = row[j], norm0 += row[j] * row[j];
+            for (int pass = 0; pass < 2; ++pass)
+                for (sizenum q = 0; q < t; ++q) {
+                    double d = 0.0;
+                    for (sizenum j = 0; j < k; ++j) d += v[j] * M[q * k + j];
+                    for (sizenum j = 0; j < k; ++j) v[j] -= d * M[q * k + j];
+                }
+            double norm = 0.0;
+            for (sizenum j = 0; j < k; ++j) norm += v[j] * v[j];
+            if (!(norm > 1e-20 * norm0)) return false;
+            norm = std::sqrt(norm);
+            for (sizenum j = 0; j < k; ++j) v[j] /= norm;
+        }
+        double bestNorm = -1.0;
+        for (sizenum e = 0; e < k; ++e) {
+            double norm = 0.0;
+            for (sizenum j = 0; j < k; ++j) {
+                double v = j == e ? 1.0 : 0.0;
+                for (sizenum q = 0; q < m; ++q) v -= M[q * k + e] * M[q * k + j];
+                trial[j] = v;
+                norm += v * v;
+            }
+            if (norm > bestNorm) {
+                bestNorm = norm;
+                for (sizenum j = 0; j < k; ++j) dir[j] = trial[j];
+            }
+        }
+        for (sizenum t = 0; t < m; ++t) in[S[t]] |= 2;
+        sizenum cnt = 0;
+        double total = 0.0;
+        for (sizenum i = 0; i < n; ++i) {
+            if (in[i] & 2) continue;
+            double gi = 0.0;
+            const double *h = Row(i);
+            for (sizenum j = 0; j < k; ++j) gi += h[j] * dir[j];
+            const double wi = std::fabs(gi) * (w != nullptr ? std::fabs(w[i]) : 1.0);
+            if (!(wi > 0.0)) continue;
+            key[i] = r[i] / gi;
+            wt[i] = wi;
+            idx[cnt++] = i;
+            total += wi;
+        }
+        for (sizenum t = 0; t < m; ++t) in[S[t]] &= 1;
+        if (!(total > 0.0) || !std::isfinite(total)) return false;
+        std::sort(idx, idx + cnt, [&](sizenum a, sizenum c) { return key[a] < key[c]; });
+        sizenum q = n;
+        double run = 0.0;
+        for (sizenum t = 0; t < cnt && q == n; ++t) {
+            run += wt[idx[t]];
+            if (run >= 0.5 * total) q = idx[t];
+        }
+        if (q == n || key[q] == 0.0) return false;
+        for (sizenum t = 0; t < m; ++t) alt[t] = S[t];
+        alt[m] = q;
+        if (!Vertex(alt, trial)) return false;
+        const double c = Cost(trial, g);
+        if (!(c < *cur)) return false;
+        for (sizenum i = 0; i < n; ++i) in[i] = 0;
+        for (sizenum j = 0; j < k; ++j) basis[j] = alt[j], in[alt[j]] = 1;
+        for (sizenum j = 0; j < k; ++j) coef[j] = trial[j];
+        for (sizenum i = 0; i < n; ++i) r[i] = g[i];
+        *cur = c;
+        return true;
+    }
+
+    // At a vertex whose basis edges all fail: the points whose residuals
+    // vanish to rounding (their residuals set to 0), with the basis, give
+    // the candidate hyperplanes; every (k - 1)-subset of them spans an edge
+    // (at most kMaxDegenerateEdges subsets, the nearest points first). On a
+    // move the inverse of the new basis is left in inv.
+    bool DegenerateStep(double *cur) {
+        double cmax = 0.0;
+        for (sizenum j = 0; j < k; ++j) cmax = std::fmax(cmax, std::fabs(coef[j]));
+        sizenum m = 0;
+        for (sizenum j = 0; j < k; ++j) pool[m++] = basis[j];
+        int64_t subsets = k;  // C(m, k - 1), grown as points join
+        for (sizenum i = 0; i < n; ++i) {
+            if (in[i]) continue;
+            // Zero to the rounding of the vertex: its coefficients carry
+            // errors of the size of the largest one, not of their own.
+            double rowSum = 0.0;
+            for (sizenum j = 0; j < k; ++j) rowSum += std::fabs(Row(i)[j]);
+            if (!(std::fabs(r[i]) <= 64.0 * kEps * (std::fabs(y[i]) + rowSum * cmax))) continue;
+            r[i] = 0.0;
+            // C(m + 1, k - 1) = C(m, k - 1) (m + 1) / (m + 2 - k)
+            const int64_t grown = subsets * (m + 1) / (m + 2 - k);
+            if (grown > kMaxDegenerateEdges) continue;
+            pool[m++] = i;
+            subsets = grown;
+        }
+        if (m == k) return false;  // not degenerate: the basis edges decided
+        sizenum *S = pool + m;      // the current subset, as indices into pool
+        const sizenum sz = k - 1;
+        for (sizenum t = 0; t < sz; ++t) S[t] = t;
+        for (;;) {
+            for (sizenum t = 0; t < sz; ++t) pick[t] = pool[S[t]];
+            if (EdgeThrough(pick, cur)) return true;
+            sizenum t = sz;
+            while (t > 0 && S[t - 1] == m - sz + t - 1) --t;
+            if (t == 0) break;
+            ++S[t - 1];
+            for (sizenum u = t; u < sz; ++u) S[u] = S[u - 1] + 1;
+        }
+        Vertex(basis, trial);  // restore the inverse of the current basis
+        return false;
+    }
+
     // One descent step from the vertex of basis b (inverse in inv, residuals
     // in r, cost *cur): the first edge whose minimum lowers the cost is
     // taken. true when the vertex moved.
@@ -193,15 +308,17 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
     Scratch<double> sd;
     Scratch<sizenum> si;
     Scratch<unsigned char> sf;
-    const int64_t nd = 4 * static_cast<int64_t>(n) + 2 * static_cast<int64_t>(k) * k + 2 * k;
-    if (sd.alloc(nd) != kOk || si.alloc(static_cast<int64_t>(n) + 2 * k) != kOk || sf.alloc(n) != kOk)
+    const int64_t n64 = n, kk = static_cast<int64_t>(k) * k;
+    if (sd.alloc(4 * n64 + 2 * kk + 3 * k) != kOk || si.alloc(2 * n64 + 5 * k) != kOk || sf.alloc(n) != kOk)
         return kErrNoMemory;
     double *p = sd.get();
-    const int64_t n64 = n, kk = static_cast<int64_t>(k) * k;
-    Descent D{H,          y,          w,           n,           k,
-              p,          p + n64,    p + 2 * n64, p + 3 * n64, p + 4 * n64,
-              p + 4 * n64 + kk,       p + 4 * n64 + 2 * kk,     p + 4 * n64 + 2 * kk + k,
-              si.get(),   si.get() + n, si.get() + n + k,       sf.get()};
+    sizenum *q = si.get();
+    // The pool holds up to n + k points and the subset of k - 1 behind them.
+    Descent D{H,        y,           w,           n,           k,           p,
+              p + n64,  p + 2 * n64, p + 3 * n64, p + 4 * n64, p + 4 * n64 + kk,
+              p + 4 * n64 + 2 * kk,  p + 4 * n64 + 2 * kk + k, p + 4 * n64 + 2 * kk + 2 * k,
+              q,        q + n,       q + n + k,   q + n + 2 * k, q + 2 * n + 4 * k,
+              sf.get()};
     const double given = D.Cost(coef, D.r);
     if (!std::isfinite(given)) return kOk;
     // Start basis: the points nearest the given fit, taken greedily when
@@ -240,38 +357,11 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
     const int64_t cap = 20 * static_cast<int64_t>(n) + 100;
     for (int64_t s = 0; s < cap; ++s) {
         if (D.Step(D.basis, &cur)) continue;
-        // Degenerate vertex (more than k residuals vanish): the edges of the
-        // bases that trade one basis point for another zero-residual point
-        // meet the same vertex from other sides; try them too.
-        bool moved = false;
-        sizenum tried = 0;
-        for (sizenum z = 0; z < n && !moved && tried < kMaxDegenerateTrials; ++z) {
-            if (D.in[z]) continue;
-            double scale = std::fabs(y[z]);
-            for (sizenum j = 0; j < k; ++j) scale += std::fabs(D.Row(z)[j] * D.coef[j]);
-            if (!(std::fabs(D.r[z]) <= 32.0 * kEps * scale)) continue;
-            ++tried;
-            for (sizenum j = 0; j < k && !moved; ++j) {
-                for (sizenum i = 0; i < k; ++i) D.alt[i] = D.basis[i];
-                D.alt[j] = z;
-                if (!D.Vertex(D.alt, D.trial)) continue;
-                const sizenum out = D.basis[j];
-                D.in[out] = 0;
-                D.in[z] = 1;
-                double c = cur;
-                for (sizenum i = 0; i < k; ++i) D.trial[i] = D.coef[i];
-                moved = D.Step(D.alt, &c);
-                if (moved) {
-                    for (sizenum i = 0; i < k; ++i) D.basis[i] = D.alt[i];
-                    cur = c;
-                } else {
-                    D.in[z] = 0;
-                    D.in[out] = 1;
-                }
-            }
-        }
-        if (!moved) break;
-        D.Vertex(D.basis, D.trial);  // inverse of the current basis
+        // Degenerate vertex (more than k residuals vanish): the cost is
+        // linear on each cone that the zero-residual hyperplanes cut out
+        // around it, and those cones are spanned by the edges where k - 1 of
+        // the hyperplanes meet. Only some are basis edges; try the others.
+        if (cur == 0.0 || !D.DegenerateStep(&cur)) break;
     }
     if (cur < given) {
         for (sizenum j = 0; j < k; ++j) coef[j] = D.coef[j];
