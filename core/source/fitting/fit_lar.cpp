@@ -39,7 +39,7 @@ constexpr double kEps = 2.220446049250313e-16;
 // reweighted fit.
 constexpr sizenum kMaxDescentColumns = 64;
 // Edges tried at a degenerate vertex before it is taken as the minimum.
-constexpr int64_t kMaxDegenerateEdges = 1000;
+constexpr int64_t kMaxDegenerateEdges = 256;
 
 // Inverse of the k x k row-major M into inv by Gauss-Jordan elimination
 // with partial pivoting; M is destroyed. false when a pivot falls below
@@ -76,6 +76,35 @@ bool InvertSmall(double *M, sizenum k, double *inv) {
         }
     }
     return true;
+}
+
+// The weighted median of key over idx[0, cnt) (cnt >= 1, total > 0 the
+// sum of the weights): the first key, in ascending order, at which the
+// running weight reaches half the total. Selection by partitioning around
+// the middle element, so expected linear time; idx is reordered.
+sizenum WeightedMedianIndex(sizenum *idx, sizenum cnt, const double *key, const double *wt, double total) {
+    auto less = [key](sizenum a, sizenum c) { return key[a] < key[c]; };
+    const double half = 0.5 * total;
+    double run = 0.0;  // weight of the keys below the range [lo, hi)
+    sizenum lo = 0, hi = cnt;
+    while (hi - lo > 16) {
+        const sizenum mid = lo + (hi - lo) / 2;
+        std::nth_element(idx + lo, idx + mid, idx + hi, less);
+        double left = 0.0;
+        for (sizenum t = lo; t < mid; ++t) left += wt[idx[t]];
+        if (run + left >= half) {
+            hi = mid;
+        } else {
+            run += left;
+            lo = mid;
+        }
+    }
+    std::sort(idx + lo, idx + hi, less);
+    for (sizenum t = lo; t < hi; ++t) {
+        run += wt[idx[t]];
+        if (run >= half) return idx[t];
+    }
+    return idx[hi - 1];  // half missed by rounding: the largest key
 }
 
 // Working storage of the vertex descent.
@@ -138,19 +167,10 @@ struct Descent {
             total += wi;
         }
         if (!(total > 0.0) || !std::isfinite(total)) return n;
-        std::sort(idx, idx + m, [&](sizenum a, sizenum c) { return key[a] < key[c]; });
-        const double half = 0.5 * total;
-        double run = 0.0;
-        for (sizenum t = 0; t < m; ++t) {
-            run += wt[idx[t]];
-            if (run >= half) {
-                const sizenum q = idx[t];
-                if (q == b[j] || key[q] == 0.0) return n;
-                *step = key[q];
-                return q;
-            }
-        }
-        return n;
+        const sizenum q = WeightedMedianIndex(idx, m, key, wt, total);
+        if (q == b[j] || key[q] == 0.0) return n;
+        *step = key[q];
+        return q;
     }
 
     // Minimum along the edge where the rows of S (k - 1 points) stay on
@@ -206,14 +226,8 @@ struct Descent {
         }
         for (sizenum t = 0; t < m; ++t) in[S[t]] &= 1;
         if (!(total > 0.0) || !std::isfinite(total)) return false;
-        std::sort(idx, idx + cnt, [&](sizenum a, sizenum c) { return key[a] < key[c]; });
-        sizenum q = n;
-        double run = 0.0;
-        for (sizenum t = 0; t < cnt && q == n; ++t) {
-            run += wt[idx[t]];
-            if (run >= 0.5 * total) q = idx[t];
-        }
-        if (q == n || key[q] == 0.0) return false;
+        const sizenum q = WeightedMedianIndex(idx, cnt, key, wt, total);
+        if (key[q] == 0.0) return false;
         for (sizenum t = 0; t < m; ++t) alt[t] = S[t];
         alt[m] = q;
         if (!Vertex(alt, trial)) return false;
@@ -253,6 +267,9 @@ struct Descent {
             subsets = grown;
         }
         if (m == k) return false;  // not degenerate: the basis edges decided
+        bool residual = false;
+        for (sizenum i = 0; i < n && !residual; ++i) residual = r[i] != 0.0;
+        if (!residual) return false;  // the data lie on the fit to rounding
         sizenum *S = pool + m;      // the current subset, as indices into pool
         const sizenum sz = k - 1;
         for (sizenum t = 0; t < sz; ++t) S[t] = t;

@@ -21,7 +21,7 @@ errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizen
 // exactly along one edge (a weighted median) and is taken only when the
 // cost falls, so the descent ends at the minimum. At a degenerate vertex
 // (more than k residuals vanish) every edge where k - 1 of the vanishing
-// residuals' hyperplanes meet is tried, at most 1000 of them. At most
+// residuals' hyperplanes meet is tried, at most 256 of them. At most
 // 20 n + 100 steps. coef is replaced only by a vertex of lower cost, whose
 // cost then goes to cost (else the cost of coef). Designs of rank below k
 // or with more than 64 columns are left as given. -20001 memory.
