@@ -3293,11 +3293,13 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   are emptied.
  * Accuracy: the line, the general fit and the log model reach the L1
  *   optimum of scipy.optimize.linprog (HiGHS; the optimum taken at its exact
- *   vertex) to 6e-12 relative or better on 22 test sets (weighted with signed
+ *   vertex) to 6e-12 relative or better on 15 test sets (weighted with signed
  *   and zero weights, unweighted, ties, x near 1000, noise 1e-5, 10-20 %
- *   outliers; design widths 2 to 4); most land within 1e-15, the largest
- *   errors are the tiny-noise sets, where the optimum is 7e-6 on data of
- *   size 1. The exponential and power fits stop above the L1 optimum (their
+ *   outliers; design widths 2 to 4): 13 land within 3e-14, the largest
+ *   errors are the two tiny-noise sets (1.3e-12, 5.4e-12), where the optimum
+ *   is 7e-6 on data of size 1. On small integer data with many degenerate
+ *   vertices the descent reaches the minimum over all vertices (brute force)
+ *   in each of 9000 runs with 2 to 4 columns. The exponential and power fits stop above the L1 optimum (their
  *   profile minimum over b of the best a, a one-variable linear program):
  *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
  *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
@@ -3356,8 +3358,9 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
  *   to 1e-12 relative on the test sets. The LAR line reaches the boxed L1
  *   optimum of scipy.optimize.linprog (HiGHS, exact vertex) to 5e-16
- *   relative on four boxes (inactive, active slope, active intercept,
- *   corner; weighted and unweighted).
+ *   relative on six boxes (inactive, active slope, active intercept,
+ *   corner, fixed slope, one-sided intercept bound; weighted and
+ *   unweighted).
  */
 int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
                             HostArrayHandle upper, double *slope, double *intercept, double *mse);

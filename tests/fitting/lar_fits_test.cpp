@@ -117,7 +117,8 @@ TEST(LARLinearFit, ReachesTheL1OptimumOfLinearProgramming) {
 }
 
 // The bounded line against the L1 optimum over the box: inactive box, an
-// active slope bound, an active intercept bound and a corner.
+// active slope bound, an active intercept bound, a corner, a fixed slope
+// and a one-sided intercept bound.
 TEST(BoundLinearFitLAR, ReachesTheBoxedL1Optimum) {
     for (const BoxCase &c : kBoxCases) {
         std::vector<double> y(c.y, c.y + c.n);

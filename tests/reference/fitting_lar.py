@@ -44,6 +44,7 @@ def l1_fit(H, y, w, box=None):
             if bound is not None and abs(coef[j] - bound) <= 1e-8 * (1 + abs(bound)):
                 rows.append(np.eye(k)[j])
                 rhs.append(bound)
+                break
     r = np.abs(y - H @ coef)
     for i in np.argsort(r, kind="stable"):
         if len(rows) == k:
@@ -139,15 +140,23 @@ box_cases = [
     ("slope bound", 1, [(-1.1, 0.0), (-10.0, 10.0)]),
     ("intercept bound", 3, [(-1.0, 1.0), (-252.0, -240.0)]),
     ("corner", 0, [(0.9, 2.0), (0.5, 1.0)]),
+    ("fixed slope", 5, [(-0.5, -0.5), (None, None)]),
+    ("intercept floor", 4, [(None, None), (-0.45, None)]),
 ]
+
+
+def c_bound(v, sign):
+    return ("%sHUGE_VAL" % sign) if v is None else repr(float(v))
+
+
 rows = ["const BoxCase kBoxCases[] = {\n"]
 for name, i, box in box_cases:
     x, y, w = line_cases[i][1:]
     nn = len(x)
     (s, b), f = l1_fit(np.column_stack([x, np.ones(nn)]), y, np.ones(nn) if w is None else w, box)
-    rows.append("    {\"%s\", %d, kL%dX, kL%dY, %s, {%r, %r}, {%r, %r}, %r, %r, %r},\n" %
-               (name, nn, i, i, "nullptr" if w is None else "kL%dW" % i, box[0][1], box[1][1], box[0][0], box[1][0],
-                f, s, b))
+    rows.append("    {\"%s\", %d, kL%dX, kL%dY, %s, {%s, %s}, {%s, %s}, %r, %r, %r},\n" %
+               (name, nn, i, i, "nullptr" if w is None else "kL%dW" % i, c_bound(box[0][1], ""),
+                c_bound(box[1][1], ""), c_bound(box[0][0], "-"), c_bound(box[1][0], "-"), f, s, b))
 out.extend(rows + ["};\n"])
 
 # General designs: (name, H, y, w or None).
