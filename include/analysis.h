@@ -3299,8 +3299,9 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   errors are the two tiny-noise sets (1.3e-12, 5.4e-12), where the optimum
  *   is 7e-6 on data of size 1. On small integer data with many degenerate
  *   vertices the descent reaches the minimum over all vertices (brute force)
- *   in each of 9000 runs with 2 to 4 columns. The exponential and power fits stop above the L1 optimum (their
- *   profile minimum over b of the best a, a one-variable linear program):
+ *   from three starts on each of 3000 data sets with 2 to 4 columns. The
+ *   exponential and power fits stop above the L1 optimum (their profile
+ *   minimum over b of the best a, a one-variable linear program):
  *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
  *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
  *   The Gaussian is not measured against an L1 optimum.

@@ -385,7 +385,7 @@ TEST(L1VertexDescent, ReachesTheBruteForceMinimumOnDegenerateData) {
         }
         const double opt = BruteForceL1(H, y, w, k);
         if (!std::isfinite(opt)) continue;  // every basis singular
-        const double starts[3][3] = {{0, 0, 0}, {1.5, -0.25, 0.5}, {-3, 2, -1}};
+        const double starts[3][4] = {{0, 0, 0, 0}, {1.5, -0.25, 0.5, 1}, {-3, 2, -1, -0.5}};
         for (const auto &st : starts) {
             std::vector<double> c(st, st + k);
             double cost = -1;
