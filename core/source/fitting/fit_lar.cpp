@@ -78,6 +78,29 @@ bool InvertSmall(double *M, sizenum k, double *inv) {
     return true;
 }
 
+// Row t of Q (k columns; rows 0..t-1 orthonormal) := row made orthonormal
+// to them (Gram-Schmidt, two passes). false when row is zero, not finite or
+// within 1e-10 of their span.
+bool AppendOrthonormal(double *Q, sizenum t, const double *row, sizenum k) {
+    double *v = Q + static_cast<int64_t>(t) * k;
+    double norm0 = 0.0;
+    for (sizenum j = 0; j < k; ++j) v[j] = row[j], norm0 += row[j] * row[j];
+    if (!(norm0 > 0.0) || !std::isfinite(norm0)) return false;
+    for (int pass = 0; pass < 2; ++pass)
+        for (sizenum q = 0; q < t; ++q) {
+            const double *u = Q + static_cast<int64_t>(q) * k;
+            double d = 0.0;
+            for (sizenum j = 0; j < k; ++j) d += v[j] * u[j];
+            for (sizenum j = 0; j < k; ++j) v[j] -= d * u[j];
+        }
+    double norm = 0.0;
+    for (sizenum j = 0; j < k; ++j) norm += v[j] * v[j];
+    if (!(norm > 1e-20 * norm0)) return false;
+    norm = std::sqrt(norm);
+    for (sizenum j = 0; j < k; ++j) v[j] /= norm;
+    return true;
+}
+
 // The weighted median of key over idx[0, cnt) (cnt >= 1, total > 0 the
 // sum of the weights): the first key, in ascending order, at which the
 // running weight reaches half the total. Selection by partitioning around
@@ -178,23 +201,8 @@ struct Descent {
     // farthest from their span. A lower vertex S + {q} is taken (true).
     bool EdgeThrough(const sizenum *S, double *cur) {
         const sizenum m = k - 1;
-        for (sizenum t = 0; t < m; ++t) {
-            double *v = M + t * k;
-            const double *row = Row(S[t]);
-            double norm0 = 0.0;
-            for (sizenum j = 0; j < k; ++j) v[j] = row[j], norm0 += row[j] * row[j];
-            for (int pass = 0; pass < 2; ++pass)
-                for (sizenum q = 0; q < t; ++q) {
-                    double d = 0.0;
-                    for (sizenum j = 0; j < k; ++j) d += v[j] * M[q * k + j];
-                    for (sizenum j = 0; j < k; ++j) v[j] -= d * M[q * k + j];
-                }
-            double norm = 0.0;
-            for (sizenum j = 0; j < k; ++j) norm += v[j] * v[j];
-            if (!(norm > 1e-20 * norm0)) return false;
-            norm = std::sqrt(norm);
-            for (sizenum j = 0; j < k; ++j) v[j] /= norm;
-        }
+        for (sizenum t = 0; t < m; ++t)
+            if (!AppendOrthonormal(M, t, Row(S[t]), k)) return false;
         double bestNorm = -1.0;
         for (sizenum e = 0; e < k; ++e) {
             double norm = 0.0;
@@ -344,26 +352,8 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
     for (sizenum i = 0; i < n; ++i) D.idx[i] = i;
     std::sort(D.idx, D.idx + n, [&](sizenum a, sizenum c) { return std::fabs(D.r[a]) < std::fabs(D.r[c]); });
     sizenum chosen = 0;
-    for (sizenum t = 0; t < n && chosen < k; ++t) {
-        const double *row = D.Row(D.idx[t]);
-        double *v = D.M + chosen * k;
-        double norm0 = 0.0;
-        for (sizenum j = 0; j < k; ++j) v[j] = row[j], norm0 += row[j] * row[j];
-        if (!(norm0 > 0.0) || !std::isfinite(norm0)) continue;
-        for (int pass = 0; pass < 2; ++pass)
-            for (sizenum q = 0; q < chosen; ++q) {
-                const double *u = D.M + q * k;
-                double d = 0.0;
-                for (sizenum j = 0; j < k; ++j) d += v[j] * u[j];
-                for (sizenum j = 0; j < k; ++j) v[j] -= d * u[j];
-            }
-        double norm = 0.0;
-        for (sizenum j = 0; j < k; ++j) norm += v[j] * v[j];
-        if (!(norm > 1e-20 * norm0)) continue;
-        norm = std::sqrt(norm);
-        for (sizenum j = 0; j < k; ++j) v[j] /= norm;
-        D.basis[chosen++] = D.idx[t];
-    }
+    for (sizenum t = 0; t < n && chosen < k; ++t)
+        if (AppendOrthonormal(D.M, chosen, D.Row(D.idx[t]), k)) D.basis[chosen++] = D.idx[t];
     if (chosen < k) return kOk;  // rank-deficient design: keep the given fit
     for (sizenum i = 0; i < n; ++i) D.in[i] = 0;
     for (sizenum j = 0; j < k; ++j) D.in[D.basis[j]] = 1;

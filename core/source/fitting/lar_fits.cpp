@@ -163,6 +163,20 @@ double SortedWeightedMedian(const double *keys, const double *weights, sizenum n
 
 namespace {
 
+// The least-absolute-residual line y ~ q[0] t_i + q[1] (t_i = t(i)) by the
+// vertex descent from q; q changes only to a line of lower cost.
+template <class Abscissa>
+errnum ExactLine(Abscissa t, const double *y, const double *w, sizenum n, double *q) {
+    Scratch<double> hs;
+    if (hs.alloc(2 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
+    double *H = hs.get();
+    for (sizenum i = 0; i < n; ++i) {
+        H[2 * static_cast<int64_t>(i)] = t(i);
+        H[2 * static_cast<int64_t>(i) + 1] = 1.0;
+    }
+    return L1VertexDescent(H, n, 2, y, w, q, nullptr);
+}
+
 inline double ClampTo(double v, const double *upper, const double *lower, int j) {
     if (upper == nullptr) return v;
     return v < lower[j] ? lower[j] : v > upper[j] ? upper[j] : v;
@@ -227,14 +241,10 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
         return interceptFor(p[0], &p[1]);
     };
     auto finish = [&](double *p, auto &&costOf) -> errnum {
-        Scratch<double> hs;
-        if (hs.alloc(2 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
-        double *H = hs.get();
-        for (sizenum i = 0; i < n; ++i) H[2 * static_cast<int64_t>(i)] = x[i], H[2 * static_cast<int64_t>(i) + 1] = 1.0;
         double best = 0.0, c = 0.0, q[2] = {p[0], p[1]};
         errnum rc = costOf(p, &best);
         if (rc < 0) return rc;
-        rc = L1VertexDescent(H, n, 2, y, w, q, nullptr);
+        rc = ExactLine([&](sizenum i) { return x[i]; }, y, w, n, q);
         if (rc < 0) return rc;
         auto consider = [&](double s, double b) -> errnum {
             const double cand[2] = {s, b};
@@ -384,16 +394,9 @@ errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *
     auto finish = [&](double *p, auto &&costOf) -> errnum {
         const int32_t sx = SignOfAll(x, n);
         if (sx == 0) return kOk;
-        Scratch<double> hs;
-        if (hs.alloc(2 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
-        double *H = hs.get();
-        for (sizenum i = 0; i < n; ++i) {
-            H[2 * static_cast<int64_t>(i)] = LogBase(sx * x[i], base, divisor);
-            H[2 * static_cast<int64_t>(i) + 1] = 1.0;
-        }
         double q[2] = {p[0], p[0] * LogBase(sx * p[1], base, divisor)};
         if (!std::isfinite(q[1])) q[1] = 0.0;
-        errnum rc = L1VertexDescent(H, n, 2, y, w, q, nullptr);
+        errnum rc = ExactLine([&](sizenum i) { return LogBase(sx * x[i], base, divisor); }, y, w, n, q);
         if (rc < 0) return rc;
         if (q[0] == 0.0) return kOk;
         const double cand[2] = {q[0], sx * PowBase(base, q[1] / q[0])};
