@@ -278,7 +278,7 @@ struct Descent {
         bool residual = false;
         for (sizenum i = 0; i < n && !residual; ++i) residual = r[i] != 0.0;
         if (!residual) return false;  // the data lie on the fit to rounding
-        sizenum *S = pool + m;      // the current subset, as indices into pool
+        sizenum *S = pool + m;        // the current subset, as indices into pool
         const sizenum sz = k - 1;
         for (sizenum t = 0; t < sz; ++t) S[t] = t;
         for (;;) {
@@ -327,8 +327,8 @@ struct Descent {
 
 }  // namespace
 
-errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w,
-                       floatnum *coef, floatnum *cost) {
+errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w, floatnum *coef,
+                       floatnum *cost) {
     if (k < 1 || n < k || k > kMaxDescentColumns) return kOk;
     Scratch<double> sd;
     Scratch<sizenum> si;
@@ -336,14 +336,15 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
     const int64_t n64 = n, kk = static_cast<int64_t>(k) * k;
     if (sd.alloc(4 * n64 + 2 * kk + 3 * k) != kOk || si.alloc(2 * n64 + 5 * k) != kOk || sf.alloc(n) != kOk)
         return kErrNoMemory;
+    Descent D{};
+    D.H = H, D.y = y, D.w = w, D.n = n, D.k = k;
     double *p = sd.get();
-    sizenum *q = si.get();
+    for (double **slot : {&D.r, &D.g, &D.key, &D.wt}) *slot = p, p += n64;
+    for (double **slot : {&D.M, &D.inv}) *slot = p, p += kk;
+    for (double **slot : {&D.coef, &D.trial, &D.dir}) *slot = p, p += k;
     // The pool holds up to n + k points and the subset of k - 1 behind them.
-    Descent D{H,        y,           w,           n,           k,           p,
-              p + n64,  p + 2 * n64, p + 3 * n64, p + 4 * n64, p + 4 * n64 + kk,
-              p + 4 * n64 + 2 * kk,  p + 4 * n64 + 2 * kk + k, p + 4 * n64 + 2 * kk + 2 * k,
-              q,        q + n,       q + n + k,   q + n + 2 * k, q + 2 * n + 4 * k,
-              sf.get()};
+    D.idx = si.get(), D.basis = D.idx + n, D.alt = D.basis + k, D.pool = D.alt + k, D.pick = D.pool + n + 2 * k;
+    D.in = sf.get();
     const double given = D.Cost(coef, D.r);
     if (!std::isfinite(given)) return kOk;
     // Start basis: the points nearest the given fit, taken greedily when

@@ -201,9 +201,8 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
     Scratch<intnum> st;
     const int64_t stackSize = 2 * static_cast<int64_t>(n) / 7 + 2;
     auto start = [&](double *p) -> errnum {
-        const errnum rc = upper != nullptr
-                              ? zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr)
-                              : zmLinFit(x, y, n, w, nullptr, &p[0], &p[1], nullptr);
+        const errnum rc = upper != nullptr ? zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr)
+                                           : zmLinFit(x, y, n, w, nullptr, &p[0], &p[1], nullptr);
         if (rc < 0) return rc;
         if (nonzero == 0) return kErrContingencySize;  // no point carries the slope
         if (ks.alloc(n) != kOk || ws.alloc(n) != kOk || st.alloc(stackSize + 1) != kOk) return kErrNoMemory;
@@ -253,8 +252,8 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
             if (c < best) best = c, p[0] = s, p[1] = b;
             return kOk;
         };
-        const bool inside = upper == nullptr || (q[0] >= lower[0] && q[0] <= upper[0] && q[1] >= lower[1] &&
-                                                 q[1] <= upper[1]);
+        const bool inside =
+            upper == nullptr || (q[0] >= lower[0] && q[0] <= upper[0] && q[1] >= lower[1] && q[1] <= upper[1]);
         if (inside) return consider(q[0], q[1]);
         for (int side = 0; side < 2; ++side) {
             const double sb = side == 0 ? lower[0] : upper[0];
@@ -269,8 +268,7 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
         }
         return kOk;
     };
-    const errnum rc =
-        LARLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, step, eval, finish);
+    const errnum rc = LARLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, step, eval, finish);
     if (rc < 0) return rc;
     *slope = out[0];
     *intercept = out[1];
@@ -279,9 +277,8 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
 
 }  // namespace
 
-errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
-                      floatnum *slope, floatnum *intercept, floatnum *cost, intnum *iterations, floatnum tol,
-                      floatnum floor) {
+errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *slope,
+                      floatnum *intercept, floatnum *cost, intnum *iterations, floatnum tol, floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     if (n == 2) {
         const double d = x[0] - x[1];
@@ -300,8 +297,8 @@ errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum
 }
 
 errnum BoundedLARLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
-                      const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
-                      floatnum *cost, intnum *iterations, floatnum tol, floatnum floor) {
+                      const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *cost,
+                      intnum *iterations, floatnum tol, floatnum floor) {
     return MedianLine(x, y, w, n, upper, lower, bestFit, slope, intercept, cost, iterations, tol, floor);
 }
 
@@ -315,8 +312,8 @@ namespace {
 constexpr auto kNoFinish = [](double *, auto &&) -> errnum { return kOk; };
 template <class Start, class Refit, class Eval, class Finish>
 errnum LARModelLoop(int np, const double *x, double *y, const double *w, sizenum n, double *bestFit, double *out,
-                    double *cost, intnum *iterations, double tol, double floor, Start start, Refit refit,
-                    Eval eval, Finish finish) {
+                    double *cost, intnum *iterations, double tol, double floor, Start start, Refit refit, Eval eval,
+                    Finish finish) {
     Scratch<double> ws;
     auto start2 = [&](double *p) -> errnum {
         const errnum rc = start(p);
@@ -335,8 +332,8 @@ errnum LARModelLoop(int np, const double *x, double *y, const double *w, sizenum
 }  // namespace
 
 errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
-                   floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations,
-                   floatnum tol, floatnum floor) {
+                   floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations, floatnum tol,
+                   floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
     auto start = [&](double *p) {
@@ -350,7 +347,8 @@ errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n,
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::exp(p[1] * xi); };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *a = out[0];
     *b = out[1];
@@ -373,7 +371,8 @@ errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::pow(xi, p[1]); };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *a = out[0];
     *b = out[1];
@@ -386,7 +385,9 @@ errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *
     if (n < 2) return kErrTooFewSamples;
     const double divisor = base == kNaturalBase ? 1.0 : std::log(base);
     auto start = [&](double *p) { return zmLogFit(base, x, y, w, n, nullptr, &p[0], &p[1], nullptr); };
-    auto refit = [&](const double *rw, double *p) { return zmLogFit(base, x, y, rw, n, nullptr, &p[0], &p[1], nullptr); };
+    auto refit = [&](const double *rw, double *p) {
+        return zmLogFit(base, x, y, rw, n, nullptr, &p[0], &p[1], nullptr);
+    };
     auto eval = [&](const double *p, double xi) { return p[0] * LogBase(p[1] * xi, base, divisor); };
     // a log(c x) = a t + d with t = log|x| and d = a log|c| (c of the sign of
     // x): the exact finish is the least-absolute-residual line in t, mapped
@@ -407,7 +408,8 @@ errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *
         return kOk;
     };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, finish);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, finish);
     if (rc < 0) return rc;
     *a = out[0];
     *c = out[1];
@@ -433,7 +435,8 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
         return p[0] * std::exp(-0.5 * z * z);
     };
     double out[3];
-    const errnum rc = LARModelLoop(3, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
+    const errnum rc =
+        LARModelLoop(3, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *amplitude = out[0];
     *centre = out[1];
