@@ -3304,7 +3304,11 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   minimum over b of the best a, a one-variable linear program):
  *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
  *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
- *   The Gaussian is not measured against an L1 optimum.
+ *   The Gaussian lands 3.9e-6 above a Nelder-Mead estimate of its profile
+ *   minimum (limit 1000; same kind of data); with limits 10 and 50 it stays
+ *   at about 2.7 times that cost, because its least-squares start (the peak fit
+ *   with 100 or 500 gradient steps, started at the largest sample, there an
+ *   outlier) has not yet left a broad false peak.
  */
 int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
                        int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,

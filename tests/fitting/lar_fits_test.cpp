@@ -258,6 +258,14 @@ TEST(LARModelFits, ApproachTheL1OptimumOfTheNonlinearModels) {
     ASSERT_EQ(zmLARPowerFit(kModelX, yp.data(), nullptr, n, nullptr, &a, &b, &cost, nullptr, &it, 1e-12, 0), 0);
     EXPECT_GE(cost, kPowL1 * (1 - 1e-9));
     EXPECT_LT(cost, kPowL1 * (1 + 3e-5));
+    // The Gaussian against a Nelder-Mead estimate of its profile minimum (an
+    // upper estimate, so only the distance above it is bounded): measured
+    // 3.9e-6 above it with a limit of 1000.
+    std::vector<double> yg = V(kGaussY);
+    double c = 0, s = 0;
+    it = 1000;
+    ASSERT_EQ(zmLARGaussFit(kModelX, yg.data(), nullptr, n, nullptr, &a, &c, &s, &cost, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_LT(cost, kGaussL1 * (1 + 3e-5));
 }
 
 // The models on data that follow them exactly apart from gross outliers.

@@ -232,6 +232,26 @@ for v in (ye, yp):
     v[15] += 5.0
 fe = profile(x, ye, lambda x, b: np.exp(b * x), 0.1, 0.5)
 fp = profile(x, yp, lambda x, b: x ** b, 1.4, 2.0)
-out.append(arr("kModelX", x) + arr("kExpY", ye) + arr("kPowY", yp))
+# The Gaussian: the best amplitude for each (centre, width), the outer
+# minimum by Nelder-Mead restarted from its own result (a nonsmooth profile:
+# an upper estimate of the minimum, measured against, not tested).
+z = (x - 3.0) / 1.2
+yg = 4.0 * np.exp(-0.5 * z * z) + 0.01 * rng.standard_normal(20)
+yg[7] *= 3.0
+yg[15] += 5.0
+
+
+def gauss_profile(p):
+    v = np.exp(-0.5 * ((x - p[0]) / p[1]) ** 2)
+    a = wmedian(yg / v, np.abs(v))
+    return np.mean(np.abs(yg - a * v))
+
+
+from scipy.optimize import minimize
+best = minimize(gauss_profile, [3.0, 1.2], method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
+for _ in range(20):
+    best = minimize(gauss_profile, best.x, method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
+out.append(arr("kModelX", x) + arr("kExpY", ye) + arr("kPowY", yp) + arr("kGaussY", yg))
 out.append("const double kExpL1 = %r, kPowL1 = %r;  // profile minima\n" % (fe, fp))
+out.append("const double kGaussL1 = %r;  // Nelder-Mead on the profile: an upper estimate\n" % best.fun)
 sys.stdout.write("".join(out))
