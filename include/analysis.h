@@ -3382,6 +3382,69 @@ int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArr
 int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
                          double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
 
+/* ---- Fitting: bounded nonlinear model fits ---- */
+
+/*
+ * Bounded nonlinear fits of four models, each parameter inside
+ * lower <= p <= upper:
+ *   BoundExpFit_head      y = a e^(b x) + c          (a, b, c)
+ *   BoundPowerFit_head    y = a x^b + c              (a, b, c; x > 0)
+ *   BoundLogFit_head      y = a log_base(c x)        (a, c; x > 0)
+ *   BoundGaussianFit_head y = a exp(-((x - c)/s)^2 / 2) + d
+ *                                                    (amplitude, centre,
+ *                                                     width, offset)
+ * method: 0 least squares, 1 least absolute residual, 2 bisquare. *mse is
+ * the final cost of that method: (1/n) sum |w| r^2, (1/n) sum |w r|, or
+ * (1/n) sum |w| r^2 at the bisquare solution. Y receives the best fit.
+ * *maxIter is the attempt budget (only read, except that n = 0 sets it to
+ * 0; null is 0); tol <= 0 means 1e-4.
+ * The exponential, power and Gaussian fits run the Levenberg-Marquardt
+ * solver twice: unbounded least squares from the start with sqrt(tol) and
+ * half the budget (at most 20; 30 for the power model), then bounded with
+ * the caller's method and the rest (a negative remainder of the power fit
+ * means no limit, still under the solver's cap of 10000 attempts). Starts:
+ * the guess (exp, power: 3 values; Gaussian: 4 values, ignored when its
+ * amplitude is not finite), else the vertex of a least-squares parabola for
+ * the offset and the linearised exponential fit (power: on ln x), else for
+ * the Gaussian a histogram baseline with both peak polarities refined and
+ * the smaller mse kept. The logarithm first makes the unconstrained fit of
+ * the method (as LogFit_head, LARLogFit_head, BiLogFit_head) and runs the
+ * solver, with the whole budget, only when that fit leaves the box.
+ * Bounds: equal bounds fix a parameter; the bound handles hold np values;
+ * two empty handles mean no bounds (+/-infinity); a longer handle gives its
+ * first np values. Fewer points than parameters are repeated and started
+ * from the bounds (upper when finite, else lower, else 0); n = 0 with
+ * every parameter fixed returns the upper bounds with mse 0. The returned
+ * parameters always lie inside the box; a parameter stopped by its bound
+ * equals that bound exactly. The Gaussian width is returned as |s|.
+ * Codes: -20002 sizes (W neither 0 nor n values), -20008 a bound handle of
+ *   1 to np - 1 values or handles of different sizes, -20104 a NaN bound,
+ *   -20127 more free parameters than points, -20061 method above 2, -20140
+ *   an x <= 0 (power), -20036 an x <= 0 (log), -20068 an infinite, NaN or
+ *   extreme weight (log with one point: x0 upper_c <= 0), -20141 fewer
+ *   non-zero weights than parameters, -20019 a lower bound above its upper
+ *   bound, -20026 a start width of 0 (Gaussian), -20064 no usable
+ *   histogram start (Gaussian), the start fits' codes (-20037 fewer than
+ *   two points of the majority sign), -20001 memory or resize; +20010 a
+ *   guess handle of another size than np (on success). The solver's
+ *   attempt limit is never an error. On a negative code every scalar
+ *   output is NaN and Y is emptied.
+ * Accuracy: ACCURACY
+ */
+int32_t BoundExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                         HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                         double *a, double *b, double *c, double *mse, double tol);
+int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                           HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                           double *a, double *b, double *c, double *mse, double tol);
+int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                         HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                         double *a, double *c, double *mse, double tol, double base);
+int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                              HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                              double *amplitude, double *centre, double *width, double *offset, double *mse,
+                              double tol);
+
 /* ---- end of declarations ---------------------------------------------- */
 
 #ifdef __cplusplus
