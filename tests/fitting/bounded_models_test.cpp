@@ -61,10 +61,11 @@ double ModelAt(int model, const double *p, double x, double base) {
     }
 }
 
-// The least-squares fits reach scipy's minimum: the mse within 1e-7
-// relative, an active bound returned exactly, the other parameters within
-// 1e-4 relative (their spread at a flat minimum), all inside the box, and
-// the best fit the model at the final parameters.
+// The least-squares fits reach scipy's minimum. With tol 1e-12: the mse
+// within 1e-12 relative, the free parameters within 1e-6 relative, an
+// active bound returned exactly, all inside the box, the best fit the
+// model at the final parameters. With the default tol (1e-4) the mse stays
+// within 1e-5 relative above the minimum.
 TEST(BoundedModels, LeastSquaresAgainstTrustRegionReflective) {
     for (const BoundedRef &r : kBoundedRefs) {
         std::vector<double> y = r.y, bestFit(r.y.size());
@@ -72,7 +73,7 @@ TEST(BoundedModels, LeastSquaresAgainstTrustRegionReflective) {
         const errnum rc = Fit(r.model, r.x, y, r.w, r.lower, r.upper, kFitLeastSquares, nullptr, 400, p, &mse, 1e-12,
                               r.base, &bestFit);
         ASSERT_EQ(rc, kOk) << r.name;
-        EXPECT_NEAR(mse, r.cost, 1e-7 * r.cost) << r.name;
+        EXPECT_NEAR(mse, r.cost, 1e-12 * r.cost) << r.name;
         for (size_t j = 0; j < r.params.size(); ++j) {
             EXPECT_TRUE(p[j] >= r.lower[j] && p[j] <= r.upper[j]) << r.name << " " << j;
             if (r.active[j] < 0) {
@@ -80,12 +81,18 @@ TEST(BoundedModels, LeastSquaresAgainstTrustRegionReflective) {
             } else if (r.active[j] > 0) {
                 EXPECT_EQ(p[j], r.upper[j]) << r.name << " " << j;
             } else {
-                EXPECT_NEAR(p[j], r.params[j], 1e-4 * std::fabs(r.params[j])) << r.name << " " << j;
+                EXPECT_NEAR(p[j], r.params[j], 1e-6 * std::fabs(r.params[j])) << r.name << " " << j;
             }
         }
         for (size_t i = 0; i < r.x.size(); ++i)
             EXPECT_DOUBLE_EQ(bestFit[i], ModelAt(r.model, p, r.x[i], r.base)) << r.name << " " << i;
         EXPECT_EQ(y, r.y) << r.name;  // with a best-fit array y is untouched
+
+        ASSERT_EQ(Fit(r.model, r.x, y, r.w, r.lower, r.upper, kFitLeastSquares, nullptr, 400, p, &mse, 0.0, r.base),
+                  kOk)
+            << r.name;
+        EXPECT_GE(mse, r.cost * (1 - 1e-12)) << r.name;
+        EXPECT_LE(mse, r.cost * (1 + 1e-5)) << r.name;
     }
 }
 
