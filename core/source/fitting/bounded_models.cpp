@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "fitting/lar_fits.h"
@@ -144,6 +145,12 @@ void WriteBestFit(ModelFunction model, const double *params, intnum np, void *ex
     for (sizenum i = 0; i < n; ++i) out[i] = model(params, np, extra, x[i]);
 }
 
+// The coefficients into the caller's outputs, in order.
+void WriteOut(std::initializer_list<double *> outs, const double *values) {
+    int j = 0;
+    for (double *o : outs) *o = values[j++];
+}
+
 enum class Model { kExp, kPower, kGauss };
 
 // The two-phase fit of the exponential, power and Gaussian models: an
@@ -151,7 +158,7 @@ enum class Model { kExp, kPower, kGauss };
 // phase with the caller's method.
 errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, sizenum n, const double *upper,
                    const double *lower, FitMethod method, const double *guess, int32_t *maxIter, double *bestFit,
-                   double *out, double *mse, double tol) {
+                   std::initializer_list<double *> outs, double *mse, double tol) {
     const intnum np = kind == Model::kGauss ? 4 : 3;
     const ModelFunction model = kind == Model::kExp ? ExpModel : (kind == Model::kPower ? PowerModel : GaussModel);
     const NormalEqsFunction normEqs =
@@ -159,9 +166,9 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
     if (n < 0) return kErrEmptyInput;
     if (FreeCount(upper, lower, np) > n) return kErrFreeParameters;
     if (n == 0) {
-        for (intnum j = 0; j < np; ++j) out[j] = upper[j];
         if (maxIter != nullptr) *maxIter = 0;
         if (mse != nullptr) *mse = 0.0;
+        WriteOut(outs, upper);
         return kOk;
     }
     FitData d;
@@ -227,7 +234,7 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
         // The width enters the model squared; it is reported positive.
         p[2] = std::fabs(p[2]);
     }
-    for (intnum j = 0; j < np; ++j) out[j] = p[j];
+    WriteOut(outs, p);
     if (mse != nullptr) *mse = cost;
     WriteBestFit(model, p, np, nullptr, x, y, n, bestFit, mse);
     return Combine(r2, r1);
@@ -433,41 +440,21 @@ errnum GaussHistogramStart(const double *x, const double *y, const double *w, si
 errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
                      const double *lower, FitMethod method, const double *guess, int32_t *maxIter, double *bestFit,
                      double *a, double *b, double *c, double *mse, double tol) {
-    double out[3];
-    const errnum rc =
-        TwoPhaseFit(Model::kExp, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, out, mse, tol);
-    if (rc < 0) return rc;
-    *a = out[0];
-    *b = out[1];
-    *c = out[2];
-    return rc;
+    return TwoPhaseFit(Model::kExp, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, b, c}, mse, tol);
 }
 
 errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
                        const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
                        double *bestFit, double *a, double *b, double *c, double *mse, double tol) {
-    double out[3];
-    const errnum rc =
-        TwoPhaseFit(Model::kPower, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, out, mse, tol);
-    if (rc < 0) return rc;
-    *a = out[0];
-    *b = out[1];
-    *c = out[2];
-    return rc;
+    return TwoPhaseFit(Model::kPower, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, b, c}, mse,
+                       tol);
 }
 
 errnum zmBoundGaussianFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
                           const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
                           double *bestFit, double *a, double *c, double *s, double *d, double *mse, double tol) {
-    double out[4];
-    const errnum rc =
-        TwoPhaseFit(Model::kGauss, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, out, mse, tol);
-    if (rc < 0) return rc;
-    *a = out[0];
-    *c = out[1];
-    *s = out[2];
-    *d = out[3];
-    return rc;
+    return TwoPhaseFit(Model::kGauss, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, c, s, d}, mse,
+                       tol);
 }
 
 errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
