@@ -3450,6 +3450,55 @@ int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
                               HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
                               double *amplitude, double *centre, double *width, double *offset, double *mse,
                               double tol);
+/* ---- Fitting: bisquare model fits ---- */
+
+/*
+ * Robust model fits by bisquare reweighting: BiExpFit_head (a e^(b x)),
+ * BiLogFit_head (a log_base(c x)), BiPowerFit_head (a x^b), BiGaussFit_head
+ * (a exp(-((x - c)/s)^2 / 2), width returned as |s|). Each starts from the
+ * model's weighted least-squares fit (ExpFit80_head with method and guess,
+ * 100 iterations; LogFit_head; PowerFit_head with the guess, 100 iterations;
+ * GaussianPeakFit_head with the guess, 500 iterations) and then makes
+ * passes: the residuals of the current coefficients are multiplied by the
+ * leverage factor sqrt(|w| / (1 - h)) (unweighted 1/sqrt(1 - h), h held at
+ * 0.9999), h the diagonal of the weighted hat matrix of the model's Jacobian
+ * at those coefficients; with m their median and s the median of |r - m|
+ * (of |r| with centre 0 when no |r - m| exceeds |m|; the mean when the
+ * median is 0), u = 0.6745 (r - m) / (4.685 s) and the weights
+ * (1 - u^2)^2 (0 for |u| >= 1) times |w| refit the model (exponential and
+ * power: no guess, 50 iterations; Gaussian: no guess, tolerance 1e-8, 300
+ * iterations). The first pass always runs; the passes end at *maxIter
+ * passes (at most 10000), when every coefficient moved by at most tol
+ * relative (tol <= 0 or NaN: 1e-4), on a zero scale, or before a refit that
+ * would leave fewer than 2 points (Gaussian 3) with a non-zero weight (the
+ * current coefficients then stand, success). *maxIter receives the passes
+ * made (a null cell is a limit of 0). floor <= 0 means 1e-12; method, base,
+ * tol and floor reach the core unchanged. Y is overwritten by the best fit
+ * and *mse = (1/n) sum |w| (y - f)^2 with the caller's weights unless
+ * coefficientsOnly != 0 (then Y and *mse are left as they are). W: size 0
+ * (unweighted) or n, weights. guess: size 0 none, size 2 (a, b; Gaussian 3:
+ * a, c, s) used, any other size +20010 in place of 0 (the first values used
+ * when there are enough).
+ * Codes: -20002 sizes, -20140 base <= 0 (log; also base 1) or an x <= 0
+ *   (power), -20006 n < 2, -20007 n < 3 (Gaussian), -20036 x not of one sign
+ *   (log), -20037 fewer than two points of the majority sign (exp, power),
+ *   -20026 a zero start width (Gaussian), -20068 a NaN weight or a
+ *   non-finite x (Gaussian), -20141 all weights but one (Gaussian: two)
+ *   zero, -20061 an exponential method other than 0 or 1, -20104 a NaN
+ *   residual in a pass, -20001 memory or resize, +20010 the guess size. On a
+ *   negative code every scalar output is NaN and Y is emptied (unless
+ *   coefficientsOnly).
+ */
+int32_t BiExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
+                      double *a, double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol,
+                      double floor);
+int32_t BiLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
+                      int32_t *maxIter, int32_t coefficientsOnly, double base, double tol);
+int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                        double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol, double floor);
+int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                        double *amplitude, double *centre, double *width, double *mse, int32_t *maxIter,
+                        int32_t coefficientsOnly, double tol, double floor);
 
 /* ---- end of declarations ---------------------------------------------- */
 

@@ -66,9 +66,6 @@ ANALYSIS_EXPORT int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, H
         double v[2] = {0.0, 0.0};
         const errnum rc = zmBiLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
                                         d.cell, tol);
-        if (rc < 0) return rc;
-        kit::PutEach({slope, intercept}, v);
-        if (d.cost != nullptr) kit::Put(mse, d.localCost);
-        return rc;
+        return fitframe::FinishRobust(rc, d, {slope, intercept}, v, mse);
     });
 }

@@ -35,4 +35,15 @@ inline errnum ReadRobust(Frame &f, HostArrayHandle Y, HostArrayHandle X, HostArr
     return kOk;
 }
 
+// After the core: on success the coefficients v go to outs and, when it was
+// computed, the measure of fit to measure; the guess warning replaces a
+// plain success. Errors are returned for the frame's failure protocol.
+inline errnum FinishRobust(errnum rc, const RobustData &d, std::initializer_list<double *> outs, const double *v,
+                           double *measure) {
+    if (rc < 0) return rc;
+    kit::PutEach(outs, v);
+    if (d.cost != nullptr) kit::Put(measure, d.localCost);
+    return WithGuessWarning(rc, d.guess);
+}
+
 }  // namespace fitframe
