@@ -160,7 +160,7 @@ TEST(BoundedModelHeads, CodesAndFailureProtocol) {
 TEST(BoundedModelHeads, FailedAllocationsAtEveryIndex) {
     HostArray none = HostArray::NullBlock();
     for (int model = 0; model < 4; ++model) {
-        for (uint16_t method = 0; method < 2; ++method) {
+        for (uint16_t method = 0; method < 3; ++method) {
             const Data d = ModelData(model);
             std::vector<double> wv(d.x.size(), 1.0);
             wv[2] = 0.0;

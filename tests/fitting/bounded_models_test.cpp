@@ -8,7 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "fitting/bi_models.h"
 #include "fitting/bounded_models.h"
+#include "fitting/lar_fits.h"
 #include "fitting/models.h"
 #include "zm/errors.h"
 
@@ -354,38 +356,63 @@ TEST(BoundedModels, AttemptBudgetsEnd) {
     }
 }
 
-// The logarithm inside the box is the closed-form fit itself; outside, the
-// least-absolute-residual fit is finished by the solver with the caller's
-// whole budget and ends at a minimum of the mean absolute residual on the
-// active bound.
+// The logarithm inside the box is the unconstrained fit of its method
+// itself (the solver is not called); outside, the robust fits are finished
+// by the solver with the caller's whole budget and end at a minimum of
+// their cost on the active bound.
 TEST(BoundedModels, LogFitInsideAndOutsideTheBox) {
     const BoundedRef &inside = kBoundedRefs[7];
     ASSERT_STREQ(inside.name, "log10 inside");
-    std::vector<double> y = inside.y, yc = inside.y, none;
-    double p[2], mse, a, c, mseLog;
-    ASSERT_EQ(Fit(2, inside.x, y, none, inside.lower, inside.upper, 0, nullptr, 0, p, &mse, 0.0), kOk);
-    ASSERT_EQ(zmLogFit(10.0, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseLog), kOk);
-    EXPECT_EQ(p[0], a);
-    EXPECT_EQ(p[1], c);
-    EXPECT_EQ(mse, mseLog);
-    EXPECT_EQ(y, yc);
+    const std::vector<double> none;
+    for (FitMethod m : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+        std::vector<double> y = inside.y, yc = inside.y;
+        double p[2], mse, a, c, mseFree;
+        int32_t passes = 50;
+        ASSERT_EQ(Fit(2, inside.x, y, none, inside.lower, inside.upper, m, nullptr, 50, p, &mse, 0.0), kOk) << m;
+        const errnum rc = m == kFitLeastSquares ? zmLogFit(10.0, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a,
+                                                           &c, &mseFree)
+                          : m == kFitLeastAbsolute
+                              ? zmLARLogFit(10.0, 1e-4, 1e-12, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a,
+                                            &c, &mseFree, &passes)
+                              : zmBiLogFit(inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseFree,
+                                           &passes, 10.0, 1e-4);
+        ASSERT_EQ(rc, kOk) << m;
+        EXPECT_EQ(p[0], a) << m;
+        EXPECT_EQ(p[1], c) << m;
+        EXPECT_EQ(mse, mseFree) << m;
+        EXPECT_EQ(y, yc) << m;
+    }
 
+    // Outside: a held on its upper bound 2; the cost at c is the mean
+    // absolute residual (LAR) or, at a bisquare solution, the mean squared
+    // residual, which must not fall when c moves either way.
     const BoundedRef &outside = kBoundedRefs[8];
     ASSERT_STREQ(outside.name, "log10 a upper");
-    y = outside.y;
+    auto cost = [&](double cc, bool absolute) {
+        double s = 0;
+        for (size_t i = 0; i < outside.x.size(); ++i) {
+            const double r = outside.y[i] - 2.0 * std::log10(cc * outside.x[i]);
+            s += absolute ? std::fabs(r) : r * r;
+        }
+        return s / outside.x.size();
+    };
+    std::vector<double> y = outside.y;
+    double p[2], mse;
     ASSERT_EQ(Fit(2, outside.x, y, none, outside.lower, outside.upper, kFitLeastAbsolute, nullptr, 500, p, &mse, 1e-12),
               kOk);
     EXPECT_EQ(p[0], 2.0);
-    auto lar = [&](double cc) {
-        double s = 0;
-        for (size_t i = 0; i < outside.x.size(); ++i) s += std::fabs(outside.y[i] - 2.0 * std::log10(cc * outside.x[i]));
-        return s / outside.x.size();
-    };
-    EXPECT_NEAR(mse, lar(p[1]), 1e-15);
+    EXPECT_NEAR(mse, cost(p[1], true), 1e-15);
     for (double step : {1e-2, 1e-3, 1e-4}) {
-        EXPECT_LE(mse, lar(p[1] + step) * (1 + 1e-9)) << step;
-        EXPECT_LE(mse, lar(p[1] - step) * (1 + 1e-9)) << step;
+        EXPECT_LE(mse, cost(p[1] + step, true) * (1 + 1e-9)) << step;
+        EXPECT_LE(mse, cost(p[1] - step, true) * (1 + 1e-9)) << step;
     }
+    y = outside.y;
+    ASSERT_EQ(Fit(2, outside.x, y, none, outside.lower, outside.upper, kFitBisquare, nullptr, 500, p, &mse, 1e-12),
+              kOk);
+    EXPECT_EQ(p[0], 2.0);
+    EXPECT_GE(p[1], outside.lower[1]);
+    EXPECT_LE(p[1], outside.upper[1]);
+    EXPECT_NEAR(mse, cost(p[1], false), 1e-15);  // the least-squares cost at the final point
 }
 
 }  // namespace

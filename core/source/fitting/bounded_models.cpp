@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "fitting/bi_models.h"
 #include "fitting/lar_fits.h"
 #include "fitting/models.h"
 #include "fitting/poly.h"
@@ -512,14 +513,14 @@ errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, con
     LogBaseParams lb{base, base == kNaturalBase ? 1.0 : std::log(base)};
     const int32_t limit = maxIter != nullptr ? *maxIter : 0;
     double va = 0.0, vc = 0.0, cost = 0.0;
+    int32_t passes = limit;  // the robust fits' pass limit; they write back the passes made
     errnum rc;
     if (method == kFitLeastSquares) {
         rc = zmLogFit(base, xs, fit.get(), ws, ns, nullptr, &va, &vc, &cost);
     } else if (method == kFitLeastAbsolute) {
-        int32_t passes = limit;
         rc = zmLARLogFit(base, tol, 1e-12, xs, fit.get(), ws, ns, nullptr, &va, &vc, &cost, &passes);
     } else {
-        rc = kErrSelector;  // bisquare: pending
+        rc = zmBiLogFit(xs, fit.get(), ws, ns, nullptr, &va, &vc, &cost, &passes, base, tol);
     }
     if (rc < 0) return rc;
     const bool inside = lower[0] <= va && va <= upper[0] && lower[1] <= vc && vc <= upper[1];
