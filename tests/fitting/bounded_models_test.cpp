@@ -99,8 +99,9 @@ TEST(BoundedModels, LeastSquaresAgainstTrustRegionReflective) {
 }
 
 // The robust methods keep the box and shrug off outliers: on exact data
-// with two gross outliers the least-absolute-residual and bisquare fits
-// recover the parameters far better than least squares.
+// with two gross outliers (10 %) the least-absolute-residual and bisquare
+// fits recover the parameters to 1e-8 while least squares is off by more
+// than 0.1.
 TEST(BoundedModels, RobustMethodsResistOutliers) {
     std::vector<double> x, y;
     const double truth[3] = {2.0, 0.45, 1.0};
@@ -114,15 +115,12 @@ TEST(BoundedModels, RobustMethodsResistOutliers) {
     double ls[3], mse;
     std::vector<double> yc = y;
     ASSERT_EQ(Fit(0, x, yc, none, lower, upper, kFitLeastSquares, nullptr, 200, ls, &mse, 1e-10), kOk);
-    const double lsErr = std::fabs(ls[1] - truth[1]);
-    EXPECT_GT(lsErr, 0.01);
+    EXPECT_GT(std::fabs(ls[1] - truth[1]), 0.1);
     for (FitMethod m : {kFitLeastAbsolute, kFitBisquare}) {
         double p[3];
         yc = y;
         ASSERT_EQ(Fit(0, x, yc, none, lower, upper, m, nullptr, 300, p, &mse, 1e-10), kOk) << m;
-        for (int j = 0; j < 3; ++j) EXPECT_TRUE(p[j] >= lower[j] && p[j] <= upper[j]) << m;
-        EXPECT_LT(std::fabs(p[1] - truth[1]), 0.1 * lsErr) << m;
-        EXPECT_NEAR(p[0], truth[0], 0.05) << m;
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(p[j], truth[j], 1e-8) << m << " " << j;
     }
 }
 
