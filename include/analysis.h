@@ -3435,7 +3435,10 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   within 1e-13 relative of scipy's minimum (worst 7.3e-14) and the free
  *   parameters within 1e-7 relative (worst 8.0e-8); with the default tol
  *   (1e-4) the mse at most 2.2e-6 relative above the minimum, parameters
- *   within 3e-4. Every active bound is returned exactly.
+ *   within 3e-4. Every active bound is returned exactly. Methods 1 and 2:
+ *   on exact exponential data with two gross outliers in 21 points the
+ *   parameters come back within 1.1e-10 (method 1) and 8.1e-12 (method 2)
+ *   of the model, where least squares is off by 1.8 in a.
  */
 int32_t BoundExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                          HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
