@@ -3403,8 +3403,8 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * half the budget (at most 20; 30 for the power model), then bounded with
  * the caller's method and the rest (a negative remainder of the power fit
  * means no limit, still under the solver's cap of 10000 attempts). Starts:
- * the guess (exp, power: 3 values; Gaussian: 4 values, ignored when its
- * amplitude is not finite), else the vertex of a least-squares parabola for
+ * the guess (exp, power: 3 values; Gaussian: 4 values; a guess holding an
+ * infinite, NaN or extreme value is not used), else the vertex of a least-squares parabola for
  * the offset and the linearised exponential fit (power: on ln x), else for
  * the Gaussian a histogram baseline with both peak polarities refined and
  * the smaller mse kept. The logarithm first makes the unconstrained fit of
@@ -3421,7 +3421,9 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   1 to np - 1 values or handles of different sizes, -20104 a NaN bound,
  *   -20127 more free parameters than points, -20061 method above 2, -20140
  *   an x <= 0 (power), -20036 an x <= 0 (log), -20068 an infinite, NaN or
- *   extreme weight (log with one point: x0 upper_c <= 0), -20141 fewer
+ *   extreme weight (log with one point: x0 upper_c <= 0; a fit whose
+ *   cost is not finite, for example NaN data or a guess that overflows
+ *   the model), -20141 fewer
  *   non-zero weights than parameters, -20019 a lower bound above its upper
  *   bound, -20026 a start width of 0 (Gaussian), -20064 no usable
  *   histogram start (Gaussian), the start fits' codes (-20037 fewer than

@@ -158,6 +158,35 @@ TEST(BoundedModels, CodesInOrder) {
         EXPECT_EQ(Fit(c.model, c.x, c.y, c.w, c.lower, c.upper, c.method, nullptr, 50, p, &mse, 0.0), c.code)
             << c.what;
     }
+    // A guess with an infinite, NaN or extreme value is no start: the fit is
+    // the one without a guess. A NaN in the data fits nothing: a code,
+    // never success with NaN coefficients.
+    const double badGuess[2][4] = {{kNaN, 1, 1, 1}, {1, kInf, 1, 1}}, overflowing[4] = {1e300, 1, 1, 1};
+    for (int model : {0, 1, 3}) {
+        const int np = model == 3 ? 4 : 3;
+        const std::vector<double> lo(np, -kInf), up(np, kInf);
+        std::vector<double> y = y6;
+        double ref[4], p[4], mse;
+        ASSERT_EQ(Fit(model, x6, y, none, lo, up, 0, nullptr, 50, ref, &mse, 0.0), kOk) << model;
+        for (const double *g : badGuess) {
+            y = y6;
+            EXPECT_EQ(Fit(model, x6, y, none, lo, up, 0, g, 50, p, &mse, 0.0), kOk) << model << " " << g[0];
+            EXPECT_EQ(std::vector<double>(p, p + np), std::vector<double>(ref, ref + np)) << model << " " << g[0];
+        }
+        // A usable guess whose cost overflows: the solver cannot start.
+        y = y6;
+        EXPECT_EQ(Fit(model, x6, y, none, lo, up, 0, overflowing, 50, p, &mse, 0.0), kErrInfOrNaN) << model;
+    }
+    for (int model = 0; model < 4; ++model) {
+        const int np = model == 3 ? 4 : model == 2 ? 2 : 3;
+        const std::vector<double> lo(np, -kInf), up(np, kInf);
+        std::vector<double> y = y6;
+        y[2] = kNaN;
+        double p[4], mse;
+        EXPECT_EQ(Fit(model, x6, y, none, lo, up, 0, nullptr, 50, p, &mse, 0.0),
+                  model == 3 ? kErrPeakState : kErrInfOrNaN)
+            << model;
+    }
     // Three non-zero weights of six are enough for the exponential.
     std::vector<double> y = y6;
     double p[3], mse;

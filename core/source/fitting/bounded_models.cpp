@@ -203,7 +203,9 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
     double p[4] = {0.0, 0.0, 0.0, 0.0};
     if (d.padded) {
         StartFromBounds(upper, lower, np, p);
-    } else if (guess != nullptr) {
+    } else if (guess != nullptr && HasBadReal(guess, np) == 0) {
+        // A guess holding an infinite, NaN or extreme value is no start (the
+        // fit-head rule); the data-driven start stands in.
         std::memcpy(p, guess, static_cast<size_t>(np) * sizeof(double));
     } else if (kind == Model::kGauss) {
         const errnum rc = GaussHistogramStart(x, y, d.w, n, p);
@@ -220,17 +222,22 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
     }
     if (kind == Model::kGauss && p[2] == 0.0) return kErrZeroWidth;
 
+    // A phase that ends on a cost that is not finite (a NaN or infinite
+    // start, NaN data) has fitted nothing: that is -20068, never success
+    // with NaN coefficients.
     double cost = 0.0;
     double lambda = kStartLambda;
     errnum r1 = BoundedNonlinFit(d.x, d.y, d.w, d.n, kFitLeastSquares, model, normEqs, p, nullptr, nullptr, np, &m1,
                                  &lambda, nullptr, &cost, nullptr, tol1);
     if (r1 == kErrNoConvergence) r1 = kOk;
     if (r1 < 0) return r1;
+    if (!std::isfinite(cost)) return kErrInfOrNaN;
     lambda = kStartLambda;
     errnum r2 = BoundedNonlinFit(d.x, d.y, d.w, d.n, method, model, normEqs, p, upper, lower, np, &m2, &lambda,
                                  nullptr, &cost, nullptr, tol2);
     if (r2 == kErrNoConvergence) r2 = kOk;
     if (r2 < 0) return r2;
+    if (!std::isfinite(cost)) return kErrInfOrNaN;
     if (kind == Model::kGauss) {
         // The width enters the model squared; it is reported positive.
         p[2] = std::fabs(p[2]);
@@ -542,6 +549,7 @@ errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, con
                                  &lambda, nullptr, &cost, &lb, tol);
     if (r2 == kErrNoConvergence) r2 = kOk;
     if (r2 < 0) return r2;
+    if (!std::isfinite(cost)) return kErrInfOrNaN;
     *a = p[0];
     *c = p[1];
     if (mse != nullptr) *mse = cost;

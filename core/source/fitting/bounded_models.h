@@ -59,7 +59,8 @@ void PadDataPoints(const double *x, const double *y, const double *w, sizenum *n
 // -20001 memory.
 errnum ExpOffsetGuess(const double *x, const double *y, const double *w, sizenum n, double *params);
 
-// guess (3 values, used unchecked) or null. Codes in order: -20127, -20001,
+// guess (3 values) or null; a guess with an infinite, NaN or extreme value
+// is not used. Codes in order: -20127, -20001,
 // -20061, (power: -20140 an x <= 0), -20068, -20141, the start's codes,
 // the solver's codes other than -20062.
 errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
@@ -79,7 +80,8 @@ errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, con
                      const double *lower, FitMethod method, int32_t *maxIter, double *bestFit, double *a,
                      double *c, double *mse, double base, double tol);
 
-// Gaussian peak with offset: start from guess (4 values, used unchecked),
+// Gaussian peak with offset: start from guess (4 values, unless one is
+// infinite, NaN or extreme),
 // or from the histogram estimate (baseline from the crowded bin, both
 // polarities refined by zmGaussianPeakFit, the better one kept; -20064
 // when neither refines), or from the bounds on padded data. A start width
