@@ -18,8 +18,7 @@ using kit::Count;
 errnum ReadBounds(HostArrayHandle U, HostArrayHandle L, int64_t np, double *upper, double *lower) {
     const auto u = ReadInput1D<double>(U);
     const auto l = ReadInput1D<double>(L);
-    if ((u.count > 0 && u.count < np) || (l.count > 0 && l.count < np) || u.count != l.count)
-        return kErrSizeMismatch;
+    if ((u.count > 0 && u.count < np) || (l.count > 0 && l.count < np) || u.count != l.count) return kErrSizeMismatch;
     constexpr double kInf = std::numeric_limits<double>::infinity();
     for (int64_t j = 0; j < np; ++j) {
         upper[j] = u.count > 0 ? u.data[j] : kInf;
@@ -91,8 +90,7 @@ ANALYSIS_EXPORT int32_t BoundExpFit_head(HostArrayHandle Y, HostArrayHandle X, H
 
 ANALYSIS_EXPORT int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                                            HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper,
-                                           uint16_t method, double *a, double *b, double *c, double *mse,
-                                           double tol) {
+                                           uint16_t method, double *a, double *b, double *c, double *mse, double tol) {
     return CodeHead([&](Frame &f) -> errnum {
         return ExpPowerBody(f, Kind::kPower, Y, X, W, maxIter, guess, lower, upper, method, a, b, c, mse, tol);
     });
@@ -100,8 +98,7 @@ ANALYSIS_EXPORT int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X,
 
 ANALYSIS_EXPORT int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                                          HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper,
-                                         uint16_t method, double *a, double *c, double *mse, double tol,
-                                         double base) {
+                                         uint16_t method, double *a, double *c, double *mse, double tol, double base) {
     return CodeHead([&](Frame &f) -> errnum {
         BoundedData d;
         const errnum chk = ReadBounded(f, Y, X, W, maxIter, guess, lower, upper, 2, {a, c}, mse, &d);
@@ -117,11 +114,10 @@ ANALYSIS_EXPORT int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, H
     });
 }
 
-ANALYSIS_EXPORT int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
-                                              int32_t *maxIter, HostArrayHandle guess, HostArrayHandle lower,
-                                              HostArrayHandle upper, uint16_t method, double *amplitude,
-                                              double *centre, double *width, double *offset, double *mse,
-                                              double tol) {
+ANALYSIS_EXPORT int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                                              HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper,
+                                              uint16_t method, double *amplitude, double *centre, double *width,
+                                              double *offset, double *mse, double tol) {
     return CodeHead([&](Frame &f) -> errnum {
         BoundedData d;
         const errnum chk =

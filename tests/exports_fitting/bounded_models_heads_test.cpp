@@ -42,8 +42,7 @@ int32_t CallHead(int model, HostArray &y, HostArray &x, HostArray &w, int32_t *i
         case 0: return BoundExpFit_head(y, x, w, it, guess, lo, up, method, &p[0], &p[1], &p[2], mse, tol);
         case 1: return BoundPowerFit_head(y, x, w, it, guess, lo, up, method, &p[0], &p[1], &p[2], mse, tol);
         case 2: return BoundLogFit_head(y, x, w, it, guess, lo, up, method, &p[0], &p[1], mse, tol, 10.0);
-        default:
-            return BoundGaussianFit_head(y, x, w, it, guess, lo, up, method, &p[0], &p[1], &p[2], &p[3], mse, tol);
+        default: return BoundGaussianFit_head(y, x, w, it, guess, lo, up, method, &p[0], &p[1], &p[2], &p[3], mse, tol);
     }
 }
 
@@ -136,7 +135,10 @@ TEST(BoundedModelHeads, CodesAndFailureProtocol) {
             {"W size", &x, &wShort, 0, kErrLengthMismatch},
             {"method", &x, &none, 3, kErrSelector},
             {"NaN weights", &x, &wNaN, 0, kErrInfOrNaN},
-            {"x of 0", &xZero, &none, 0, model == 1 ? kErrNotPositive : model == 2 ? kErrSignOfAll : kOk},
+            {"x of 0", &xZero, &none, 0,
+             model == 1   ? kErrNotPositive
+             : model == 2 ? kErrSignOfAll
+                          : kOk},
         };
         for (const Case &c : cases) {
             HostArray y = Vec(d.y);
@@ -165,10 +167,10 @@ TEST(BoundedModelHeads, FailedAllocationsAtEveryIndex) {
             std::vector<double> wv(d.x.size(), 1.0);
             wv[2] = 0.0;
             // The logarithm's solver runs only outside the box.
-            const std::vector<double> lo = model == 2 ? std::vector<double>{0.0, 0.1}
-                                                      : std::vector<double>(kParams[model], -10.0);
-            const std::vector<double> up = model == 2 ? std::vector<double>{2.0, 10.0}
-                                                      : std::vector<double>(kParams[model], 10.0);
+            const std::vector<double> lo =
+                model == 2 ? std::vector<double>{0.0, 0.1} : std::vector<double>(kParams[model], -10.0);
+            const std::vector<double> up =
+                model == 2 ? std::vector<double>{2.0, 10.0} : std::vector<double>(kParams[model], 10.0);
             HostArray x = Vec(d.x), w = Vec(wv), L = Vec(lo), U = Vec(up);
             std::unique_ptr<HostArray> y;
             double p[4], mse;

@@ -48,8 +48,8 @@ errnum Fit(int model, const std::vector<double> &x, std::vector<double> &y, cons
             return zmBoundLogFit(x.data(), y.data(), wp, n, upper.data(), lower.data(), method, &iterations, bf, &p[0],
                                  &p[1], mse, base, tol);
         default:
-            return zmBoundGaussianFit(x.data(), y.data(), wp, n, upper.data(), lower.data(), method, guess,
-                                      &iterations, bf, &p[0], &p[1], &p[2], &p[3], mse, tol);
+            return zmBoundGaussianFit(x.data(), y.data(), wp, n, upper.data(), lower.data(), method, guess, &iterations,
+                                      bf, &p[0], &p[1], &p[2], &p[3], mse, tol);
     }
 }
 
@@ -149,14 +149,20 @@ TEST(BoundedModels, CodesInOrder) {
         {"gauss three non-zero", 3, x6, y6, {1, 1, 1, 0, 0, 0}, open4l, open4u, 0, kErrZeroParameter},
         // Three points are repeated and started from the bounds: an
         // unbounded width starts at 0.
-        {"gauss padded width 0", 3, {1, 2, 3}, {1, 3, 1}, none, {2, -kInf, -kInf, -kInf}, {2, kInf, kInf, kInf}, 0,
+        {"gauss padded width 0",
+         3,
+         {1, 2, 3},
+         {1, 3, 1},
+         none,
+         {2, -kInf, -kInf, -kInf},
+         {2, kInf, kInf, kInf},
+         0,
          kErrZeroWidth},
         {"gauss all NaN", 3, x6, std::vector<double>(6, kNaN), none, open4l, open4u, 0, kErrPeakState},
     };
     for (Case &c : cases) {
         double p[4], mse;
-        EXPECT_EQ(Fit(c.model, c.x, c.y, c.w, c.lower, c.upper, c.method, nullptr, 50, p, &mse, 0.0), c.code)
-            << c.what;
+        EXPECT_EQ(Fit(c.model, c.x, c.y, c.w, c.lower, c.upper, c.method, nullptr, 50, p, &mse, 0.0), c.code) << c.what;
     }
     // A guess with an infinite, NaN or extreme value is no start: the fit is
     // the one without a guess. A NaN in the data fits nothing: a code,
@@ -208,12 +214,12 @@ TEST(BoundedModels, FixedAndPaddedFits) {
     EXPECT_EQ(mse, 0.0);
     EXPECT_EQ(cell, 0);
     cell = 30;
-    EXPECT_EQ(zmBoundGaussianFit(nullptr, nullptr, nullptr, 0, b4.data(), b4.data(), 1, nullptr, &cell, nullptr,
-                                 &p[0], &p[1], &p[2], &p[3], &mse, 0),
+    EXPECT_EQ(zmBoundGaussianFit(nullptr, nullptr, nullptr, 0, b4.data(), b4.data(), 1, nullptr, &cell, nullptr, &p[0],
+                                 &p[1], &p[2], &p[3], &mse, 0),
               kOk);
     EXPECT_EQ(std::vector<double>(p, p + 4), b4);
-    EXPECT_EQ(zmBoundLogFit(nullptr, nullptr, nullptr, 0, b2.data(), b2.data(), 2, &cell, nullptr, &p[0], &p[1],
-                            &mse, 10.0, 0),
+    EXPECT_EQ(zmBoundLogFit(nullptr, nullptr, nullptr, 0, b2.data(), b2.data(), 2, &cell, nullptr, &p[0], &p[1], &mse,
+                            10.0, 0),
               kOk);
     EXPECT_EQ(p[0], 2.0);
     EXPECT_EQ(p[1], 3.0);
@@ -285,8 +291,8 @@ TEST(BoundedModels, NormalEquationsMatchNumericGradient) {
         const auto np = static_cast<intnum>(c.p.size());
         std::vector<double> a1(np * np), a2(np * np), b1(np), b2(np), j1(5 * np), j2(5 * np);
         double c1 = 0, c2 = 0;
-        ASSERT_EQ(NonlinNormalEqs(x.data(), y.data(), 5, c.p.data(), np, w.data(), c.model, c.eqs, a1.data(),
-                                  j1.data(), b1.data(), &c1, c.extra),
+        ASSERT_EQ(NonlinNormalEqs(x.data(), y.data(), 5, c.p.data(), np, w.data(), c.model, c.eqs, a1.data(), j1.data(),
+                                  b1.data(), &c1, c.extra),
                   kOk);
         ASSERT_EQ(NonlinNormalEqs(x.data(), y.data(), 5, c.p.data(), np, w.data(), c.model, nullptr, a2.data(),
                                   j2.data(), b2.data(), &c2, c.extra),
@@ -396,13 +402,12 @@ TEST(BoundedModels, LogFitInsideAndOutsideTheBox) {
         double p[2], mse, a, c, mseFree;
         int32_t passes = 50;
         ASSERT_EQ(Fit(2, inside.x, y, none, inside.lower, inside.upper, m, nullptr, 50, p, &mse, 0.0), kOk) << m;
-        const errnum rc = m == kFitLeastSquares ? zmLogFit(10.0, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a,
-                                                           &c, &mseFree)
-                          : m == kFitLeastAbsolute
-                              ? zmLARLogFit(10.0, 1e-4, 1e-12, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a,
-                                            &c, &mseFree, &passes)
-                              : zmBiLogFit(inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseFree,
-                                           &passes, 10.0, 1e-4);
+        const errnum rc =
+            m == kFitLeastSquares ? zmLogFit(10.0, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseFree)
+            : m == kFitLeastAbsolute
+                ? zmLARLogFit(10.0, 1e-4, 1e-12, inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseFree,
+                              &passes)
+                : zmBiLogFit(inside.x.data(), yc.data(), nullptr, 19, nullptr, &a, &c, &mseFree, &passes, 10.0, 1e-4);
         ASSERT_EQ(rc, kOk) << m;
         EXPECT_EQ(p[0], a) << m;
         EXPECT_EQ(p[1], c) << m;

@@ -83,8 +83,7 @@ intnum FreeCount(const double *upper, const double *lower, intnum np) {
 
 // The start of a padded fit: each parameter from its bounds.
 void StartFromBounds(const double *upper, const double *lower, intnum np, double *start) {
-    for (intnum j = 0; j < np; ++j)
-        start[j] = upper[j] != kInf ? upper[j] : (lower[j] != -kInf ? lower[j] : 0.0);
+    for (intnum j = 0; j < np; ++j) start[j] = upper[j] != kInf ? upper[j] : (lower[j] != -kInf ? lower[j] : 0.0);
 }
 
 // The weight rule of the bounded fits: a bad weight is -20068; all zero
@@ -200,12 +199,13 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
         if (m2 < 1) m2 = 1;
     }
 
+    // The start: the bounds for repeated data, else the guess, else the
+    // data's own estimate. A guess holding an infinite, NaN or extreme value
+    // is no start (the fit-head rule); the data's estimate stands in.
     double p[4] = {0.0, 0.0, 0.0, 0.0};
     if (d.padded) {
         StartFromBounds(upper, lower, np, p);
     } else if (guess != nullptr && HasBadReal(guess, np) == 0) {
-        // A guess holding an infinite, NaN or extreme value is no start (the
-        // fit-head rule); the data-driven start stands in.
         std::memcpy(p, guess, static_cast<size_t>(np) * sizeof(double));
     } else if (kind == Model::kGauss) {
         const errnum rc = GaussHistogramStart(x, y, d.w, n, p);
@@ -233,8 +233,8 @@ errnum TwoPhaseFit(Model kind, const double *x, double *y, const double *w, size
     if (r1 < 0) return r1;
     if (!std::isfinite(cost)) return kErrInfOrNaN;
     lambda = kStartLambda;
-    errnum r2 = BoundedNonlinFit(d.x, d.y, d.w, d.n, method, model, normEqs, p, upper, lower, np, &m2, &lambda,
-                                 nullptr, &cost, nullptr, tol2);
+    errnum r2 = BoundedNonlinFit(d.x, d.y, d.w, d.n, method, model, normEqs, p, upper, lower, np, &m2, &lambda, nullptr,
+                                 &cost, nullptr, tol2);
     if (r2 == kErrNoConvergence) r2 = kOk;
     if (r2 < 0) return r2;
     if (!std::isfinite(cost)) return kErrInfOrNaN;
@@ -257,8 +257,8 @@ errnum RefinePolarity(const double *x, const double *y, const double *w, sizenum
     const double guess[3] = {start[0], start[1], start[2]};
     int32_t iterations = 20;
     *mse = 0.0;
-    const errnum rc = zmGaussianPeakFit(x, work, w, m, nullptr, &start[0], &start[1], &start[2], mse, guess,
-                                        &iterations, 1e-4, 1e-4);
+    const errnum rc =
+        zmGaussianPeakFit(x, work, w, m, nullptr, &start[0], &start[1], &start[2], mse, guess, &iterations, 1e-4, 1e-4);
     if (rc == kErrNoMemory) return rc;
     if (rc < 0 || !std::isfinite(*mse)) *mse = -1.0;
     return kOk;
@@ -339,8 +339,8 @@ errnum ExpOffsetGuess(const double *x, const double *y, const double *w, sizenum
     Scratch<double> yc;
     if (yc.alloc(n) != kOk) return kErrNoMemory;
     std::memcpy(yc.get(), y, static_cast<size_t>(n) * sizeof(double));
-    const errnum prc = zmPolyFit(x, yc.get(), w, n, 2, 0, nullptr, nullptr, 0, nullptr, params, nullptr, 0, nullptr,
-                                 -1.0, -1.0);
+    const errnum prc =
+        zmPolyFit(x, yc.get(), w, n, 2, 0, nullptr, nullptr, 0, nullptr, params, nullptr, 0, nullptr, -1.0, -1.0);
     if (prc < 0) return prc;
     const double c2 = params[2];
     double offset = 0.0;
@@ -350,8 +350,7 @@ errnum ExpOffsetGuess(const double *x, const double *y, const double *w, sizenum
     }
     params[2] = offset;
     int32_t iterations = 50;
-    return zmExpFit(x, yc.get(), w, n, nullptr, &params[0], &params[1], nullptr, 0, nullptr, &iterations, 1e-4,
-                    1e-12);
+    return zmExpFit(x, yc.get(), w, n, nullptr, &params[0], &params[1], nullptr, 0, nullptr, &iterations, 1e-4, 1e-12);
 }
 
 errnum GaussHistogramStart(const double *x, const double *y, const double *w, sizenum n, double *start) {
@@ -445,29 +444,28 @@ errnum GaussHistogramStart(const double *x, const double *y, const double *w, si
     return kOk;
 }
 
-errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                     const double *lower, FitMethod method, const double *guess, int32_t *maxIter, double *bestFit,
-                     double *a, double *b, double *c, double *mse, double tol) {
+errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                     FitMethod method, const double *guess, int32_t *maxIter, double *bestFit, double *a, double *b,
+                     double *c, double *mse, double tol) {
     return TwoPhaseFit(Model::kExp, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, b, c}, mse, tol);
 }
 
-errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                       const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
-                       double *bestFit, double *a, double *b, double *c, double *mse, double tol) {
-    return TwoPhaseFit(Model::kPower, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, b, c}, mse,
-                       tol);
+errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                       FitMethod method, const double *guess, int32_t *maxIter, double *bestFit, double *a, double *b,
+                       double *c, double *mse, double tol) {
+    return TwoPhaseFit(Model::kPower, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, b, c}, mse, tol);
 }
 
 errnum zmBoundGaussianFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                          const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
-                          double *bestFit, double *a, double *c, double *s, double *d, double *mse, double tol) {
+                          const double *lower, FitMethod method, const double *guess, int32_t *maxIter, double *bestFit,
+                          double *a, double *c, double *s, double *d, double *mse, double tol) {
     return TwoPhaseFit(Model::kGauss, x, y, w, n, upper, lower, method, guess, maxIter, bestFit, {a, c, s, d}, mse,
                        tol);
 }
 
-errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                     const double *lower, FitMethod method, int32_t *maxIter, double *bestFit, double *a, double *c,
-                     double *mse, double base, double tol) {
+errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                     FitMethod method, int32_t *maxIter, double *bestFit, double *a, double *c, double *mse,
+                     double base, double tol) {
     if (n < 0) return kErrEmptyInput;
     if (FreeCount(upper, lower, 2) > n) return kErrFreeParameters;
     if (n == 0) {
@@ -545,8 +543,8 @@ errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, con
     double p[2] = {va, vc};
     int32_t attempts = limit;
     double lambda = 1.0;
-    errnum r2 = BoundedNonlinFit(xs, ys, ws, ns, method, LogModel, LogNormalEqs, p, upper, lower, 2, &attempts,
-                                 &lambda, nullptr, &cost, &lb, tol);
+    errnum r2 = BoundedNonlinFit(xs, ys, ws, ns, method, LogModel, LogNormalEqs, p, upper, lower, 2, &attempts, &lambda,
+                                 nullptr, &cost, &lb, tol);
     if (r2 == kErrNoConvergence) r2 = kOk;
     if (r2 < 0) return r2;
     if (!std::isfinite(cost)) return kErrInfOrNaN;

@@ -60,15 +60,15 @@ void PadDataPoints(const double *x, const double *y, const double *w, sizenum *n
 errnum ExpOffsetGuess(const double *x, const double *y, const double *w, sizenum n, double *params);
 
 // guess (3 values) or null; a guess with an infinite, NaN or extreme value
-// is not used. Codes in order: -20127, -20001,
-// -20061, (power: -20140 an x <= 0), -20068, -20141, the start's codes,
-// the solver's codes other than -20062.
-errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                     const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
-                     double *bestFit, double *a, double *b, double *c, double *mse, double tol);
-errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                       const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
-                       double *bestFit, double *a, double *b, double *c, double *mse, double tol);
+// is not used. Codes in order: -20127, -20001, -20061, (power: -20140 an
+// x <= 0), -20068, -20141, the start's codes, the solver's codes other than
+// -20062, -20068 a final cost that is not finite.
+errnum zmBoundExpFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                     FitMethod method, const double *guess, int32_t *maxIter, double *bestFit, double *a, double *b,
+                     double *c, double *mse, double tol);
+errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                       FitMethod method, const double *guess, int32_t *maxIter, double *bestFit, double *a, double *b,
+                       double *c, double *mse, double tol);
 
 // The unconstrained fit of the method first (zmLogFit, zmLARLogFit,
 // zmBiLogFit); the solver runs only when that fit leaves the box, from it,
@@ -76,19 +76,18 @@ errnum zmBoundPowerFit(const double *x, double *y, const double *w, sizenum n, c
 // (one point, a free and x0 upper1 <= 0), -20061, -20036 an x <= 0, -20068
 // weights, -20141, the unconstrained fit's codes, the solver's codes other
 // than -20062.
-errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                     const double *lower, FitMethod method, int32_t *maxIter, double *bestFit, double *a,
-                     double *c, double *mse, double base, double tol);
+errnum zmBoundLogFit(const double *x, double *y, const double *w, sizenum n, const double *upper, const double *lower,
+                     FitMethod method, int32_t *maxIter, double *bestFit, double *a, double *c, double *mse,
+                     double base, double tol);
 
 // Gaussian peak with offset: start from guess (4 values, unless one is
-// infinite, NaN or extreme),
-// or from the histogram estimate (baseline from the crowded bin, both
-// polarities refined by zmGaussianPeakFit, the better one kept; -20064
-// when neither refines), or from the bounds on padded data. A start width
-// of 0 is -20026. The width is returned as |s|.
+// infinite, NaN or extreme), or from the histogram estimate (baseline from
+// the crowded bin, both polarities refined by zmGaussianPeakFit, the better
+// one kept; -20064 when neither refines), or from the bounds on padded
+// data. A start width of 0 is -20026. The width is returned as |s|.
 errnum zmBoundGaussianFit(const double *x, double *y, const double *w, sizenum n, const double *upper,
-                          const double *lower, FitMethod method, const double *guess, int32_t *maxIter,
-                          double *bestFit, double *a, double *c, double *s, double *d, double *mse, double tol);
+                          const double *lower, FitMethod method, const double *guess, int32_t *maxIter, double *bestFit,
+                          double *a, double *c, double *s, double *d, double *mse, double tol);
 
 // The histogram start of the Gaussian fit on the n points (a, c, s, d into
 // start). Exposed for tests.
