@@ -192,4 +192,24 @@ TEST(BoundedModelHeads, FailedAllocationsAtEveryIndex) {
     }
 }
 
+// Short data are repeated in scratch of their own: its failure too is
+// -20001 with Y emptied.
+TEST(BoundedModelHeads, FailedAllocationsOnRepeatedData) {
+    HostArray none = HostArray::NullBlock(), x = Vec({1.0, 2.0}), L = Vec({2.0, -kInf, 1.0}), U = Vec({2.0, kInf, 1.0});
+    std::unique_ptr<HostArray> y;
+    double p[3], mse;
+    int32_t it;
+    auto run = [&] {
+        y = std::make_unique<HostArray>(Vec({3.0, 5.0}));
+        it = 20;
+        return CallHead(0, *y, x, none, &it, none, L, U, 0, p, &mse);
+    };
+    ASSERT_EQ(run(), kOk);
+    EXPECT_EQ(p[0], 2.0);
+    testhost::SweepAllocFailures(run, [&](int64_t k, int32_t rc) {
+        EXPECT_EQ(rc, kErrNoMemory) << k;
+        EXPECT_TRUE(IsEmptied(*y) && IsLibNaN(mse) && IsLibNaN(p[1])) << k;
+    });
+}
+
 }  // namespace
