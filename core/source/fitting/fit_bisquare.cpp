@@ -154,6 +154,12 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
         rc = BisquareWeights(r, n, w, d, rho, &zeros, &scaleZero);
         if (rc < 0) return rc;
         if (scaleZero) break;
+        // Too few weighted points for the k coefficients: every zero of the
+        // refit's weights counts, the caller's zero weights included (with
+        // those the refit could otherwise receive only zeros and return a
+        // zero fit as success).
+        zeros = 0;
+        for (sizenum i = 0; i < n; ++i) zeros += rho[i] == 0.0 ? 1 : 0;
         if (zeros >= n - k) return kErrBisquareBreakdown;
         rc = zmGenLSFit(H, n, k, y, rho, coef, bestFit, &m, nullptr, algorithm);
         if (rc < 0) return rc;
