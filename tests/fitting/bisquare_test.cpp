@@ -293,6 +293,14 @@ TEST(BisquareModels, PassLimitsAndStops) {
         EXPECT_EQ(it, 1) << limit;
         EXPECT_NEAR(y[7], a * std::log(c * d.x[7]), 1e-14);
     }
+    // A best-fit array without an mse: only the best fit is written, y kept.
+    {
+        Vec y = d.y, fit(d.n(), 0.0);
+        int32_t it = 20;
+        ASSERT_EQ(zmBiPowerFit(d.x.data(), y.data(), nullptr, d.n(), fit.data(), &a, &c, nullptr, nullptr, &it, 0, 0), 0);
+        EXPECT_EQ(y, d.y);
+        EXPECT_NEAR(fit[5], a * std::pow(d.x[5], c), 1e-14 * std::fabs(fit[5]));
+    }
     // Exactly representable points on a line: the start has no residual, the
     // first pass finds the scale 0 and the start stands with 0 passes.
     Vec x = {0, 1, 2, 3, 4, 5}, y = {1, 3, 5, 7, 9, 11};
@@ -364,6 +372,12 @@ TEST(BisquareModels, CodesWriteNothing) {
         {"log one weight", kErrZeroParameter,
          [&](double *p, int32_t *it) {
              return zmBiLogFit(x.data(), y.data(), oneW, 5, nullptr, &p[0], &p[1], nullptr, it, 10, 0);
+         }},
+        {"exp one point of the majority sign", kErrModelOrder,
+         [&](double *p, int32_t *it) {
+             const double ys[] = {1, -1, 0, 0, 0};
+             Vec yy(ys, ys + 5);
+             return zmBiExpFit(x.data(), yy.data(), nullptr, 5, nullptr, &p[0], &p[1], nullptr, 0, nullptr, it, 0, 0);
          }},
         {"power x <= 0", kErrNotPositive,
          [&](double *p, int32_t *it) {
