@@ -30,9 +30,9 @@ ANALYSIS_EXPORT int32_t BiLogFit_head(HostArrayHandle Y, HostArrayHandle X, Host
                               });
 }
 
-ANALYSIS_EXPORT int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
-                                        HostArrayHandle guess, double *a, double *b, double *mse, int32_t *maxIter,
-                                        int32_t coefficientsOnly, double tol, double floor) {
+ANALYSIS_EXPORT int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                                        double *a, double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly,
+                                        double tol, double floor) {
     return RobustModelHead<2>(Y, X, W, guess, 2, {a, b}, mse, maxIter, coefficientsOnly,
                               [&](const RobustData &d, double *v) {
                                   return zmBiPowerFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1],
@@ -40,10 +40,9 @@ ANALYSIS_EXPORT int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, Ho
                               });
 }
 
-ANALYSIS_EXPORT int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
-                                        HostArrayHandle guess, double *amplitude, double *centre, double *width,
-                                        double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol,
-                                        double floor) {
+ANALYSIS_EXPORT int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                                        double *amplitude, double *centre, double *width, double *mse, int32_t *maxIter,
+                                        int32_t coefficientsOnly, double tol, double floor) {
     return RobustModelHead<3>(Y, X, W, guess, 3, {amplitude, centre, width}, mse, maxIter, coefficientsOnly,
                               [&](const RobustData &d, double *v) {
                                   return zmBiGaussFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1],

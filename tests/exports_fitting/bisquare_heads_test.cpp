@@ -110,8 +110,7 @@ struct ModelCall {
             case 0: return BiExpFit_head(y, x, w, g, 1, &p[0], &p[1], &mse, &it, coefficientsOnly, 1e-10, 1e-30);
             case 1: return BiLogFit_head(y, x, w, &p[0], &p[1], &mse, &it, coefficientsOnly, 10.0, 1e-10);
             case 2: return BiPowerFit_head(y, x, w, g, &p[0], &p[1], &mse, &it, coefficientsOnly, 1e-10, 1e-30);
-            default:
-                return BiGaussFit_head(y, x, w, g, &p[0], &p[1], &p[2], &mse, &it, coefficientsOnly, 1e-10, 1e-30);
+            default: return BiGaussFit_head(y, x, w, g, &p[0], &p[1], &p[2], &mse, &it, coefficientsOnly, 1e-10, 1e-30);
         }
     }
     double value(double x) const {
@@ -126,10 +125,18 @@ struct ModelCall {
 
 ModelData DataFor(int which) {
     switch (which) {
-        case 0: return ModelData(0, 3, [](double x) { return 2.0 * std::exp(0.5 * x); }, 6.0);
-        case 1: return ModelData(1, 30, [](double x) { return 3.0 * std::log10(2.0 * x); }, 6.0);
-        case 2: return ModelData(0.5, 5, [](double x) { return 1.5 * std::pow(x, 0.7); }, 6.0);
-        default: return ModelData(-3, 7, [](double x) { return 5.0 * std::exp(-0.5 * (x - 2) * (x - 2) / 2.25); }, -2.0);
+        case 0:
+            return ModelData(
+                0, 3, [](double x) { return 2.0 * std::exp(0.5 * x); }, 6.0);
+        case 1:
+            return ModelData(
+                1, 30, [](double x) { return 3.0 * std::log10(2.0 * x); }, 6.0);
+        case 2:
+            return ModelData(
+                0.5, 5, [](double x) { return 1.5 * std::pow(x, 0.7); }, 6.0);
+        default:
+            return ModelData(
+                -3, 7, [](double x) { return 5.0 * std::exp(-0.5 * (x - 2) * (x - 2) / 2.25); }, -2.0);
     }
 }
 
@@ -178,7 +185,9 @@ TEST(BisquareHeads, ModelCodesAndFailureProtocol) {
         {"X size", 0, kErrLengthMismatch, [&](ModelCall &m, HostArray &y) { return m.call(y, shortX, none, none, 0); }},
         {"W size", 3, kErrLengthMismatch, [&](ModelCall &m, HostArray &y) { return m.call(y, x, longW, none, 0); }},
         {"base 0", 1, kErrNotPositive,
-         [&](ModelCall &m, HostArray &y) { return BiLogFit_head(y, xl, none, &m.p[0], &m.p[1], &m.mse, &m.it, 0, 0, 0); }},
+         [&](ModelCall &m, HostArray &y) {
+             return BiLogFit_head(y, xl, none, &m.p[0], &m.p[1], &m.mse, &m.it, 0, 0, 0);
+         }},
         {"sizes before base", 1, kErrLengthMismatch,
          [&](ModelCall &m, HostArray &y) {
              return BiLogFit_head(y, shortX, none, &m.p[0], &m.p[1], &m.mse, &m.it, 0, -1, 0);

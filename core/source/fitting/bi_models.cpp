@@ -66,7 +66,9 @@ struct LogModel {
         row[1] = p[0] / (p[1] * dlog);
     }
     errnum start(const double *w, const double *, double *p) const { return refit(w, p); }
-    errnum refit(const double *rho, double *p) const { return zmLogFit(base, x, y, rho, n, nullptr, &p[0], &p[1], nullptr); }
+    errnum refit(const double *rho, double *p) const {
+        return zmLogFit(base, x, y, rho, n, nullptr, &p[0], &p[1], nullptr);
+    }
 };
 
 struct GaussModel {
@@ -131,8 +133,7 @@ errnum zmBiExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
 }
 
 errnum zmBiPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
-                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol,
-                    floatnum floor) {
+                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol, floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const PowerModel model{x, y, n, FloorOrDefault(floor)};
     return BiModelFit<2>(model, w, guess, bestFit, mse, maxIter, tol, {a, b});
