@@ -3164,7 +3164,8 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  *   With coefficientsOnly != 0 the measure of fit is not written (the
  *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
  *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
- *   weights, -20068 (bisquare) a non-finite y or weight.
+ *   weights in a pass (the caller's zero weights included), -20068
+ *   (bisquare) a non-finite y or weight.
  * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
  *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
  */
@@ -3344,22 +3345,33 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
  * the weighted least-squares fit first (the only one whose covariance is
  * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
- * exceeds 1e-4 tol: residuals adjusted for leverage (1/sqrt(1 - h), h held
- * at 0.9999), scaled by their median absolute deviation, weights
- * (1 - u^2)^2 with u = 0.6745 r / (4.685 s) (0 for |u| >= 1) times |w|,
- * refitted with algorithm (as for GenLSFit_head). At most *maxIter passes
- * (at least one when the mse test admits it); *maxIter receives the passes
- * made. tol <= 0 means 1e-4. *mse is the mean squared residual with the
- * weights of the last fit. W: size 0 (unweighted) or n, weights.
+ * exceeds 1e-4 tol times the weighted mean square of the data,
+ * (1/n) sum |w| y^2 (so the test does not depend on the units of y):
+ * residuals r adjusted for leverage (sqrt(|w| / (1 - h)), unweighted
+ * 1/sqrt(1 - h), h the diagonal of the weighted hat matrix
+ * |w_i| H_i (H^T |W| H)^+ H_i^T, held at 0.9999), centred on their median m
+ * and scaled by s, the median of |r - m| (of |r| with centre 0 when no
+ * |r - m| exceeds |m|; the mean when the median is 0): weights (1 - u^2)^2
+ * with u = 0.6745 (r - m) / (4.685 s) (0 for |u| >= 1) times |w|, refitted
+ * with algorithm (as for GenLSFit_head). At most *maxIter passes (at least
+ * one when the mse test admits it, at most 10000); the passes end when every
+ * coefficient moved by at most tol relative to its new value; *maxIter
+ * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
+ * squared residual with the weights of the last fit. W: size 0 (unweighted)
+ * or n, weights.
  * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
  *   filled with ones; it receives the weights of the last refit (left as it
  *   was when no pass ran).
  * Codes: -20002 sizes, -20037 n < k, -20068 a non-finite value in y, H or
- *   w, -20116 a non-finite mse or at least n - k zero weights in a pass,
- *   -20104 a NaN residual, the solver's codes, -20001 memory or resize. On a
- *   negative code the outputs (and W in the weight head) are emptied, *mse
- *   is NaN.
- * Accuracy: see BiPolyFit_head (the same core).
+ *   w, -20116 a non-finite mse or a pass whose weights (the caller's zero
+ *   weights included) hold at least n - k zeros, -20104 a NaN residual, the
+ *   solver's codes, -20001 memory or resize. On a negative code the outputs
+ *   (and W in the weight head) are emptied, *mse is NaN.
+ * Accuracy: against an independent numpy reweighting with the same rules
+ *   (tests/reference/fitting_bisquare.py; a quadratic with 10 % outliers,
+ *   weighted and unweighted): coefficients within 1.2e-15 relative, the
+ *   same number of passes, mse within 1e-9. A line with 10 % outliers (+6)
+ *   and exact inliers: the truth to 7e-16 (least squares is 0.33 off).
  */
 int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
                             int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
@@ -3369,15 +3381,20 @@ int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArr
                                    HostArrayHandle cov, double *mse, double tol);
 /*
  * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
- *   passes of BoundLinearFitBi_head without a box; leverage with |w|); at
- *   least one pass, at most max(*maxIter, 1); *maxIter receives the passes
- *   made; ends when both coefficients moved by at most tol relative (1e-4
- *   when <= 0), on a zero scale or n - 1 zero weights. n = 2: the line
- *   through both points, 0 passes. Y receives the best fit and *mse = (1/n)
- *   sum |w| (y - f)^2 unless coefficientsOnly != 0. Codes: -20002 sizes,
- *   -20006 n < 2, -20068 a bad weight, -20141 all weights but one zero,
- *   -20104 a NaN residual, -20001 memory; on a negative code the scalars are
- *   NaN and Y is emptied (unless coefficientsOnly).
+ *   passes of BoundLinearFitBi_head without a box, as described for the
+ *   model fits below; leverage with |w|); at least one pass, at most
+ *   max(*maxIter, 1) (hard cap 10000); *maxIter receives the passes made;
+ *   ends when both coefficients moved by at most tol relative (1e-4 when
+ *   <= 0 or NaN), on a zero scale or before a refit with fewer than 2
+ *   non-zero weights. n = 2: the line through both points, 0 passes. Y
+ *   receives the best fit and *mse = (1/n) sum |w| (y - f)^2 unless
+ *   coefficientsOnly != 0. Codes: -20002 sizes, -20006 n < 2, -20068 a bad
+ *   weight, -20141 all weights but one zero, -20104 a NaN residual, -20001
+ *   memory; on a negative code the scalars are NaN and Y is emptied (unless
+ *   coefficientsOnly).
+ * Accuracy: against the numpy reweighting (weighted, 10 % outliers) within
+ *   2e-15 relative with the same passes; with exact inliers and 10 %
+ *   outliers the true line to 4e-16.
  */
 int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
                          double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
@@ -3493,6 +3510,19 @@ int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  *   residual in a pass, -20001 memory or resize, +20010 the guess size. On a
  *   negative code every scalar output is NaN and Y is emptied (unless
  *   coefficientsOnly).
+ * The Gaussian refits continue from the current coefficients (the peak
+ *   fit's own start ignores the weights and would begin among the
+ *   outliers again at every pass).
+ * Accuracy (tests/reference/fitting_bisquare.py, an independent numpy
+ *   reweighting, tuning constant 4.685, data with 10 % outliers and noise):
+ *   the logarithmic (base 10) and the linearised exponential (method 0,
+ *   weighted) fits within 1.8e-15 relative with the same number of passes;
+ *   the power fit within 1e-8 and the Gaussian within 6e-7 of the reference,
+ *   whose refits are converged weighted nonlinear least squares (the
+ *   library's refits stop at their own tolerances). With exact inliers and
+ *   10 % outliers (+6, Gaussian -2) every model recovers its true
+ *   coefficients to 1.5e-9 or better (exponential both methods, logarithmic
+ *   and power to 2.5e-15), where least squares is off by 0.05 to 1.2.
  */
 int32_t BiExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
                       double *a, double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol,

@@ -46,4 +46,20 @@ inline errnum FinishRobust(errnum rc, const RobustData &d, std::initializer_list
     return WithGuessWarning(rc, d.guess);
 }
 
+// A whole robust model head: Y, X, W and the guess (np values, 0 for none)
+// read and checked, then core(d, v) fills the NP coefficients v, which go to
+// outs with the measure of fit.
+template <int NP, class Core>
+int32_t RobustModelHead(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle G, int64_t np,
+                        std::initializer_list<double *> outs, double *measure, int32_t *iterations,
+                        int32_t coefficientsOnly, Core core) {
+    return CodeHead([&](Frame &f) -> errnum {
+        RobustData d;
+        const errnum chk = ReadRobust(f, Y, X, W, G, np, outs, measure, iterations, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[NP] = {};
+        return FinishRobust(core(d, v), d, outs, v, measure);
+    });
+}
+
 }  // namespace fitframe

@@ -120,7 +120,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
     };
     std::vector<Row> rows;
     {
-        Outliers d(40, -2, 5, [](double x) { return 1.5 * x - 2.0; }, 6.0);
+        Outliers d(
+            40, -2, 5, [](double x) { return 1.5 * x - 2.0; }, 6.0);
         Row r{"general line", 2, {-2.0, 1.5}, {}, {}};
         Vec H, fit(d.n());
         for (double xi : d.x) H.insert(H.end(), {1.0, xi});
@@ -133,7 +134,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
         rows.push_back(r);
     }
     {
-        Outliers d(40, -2, 5, [](double x) { return 1.5 * x - 2.0; }, 6.0);
+        Outliers d(
+            40, -2, 5, [](double x) { return 1.5 * x - 2.0; }, 6.0);
         Row r{"line", 2, {1.5, -2.0}, {}, {}};
         int32_t passes = 50;
         EXPECT_EQ(zmBiLinearFit(d.x.data(), d.y.data(), nullptr, d.n(), nullptr, &r.robust[0], &r.robust[1], nullptr,
@@ -143,7 +145,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
         rows.push_back(r);
     }
     for (intnum method : {0, 1}) {
-        Outliers d(40, 0, 3, [](double x) { return 2.0 * std::exp(0.5 * x); }, 6.0);
+        Outliers d(
+            40, 0, 3, [](double x) { return 2.0 * std::exp(0.5 * x); }, 6.0);
         Row r{method == 0 ? "exp (linearised)" : "exp (Gauss-Newton)", 2, {2.0, 0.5}, {}, {}};
         int32_t passes = 50, it = 100;
         EXPECT_EQ(zmBiExpFit(d.x.data(), d.y.data(), nullptr, d.n(), nullptr, &r.robust[0], &r.robust[1], nullptr,
@@ -155,7 +158,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
         rows.push_back(r);
     }
     {
-        Outliers d(40, 1, 30, [](double x) { return 3.0 * std::log(2.0 * x); }, 6.0);
+        Outliers d(
+            40, 1, 30, [](double x) { return 3.0 * std::log(2.0 * x); }, 6.0);
         Row r{"log", 2, {3.0, 2.0}, {}, {}};
         int32_t passes = 50;
         EXPECT_EQ(zmBiLogFit(d.x.data(), d.y.data(), nullptr, d.n(), nullptr, &r.robust[0], &r.robust[1], nullptr,
@@ -166,7 +170,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
         rows.push_back(r);
     }
     {
-        Outliers d(40, 0.5, 5, [](double x) { return 1.5 * std::pow(x, 0.7); }, 6.0);
+        Outliers d(
+            40, 0.5, 5, [](double x) { return 1.5 * std::pow(x, 0.7); }, 6.0);
         Row r{"power", 2, {1.5, 0.7}, {}, {}};
         int32_t passes = 50, it = 100;
         EXPECT_EQ(zmBiPowerFit(d.x.data(), d.y.data(), nullptr, d.n(), nullptr, &r.robust[0], &r.robust[1], nullptr,
@@ -178,7 +183,8 @@ TEST(BisquareFit, TenPercentOutliersRecoverTheTruth) {
         rows.push_back(r);
     }
     {
-        Outliers d(41, -3, 7, [](double x) { return 5.0 * std::exp(-0.5 * (x - 2) * (x - 2) / 2.25); }, -2.0, 9);
+        Outliers d(
+            41, -3, 7, [](double x) { return 5.0 * std::exp(-0.5 * (x - 2) * (x - 2) / 2.25); }, -2.0, 9);
         Row r{"gauss", 3, {5.0, 2.0, 1.5}, {}, {}};
         int32_t passes = 50, it = 500;
         EXPECT_EQ(zmBiGaussFit(d.x.data(), d.y.data(), nullptr, d.n(), nullptr, &r.robust[0], &r.robust[1],
@@ -232,7 +238,8 @@ TEST(BisquareFit, WeightedLeverageIsTheHatDiagonal) {
 // gave every inlier weight 0 (-20116). Centred, the fit succeeds at the
 // noise level.
 TEST(BisquareFit, PulledStartKeepsItsInliers) {
-    Outliers d(40, 0, 4, [](double x) { return 0.5 * x + 1.0; }, 6.0);
+    Outliers d(
+        40, 0, 4, [](double x) { return 0.5 * x + 1.0; }, 6.0);
     for (int i = 0; i < d.n(); ++i) d.y[i] += 0.001 * std::sin(7.3 * i);
     Vec H, fit(d.n()), c(2), w(d.n(), 1.0);
     for (double xi : d.x) H.insert(H.end(), {1.0, xi});
@@ -250,18 +257,19 @@ TEST(BisquareFit, PulledStartKeepsItsInliers) {
 // (whose mse lies far below any absolute threshold) gets the same passes
 // and the scaled coefficients.
 TEST(BisquareFit, SkipTestIsRelativeToTheData) {
-    Outliers d(30, 0, 3, [](double x) { return 2.0 - x; }, 6.0);
+    Outliers d(
+        30, 0, 3, [](double x) { return 2.0 - x; }, 6.0);
     for (int i = 0; i < d.n(); ++i) d.y[i] += 0.01 * std::cos(3.1 * i);
     Vec H, fit(d.n()), c(2), cs(2), ys = d.y;
     for (double &v : ys) v *= 1e-6;
     for (double xi : d.x) H.insert(H.end(), {1.0, xi});
     double mse = 0, mses = 0;
     int32_t p = 40, ps = 40;
-    ASSERT_EQ(zmGenBisquareFit(H.data(), d.n(), 2, d.y.data(), nullptr, c.data(), fit.data(), &mse, nullptr, 0, &p, 0,
+    ASSERT_EQ(
+        zmGenBisquareFit(H.data(), d.n(), 2, d.y.data(), nullptr, c.data(), fit.data(), &mse, nullptr, 0, &p, 0, 1e-9),
+        0);
+    ASSERT_EQ(zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cs.data(), fit.data(), &mses, nullptr, 0, &ps, 0,
                                1e-9),
-              0);
-    ASSERT_EQ(zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cs.data(), fit.data(), &mses, nullptr, 0, &ps,
-                               0, 1e-9),
               0);
     EXPECT_GT(p, 1);
     EXPECT_EQ(ps, p);
@@ -270,12 +278,12 @@ TEST(BisquareFit, SkipTestIsRelativeToTheData) {
     // A NaN tolerance is the default 1e-4, as a zero one is.
     int32_t pn = 40, pz = 40;
     Vec cn(2), cz(2);
-    ASSERT_EQ(zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cn.data(), fit.data(), &mses, nullptr, 0, &pn,
-                               0, NAN),
-              0);
-    ASSERT_EQ(zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cz.data(), fit.data(), &mses, nullptr, 0, &pz,
-                               0, 0.0),
-              0);
+    ASSERT_EQ(
+        zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cn.data(), fit.data(), &mses, nullptr, 0, &pn, 0, NAN),
+        0);
+    ASSERT_EQ(
+        zmGenBisquareFit(H.data(), d.n(), 2, ys.data(), nullptr, cz.data(), fit.data(), &mses, nullptr, 0, &pz, 0, 0.0),
+        0);
     EXPECT_EQ(pn, pz);
     EXPECT_GT(pn, 0);
     EXPECT_EQ(cn, cz);
@@ -283,7 +291,8 @@ TEST(BisquareFit, SkipTestIsRelativeToTheData) {
 
 // Pass limits, exact data and the zero-weight stop of the model passes.
 TEST(BisquareModels, PassLimitsAndStops) {
-    Outliers d(20, 1, 8, [](double x) { return 3.0 * std::log(2.0 * x); }, 6.0);
+    Outliers d(
+        20, 1, 8, [](double x) { return 3.0 * std::log(2.0 * x); }, 6.0);
     for (int i = 0; i < d.n(); ++i) d.y[i] += 0.01 * std::sin(2.0 * i);
     double a = 0, c = 0, mse = 0;
     for (int32_t limit : {0, -5, 1}) {
@@ -292,6 +301,15 @@ TEST(BisquareModels, PassLimitsAndStops) {
         ASSERT_EQ(zmBiLogFit(d.x.data(), y.data(), nullptr, d.n(), nullptr, &a, &c, &mse, &it, kNaturalBase, 0), 0);
         EXPECT_EQ(it, 1) << limit;
         EXPECT_NEAR(y[7], a * std::log(c * d.x[7]), 1e-14);
+    }
+    // A best-fit array without an mse: only the best fit is written, y kept.
+    {
+        Vec y = d.y, fit(d.n(), 0.0);
+        int32_t it = 20;
+        ASSERT_EQ(zmBiPowerFit(d.x.data(), y.data(), nullptr, d.n(), fit.data(), &a, &c, nullptr, nullptr, &it, 0, 0),
+                  0);
+        EXPECT_EQ(y, d.y);
+        EXPECT_NEAR(fit[5], a * std::pow(d.x[5], c), 1e-14 * std::fabs(fit[5]));
     }
     // Exactly representable points on a line: the start has no residual, the
     // first pass finds the scale 0 and the start stands with 0 passes.
@@ -307,7 +325,8 @@ TEST(BisquareModels, PassLimitsAndStops) {
     // is 0, so the scale falls to the mean and the three get bisquare weight
     // 0. The refit would receive only zero weights (and fit unweighted); the
     // passes stop and the weighted start stands.
-    Outliers e(40, 0, 4, [](double x) { return 1.0 + x; }, 6.0);
+    Outliers e(
+        40, 0, 4, [](double x) { return 1.0 + x; }, 6.0);
     Vec w(40, 0.0);
     w[5] = w[17] = w[30] = 1.0;
     e.y[17] += 0.3;
@@ -365,6 +384,12 @@ TEST(BisquareModels, CodesWriteNothing) {
          [&](double *p, int32_t *it) {
              return zmBiLogFit(x.data(), y.data(), oneW, 5, nullptr, &p[0], &p[1], nullptr, it, 10, 0);
          }},
+        {"exp one point of the majority sign", kErrModelOrder,
+         [&](double *p, int32_t *it) {
+             const double ys[] = {1, -1, 0, 0, 0};
+             Vec yy(ys, ys + 5);
+             return zmBiExpFit(x.data(), yy.data(), nullptr, 5, nullptr, &p[0], &p[1], nullptr, 0, nullptr, it, 0, 0);
+         }},
         {"power x <= 0", kErrNotPositive,
          [&](double *p, int32_t *it) {
              return zmBiPowerFit(xm.data(), y.data(), nullptr, 5, nullptr, &p[0], &p[1], nullptr, nullptr, it, 0, 0);
@@ -403,4 +428,3 @@ TEST(BisquareModels, CodesWriteNothing) {
 }
 
 }  // namespace
-

@@ -182,7 +182,8 @@ def outliers(y, n, size):
 def case(name, x, y, w, p, passes, mse):
     out.append(arr("k%sX" % name, x))
     out.append(arr("k%sY" % name, y))
-    out.append(arr("k%sW" % name, w if w is not None else []) if w is not None else "")
+    if w is not None:
+        out.append(arr("k%sW" % name, w))
     out.append(arr("k%sP" % name, p))
     out.append("const int k%sPasses = %d;\nconst double k%sMse = %r;\n" % (name, passes, name, float(mse)))
 

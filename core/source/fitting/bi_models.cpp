@@ -10,8 +10,8 @@ namespace {
 inline double FloorOrDefault(double floor) { return floor > 0.0 ? floor : 1e-12; }
 
 // Each model below gives the shared bisquare passes its value, its Jacobian
-// row with respect to its coefficients and its weighted refit, and holds
-// its least-squares start.
+// row with respect to its coefficients and its weighted refit, and its
+// least-squares start with the caller's weights and guess.
 
 struct ExpModel {
     const double *x;
@@ -29,6 +29,7 @@ struct ExpModel {
     errnum fit(const double *w, const double *guess, int32_t limit, double *p) const {
         return zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &limit, -1.0, floor);
     }
+    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p); }
     errnum refit(const double *rho, double *p) const { return fit(rho, nullptr, 50, p); }
 };
 
@@ -47,6 +48,7 @@ struct PowerModel {
     errnum fit(const double *w, const double *guess, int32_t limit, double *p) const {
         return zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &limit, -1.0, floor);
     }
+    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p); }
     errnum refit(const double *rho, double *p) const { return fit(rho, nullptr, 50, p); }
 };
 
@@ -63,7 +65,10 @@ struct LogModel {
         row[0] = LogBase(p[1] * xi, base, divisor);
         row[1] = p[0] / (p[1] * dlog);
     }
-    errnum refit(const double *rho, double *p) const { return zmLogFit(base, x, y, rho, n, nullptr, &p[0], &p[1], nullptr); }
+    errnum start(const double *w, const double *, double *p) const { return refit(w, p); }
+    errnum refit(const double *rho, double *p) const {
+        return zmLogFit(base, x, y, rho, n, nullptr, &p[0], &p[1], nullptr);
+    }
 };
 
 struct GaussModel {
@@ -83,6 +88,10 @@ struct GaussModel {
         row[1] = p[0] * z * e / p[2];
         row[2] = p[0] * z * z * e / p[2];
     }
+    errnum start(const double *w, const double *guess, double *p) const {
+        int32_t limit = 500;
+        return zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &limit, -1.0, floor);
+    }
     // Each refit continues from the current coefficients. The peak core's
     // own start reads the data without the weights, so a refit from it
     // would begin among the outliers every pass and never build on the
@@ -94,15 +103,22 @@ struct GaussModel {
     }
 };
 
-// The passes from the start p; *maxIter receives the passes on success.
+// The least-squares start, the passes and the coefficients of a model
+// with NP coefficients. Each model's zero-weight stop keeps at least NP - 1
+// other points weighted besides one (n - 1 zeros for two coefficients,
+// n - 2 for three), as its least-squares core requires.
 template <int NP, class Model>
-errnum RunPasses(const Model &model, const double *w, double *bestFit, double *mse, int32_t *maxIter, double tol,
-                 sizenum zeroStop, double *p) {
+errnum BiModelFit(const Model &model, const double *w, const double *guess, double *bestFit, double *mse,
+                  int32_t *maxIter, double tol, double *const (&out)[NP]) {
+    double p[NP] = {};
+    errnum rc = model.start(w, guess, p);
+    if (rc < 0) return rc;
     int32_t passes = 0;
-    const errnum rc =
-        BisquarePasses<NP>(model, model.x, model.y, w, model.n, p, *maxIter, tol, zeroStop, bestFit, mse, &passes);
+    rc = BisquarePasses<NP>(model, model.x, model.y, w, model.n, p, *maxIter, tol, model.n - (NP - 1), bestFit, mse,
+                            &passes);
     if (rc < 0) return rc;
     *maxIter = passes;
+    for (int j = 0; j < NP; ++j) *out[j] = p[j];
     return rc;
 }
 
@@ -113,29 +129,14 @@ errnum zmBiExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
                   floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const ExpModel model{x, y, n, method, FloorOrDefault(floor)};
-    double p[2] = {0.0, 0.0};
-    errnum rc = model.fit(w, guess, 100, p);
-    if (rc < 0) return rc;
-    rc = RunPasses<2>(model, w, bestFit, mse, maxIter, tol, n - 1, p);
-    if (rc < 0) return rc;
-    *a = p[0];
-    *b = p[1];
-    return rc;
+    return BiModelFit<2>(model, w, guess, bestFit, mse, maxIter, tol, {a, b});
 }
 
 errnum zmBiPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
-                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol,
-                    floatnum floor) {
+                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol, floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const PowerModel model{x, y, n, FloorOrDefault(floor)};
-    double p[2] = {0.0, 0.0};
-    errnum rc = model.fit(w, guess, 100, p);
-    if (rc < 0) return rc;
-    rc = RunPasses<2>(model, w, bestFit, mse, maxIter, tol, n - 1, p);
-    if (rc < 0) return rc;
-    *a = p[0];
-    *b = p[1];
-    return rc;
+    return BiModelFit<2>(model, w, guess, bestFit, mse, maxIter, tol, {a, b});
 }
 
 errnum zmBiLogFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
@@ -144,14 +145,7 @@ errnum zmBiLogFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
     const bool natural = base == kNaturalBase;
     const double ln = std::log(base);
     const LogModel model{x, y, n, base, natural || base == 10.0 ? 1.0 : ln, natural ? 1.0 : ln};
-    double p[2] = {0.0, 0.0};
-    errnum rc = zmLogFit(base, x, y, w, n, nullptr, &p[0], &p[1], nullptr);
-    if (rc < 0) return rc;
-    rc = RunPasses<2>(model, w, bestFit, mse, maxIter, tol, n - 1, p);
-    if (rc < 0) return rc;
-    *a = p[0];
-    *c = p[1];
-    return rc;
+    return BiModelFit<2>(model, w, nullptr, bestFit, mse, maxIter, tol, {a, c});
 }
 
 errnum zmBiGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
@@ -159,14 +153,7 @@ errnum zmBiGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n
                     int32_t *maxIter, floatnum tol, floatnum floor) {
     if (n < 3) return kErrTooFewPoints;
     const GaussModel model{x, y, n, FloorOrDefault(floor)};
-    double p[3] = {0.0, 0.0, 0.0};
-    int32_t limit = 500;
-    errnum rc = zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &limit, -1.0, model.floor);
-    if (rc < 0) return rc;
-    rc = RunPasses<3>(model, w, bestFit, mse, maxIter, tol, n - 2, p);
-    if (rc < 0) return rc;
-    *amplitude = p[0];
-    *centre = p[1];
-    *width = std::fabs(p[2]);
+    const errnum rc = BiModelFit<3>(model, w, guess, bestFit, mse, maxIter, tol, {amplitude, centre, width});
+    if (rc >= 0) *width = std::fabs(*width);
     return rc;
 }

@@ -38,8 +38,7 @@ errnum zmBiLogFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
 // Power: the start and every refit by zmPowerFit (start: the guess and 100
 // iterations; refits: no guess, 50). -20140 an x not above 0.
 errnum zmBiPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
-                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol,
-                    floatnum floor);
+                    floatnum *b, floatnum *mse, const floatnum *guess, int32_t *maxIter, floatnum tol, floatnum floor);
 
 // Gaussian peak: the start by zmGaussianPeakFit with the guess and 500
 // iterations, every refit from the current coefficients as its guess, with

@@ -27,7 +27,8 @@ double LeverageFactor(double h, bool weighted, double w) {
 void LeverageFactors(const double *G, const double *J, sizenum n, sizenum p, const double *w, double *factors) {
     for (sizenum i = 0; i < n; ++i) {
         double h = 0.0;
-        for (sizenum j = 0; j < p; ++j) h += G[static_cast<ptrdiff_t>(i) * p + j] * J[static_cast<ptrdiff_t>(i) * p + j];
+        for (sizenum j = 0; j < p; ++j)
+            h += G[static_cast<ptrdiff_t>(i) * p + j] * J[static_cast<ptrdiff_t>(i) * p + j];
         factors[i] = LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
     }
 }
@@ -154,6 +155,12 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
         rc = BisquareWeights(r, n, w, d, rho, &zeros, &scaleZero);
         if (rc < 0) return rc;
         if (scaleZero) break;
+        // Too few weighted points for the k coefficients: every zero of the
+        // refit's weights counts, the caller's zero weights included (with
+        // those the refit could otherwise receive only zeros and return a
+        // zero fit as success).
+        zeros = 0;
+        for (sizenum i = 0; i < n; ++i) zeros += rho[i] == 0.0 ? 1 : 0;
         if (zeros >= n - k) return kErrBisquareBreakdown;
         rc = zmGenLSFit(H, n, k, y, rho, coef, bestFit, &m, nullptr, algorithm);
         if (rc < 0) return rc;
@@ -162,7 +169,8 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
         ++passes;
         if (passes >= limit || passes >= kMaxBisquarePasses) break;
         bool converged = true;
-        for (sizenum j = 0; j < k && converged; ++j) converged = std::fabs(coef[j] - prev[j]) <= tol * std::fabs(coef[j]);
+        for (sizenum j = 0; j < k && converged; ++j)
+            converged = std::fabs(coef[j] - prev[j]) <= tol * std::fabs(coef[j]);
         if (converged) break;
     }
     if (writeWeights != 0 && refitted && w != nullptr) std::memcpy(w, rho, static_cast<size_t>(n) * sizeof(double));

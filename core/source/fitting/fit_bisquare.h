@@ -77,8 +77,9 @@ errnum BisquarePasses(const Model &model, const double *x, double *y, const doub
 // that of the last fit with the weights it used. *maxIter receives the
 // passes made; with writeWeights the last weights go to w (which must then
 // be given). -20037 n < k, -20068 a non-finite value in y, H or w, -20116 an
-// mse that is not finite or at least n - k zero weights in a pass, -20104 a
-// NaN residual, -20001 memory, the solver's codes.
+// mse that is not finite or a pass whose weights (the caller's zero weights
+// included) hold at least n - k zeros, -20104 a NaN residual, -20001 memory,
+// the solver's codes.
 errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, floatnum *w, floatnum *coef,
                         floatnum *bestFit, floatnum *mse, floatnum *cov, intnum algorithm, intnum *maxIter,
                         intnum writeWeights, floatnum tol);
