@@ -1,4 +1,4 @@
-// Wide loops of the power-of-two complex codelets: W neighbouring transforms
+// Wide loops of the complex codelets: W neighbouring transforms
 // (leaf) or columns (twiddle pass) at once in the lanes of a W-double vector
 // type V, through the same kernel templates. Every lane runs exactly the
 // operations of the one-at-a-time loop in the same order, so the bits are
@@ -42,9 +42,11 @@ template <class V, int W>
 __attribute__((always_inline)) inline V GatherV(const double *p, std::ptrdiff_t step) {
   if constexpr (W == 2) {
     return V{p[0], p[step]};
-  } else {
-    static_assert(W == 4, "two or four lanes");
+  } else if constexpr (W == 4) {
     return V{p[0], p[step], p[2 * step], p[3 * step]};
+  } else {
+    static_assert(W == 8, "two, four or eight lanes");
+    return V{p[0], p[step], p[2 * step], p[3 * step], p[4 * step], p[5 * step], p[6 * step], p[7 * step]};
   }
 }
 template <class V, int W>
@@ -62,8 +64,7 @@ __attribute__((always_inline)) inline void TransposeV(V *a) {
     const V c1 = __builtin_shuffle(a[0], a[1], I2{1, 3});
     a[0] = c0;
     a[1] = c1;
-  } else {
-    static_assert(W == 4, "two or four lanes");
+  } else if constexpr (W == 4) {
     typedef long long I4 __attribute__((vector_size(32)));
     const V t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 2, 6});
     const V t1 = __builtin_shuffle(a[0], a[1], I4{1, 5, 3, 7});
@@ -73,6 +74,26 @@ __attribute__((always_inline)) inline void TransposeV(V *a) {
     a[1] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
     a[2] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
     a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+  } else {
+    static_assert(W == 8, "two, four or eight lanes");
+    // Interleave neighbouring rows, then pairs, then quads.
+    typedef long long I8 __attribute__((vector_size(64)));
+    V t[8], u[8];
+    Unroll<4>([&](auto p) __attribute__((always_inline)) {
+      t[2 * p] = __builtin_shuffle(a[2 * p], a[2 * p + 1], I8{0, 8, 2, 10, 4, 12, 6, 14});
+      t[2 * p + 1] = __builtin_shuffle(a[2 * p], a[2 * p + 1], I8{1, 9, 3, 11, 5, 13, 7, 15});
+    });
+    Unroll<2>([&](auto h) __attribute__((always_inline)) {
+      constexpr int b = 4 * h;
+      u[b] = __builtin_shuffle(t[b], t[b + 2], I8{0, 1, 8, 9, 4, 5, 12, 13});
+      u[b + 2] = __builtin_shuffle(t[b], t[b + 2], I8{2, 3, 10, 11, 6, 7, 14, 15});
+      u[b + 1] = __builtin_shuffle(t[b + 1], t[b + 3], I8{0, 1, 8, 9, 4, 5, 12, 13});
+      u[b + 3] = __builtin_shuffle(t[b + 1], t[b + 3], I8{2, 3, 10, 11, 6, 7, 14, 15});
+    });
+    Unroll<4>([&](auto q) __attribute__((always_inline)) {
+      a[q] = __builtin_shuffle(u[q], u[q + 4], I8{0, 1, 2, 3, 8, 9, 10, 11});
+      a[q + 4] = __builtin_shuffle(u[q], u[q + 4], I8{4, 5, 6, 7, 12, 13, 14, 15});
+    });
   }
 }
 
