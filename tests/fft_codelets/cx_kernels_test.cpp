@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fft/codelets.h"
+#include "support/reference_dft.h"
 #include "fft/cx_codelets_t.h"
 #include "fft/cx_kernels.h"
 
@@ -42,19 +43,15 @@ void Root(long long n, long long N, long double &c, long double &s) {
   s = -sinl(a);
 }
 
-// Directly summed DFT of r complex values in long double.
+// The DFT of r complex values at stride is in long double (shared reference).
 void DirectDft(int r, const double *xr, const double *xi, std::ptrdiff_t is, std::vector<long double> &Xr,
                std::vector<long double> &Xi) {
-  Xr.assign(r, 0.0L);
-  Xi.assign(r, 0.0L);
+  const std::vector<fftref::cld> X = fftref::Forward(xr, xi, r, is);
+  Xr.resize(r);
+  Xi.resize(r);
   for (int k = 0; k < r; ++k) {
-    for (int j = 0; j < r; ++j) {
-      long double c, s;
-      Root(static_cast<long long>(j) * k, r, c, s);
-      const long double a = xr[j * is], b = xi[j * is];
-      Xr[k] += a * c - b * s;
-      Xi[k] += a * s + b * c;
-    }
+    Xr[k] = X[k].real();
+    Xi[k] = X[k].imag();
   }
 }
 
@@ -295,17 +292,20 @@ TEST(CxCodelets, TwiddleAccuracyAndGaps) {
         if (e % sh.stride != 0) re[e] = im[e] = kSentinel;
       std::vector<double> c, s;
       StageTwiddles(r, m, c, s);
-      // Reference: X_(k+qm) = sum_j Y_j[k] w_N^(jk) w_r^(jq).
+      // Reference: X_(k+qm) = sum_j (Y_j[k] w_N^(jk)) w_r^(jq), the r-point
+      // DFT of each twiddled column.
       std::vector<long double> Xr(N, 0.0L), Xi(N, 0.0L);
-      for (int k = 0; k < m; ++k)
-        for (int q = 0; q < r; ++q)
-          for (int j = 0; j < r; ++j) {
-            long double wc, ws;
-            Root(static_cast<long long>(j) * k + static_cast<long long>(j) * q * m, N, wc, ws);
-            const long double a = re[(k + j * m) * sh.stride], b = im[(k + j * m) * sh.stride];
-            Xr[k + q * m] += a * wc - b * ws;
-            Xi[k + q * m] += a * ws + b * wc;
-          }
+      for (int k = 0; k < m; ++k) {
+        std::vector<fftref::cld> col(r);
+        for (int j = 0; j < r; ++j)
+          col[j] = fftref::Mul(fftref::cld(re[(k + j * m) * sh.stride], im[(k + j * m) * sh.stride]),
+                               fftref::Root(static_cast<int64_t>(j) * k, N));
+        const std::vector<fftref::cld> Z = fftref::Forward(col);
+        for (int q = 0; q < r; ++q) {
+          Xr[k + q * m] = Z[q].real();
+          Xi[k + q * m] = Z[q].imag();
+        }
+      }
       // m = 1 leaves the twiddle arrays unread: pass null.
       tw(re.data(), im.data(), m > 1 ? c.data() : nullptr, m > 1 ? s.data() : nullptr, sh.stride, m);
       // Error of the whole pass relative to its largest output.

@@ -11,7 +11,7 @@
 
 #include "fft/fft.h"
 #include "table_ref.h"
-#include "reference.h"
+#include "support/reference_dft.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fft/fft.h"
 #include "table_ref.h"
-#include "reference.h"
+#include "support/reference_dft.h"
 #include "support/failure_sweep.h"
 
 namespace {
@@ -76,12 +76,10 @@ TEST(FFTDriver, RealInverseLeavesScaledHartleyInInput) {
         std::vector<double> hc(n), back(n);
         ASSERT_EQ(zmReFFT(t.t, x.data(), hc.data(), 1, 1, n), 0);
         ASSERT_EQ(zmReInvFFT(t.t, hc.data(), back.data(), 1, 1, n), 0);
+        // Hartley: sum_j x_j (cos + sin)(2 pi jk/n) = Re X_k - Im X_k.
+        const std::vector<fftref::cld> X = fftref::ForwardReal(x.data(), n, 1);
         for (int32_t k = 0; k < n; ++k) {
-            long double h = 0;
-            for (int32_t j = 0; j < n; ++j) {
-                const long double a = 6.283185307179586476925286766559L * ((j * k) % n) / n;
-                h += x[j] * (cosl(a) + sinl(a));
-            }
+            const long double h = X[k].real() - X[k].imag();
             EXPECT_NEAR(hc[k], static_cast<double>(h / n), 1e-15) << n << " " << k;
             EXPECT_NEAR(back[k], x[k], 1e-15);
         }

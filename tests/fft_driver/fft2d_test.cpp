@@ -8,31 +8,22 @@
 #include <vector>
 
 #include "fft/fft.h"
+#include "support/reference_dft.h"
 #include "table_ref.h"
 #include "support/failure_sweep.h"
 
 namespace {
 
-using cld = std::complex<long double>;
+using fftref::cld;
 
 using fftref::TableRef;
 
 // X[u][v] of the R x C block starting at (r0, c0), zero outside the matrix.
 std::vector<cld> Dft2(const std::vector<cld> &in, int rows, int cols, int r0, int c0, int R, int C) {
-    std::vector<cld> out(static_cast<size_t>(R) * C);
-    const long double twoPi = 6.283185307179586476925286766559L;
-    for (int u = 0; u < R; ++u)
-        for (int v = 0; v < C; ++v) {
-            cld acc = 0;
-            for (int r = 0; r < R && r0 + r < rows; ++r)
-                for (int c = 0; c < C && c0 + c < cols; ++c) {
-                    const long double a = -twoPi * (static_cast<long double>((r * u) % R) / R +
-                                                    static_cast<long double>((c * v) % C) / C);
-                    acc += in[(r0 + r) * cols + c0 + c] * cld(cosl(a), sinl(a));
-                }
-            out[u * C + v] = acc;
-        }
-    return out;
+    std::vector<cld> block(static_cast<size_t>(R) * C, cld(0, 0));
+    for (int r = 0; r < R && r0 + r < rows; ++r)
+        for (int c = 0; c < C && c0 + c < cols; ++c) block[r * C + c] = in[(r0 + r) * cols + c0 + c];
+    return fftref::Forward2D(block, R, C);
 }
 
 // Element (i, j) of the result in centred order holds X[(i - R/2) mod R][...].

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "support/reference_dft.h"
+
 namespace real_test {
 
 constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
@@ -16,20 +18,7 @@ inline long double CosTurn(long long n, long long N) { return cosl(kTwoPi * (lon
 inline long double SinTurn(long long n, long long N) { return sinl(kTwoPi * (long double)(((n % N) + N) % N) / N); }
 
 // Half-complex DFT of x (length n) in long double.
-inline std::vector<long double> HalfComplexDFT(const std::vector<double> &x) {
-  const long long n = (long long)x.size();
-  std::vector<long double> out(n, 0.0L);
-  for (long long k = 0; 2 * k <= n; ++k) {
-    long double re = 0.0L, im = 0.0L;
-    for (long long j = 0; j < n; ++j) {
-      re += x[j] * CosTurn(j * k, n);
-      im -= x[j] * SinTurn(j * k, n);
-    }
-    out[k] = re;
-    if (k >= 1 && 2 * k < n) out[n - k] = im;
-  }
-  return out;
-}
+inline std::vector<long double> HalfComplexDFT(const std::vector<double> &x) { return fftref::HalfComplex(x); }
 
 // max |got - ref| / max |ref|; infinite when got holds a NaN.
 inline double MaxRelError(const std::vector<double> &got, const std::vector<long double> &ref) {

@@ -1,31 +1,19 @@
-// Spectrum, Hartley and Hilbert cores on plain arrays, against a long-double
-// direct DFT, including the strided form of the real cross spectrum.
+// Spectrum, Hartley and Hilbert cores on plain arrays, against the shared
+// long-double reference DFT, including the strided form of the real cross spectrum.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <vector>
 
+#include "support/reference_dft.h"
 #include "transforms/spectrum.h"
 
 namespace {
 
-using cld = std::complex<long double>;
+using fftref::cld;
 
-std::vector<cld> Dft(const std::vector<cld> &x) {
-    const size_t n = x.size();
-    std::vector<cld> X(n);
-    const long double pi = 3.141592653589793238462643383279502884L;
-    for (size_t k = 0; k < n; ++k) {
-        cld s = 0;
-        for (size_t j = 0; j < n; ++j) {
-            const long double a = -2 * pi * static_cast<long double>((j * k) % n) / n;
-            s += x[j] * cld(std::cos(a), std::sin(a));
-        }
-        X[k] = s;
-    }
-    return X;
-}
+std::vector<cld> Dft(const std::vector<cld> &x) { return fftref::Forward(x); }
 
 std::vector<double> Real(int n, double a, double b) {
     std::vector<double> v(n);

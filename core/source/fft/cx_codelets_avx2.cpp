@@ -8,4 +8,4 @@
 #include "fft/cx_wide.h"
 #include "fft/cx_wide_kernels_t.h"
 
-FFT_CX_DEFINE_ISA_LOOPS(Avx2, fftk::V4d, 4)
+FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)

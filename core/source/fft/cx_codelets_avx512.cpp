@@ -6,4 +6,4 @@
 #include "fft/cx_wide.h"
 #include "fft/cx_wide_kernels_t.h"
 
-FFT_CX_DEFINE_ISA_LOOPS(Avx512, fftk::V8d, 8)
+FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx512, fftk::V8d, 8)

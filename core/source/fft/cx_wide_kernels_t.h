@@ -71,18 +71,20 @@ struct CxWideLoops {
 }  // namespace fftk
 
 // Defines the loops CxLeaf<ISA>Loop<r> and CxTwiddle<ISA>Loop<r> of cx_wide.h
-// for every codelet radix on lane type V of W lanes.
-#define FFT_CX_DEFINE_ISA_LOOPS(ISA, V, W)                                                                        \
+// on lane type V of W lanes: the radices up to 19, and the large ones (kept
+// in a translation unit of their own, so that no compile needs gigabytes).
+#define FFT_CX_DEFINE_ISA_LOOPS_SMALL(ISA, V, W)                                                                  \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 2) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 3) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 4)   \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 5) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 7) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 8)   \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 9) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 10)                                      \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 11) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 13)                                     \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 14) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 16)                                     \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 17) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 18)                                     \
-  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 19) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 29)                                     \
-  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 31) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 32)                                     \
-  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 37) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 41)                                     \
-  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 43)
+  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 19)
+#define FFT_CX_DEFINE_ISA_LOOPS_LARGE(ISA, V, W)                                                                  \
+  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 29) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 31)                                     \
+  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 32) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 37)                                     \
+  FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 41) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 43)
 #define FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                      \
   __attribute__((flatten)) std::ptrdiff_t fftk::CxLeaf##ISA##Loop##r(                                           \
       std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \

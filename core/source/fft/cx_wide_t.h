@@ -4,7 +4,9 @@
 // operations of the one-at-a-time loop in the same order, so the bits are
 // those of the double instantiation; only the data movement differs:
 //  - unit strides load and store whole vectors (the columns k..k+W-1 of a
-//    twiddle pass, the inputs of W neighbouring leaf transforms);
+//    twiddle pass, the inputs of W neighbouring leaf transforms), and so do
+//    interleaved complex arrays (stride 2, imaginary parts one double after
+//    the real ones), split into real and imaginary lanes by shuffles;
 //  - the leaf's outputs go back with W by W transposes when the output
 //    stride is 1;
 //  - the twiddle rows of W columns are read row-wise and transposed.
@@ -139,32 +141,108 @@ __attribute__((always_inline)) inline void LoadTwiddleColumnsV(const double *wc,
   });
 }
 
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnitIn, bool kUnitOut>
-inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
+// How the W complex values of one vector lie in memory: kStrided at any
+// stride, kUnit at stride 1 in separate real and imaginary arrays, kPairs
+// interleaved (stride 2 with the imaginary array one double after the real
+// one, as complex numbers are stored).
+enum CxLayout { kStrided, kUnit, kPairs };
+
+inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stride) {
+  if (stride == 1) return kUnit;
+  if (stride == 2 && im == re + 1) return kPairs;
+  return kStrided;
+}
+
+// Even and odd lanes of the 2W doubles a, b (pairs to real and imaginary
+// parts), and back.
+template <class V, int W>
+__attribute__((always_inline)) inline void SplitPairsV(const V &a, const V &b, V &re, V &im) {
+  if constexpr (W == 2) {
+    typedef long long I __attribute__((vector_size(16)));
+    re = __builtin_shuffle(a, b, I{0, 2});
+    im = __builtin_shuffle(a, b, I{1, 3});
+  } else if constexpr (W == 4) {
+    typedef long long I __attribute__((vector_size(32)));
+    re = __builtin_shuffle(a, b, I{0, 2, 4, 6});
+    im = __builtin_shuffle(a, b, I{1, 3, 5, 7});
+  } else {
+    typedef long long I __attribute__((vector_size(64)));
+    re = __builtin_shuffle(a, b, I{0, 2, 4, 6, 8, 10, 12, 14});
+    im = __builtin_shuffle(a, b, I{1, 3, 5, 7, 9, 11, 13, 15});
+  }
+}
+template <class V, int W>
+__attribute__((always_inline)) inline void JoinPairsV(const V &re, const V &im, V &a, V &b) {
+  if constexpr (W == 2) {
+    typedef long long I __attribute__((vector_size(16)));
+    a = __builtin_shuffle(re, im, I{0, 2});
+    b = __builtin_shuffle(re, im, I{1, 3});
+  } else if constexpr (W == 4) {
+    typedef long long I __attribute__((vector_size(32)));
+    a = __builtin_shuffle(re, im, I{0, 4, 1, 5});
+    b = __builtin_shuffle(re, im, I{2, 6, 3, 7});
+  } else {
+    typedef long long I __attribute__((vector_size(64)));
+    a = __builtin_shuffle(re, im, I{0, 8, 1, 9, 2, 10, 3, 11});
+    b = __builtin_shuffle(re, im, I{4, 12, 5, 13, 6, 14, 7, 15});
+  }
+}
+
+// W complex values at element offset e (already times the stride) and then
+// every stride elements: lane l is element e + l*stride.
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline Cx<V> LoadCxV(const double *re, const double *im, std::ptrdiff_t e,
+                                                    std::ptrdiff_t stride) {
+  if constexpr (L == kUnit) {
+    return {LoadV<V>(re + e), LoadV<V>(im + e)};
+  } else if constexpr (L == kPairs) {
+    Cx<V> x;
+    SplitPairsV<V, W>(LoadV<V>(re + e), LoadV<V>(re + e + W), x.re, x.im);
+    return x;
+  } else {
+    return {GatherV<V, W>(re + e, stride), GatherV<V, W>(im + e, stride)};
+  }
+}
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline void StoreCxV(double *re, double *im, std::ptrdiff_t e, std::ptrdiff_t stride,
+                                                    const V &xr, const V &xi) {
+  if constexpr (L == kUnit) {
+    StoreV(re + e, xr);
+    StoreV(im + e, xi);
+  } else if constexpr (L == kPairs) {
+    V a, b;
+    JoinPairsV<V, W>(xr, xi, a, b);
+    StoreV(re + e, a);
+    StoreV(re + e + W, b);
+  } else {
+    ScatterV<V, W>(re + e, stride, xr);
+    ScatterV<V, W>(im + e, stride, xi);
+  }
+}
+
+// Each loop is one function of its own, flattened, so that a codelet's loops
+// for the different layouts do not pile up into one huge body (which costs
+// the compiler gigabytes at the large radices).
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOut>
+__attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
     const double *pr = inRe + i * is, *pi = inIm + i * is;
     Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const std::ptrdiff_t e = j * hm * is;
-      if constexpr (kUnitIn) {
-        xr[j] = LoadV<V>(pr + e);
-        xi[j] = LoadV<V>(pi + e);
-      } else {
-        xr[j] = GatherV<V, W>(pr + e, is);
-        xi[j] = GatherV<V, W>(pi + e, is);
-      }
+      const Cx<V> x = LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is);
+      xr[j] = x.re;
+      xi[j] = x.im;
     });
     KV(xr, xi, yr, yi, 1, 1);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
-    if constexpr (kUnitOut && R % W == 0) {
+    if constexpr (LOut != kStrided && R % W == 0) {
       // Lane l of yr[k] is element k of transform i+l, at l*R + k.
       Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
         TransposeV<V, W>(yr + b * W);
         TransposeV<V, W>(yi + b * W);
         Unroll<W>([&](auto l) __attribute__((always_inline)) {
-          StoreV(qr + l * R + b * W, yr[b * W + l]);
-          StoreV(qi + l * R + b * W, yi[b * W + l]);
+          StoreCxV<V, W, LOut>(qr, qi, (l * R + b * W) * os, os, yr[b * W + l], yi[b * W + l]);
         });
       });
     } else {
@@ -183,20 +261,26 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
                                  double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
   if (hm - i0 < W) return i0;
-  if (is == 1) {
-    if (os == 1) return CxLeafWideLoop<V, W, R, KV, true, true>(inRe, inIm, outRe, outIm, 1, 1, hm, i0);
-    return CxLeafWideLoop<V, W, R, KV, true, false>(inRe, inIm, outRe, outIm, 1, os, hm, i0);
-  }
-  if (os == 1) return CxLeafWideLoop<V, W, R, KV, false, true>(inRe, inIm, outRe, outIm, is, 1, hm, i0);
-  return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm, i0);
+  const CxLayout in = LayoutOf(inRe, inIm, is), out = LayoutOf(outRe, outIm, os);
+#define FFT_CX_LEAF_CASE(A, B) \
+  if (in == A && out == B) return CxLeafWideLoop<V, W, R, KV, A, B>(inRe, inIm, outRe, outIm, is, os, hm, i0);
+  // The layouts the drivers use: a leaf under the first stage reads its
+  // input as the caller lays it out, a deeper one at a larger stride; every
+  // leaf writes at the caller's output stride.
+  FFT_CX_LEAF_CASE(kUnit, kUnit)
+  FFT_CX_LEAF_CASE(kPairs, kPairs)
+  FFT_CX_LEAF_CASE(kStrided, kUnit)
+  FFT_CX_LEAF_CASE(kStrided, kPairs)
+#undef FFT_CX_LEAF_CASE
+  return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
 // per step (G W columns cover whole cache lines of every row, so each line
 // of the pass is read once and written once while it is at hand). Returns
 // the first column not done.
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit, int G>
-inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, int G>
+__attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
   constexpr int R1 = R - 1;
   std::ptrdiff_t k = k0;
@@ -208,13 +292,7 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
       LoadTwiddleColumnsV<V, W, R1>(wc, ws, c, t);
       // The twiddle products wait in cr, ci until every group is loaded.
       Unroll<R>([&](auto j) __attribute__((always_inline)) {
-        const std::ptrdiff_t e = (k + g * W + j * mm) * s;
-        Cx<V> x;
-        if constexpr (kUnit) {
-          x = {LoadV<V>(re + e), LoadV<V>(im + e)};
-        } else {
-          x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
-        }
+        const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + g * W + j * mm) * s, s);
         if constexpr (j == 0) {
           cr[g][0] = x.re;
           ci[g][0] = x.im;
@@ -228,14 +306,7 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
     Unroll<G>([&](auto g) __attribute__((always_inline)) { KV(cr[g], ci[g], yr[g], yi[g], 1, 1); });
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
       Unroll<G>([&](auto g) __attribute__((always_inline)) {
-        const std::ptrdiff_t e = (k + g * W + q * mm) * s;
-        if constexpr (kUnit) {
-          StoreV(re + e, yr[g][q]);
-          StoreV(im + e, yi[g][q]);
-        } else {
-          ScatterV<V, W>(re + e, s, yr[g][q]);
-          ScatterV<V, W>(im + e, s, yi[g][q]);
-        }
+        StoreCxV<V, W, L>(re, im, (k + g * W + q * mm) * s, s, yr[g][q], yi[g][q]);
       });
     });
   }
@@ -245,19 +316,13 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
 // Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddle rows; lane 0
 // (column 0, no twiddles) passes its inputs on untouched, by a lane select
 // after the products of the other lanes.
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit>
-inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+__attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
   V cr[R], ci[R], yr[R], yi[R];
   Unroll<R>([&](auto j) __attribute__((always_inline)) {
-    const std::ptrdiff_t e = j * mm * s;
-    Cx<V> x;
-    if constexpr (kUnit) {
-      x = {LoadV<V>(re + e), LoadV<V>(im + e)};
-    } else {
-      x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
-    }
+    const Cx<V> x = LoadCxV<V, W, L>(re, im, j * mm * s, s);
     if constexpr (j == 0) {
       cr[0] = x.re;
       ci[0] = x.im;
@@ -278,31 +343,34 @@ inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, cons
   });
   KV(cr, ci, yr, yi, 1, 1);
   Unroll<R>([&](auto q) __attribute__((always_inline)) {
-    const std::ptrdiff_t e = q * mm * s;
-    if constexpr (kUnit) {
-      StoreV(re + e, yr[q]);
-      StoreV(im + e, yi[q]);
-    } else {
-      ScatterV<V, W>(re + e, s, yr[q]);
-      ScatterV<V, W>(im + e, s, yi[q]);
-    }
+    StoreCxV<V, W, L>(re, im, q * mm * s, s, yr[q], yi[q]);
   });
 }
 
 // Columns 0..W-1, then eight columns per step, then W at a time. Returns the
 // first column not done; 0 (nothing done) when m < W.
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
+                                      std::ptrdiff_t s, std::ptrdiff_t m) {
+  constexpr int G = L == kStrided ? 1 : 8 / W;
+  CxTwiddleWideFirst<V, W, R, KV, L>(re, im, twCos, twSin, s, m);
+  const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G>(re, im, twCos, twSin, s, m, W);
+  if constexpr (G == 1) {
+    return k;
+  } else {
+    return CxTwiddleWideLoop<V, W, R, KV, L, 1>(re, im, twCos, twSin, s, m, k);
+  }
+}
+
 template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                                     int32_t m) {
-  constexpr int G = 8 / W;
   if (m < W) return 0;
-  if (stride == 1) {
-    CxTwiddleWideFirst<V, W, R, KV, true>(re, im, twCos, twSin, 1, m);
-    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, W);
-    return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  switch (LayoutOf(re, im, stride)) {
+    case kUnit: return CxTwiddleWideIn<V, W, R, KV, kUnit>(re, im, twCos, twSin, 1, m);
+    case kPairs: return CxTwiddleWideIn<V, W, R, KV, kPairs>(re, im, twCos, twSin, 2, m);
+    default: return CxTwiddleWideIn<V, W, R, KV, kStrided>(re, im, twCos, twSin, stride, m);
   }
-  CxTwiddleWideFirst<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
-  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, W);
 }
 
 // The pass from column k on (k = 0: the whole pass), W columns at a time.
@@ -310,8 +378,11 @@ template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
                                         const double *twSin, int32_t stride, int32_t m) {
   if (k == 0) return CxTwiddleWide<V, W, R, KV>(re, im, twCos, twSin, stride, m);
-  if (stride == 1) return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
-  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, k);
+  switch (LayoutOf(re, im, stride)) {
+    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, 1>(re, im, twCos, twSin, 1, m, k);
+    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, 1>(re, im, twCos, twSin, 2, m, k);
+    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, 1>(re, im, twCos, twSin, stride, m, k);
+  }
 }
 
 // The large two-lane kernels with unit strides, one out-of-line copy each

@@ -1,8 +1,10 @@
-// Long-double reference DFT for the FFT tests: exp(-2 pi i jk/n), unscaled,
-// any length. Radix 2, then the smallest odd prime factor, with a direct sum
-// at the leaves; primes above 2000 go through Bluestein's chirp over a
-// power-of-two reference transform. Its own error is ~1e-19 relative, three
-// decades below what the tests measure.
+// The long-double reference DFT of every FFT test: exp(-2 pi i jk/n),
+// unscaled, any length. Radix 2, then the smallest odd prime factor, with a
+// direct sum at the leaves; primes above 2000 go through Bluestein's chirp
+// over a power-of-two reference transform. Its own error is ~1e-19 relative,
+// three decades below what the tests measure. Also: the same on strided
+// split arrays, real input in half-complex order, two dimensions, single
+// roots, and error statistics.
 #pragma once
 
 #include <cmath>
@@ -24,20 +26,10 @@ inline cld Mul(const cld &a, const cld &b) {
 
 // exp(-2 pi i t/n), the angle folded into the first octant with exact
 // integer arithmetic before cosl/sinl.
+inline cld Root(int64_t t, int64_t n);
 inline std::vector<cld> Roots(int64_t n) {
     std::vector<cld> w(static_cast<size_t>(n));
-    const long double quarterPi = 0.785398163397448309615660845819875721L;
-    for (int64_t t = 0; t < n; ++t) {
-        int64_t a = 8 * t;
-        bool negSin = false, negCos = false, swap = false;
-        if (a > 4 * n) a = 8 * n - a, negSin = true;
-        if (a > 2 * n) a = 4 * n - a, negCos = true;
-        if (a > n) a = 2 * n - a, swap = true;
-        const long double x = quarterPi * static_cast<long double>(a) / static_cast<long double>(n);
-        long double c = cosl(x), sn = sinl(x);
-        if (swap) std::swap(c, sn);
-        w[t] = cld(negCos ? -c : c, negSin ? sn : -sn);
-    }
+    for (int64_t t = 0; t < n; ++t) w[t] = Root(t, n);
     return w;
 }
 
@@ -143,6 +135,66 @@ inline std::vector<cld> Inverse(const std::vector<cld> &X) {
     const long double n = static_cast<long double>(X.size());
     for (auto &v : y) v = std::conj(v) / n;
     return y;
+}
+
+// exp(-2 pi i t/n), the angle folded as in Roots.
+inline cld Root(int64_t t, int64_t n) {
+    t %= n;
+    if (t < 0) t += n;
+    const long double quarterPi = 0.785398163397448309615660845819875721L;
+    int64_t a = 8 * t;
+    bool negSin = false, negCos = false, swap = false;
+    if (a > 4 * n) a = 8 * n - a, negSin = true;
+    if (a > 2 * n) a = 4 * n - a, negCos = true;
+    if (a > n) a = 2 * n - a, swap = true;
+    const long double x = quarterPi * static_cast<long double>(a) / static_cast<long double>(n);
+    long double c = cosl(x), sn = sinl(x);
+    if (swap) std::swap(c, sn);
+    return cld(negCos ? -c : c, negSin ? sn : -sn);
+}
+
+// The DFT of n complex values re[j*stride] + i im[j*stride].
+inline std::vector<cld> Forward(const double *re, const double *im, int64_t n, ptrdiff_t stride) {
+    std::vector<cld> x(static_cast<size_t>(n));
+    for (int64_t j = 0; j < n; ++j) x[j] = cld(re[j * stride], im[j * stride]);
+    return Forward(x);
+}
+
+// The DFT of n real values x[j*stride].
+inline std::vector<cld> ForwardReal(const double *x, int64_t n, ptrdiff_t stride) {
+    std::vector<cld> z(static_cast<size_t>(n));
+    for (int64_t j = 0; j < n; ++j) z[j] = cld(x[j * stride], 0.0L);
+    return Forward(z);
+}
+
+// The spectrum of a real sequence in half-complex order: position 0 holds
+// X_0, k (1 <= k <= n/2) Re X_k, n-k (1 <= k < n/2) Im X_k.
+inline std::vector<long double> HalfComplex(const std::vector<double> &x) {
+    const int64_t n = static_cast<int64_t>(x.size());
+    const std::vector<cld> X = ForwardReal(x.data(), n, 1);
+    std::vector<long double> hc(x.size());
+    for (int64_t k = 0; 2 * k <= n && k < n; ++k) {
+        hc[k] = X[k].real();
+        if (k >= 1 && 2 * k < n) hc[n - k] = X[k].imag();
+    }
+    return hc;
+}
+
+// The two-dimensional DFT of a row-major R x C matrix (rows, then columns).
+inline std::vector<cld> Forward2D(const std::vector<cld> &in, int64_t R, int64_t C) {
+    std::vector<cld> out(in.size()), line;
+    for (int64_t r = 0; r < R; ++r) {
+        line.assign(in.begin() + r * C, in.begin() + (r + 1) * C);
+        const std::vector<cld> X = Forward(line);
+        for (int64_t c = 0; c < C; ++c) out[r * C + c] = X[c];
+    }
+    line.resize(static_cast<size_t>(R));
+    for (int64_t c = 0; c < C; ++c) {
+        for (int64_t r = 0; r < R; ++r) line[r] = out[r * C + c];
+        const std::vector<cld> X = Forward(line);
+        for (int64_t r = 0; r < R; ++r) out[r * C + c] = X[r];
+    }
+    return out;
 }
 
 struct ErrorStats {
