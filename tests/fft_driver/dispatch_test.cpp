@@ -2,7 +2,8 @@
 // AVX2's four, AVX-512's eight) gives the same bits, on lengths that cover
 // every path of the drivers: powers of two, mixed radices, the generic
 // primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
-// nested Rader. Complex and real, forward and inverse, with strides.
+// nested Rader. Complex and real, forward and inverse, with strides and
+// interleaved complex arrays.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +25,11 @@ struct Outputs {
 
 // All four transforms of one random input, the table built at the current
 // lane cap (the test holds no table, so every length is built afresh).
+// is = os = 0 runs the complex transforms on interleaved arrays (imaginary
+// parts one double after the real ones, stride 2), as the heads do.
 Outputs TransformAll(int32_t n, int32_t is, int32_t os) {
+    const bool pairs = is == 0;
+    if (pairs) is = os = 2;
     TableRef tab(n);
     EXPECT_NE(tab.t, nullptr);
     Outputs o;
@@ -39,9 +44,11 @@ Outputs TransformAll(int32_t n, int32_t is, int32_t os) {
         dst.assign(yr.begin(), yr.end());
         if (both) dst.insert(dst.end(), yi.begin(), yi.end());
     };
-    EXPECT_EQ(zmCxFFT(tab.t, xr.data(), xi.data(), yr.data(), yi.data(), is, os, n), 0);
+    const double *inIm = pairs ? xr.data() + 1 : xi.data();
+    double *outIm = pairs ? yr.data() + 1 : yi.data();
+    EXPECT_EQ(zmCxFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
     keep(o.cx, true);
-    EXPECT_EQ(zmCxInvFFT(tab.t, xr.data(), xi.data(), yr.data(), yi.data(), is, os, n), 0);
+    EXPECT_EQ(zmCxInvFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
     keep(o.cxInv, true);
     EXPECT_EQ(zmReFFT(tab.t, xr.data(), yr.data(), is, os, n), 0);
     keep(o.re, false);
@@ -71,7 +78,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
     for (const int32_t n : lengths) {
-        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}}) {
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}}) {
             Outputs base;
             {
                 LaneCap cap(2);
