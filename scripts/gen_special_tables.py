@@ -1,11 +1,20 @@
 #!/usr/bin/python3
-"""Print C++ initialisers for the Cephes coefficient tables in
-/work/shared/data/cephes-tables.txt, stored as each table's "use" line says
-(reversed, rounded to 21 decimals, leading/trailing monic 1.0).
-Usage: gen_special_tables.py FILE:ARRAY [count] ...   (count truncates)"""
+"""Print C++ initialisers for the Cephes coefficient tables in the project's
+shared data, ../shared/data/cephes-tables.txt next to the repository (or the
+file given by --data), stored as each table's "use" line says (reversed,
+rounded to 21 decimals, leading/trailing monic 1.0).
+Usage: gen_special_tables.py [--data FILE] NAME[,count] ...   (count truncates)"""
+import os
 import sys
 from decimal import Decimal, ROUND_HALF_EVEN
-SRC = '/work/shared/data/cephes-tables.txt'
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SRC = os.path.join(REPO, os.pardir, 'shared', 'data', 'cephes-tables.txt')
+args = sys.argv[1:]
+if len(args) >= 2 and args[0] == '--data':
+    SRC = args[1]
+    args = args[2:]
+if not os.path.exists(SRC):
+    sys.exit('gen_special_tables.py: no table file at %s (give one with --data FILE)' % os.path.normpath(SRC))
 lines = open(SRC).read().split('\n')
 tables = {}
 use = ''
@@ -20,7 +29,7 @@ while i < len(lines):
         tables[name] = (use, vals)
         i += int(cnt)
     i += 1
-for arg in sys.argv[1:]:
+for arg in args:
     parts = arg.split(',')
     name = parts[0]
     use, vals = tables[name]

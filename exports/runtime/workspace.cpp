@@ -1,7 +1,7 @@
 // Analysis-workspace entry points. An error already set in the host's record
 // is left untouched; otherwise the operation's code is stored, and a negative
 // code sets the status byte.
-#include "exports/export.h"
+#include "exports/head_kit.h"
 #include "runtime/workspace.h"
 #include "zm/types.h"
 

@@ -1,7 +1,7 @@
 // Complex Bessel, Hankel, spherical Bessel and Airy functions. Every argument
 // is a pointer; each export returns its front end's status. A null pointer is
 // refused as an invalid argument (-23039) without touching anything.
-#include "exports/export.h"
+#include "exports/head_kit.h"
 #include "special/cxbessel/front.h"
 #include "zm/errors.h"
 #include "zm/types.h"
@@ -12,7 +12,7 @@ namespace {
 // then the front end with the values pointed to.
 template <CxCylinderFrontEnd Front>
 int32_t CylinderHead(const double *order, const complexnum *z, const int32_t *scaling, complexnum *result) {
-    if (!order || !z || !scaling || !result) return kErrComplexBesselInput;
+    if (!kit::AllGiven(order, z, scaling, result)) return kErrComplexBesselInput;
     return Front(z, *scaling, result, *order);
 }
 
@@ -20,7 +20,7 @@ int32_t CylinderHead(const double *order, const complexnum *z, const int32_t *sc
 template <errnum (*Front)(const complexnum *, int32_t, int32_t, complexnum *, double)>
 int32_t HankelHead(const double *order, const complexnum *z, const int32_t *kind, const int32_t *scaling,
                    complexnum *result) {
-    if (!order || !z || !kind || !scaling || !result) return kErrComplexBesselInput;
+    if (!kit::AllGiven(order, z, kind, scaling, result)) return kErrComplexBesselInput;
     return Front(z, *kind, *scaling, result, *order);
 }
 
@@ -70,7 +70,7 @@ ANALYSIS_EXPORT int32_t TQ_CxBesselHs(const double *order, const complexnum *z, 
 // is computed or written.
 ANALYSIS_EXPORT int32_t TQ_CxAiry(const complexnum *z, const int32_t *type, const int32_t *scaling,
                                   complexnum *result) {
-    if (!z || !type || !scaling || !result) return kErrComplexBesselInput;
+    if (!kit::AllGiven(z, type, scaling, result)) return kErrComplexBesselInput;
     const int32_t t = *type;
     if (t == 1 || t == 2) return CxAiryAi(z, t - 1, *scaling, result);
     if (t == 3 || t == 4) return CxAiryBi(z, t - 3, *scaling, result);

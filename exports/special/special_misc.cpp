@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "exports/export.h"
+#include "exports/head_kit.h"
 #include "special/elliptic.h"
 #include "special/errorfn.h"
 #include "special/expint.h"
@@ -15,13 +15,7 @@
 #include "special/struve.h"
 #include "special/zeta.h"
 
-namespace {
-
-inline void Put(double *out, double value) {
-    if (out) *out = value;
-}
-
-}  // namespace
+using kit::Put;
 
 ANALYSIS_EXPORT void TQ_Struve(double *out, double x, double v) { Put(out, zmStruve(v, x)); }
 ANALYSIS_EXPORT void TQ_ParabolicCylinder(double *out, double x, double v) { Put(out, zmParabolicCylinder(v, x)); }

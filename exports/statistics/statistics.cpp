@@ -1,25 +1,12 @@
 // Heads of the descriptive statistics and histograms.
-#include "exports/export.h"
-#include "runtime/alloc.h"
-#include "runtime/frame.h"
+#include "exports/head_kit.h"
 #include "statistics/descriptive.h"
 
 namespace {
 
-constexpr HeadPolicy kNaNOnAnyCode{true, false};
-
-inline int32_t ReadInt(const int32_t *p, int32_t fallback) { return p != nullptr ? *p : fallback; }
-
-inline sizenum Count(int64_t c) { return static_cast<sizenum>(c); }  // from an int32 size word
-
-// Runs core(&v) and stores v through out (when given) if the core succeeded.
-template <class Core>
-errnum StoreIfOk(double *out, Core core) {
-    double v = 0.0;
-    const errnum rc = core(&v);
-    if (rc == kOk && out != nullptr) *out = v;
-    return rc;
-}
+using kit::Count;
+using kit::ReadInt;
+using kit::StoreIfOk;
 
 // Owns the modes list of zmMode until the head has copied it.
 struct ModeList {
@@ -39,7 +26,7 @@ ANALYSIS_EXPORT int32_t Mean_head(HostArrayHandle x, double *mean, int32_t *err)
 }
 
 ANALYSIS_EXPORT int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err) {
-    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         f.scalar(rms);
         return StoreIfOk(rms, [&](double *v) { return zmRMS(in.data, Count(in.count), v); });
@@ -47,7 +34,7 @@ ANALYSIS_EXPORT int32_t RMS_head(HostArrayHandle x, double *rms, int32_t *err) {
 }
 
 ANALYSIS_EXPORT int32_t Moment_head(HostArrayHandle x, int32_t *order, double *moment, int32_t *err) {
-    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         f.scalar(moment);
         return StoreIfOk(moment, [&](double *v) { return zmMoment(in.data, Count(in.count), ReadInt(order, 0), v); });
@@ -59,15 +46,14 @@ ANALYSIS_EXPORT int32_t MSE_head(HostArrayHandle a, HostArrayHandle b, double *m
         const auto ia = ReadInput1D<double>(a);
         const auto ib = ReadInput1D<double>(b);
         f.scalar(mse);
-        double v = 0.0;
-        const errnum rc = zmMSE(ia.data, Count(ia.count), ib.data, Count(ib.count), &v);
-        if (rc >= 0 && mse != nullptr) *mse = v;
-        return rc;
+        return kit::StoreUnlessError(mse, [&](double *v) {
+            return zmMSE(ia.data, Count(ia.count), ib.data, Count(ib.count), v);
+        });
     });
 }
 
 ANALYSIS_EXPORT int32_t Median_head(HostArrayHandle x, double *median, int32_t *err) {
-    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         f.scalar(median);
         if (in.empty()) return kErrEmptyInput;
@@ -87,7 +73,7 @@ ANALYSIS_EXPORT int32_t CxRMS_head(HostArrayHandle x, double *rms) {
 // is then sized to the list. Any failed resize empties the output and the
 // host's status is returned.
 ANALYSIS_EXPORT int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle modes) {
-    return CodeHead(HeadPolicy{false, true}, [&](Frame &f) -> errnum {
+    return CodeHead(kHostStatus, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         const int out = f.output1D<double>(modes);
         ModeList list;
@@ -107,7 +93,7 @@ ANALYSIS_EXPORT int32_t ModeH(HostArrayHandle x, int32_t nbins, HostArrayHandle 
 
 ANALYSIS_EXPORT int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArrayHandle counts,
                                       HostArrayHandle centres, int32_t *err) {
-    return ErrorOutHead(err, HeadPolicy{true, true}, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails | kHostStatus, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         const int oCounts = f.output1D<int32_t>(counts);
         const int oCentres = f.output1D<double>(centres);
@@ -122,9 +108,7 @@ ANALYSIS_EXPORT int32_t histgran_head(HostArrayHandle x, int32_t *nbins, HostArr
 // Does not clear the code on entry; every path writes it. Always returns 0.
 ANALYSIS_EXPORT int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, HostArrayHandle counts,
                                  GenHistSummary *summary, int32_t *err) {
-    HeadPolicy policy{true, false};
-    policy.clearCodeOnEntry = false;
-    return ErrorOutHead(err, policy, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails | kKeepCodeOnEntry, [&](Frame &f) -> errnum {
         const auto in = ReadInput1D<double>(x);
         const auto iv = ReadRecordInput1D<GenHistInterval>(intervals);
         const int oCounts = f.output1D<int32_t>(counts);
@@ -139,7 +123,7 @@ ANALYSIS_EXPORT int32_t GenHistH(HostArrayHandle x, HostArrayHandle intervals, H
         }
         int32_t local[3] = {0, 0, 0};
         const errnum rc = zmGenHist(in.data, Count(in.count), copy.get(), m, f.data<int32_t>(oCounts), local);
-        if (rc == kOk && summary != nullptr) *summary = GenHistSummary{local[0], local[1], local[2]};
+        if (rc == kOk) kit::PutRecord(summary, GenHistSummary{local[0], local[1], local[2]});
         return rc;
     });
 }

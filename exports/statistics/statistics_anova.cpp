@@ -3,20 +3,13 @@
 // column, the older one runs the body with level 0 and drops that column.
 #include <initializer_list>
 
-#include "exports/export.h"
-#include "runtime/alloc.h"
-#include "runtime/frame.h"
+#include "exports/head_kit.h"
 #include "statistics/anova.h"
 
 namespace {
 
-constexpr HeadPolicy kAnyCodeFails{true, false};
-
-inline int32_t ReadInt(const int32_t *p) { return p != nullptr ? *p : 0; }
-
-inline void Put(double *dst, double v) {
-    if (dst != nullptr) *dst = v;
-}
+using kit::Put;
+using kit::ReadInt;
 
 int32_t Anova1WayBody(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb, double *F,
                       double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit, int32_t *err,

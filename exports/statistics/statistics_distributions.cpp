@@ -2,26 +2,21 @@
 // table test. Scalars come by pointer; a missing argument pointer is taken
 // as NaN (probabilities, statistics) or 0 (degrees of freedom), which the
 // cores refuse or propagate like any other bad value.
-#include "exports/export.h"
-#include "runtime/frame.h"
+#include "exports/head_kit.h"
 #include "statistics/distributions.h"
 
 namespace {
 
-constexpr HeadPolicy kNaNOnAnyCode{true, false};
-
-inline double ReadDouble(const double *p) { return p != nullptr ? *p : LibNaN(); }
-inline int32_t ReadInt(const int32_t *p) { return p != nullptr ? *p : 0; }
+using kit::Put;
+using kit::ReadDouble;
+using kit::ReadInt;
 
 // One value out, NaN unless the core reports 0.
 template <class Core>
 int32_t ValueHead(double *out, int32_t *err, Core core) {
-    return ErrorOutHead(err, kNaNOnAnyCode, [&](Frame &f) -> errnum {
+    return ErrorOutHead(err, kAnyCodeFails, [&](Frame &f) -> errnum {
         f.scalar(out);
-        double v = 0.0;
-        const errnum rc = core(&v);
-        if (rc == kOk && out != nullptr) *out = v;
-        return rc;
+        return kit::StoreIfOk(out, core);
     });
 }
 
@@ -32,7 +27,7 @@ ANALYSIS_EXPORT int32_t NormDist_head(double *x, double *out) {
         f.scalar(out);
         double v = 0.0;
         const errnum rc = zmNormDist(&v, ReadDouble(x));
-        if (out != nullptr) *out = v;
+        Put(out, v);
         return rc;
     });
 }
@@ -77,8 +72,8 @@ ANALYSIS_EXPORT int32_t Contingency_head(HostArrayHandle table, double *chi2, do
         double c = 0.0, q = 0.0;
         const errnum rc = zmContingency(in.rows, in.cols, in.data, &c, &q);
         if (rc >= 0) {
-            if (chi2 != nullptr) *chi2 = c;
-            if (p != nullptr) *p = q;
+            Put(chi2, c);
+            Put(p, q);
         }
         return rc;
     });

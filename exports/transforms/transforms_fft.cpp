@@ -6,16 +6,14 @@
 // host's own status.
 #include <cstring>
 
-#include "exports/export.h"
+#include "exports/head_kit.h"
 #include "exports/transforms/transforms_head.h"
 #include "fft/fft.h"
-#include "runtime/alloc.h"
-#include "runtime/frame.h"
-#include "transforms/callsite.h"
+#include "boundary/fft_callsite.h"
 
 namespace {
 
-constexpr HeadPolicy kFFTPolicy{false, true};
+constexpr HeadPolicy kFFTPolicy = kHostStatus;
 
 // Size word of a 1-D input as the host wrote it (0 for a missing block).
 int32_t SizeWord(HostArrayHandle h) {

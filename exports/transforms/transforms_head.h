@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/frame.h"
-#include "transforms/callsite.h"
+#include "boundary/frame.h"
+#include "boundary/fft_callsite.h"
 
 template <class T>
 struct Signal {

@@ -3,10 +3,9 @@
 // request within the call is a cache hit. A negative result empties the
 // head's output (the in-place array itself for the in-place heads); a failed
 // resize is reported as -20001.
-#include "exports/export.h"
+#include "exports/head_kit.h"
 #include "exports/transforms/transforms_head.h"
-#include "runtime/frame.h"
-#include "transforms/callsite.h"
+#include "boundary/fft_callsite.h"
 #include "transforms/spectrum.h"
 
 namespace {

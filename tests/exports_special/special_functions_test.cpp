@@ -112,3 +112,36 @@ TEST(SpecialHeads, AiryWritesOnlyRequestedOutputs) {
     EXPECT_TRUE(std::isfinite(v[2]));
     EXPECT_EQ(std::memcmp(&v[3], &untouched, sizeof(double)), 0);
 }
+
+namespace {
+
+// A null result pointer is skipped, never written: every value-form export
+// called with null results returns normally (these wrote through the
+// pointer unconditionally before).
+TEST(SpecialHeads, NullResultPointersAreSkipped) {
+    TQ_Stirling(nullptr, 3.5);
+    TQ_Psi(nullptr, 3.5);
+    TQ_LnGamma(nullptr, 3.5);
+    TQ_LnFact(7, nullptr);
+    TQ_GammaC(nullptr, 2.5, 1.0);
+    TQ_Gamma(nullptr, 2.5, 1.0);
+    TQ_Gamma_85(nullptr, 1, 2.5, 1.0);
+    TQ_Fact(7, nullptr);
+    TQ_Beta(nullptr, 2.5, 1.5, 0.3);
+    TQ_Beta_85(nullptr, 1, 2.5, 1.5, 0.3);
+    TQ_BesselKn(2, nullptr, 1.5);
+    TQ_BesselJr(nullptr, 2.3, 1.5);
+    TQ_BesselYr(nullptr, 2.3, 1.5);
+    TQ_BesselJs(2, nullptr, 1.5);
+    TQ_BesselYs(2, nullptr, 1.5);
+    TQ_Kummer(nullptr, 0.5, 1.3, 2.7);
+    TQ_Tricomi(nullptr, 0.5, 1.3, 2.7);
+    TQ_BesselIr(nullptr, 2.3, 1.5);
+    TQ_Gauss(nullptr, 0.3, 0.3, 0.4, 1.7);
+    TQ_Gauss_2011(nullptr, 0.3, 0.3, 0.4, 1.7);
+    double v = -1;
+    TQ_Gamma(&v, 4.0, NAN);
+    EXPECT_DOUBLE_EQ(v, 6.0) << "a given pointer is still written";
+}
+
+}  // namespace

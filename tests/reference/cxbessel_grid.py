@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reference values of the complex Bessel, Hankel and Airy functions.
 
-Writes tests/cxbessel/ref_grid.inc:
-  /usr/bin/python3 tests/reference/cxbessel_grid.py > tests/cxbessel/ref_grid.inc
+Writes tests/special/ref_cxbessel.inc:
+  /usr/bin/python3 tests/reference/cxbessel_grid.py > tests/special/ref_cxbessel.inc
 
 Each row holds the exponentially scaled value (J, Y times e^{-|Im z|}, I times
 e^{-|Re z|}, K times e^{z}, H1 times e^{-iz}, H2 times e^{iz}, Ai, Ai' times

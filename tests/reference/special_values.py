@@ -5,7 +5,10 @@ Prints tests/special/ref_special.inc: one row per case
   {"function", {p0, p1, p2, p3}, reference, scale}
 where the test measures |computed - reference| / scale. scale is |reference|,
 raised to the local envelope for oscillating functions (sqrt(J^2 + Y^2),
-sqrt(Ai^2 + Bi^2)), to |x f'(x)| next to the zeros of ln Gamma and psi, and,
+sqrt(Ai^2 + Bi^2)) past the first zero of J_|v| or Ai (before it the functions
+are monotone and the envelope would hide any error: there the scale is the
+condition |x f'(x)| + |v df/dv|), to |x f'(x)| next to the zeros of ln Gamma
+and psi, and,
 for the functions with real parameters (incomplete gamma and beta, Gamma,
 B, M, U, 2F1, I_v, and J_v, Y_v in their order), to the conditioning
 sum_i |p_i df/dp_i| over those parameters: error/scale is then the error
@@ -32,7 +35,8 @@ def add(fn, params, ref, scale=None):
         return
     s = abs(ref) if scale is None else max(abs(ref), mp.mpf(scale))
     if not math.isfinite(float(s)):
-        return
+        # a condition beyond the double range: measure the error relative to |f|
+        s = abs(ref)
     p = list(params) + [0.0] * (4 - len(params))
     rows.append((fn, p, f, float(s)))
 
@@ -69,6 +73,36 @@ def cond(fn, params, idxs):
 
 def D(x):
     return float(x)
+
+
+def past_first_zero(v, x):
+    """True where |x| lies beyond the first positive zero of J_|v| (and so
+    beyond that of Y_|v|): only there do J and Y oscillate under the envelope."""
+    v = abs(mp.mpf(v))
+    if v < 3:
+        return abs(x) > mp.besseljzero(v, 1)
+    # A&S 9.5.14 (mpmath's root finder is slow for large orders); ample for
+    # telling the two sides apart
+    t = mp.cbrt(v)
+    z = v + 1.8557571 * t + 1.033150 / t - 0.00397 / v - 0.0908 / t ** 5 + 0.043 / t ** 7
+    return abs(x) > z
+
+
+def bessel_scale(fn, v, x, env, order_varies):
+    """The envelope past the first zero; before it the function's own
+    condition |x df/dx| (+ |v df/dv| for a real order), never below |f|
+    (add() takes the larger of the two)."""
+    if past_first_zero(v, x):
+        return max(env, cond(fn, [v, x], [0])) if order_varies else env
+    return cond(fn, [v, x], [0, 1] if order_varies else [1])
+
+
+def sph_j(n, x):
+    return mp.sqrt(mp.pi / (2 * x)) * mp.besselj(n + mp.mpf(1) / 2, x)
+
+
+def sph_y(n, x):
+    return mp.sqrt(mp.pi / (2 * x)) * mp.bessely(n + mp.mpf(1) / 2, x)
 
 
 # ---- gamma family -------------------------------------------------------
@@ -135,10 +169,11 @@ with mp.workdps(60):
 bx = [1e-6, 0.5, 1.0, 1.9, 2.0, 2.1, 2.404825557695773, 4.9, 5.0, 5.1, 7.9, 8.0, 8.1, 12.3, 30.0, 100.0, 1e3, 1e5, 1e10]
 for x in bx:
     J0, J1, Y0, Y1 = mp.besselj(0, x), mp.besselj(1, x), mp.bessely(0, x), mp.bessely(1, x)
-    add("J0", [x], J0, mp.sqrt(J0 ** 2 + Y0 ** 2))
-    add("J1", [x], J1, mp.sqrt(J1 ** 2 + Y1 ** 2))
-    add("Y0", [x], Y0, mp.sqrt(J0 ** 2 + Y0 ** 2))
-    add("Y1", [x], Y1, mp.sqrt(J1 ** 2 + Y1 ** 2))
+    env0, env1 = mp.sqrt(J0 ** 2 + Y0 ** 2), mp.sqrt(J1 ** 2 + Y1 ** 2)
+    add("J0", [x], J0, bessel_scale(mp.besselj, 0, x, env0, False))
+    add("J1", [x], J1, bessel_scale(mp.besselj, 1, x, env1, False))
+    add("Y0", [x], Y0, bessel_scale(mp.bessely, 0, x, env0, False))
+    add("Y1", [x], Y1, bessel_scale(mp.bessely, 1, x, env1, False))
     if x < 700:
         add("I0", [x], mp.besseli(0, x))
         add("I1", [x], mp.besseli(1, x))
@@ -147,8 +182,8 @@ for x in bx:
     if x < 700:
         add("K0", [x], mp.besselk(0, x))
         add("K1", [x], mp.besselk(1, x))
-    add("J0", [-x], J0, mp.sqrt(J0 ** 2 + Y0 ** 2))
-    add("J1", [-x], -J1, mp.sqrt(J1 ** 2 + Y1 ** 2))
+    add("J0", [-x], J0, bessel_scale(mp.besselj, 0, -x, env0, False))
+    add("J1", [-x], -J1, bessel_scale(mp.besselj, 1, -x, env1, False))
 for x in [710.0, 712.0]:
     add("I0", [x], mp.besseli(0, x))
     add("I1", [x], mp.besseli(1, x))
@@ -156,9 +191,9 @@ for n in [2, 3, 5, 10, 30, 100, -3, -4]:
     for x in [1e-30, 1e-5, 0.5, 2.0, abs(n) / 2.0, abs(n) - 0.5, float(abs(n)), abs(n) + 0.01, 2.0 * abs(n), 100.0, 1e4]:
         J, Y = mp.besselj(n, x), mp.bessely(n, x)
         env = mp.sqrt(mp.besselj(abs(n), x) ** 2 + mp.bessely(abs(n), x) ** 2)
-        add("Jn", [n, x], J, env)
-        add("Jn", [n, -x], mp.besselj(n, -x), env)
-        add("Yn", [n, x], Y, env)
+        add("Jn", [n, x], J, bessel_scale(mp.besselj, n, x, env, False))
+        add("Jn", [n, -x], mp.besselj(n, -x), bessel_scale(mp.besselj, n, -x, env, False))
+        add("Yn", [n, x], Y, bessel_scale(mp.bessely, n, x, env, False))
         if x < 700:
             add("Kn", [n, x], mp.besselk(n, x))
 for n in [0, 1, 2, 7, 20]:
@@ -183,32 +218,33 @@ for v in orders:
         except Exception:
             continue
         env = mp.sqrt(J ** 2 + Y ** 2)
-        cj = cond(mp.besselj, [v, x], [0])
-        cy = cond(mp.bessely, [v, x], [0])
         if abs(J) > 1e-300:
-            add("Jr", [v, x], J, max(env, cj))
+            add("Jr", [v, x], J, bessel_scale(mp.besselj, v, x, env, True))
         if abs(Y) < 1e300 and abs(Y) > 1e-300:
-            add("Yr", [v, x], Y, max(env, cy))
+            add("Yr", [v, x], Y, bessel_scale(mp.bessely, v, x, env, True))
 for n in [0, 1, 3, 10, 50, 250]:
     for x in [1e-17, 1e-3, 0.5, 3.0, 10.0, 30.0, 300.0, 1e4]:
-        j = mp.sqrt(mp.pi / (2 * x)) * mp.besselj(n + 0.5, x)
-        y = mp.sqrt(mp.pi / (2 * x)) * mp.bessely(n + 0.5, x)
+        j = sph_j(n, x)
+        y = sph_y(n, x)
         env = mp.sqrt(j ** 2 + y ** 2)
         if abs(j) > 1e-300:
-            add("Js", [n, x], j, env)
+            add("Js", [n, x], j, env if past_first_zero(n + 0.5, x) else cond(sph_j, [n, x], [1]))
         if abs(y) < 1e300:
-            add("Ys", [n, x], y, env)
+            add("Ys", [n, x], y, env if past_first_zero(n + 0.5, x) else cond(sph_y, [n, x], [1]))
 
 # ---- Airy ------------------------------------------------------------------
 for x in [-100.0, -30.5, -10.0, -5.0, -2.1, -2.09, -2.08, -1.0, -0.1, 0.0, 0.5, 1.0, 2.08, 2.09, 2.1, 5.0, 8.3,
           8.33, 8.4, 20.0, 50.0, 100.0, 103.8]:
     ai, bi, aip, bip = mp.airyai(x), mp.airybi(x), mp.airyai(x, 1), mp.airybi(x, 1)
-    env = mp.sqrt(ai ** 2 + bi ** 2) if x < 0 else 0
-    envp = mp.sqrt(aip ** 2 + bip ** 2) if x < 0 else 0
-    add("Ai", [x], ai, env)
-    add("Bi", [x], bi, env)
-    add("Aip", [x], aip, envp)
-    add("Bip", [x], bip, envp)
+    # envelope past the first zero of Ai (x < -2.338), else |x f'(x)|
+    oscillating = x < -2.338107410459767
+    env = mp.sqrt(ai ** 2 + bi ** 2) if oscillating else 0
+    envp = mp.sqrt(aip ** 2 + bip ** 2) if oscillating else 0
+    # Ai'' = x Ai: before the first zero the scale is |x f'(x)|
+    add("Ai", [x], ai, env if oscillating else abs(x * aip))
+    add("Bi", [x], bi, env if oscillating else abs(x * bip))
+    add("Aip", [x], aip, envp if oscillating else abs(x * x * ai))
+    add("Bip", [x], bip, envp if oscillating else abs(x * x * bi))
 
 # ---- Kummer M, Tricomi U, I_v -------------------------------------------
 kummer = []

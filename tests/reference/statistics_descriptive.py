@@ -4,12 +4,17 @@
 Regenerate with
   /usr/bin/python3 tests/reference/statistics_descriptive.py > tests/statistics/ref_descriptive.inc
 Data sets are drawn from a seeded generator and printed with repr, so the
-table round-trips exactly. Statistics are numpy's, computed in float64
-except the mean squared error, which is formed exactly with fractions (the
-large-offset set shows cancellation in any expanded formula)."""
+table round-trips exactly. Mean, RMS and median are numpy's, computed in
+float64; the standard deviation, the central moments and the mean squared
+error are formed exactly with fractions from the exact mean and rounded once
+(the large-offset sets show cancellation in any expanded formula, and the
+mean's own rounding in any moment centred at the rounded mean)."""
 import sys
 from fractions import Fraction
+import mpmath as mp
 import numpy as np
+
+mp.mp.dps = 40
 
 rng = np.random.default_rng(20261226)
 sets = [
@@ -18,6 +23,7 @@ sets = [
     ("offset", 1e8 + rng.normal(0.0, 1.0, 50)),
     ("skewed", rng.exponential(3.0, 101)),
     ("even", rng.normal(2.0, 0.5, 40)),
+    ("offset_narrow", 1e8 + rng.normal(0.0, 1e-3, 1000)),
 ]
 
 def arr(v):
@@ -29,7 +35,7 @@ print("struct DescriptiveRef {")
 print("    const char *name;")
 print("    std::vector<double> x;")
 print("    double mean, rms, sd, median;")
-print("    double moment[5];  // central moments of orders 1..5 (population)")
+print("    double moment[5];  // central moments of orders 1..5 (population), exact")
 print("    std::vector<double> y;  // second array for the mean squared error")
 print("    double mse;")
 print("    int32_t nbins;")
@@ -40,14 +46,17 @@ print("static const DescriptiveRef kDescriptiveRef[] = {")
 for name, x in sets:
     x = np.asarray(x, dtype=np.float64)
     m = np.mean(x)
-    mom = [float(np.mean((x - m) ** k)) for k in range(1, 6)]
+    exact_mean = sum(Fraction(float(v)) for v in x) / len(x)
+    mom = [float(sum((Fraction(float(v)) - exact_mean) ** k for v in x) / len(x)) for k in range(1, 6)]
+    var = sum((Fraction(float(v)) - exact_mean) ** 2 for v in x) / len(x)
+    sd = float(mp.sqrt(mp.mpf(var.numerator) / var.denominator))
     y = x + rng.normal(0.0, 1e-3, x.size)
     mse = sum((Fraction(float(a)) - Fraction(float(b))) ** 2 for a, b in zip(x, y)) / len(x)
     nb = 9
     counts, edges = np.histogram(x, bins=nb, range=(x.min(), x.max()))
     centres = (edges[:-1] + edges[1:]) / 2
     print("    {\"%s\", %s," % (name, arr(x)))
-    print("     %r, %r, %r, %r," % (float(m), float(np.sqrt(np.mean(x * x))), float(np.std(x)), float(np.median(x))))
+    print("     %r, %r, %r, %r," % (float(m), float(np.sqrt(np.mean(x * x))), sd, float(np.median(x))))
     print("     {%s}," % ", ".join(repr(v) for v in mom))
     print("     %s, %r, %d," % (arr(y), float(mse), nb))
     print("     {%s}, %s}," % (", ".join(str(int(c)) for c in counts), arr(centres)))

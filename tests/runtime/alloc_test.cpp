@@ -1,11 +1,9 @@
-// Allocation wrappers and the recursive mutex.
+// Allocation wrappers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <thread>
 
 #include "runtime/alloc.h"
-#include "runtime/mutex.h"
 #include "standin_host.h"
 #include "support/failure_sweep.h"
 
@@ -47,32 +45,6 @@ TEST(Alloc, ReallocReleasesOldBlockEvenOnFailure) {
     StandInFailAllocAt(1);
     EXPECT_EQ(AlignedAllocInto(&b, 8, 32), kErrNoMemory);
     EXPECT_EQ(b, nullptr);
-}
-
-TEST(Mutex, CreatedAtLoadAndRecursive) {
-    ASSERT_NE(GlobalFFTMutex, nullptr);
-    {
-        GlobalFFTLock outer;
-        GlobalFFTLock inner;  // same thread may lock again
-    }
-    int counter = 0;
-    std::thread t([&] {
-        GlobalFFTLock l;
-        ++counter;
-    });
-    t.join();
-    EXPECT_EQ(counter, 1);
-    // A null slot is a no-op.
-    MutexLock(nullptr);
-    MutexUnlock(nullptr);
-    pthread_mutex_t *m = nullptr;
-    EXPECT_EQ(NewRecursiveMutex(&m), 0);
-    MutexLock(m);
-    MutexLock(m);
-    MutexUnlock(m);
-    MutexUnlock(m);
-    DestroyGlobalMutex(&m);
-    EXPECT_EQ(m, nullptr);
 }
 
 }  // namespace

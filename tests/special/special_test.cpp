@@ -3,13 +3,15 @@
 // accuracy_test.cpp.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "special/bessel.h"
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
+#include "special/series.h"
 
 namespace {
 
@@ -19,12 +21,20 @@ constexpr double kPi = 3.141592653589793;
 
 double Rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
 
+// Loop steps one call takes (series terms, fraction steps, recurrence steps);
+// counted in test builds only.
 template <class F>
-double Millis(F f) {
-    auto t0 = std::chrono::steady_clock::now();
+uint64_t Steps(F f) {
+    const uint64_t before = SpecialSteps();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return SpecialSteps() - before;
 }
+
+#ifdef ANALYSIS_TEST_HOOKS
+#define NEEDS_STEP_COUNTS() (void)0
+#else
+#define NEEDS_STEP_COUNTS() GTEST_SKIP() << "step counts need a build with ANALYSIS_TEST_HOOKS"
+#endif
 
 }  // namespace
 
@@ -106,14 +116,13 @@ TEST(SpecialGamma, Identities) {
 }
 
 TEST(SpecialGamma, IterationCapsAndLargeParameters) {
-    // Formerly hours in the uncapped series: now bounded, and the result is a probability.
+    NEEDS_STEP_COUNTS();
+    // Formerly hours in the uncapped series: Temme's expansion takes no loop steps.
     double p = 0.0;
-    double ms = Millis([&] { p = IncGammaP(9007199254740992.0, 9007199254740992.0); });
-    EXPECT_LT(ms, 200.0);
+    EXPECT_EQ(Steps([&] { p = IncGammaP(9007199254740992.0, 9007199254740992.0); }), 0u);
     // Temme's expansion: P(a, a) = 1/2 + 1/(3 sqrt(2 pi a)) + O(1/a)
     EXPECT_NEAR(p, 0.5 + 1.0 / (3.0 * std::sqrt(2.0 * kPi * 9007199254740992.0)), 1e-15);
-    ms = Millis([&] { p = zmGammaC(9007199254740992.0, 9007199254740994.0); });
-    EXPECT_LT(ms, 200.0);
+    EXPECT_EQ(Steps([&] { p = zmGammaC(9007199254740992.0, 9007199254740994.0); }), 0u);
     // The incomplete beta takes the steps large a and b need.
     EXPECT_LT(std::fabs(IncBeta(1e5, 1e5, 0.5) - 0.5), 1e-12);
     EXPECT_LT(std::fabs(IncBeta(3e6, 3e6, 0.5) - 0.5), 1e-11);
@@ -198,16 +207,23 @@ TEST(SpecialBessel, RealOrderSpecialValues) {
     EXPECT_LT(Rel(zmBesselJs(0, 1e-17), 1.0), 1e-15);
     EXPECT_LT(Rel(zmBesselYs(0, 1e-17), -1e17), 1e-15);
     EXPECT_LT(Rel(zmBesselJs(1, 1e-17), 1e-17 / 3.0), 1e-13);
+    // Below that, j_n = x^n / (2n+1)!! while it is a normal double: the
+    // intermediate J_(n+1/2) used to underflow (j_1(5.9e-223) gave 0).
+    const double tiny = 5.9383457749167075e-223;
+    EXPECT_LT(Rel(zmBesselJs(1, tiny), tiny / 3.0), 1e-15);
+    EXPECT_LT(Rel(zmBesselJs(2, 1e-150), 1e-150 * (1e-150 / 15.0)), 1e-15);
+    EXPECT_LT(Rel(zmBesselJs(13, 1e-20), std::exp(13 * std::log(1e-20) - std::log(213458046676875.0))), 1e-13);
+    EXPECT_EQ(zmBesselJs(20, 1e-20), 0.0);  // 1e-400 / 41!!: below every double
 }
 
 TEST(SpecialBessel, RecurrenceEndsForTinyArguments) {
+    NEEDS_STEP_COUNTS();
     // The continued fraction used to need |J_n/J_(n-1)| > 2^-52 to stop; with
-    // 5 < v <= 17 and x just above 2^-52 it never did.
+    // 5 < v <= 17 and x just above 2^-52 it never did (it ran to its cap).
     for (double v : {5.5, 10.25, 16.75}) {
         for (double x : {3e-16, 1e-15, 2e-15, 1e-14}) {
             double got = 0.0;
-            double ms = Millis([&] { got = zmBesselJr(v, x); });
-            EXPECT_LT(ms, 100.0);
+            EXPECT_LT(Steps([&] { got = zmBesselJr(v, x); }), 100u) << v << " " << x;
             double want = std::exp(v * std::log(0.5 * x) - zmLnGamma(v + 1.0));
             EXPECT_LT(Rel(got, want), 1e-13) << v << " " << x;
         }
@@ -215,6 +231,21 @@ TEST(SpecialBessel, RecurrenceEndsForTinyArguments) {
     double n = 10.5, k = 2.5;
     double q = BesselJvRecur(1e-15, &n, &k);
     EXPECT_TRUE(std::isfinite(q));
+}
+
+TEST(SpecialBessel, YNextToIntegerOrders) {
+    // (J_v cos(v pi) - J_-v)/sin(v pi) cancelled next to integer orders
+    // (2.6e-5 at the first point, 1e-2 inside the band of 1e-8); Temme's
+    // series, Steed's method and Hankel's expansion do not. mpmath, 40 digits.
+    struct Case {
+        double v, x, y;
+    };
+    const Case cases[] = {
+        {7.0000000176, 3.772, -5.116050020818468},       {-4.9999999992, 1.634, 24.93057976773955},
+        {3.0000000001, 0.2, -639.8190663930188},          {-2.0000000003, 30.0, 0.12292410310269344},
+        {5.00000001, 2500.0, -0.0013165429172709209},
+    };
+    for (const Case &c : cases) EXPECT_LT(Rel(zmBesselYr(c.v, c.x), c.y), 1e-14) << c.v << " " << c.x;
 }
 
 TEST(SpecialBessel, LargeOrdersBeyondTheSmallOrderMethods) {
@@ -363,25 +394,55 @@ TEST(SpecialHypergeometric, GaussSpecialValues) {
     EXPECT_EQ(Hyp2F1Series(0.0, 2.0, 3.0, 0.5), 1.0);
 }
 
+TEST(SpecialHypergeometric, GaussNextToAnIntegerCMinusAMinusB) {
+    // c - a - b = 5e-4 at x = 0.67: the connection formula's halves cancelled
+    // to 7.8e-6 relative (mpmath, 40 digits).
+    const double want = 3.733593602477696;
+    EXPECT_LT(Rel(zmGauss(4.990790693596356, 1.7764010363893243, 6.76719171998568, 0.6721784188089461), want), 1e-14);
+    EXPECT_LT(Rel(zmGauss2011(4.990790693596356, 1.7764010363893243, 6.76719171998568, 0.6721784188089461), want),
+              1e-14);
+}
+
+TEST(SpecialHypergeometric, NegativeIntegerAAtLargeX) {
+    // M(-n, b, x) and U(-n, b, x) are Laguerre polynomials; their alternating
+    // terminating series lost 3.4e-13 and 5.3e-13 here (mpmath, 40 digits).
+    EXPECT_LT(Rel(zmKummer(-20.0, 18.17086847326178, 33.442072936925314), -1.5087917016622428e-05), 1e-14);
+    EXPECT_LT(Rel(zmTricomi(-8.0, 8.96518559697401, 23.58814475934643), 64658656.99784978), 1e-15);
+    EXPECT_EQ(zmTricomi(-1.0, 2.5, 7.0), 4.5);  // U(-1, b, x) = x - b
+    EXPECT_EQ(zmKummer(-1.0, 2.0, 7.0), -2.5);  // M(-1, b, x) = 1 - x/b
+}
+
 TEST(SpecialFunctions, HardArgumentsReturnPromptly) {
-    // Every series and continued fraction is capped: none of these may hang.
-    double ms = Millis([] {
-        volatile double sink = 0.0;
-        sink = sink + IncGammaP(1e15, 1e15 + 3e7);
-        sink = sink + zmGammaC(1e12, 1e12);
-        sink = sink + IncBeta(1e13, 1e13, 0.5);
-        sink = sink + zmBesselJr(150.5, 1e-15);
-        sink = sink + zmBesselJr(1e9 + 0.5, 1e9);
-        sink = sink + zmBesselYr(199.7, 50.0);
-        sink = sink + zmKummer(-1e4 - 0.5, 3.5, 1e4);
-        sink = sink + zmKummer(0.5, 1.5, 5000.0);
-        sink = sink + zmTricomi(0.5, 1.5, 1e6);
-        sink = sink + zmTricomi(1e5, 0.5, 7.0);
-        sink = sink + zmTricomi(2.0, 1e15, 1.0);
-        sink = sink + zmBesselIr(9e5, 10.0);
-        sink = sink + zmGauss2011(-2.0 - 1e-12, 1.5, 3.5, 0.999999);
-        sink = sink + zmGauss(0.5, 1.5, 2.5 + 1e-12, 0.999999);
-        (void)sink;
-    });
-    EXPECT_LT(ms, 5000.0);
+    NEEDS_STEP_COUNTS();
+    // Every series, fraction and recurrence is capped or takes a short path:
+    // none of these may run long. Each row bounds the loop steps of one call
+    // at about twice what it takes today, far below the caps it would reach
+    // if its stopping rule or its path failed. The incomplete beta at 1e13 runs
+    // to its cap of 1e5 steps: that cap is the bound.
+    struct Row {
+        const char *what;
+        double (*f)();
+        uint64_t maxSteps;
+    };
+    const Row rows[] = {
+        {"IncGammaP(1e15, 1e15 + 3e7)", [] { return IncGammaP(1e15, 1e15 + 3e7); }, 10},
+        {"GammaC(1e12, 1e12)", [] { return zmGammaC(1e12, 1e12); }, 10},
+        {"IncBeta(1e13, 1e13, 0.5)", [] { return IncBeta(1e13, 1e13, 0.5); }, 100000},
+        {"Jr(150.5, 1e-15)", [] { return zmBesselJr(150.5, 1e-15); }, 10},
+        {"Jr(1e9 + 0.5, 1e9)", [] { return zmBesselJr(1e9 + 0.5, 1e9); }, 10},
+        {"Yr(199.7, 50)", [] { return zmBesselYr(199.7, 50.0); }, 1000},
+        {"Kummer(-1e4 - 0.5, 3.5, 1e4)", [] { return zmKummer(-1e4 - 0.5, 3.5, 1e4); }, 10000},
+        {"Kummer(0.5, 1.5, 5000)", [] { return zmKummer(0.5, 1.5, 5000.0); }, 12000},
+        {"Tricomi(0.5, 1.5, 1e6)", [] { return zmTricomi(0.5, 1.5, 1e6); }, 10},
+        {"Tricomi(1e5, 0.5, 7)", [] { return zmTricomi(1e5, 0.5, 7.0); }, 500},
+        {"Tricomi(2, 1e15, 1)", [] { return zmTricomi(2.0, 1e15, 1.0); }, 200},
+        {"BesselIr(9e5, 10)", [] { return zmBesselIr(9e5, 10.0); }, 4000000},
+        {"Gauss2011(-2 - 1e-12, 1.5, 3.5, 0.999999)", [] { return zmGauss2011(-2.0 - 1e-12, 1.5, 3.5, 0.999999); }, 20},
+        {"Gauss(0.5, 1.5, 2.5 + 1e-12, 0.999999)", [] { return zmGauss(0.5, 1.5, 2.5 + 1e-12, 0.999999); }, 20},
+    };
+    for (const Row &r : rows) {
+        const uint64_t steps = Steps(r.f);
+        std::printf("[steps] %-44s %llu\n", r.what, static_cast<unsigned long long>(steps));
+        EXPECT_LE(steps, r.maxSteps) << r.what;
+    }
 }

@@ -15,11 +15,12 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Tolerances: sums of squares, mean squares and F to 1e-9 relative (the
-// data offset by 1e8 included: the observations carry 16 digits, so 1e-9
-// leaves room for the rounding of the data themselves), p-values to 1e-9
-// relative plus 1e-15, the critical F as the lower end of a bisection
-// bracket of 1e-4: within [q - 1e-4, q].
+// Tolerances: sums of squares, mean squares and F to 1e-13 relative against
+// exact sums of squares of the float64 data (the data offset by 1e8 with
+// small interactions included: every effect is a sum of squared deviations
+// of means, measured worst 1.8e-15, where differences of bracket totals
+// lost 3.3e-12), p-values to 1e-9 relative plus 1e-15, the critical F as
+// the lower end of a bisection bracket of 1e-4: within [q - 1e-4, q].
 struct Worst {
     double ss = 0, p = 0, crit = 0;
 };
@@ -60,13 +61,13 @@ TEST(Anova1Way, MatchesScipyFOneway) {
         ASSERT_EQ(zmAnova1Way(r.y.data(), r.labels.data(), static_cast<int32_t>(r.y.size()), r.k, &v[0], &v[1],
                               &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], 0.05),
                   0);
-        ExpectRel(v[0], r.SSb, 1e-9, "SSb", &gWorst.ss);
-        ExpectRel(v[1], r.MSb, 1e-9, "MSb");
-        ExpectRel(v[2], r.F, 1e-9, "F");
+        ExpectRel(v[0], r.SSb, 1e-13, "SSb", &gWorst.ss);
+        ExpectRel(v[1], r.MSb, 1e-13, "MSb");
+        ExpectRel(v[2], r.F, 1e-13, "F");
         ExpectP(v[3], r.p);
-        ExpectRel(v[4], r.SSw, 1e-9, "SSw", &gWorst.ss);
-        ExpectRel(v[5], r.MSw, 1e-9, "MSw");
-        ExpectRel(v[6], r.SStotal, 1e-9, "SStotal", &gWorst.ss);
+        ExpectRel(v[4], r.SSw, 1e-13, "SSw", &gWorst.ss);
+        ExpectRel(v[5], r.MSw, 1e-13, "MSw");
+        ExpectRel(v[6], r.SStotal, 1e-13, "SStotal", &gWorst.ss);
         ExpectCrit(v[7], r.Fcrit);
     }
 }
@@ -74,10 +75,10 @@ TEST(Anova1Way, MatchesScipyFOneway) {
 void CheckTable(const double *got, const double (*want)[5], int rows) {
     for (int i = 0; i < rows; ++i) {
         SCOPED_TRACE(i);
-        ExpectRel(got[i * 5 + 0], want[i][0], 1e-9, "SS", &gWorst.ss);
+        ExpectRel(got[i * 5 + 0], want[i][0], 1e-13, "SS", &gWorst.ss);
         EXPECT_EQ(got[i * 5 + 1], want[i][1]);
-        ExpectRel(got[i * 5 + 2], want[i][2], 1e-9, "MS");
-        ExpectRel(got[i * 5 + 3], want[i][3], 1e-9, "F");
+        ExpectRel(got[i * 5 + 2], want[i][2], 1e-13, "MS");
+        ExpectRel(got[i * 5 + 3], want[i][3], 1e-13, "F");
         ExpectCrit(got[i * 5 + 4], want[i][4]);
     }
 }

@@ -26,7 +26,7 @@ double Rel(double got, double want) { return std::fabs(got - want) / std::fmax(s
 // mean squared error (exact reference) to 1e-9 relative even on the set
 // offset by 1e8, where the expanded formula loses every digit.
 TEST(Descriptive, MatchesNumpy) {
-    double worstMean = 0, worstSd = 0, worstMSE = 0;
+    double worstMean = 0, worstSd = 0, worstMSE = 0, worstMoment = 0;
     for (const auto &r : kDescriptiveRef) {
         SCOPED_TRACE(r.name);
         const int32_t n = static_cast<int32_t>(r.x.size());
@@ -38,19 +38,21 @@ TEST(Descriptive, MatchesNumpy) {
         EXPECT_LT(Rel(rms, r.rms), 1e-14);
         ASSERT_EQ(MeanStdDev(r.x.data(), n, &m2, &sd), 0);
         EXPECT_EQ(m2, mean);
-        EXPECT_LT(Rel(sd, r.sd), 1e-12);
+        EXPECT_LT(Rel(sd, r.sd), 1e-14);
         worstSd = std::fmax(worstSd, Rel(sd, r.sd));
         ASSERT_EQ(zmMedian(r.x.data(), n, &median), 0);
         EXPECT_EQ(median, r.median);
+        // The references are exact central moments: the rounding of the mean
+        // may not leak into them (offset_narrow, 1e8 + N(0, 1e-3), lost 3 % of
+        // its third moment that way), so the error is held to 1e-13 sd^order.
         for (int order = 1; order <= 5; ++order) {
             double mom = 0;
             ASSERT_EQ(zmMoment(r.x.data(), n, order, &mom), 0);
-            const double meanErr = n * 2.2e-16 * std::fabs(r.mean);
-            const double tol = 1e-12 * std::pow(r.sd, order) + order * meanErr * std::pow(r.sd, order - 1);
-            EXPECT_LT(std::fabs(mom - r.moment[order - 1]), tol) << order;
+            EXPECT_LE(std::fabs(mom - r.moment[order - 1]), 1e-13 * std::pow(r.sd, order)) << order;
+            worstMoment = std::fmax(worstMoment, std::fabs(mom - r.moment[order - 1]) / std::pow(r.sd, order));
         }
         ASSERT_EQ(zmMSE(r.x.data(), n, r.y.data(), n, &mse), 0);
-        EXPECT_LT(Rel(mse, r.mse), 1e-9);
+        EXPECT_LT(Rel(mse, r.mse), 1e-14);
         worstMSE = std::fmax(worstMSE, Rel(mse, r.mse));
         EXPECT_GT(mse, 0.0);
         std::vector<int32_t> counts(r.nbins);
@@ -59,7 +61,8 @@ TEST(Descriptive, MatchesNumpy) {
         EXPECT_EQ(counts, r.counts);
         for (int b = 0; b < r.nbins; ++b) EXPECT_NEAR(centres[b], r.centres[b], 1e-12 * std::fabs(r.centres[b]) + 1e-12);
     }
-    std::printf("descriptive worst relative error: mean %.3g, sd %.3g, mse %.3g\n", worstMean, worstSd, worstMSE);
+    std::printf("descriptive worst relative error: mean %.3g, sd %.3g, mse %.3g; moments %.3g sd^order\n", worstMean,
+                worstSd, worstMSE, worstMoment);
 }
 
 TEST(Descriptive, EmptyInputsAndOrders) {

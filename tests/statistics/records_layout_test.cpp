@@ -7,6 +7,10 @@
 
 #include "statistics/records.h"
 
+// The public header's own definitions, in a namespace of their own: the
+// guards that normally let only one definition through are lifted here.
+#undef ANALYSIS_GENHIST_RECORDS_DEFINED
+#undef ANALYSIS_ANOVA_TABLE_DEFINED
 namespace api {
 #include "analysis.h"
 }

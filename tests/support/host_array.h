@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin_host.h"
+#include "boundary/host_types.h"
 #include "zm/types.h"
 
 namespace testhost {

@@ -1,4 +1,5 @@
-// Core scalar types, host-boundary records and the host array layout.
+// Core scalar types. Host types (handles, cells, element codes, the host
+// array layout) belong to the boundary layer (boundary/host_types.h).
 #pragma once
 
 #include <cstddef>
@@ -11,82 +12,29 @@ using intnum = int32_t;    // flag, selector or small integer argument
 using sizenum = int32_t;   // element count, dimension or index
 using errnum = int32_t;    // 0 success, negative error, positive warning
 
-// Complex float64: real part first, imaginary part second (16 bytes).
-struct complexnum {
+// Complex float64: real part first, imaginary part second (16 bytes). It is
+// the public header's AnalysisComplex itself, so the heads' definitions and
+// the header's declarations name one type; the guard lets both be included.
+#ifndef ANALYSIS_COMPLEX_DEFINED
+#define ANALYSIS_COMPLEX_DEFINED
+typedef struct AnalysisComplex {
     double re;
     double im;
-};
+} AnalysisComplex;
+#endif
+using complexnum = AnalysisComplex;
 static_assert(sizeof(complexnum) == 16, "complexnum must be two packed doubles");
 
-struct complexfloat {
+// Complex float32, the same way (the header's AnalysisComplexFloat).
+#ifndef ANALYSIS_COMPLEX_FLOAT_DEFINED
+#define ANALYSIS_COMPLEX_FLOAT_DEFINED
+typedef struct AnalysisComplexFloat {
     float re;
     float im;
-};
-static_assert(sizeof(complexfloat) == 8, "complexfloat must be two packed floats");
-
-// A host array handle: a pointer to a pointer to one block that holds one
-// int32 size word per dimension followed by the elements.
-typedef void **HostArrayHandle;
-
-// Per-call-site cell kept by the host; holds the library's record or null.
-typedef void *InstanceCell;
-
-// Element type codes understood by NumericArrayResize.
-enum ElementTypeCode : int32_t {
-    kTypeFloat64 = 10,
-    kTypeComplex64 = 13,   // complex float64
-    kTypeInt32 = 3,
-    kTypeUInt32 = 7,
-    kTypeFloat32 = 9,
-    kTypeComplex32 = 12,   // complex float32
-    kTypeByte = 5,
-};
-
-// The host's error record of the workspace entry points: uint8 status at
-// byte 0, int32 code at byte 4; every other byte belongs to the host.
-// Same layout as the public header's; the guard lets both be included.
-#ifndef ANALYSIS_ERROR_CLUSTER_DEFINED
-#define ANALYSIS_ERROR_CLUSTER_DEFINED
-typedef struct ErrorCluster {
-    uint8_t status;
-    uint8_t reserved_[3];
-    int32_t code;
-} ErrorCluster;
+} AnalysisComplexFloat;
 #endif
-static_assert(offsetof(ErrorCluster, code) == 4, "ErrorCluster code sits at byte 4");
-
-// Offset in bytes of the first element of a host array of the given element
-// type and rank. 1-D float64/complex float64 (and record arrays holding a
-// float64) start at byte 8, other 1-D arrays at byte 4; 2-D arrays at byte 8;
-// the read-only 3-D float64 form at byte 16.
-constexpr size_t HostDataOffset(int32_t typeCode, int32_t rank) {
-    if (rank == 3) return 16;
-    if (rank == 2) return 8;
-    return (typeCode == kTypeFloat64 || typeCode == kTypeComplex64) ? 8 : 4;
-}
-
-constexpr size_t HostElementSize(int32_t typeCode) {
-    switch (typeCode) {
-        case kTypeFloat64: return 8;
-        case kTypeComplex64: return 16;
-        case kTypeInt32: return 4;
-        case kTypeUInt32: return 4;
-        case kTypeFloat32: return 4;
-        case kTypeComplex32: return 8;
-        case kTypeByte: return 1;
-        default: return 0;
-    }
-}
-
-// Element type traits used by the frame to size host arrays.
-template <class T> struct HostElement;
-template <> struct HostElement<double> { static constexpr int32_t code = kTypeFloat64; };
-template <> struct HostElement<complexnum> { static constexpr int32_t code = kTypeComplex64; };
-template <> struct HostElement<int32_t> { static constexpr int32_t code = kTypeInt32; };
-template <> struct HostElement<uint32_t> { static constexpr int32_t code = kTypeUInt32; };
-template <> struct HostElement<float> { static constexpr int32_t code = kTypeFloat32; };
-template <> struct HostElement<complexfloat> { static constexpr int32_t code = kTypeComplex32; };
-template <> struct HostElement<uint8_t> { static constexpr int32_t code = kTypeByte; };
+using complexfloat = AnalysisComplexFloat;
+static_assert(sizeof(complexfloat) == 8, "complexfloat must be two packed floats");
 
 // The NaN that marks a failed double output: positive quiet NaN with only the
 // highest fraction bit set (0x7FF8000000000000).

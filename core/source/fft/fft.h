@@ -67,6 +67,20 @@ FFTTable *CreateFFTTable(int32_t n);
 // Gives one reference back; the last frees the table. Null is allowed.
 void DestroyFFTTable(FFTTable *table);
 
+// One table reference for the length of a call, given back at scope end
+// (get() is null when the table could not be had).
+class FFTTableRef {
+public:
+    explicit FFTTableRef(int32_t n) : t_(CreateFFTTable(n)) {}
+    ~FFTTableRef() { DestroyFFTTable(t_); }
+    FFTTableRef(const FFTTableRef &) = delete;
+    FFTTableRef &operator=(const FFTTableRef &) = delete;
+    const FFTTable *get() const { return t_; }
+
+private:
+    FFTTable *t_;
+};
+
 // Internal operations; the caller holds GlobalFFTMutex.
 FFTTable *BuildFFTTable(int32_t n);
 FFTTable *FindCachedFFTTable(int32_t n);

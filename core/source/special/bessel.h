@@ -20,6 +20,19 @@ double BesselY1(double x);
 double BesselJn(int32_t n, double x);
 double BesselYn(int32_t n, double x);
 double zmBesselKn(int32_t n, double x);
+// From this order on J_n, Y_n and K_n take the large-order methods of real
+// order (a bounded number of steps) instead of recurrences of n steps
+// (J_n(1e9, 5e8) took seconds): K always, J and Y for x <= n. Past the
+// turning point the forward recurrences of J and Y stay more accurate (the
+// uniform and Hankel forms lose up to 1e-11 of the envelope there) and are
+// kept up to kRecurrenceAlwaysBelow, where they take a few milliseconds.
+constexpr int64_t kRecurrenceMaxOrder = 5000;
+constexpr int64_t kRecurrenceAlwaysBelow = 1000000;
+// The same with the order threshold as a parameter (tests compare the
+// recurrences with the large-order methods through these).
+double BesselJnUpTo(int32_t n, double x, int64_t maxRecurrence);
+double BesselYnUpTo(int32_t n, double x, int64_t maxRecurrence);
+double BesselKnUpTo(int32_t n, double x, int64_t maxRecurrence);
 // The arguments that need no evaluation of a function defined for x > 0
 // (x >= 0 with zeroInDomain) that vanishes at +Inf: 0 at +Inf; NaN for NaN
 // and -Inf; NaN with a domain error below the domain. True with *out set.
@@ -34,6 +47,10 @@ double zmBesselYs(int32_t n, double x);
 // written only when its own pointer is not null.
 void zmAiry(double x, double *ai, double *bi, double *aip, double *bip);
 double BesselJvSeries(double v, double x);
+// J_n(x) and Y_n(x) (either pointer may be null) for n >= 200 and x > 0 by
+// the large-order methods: power series, Hankel's and the uniform
+// expansions, the transition form, Steed's method in the transition band.
+void BesselJYLargeOrder(double n, double x, double *jv, double *yv);
 double BesselJvHankel(double v, double x);
 double BesselJvRecur(double x, double *n, double *k);
 

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "runtime/numeric.h"
+#include "special/cxbessel/amos.h"
 #include "special/gamma.h"
 #include "special/series.h"
 #include "zm/types.h"
@@ -152,6 +153,30 @@ double FarForm(double x, bool order1, bool second) {
 
 // |n| into *m; the return value is the sign that J_n = (-1)^n J_|n| and
 // Y_n = (-1)^n Y_|n| give a negative order.
+
+// K_n(x) from the complex engine (its uniform expansion for large orders),
+// for n >= kRecurrenceMaxOrder or x > 700.
+double KnLargeOrder(double n, double x) {
+    const double zi = 0.0;
+    const int32_t kode = 1, count = 1;
+    double kr = 0.0, ki = 0.0;
+    int32_t nz = 0, ierr = 0;
+    ZBESK(&x, &zi, &n, &kode, &count, &kr, &ki, &nz, &ierr);
+    if (ierr == 2) {
+        MathErrorHook(1, kMathOverflow);
+        return Inf();
+    }
+    if (nz != 0) {
+        MathErrorHook(1, kMathUnderflow);
+        return 0.0;
+    }
+    if (ierr != 0 && ierr != 3) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    return kr;
+}
+
 double ReflectOrder(int32_t n, int64_t *m) {
     int64_t k = n;
     double sigma = 1.0;
@@ -223,7 +248,9 @@ double BesselK1(double x) {
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [-4, 100], x in [1e-5, 700], 111 points, peak 4.3, rms 1.1 ulps (2^-52).
-double zmBesselKn(int32_t n, double x) {
+double zmBesselKn(int32_t n, double x) { return BesselKnUpTo(n, x, kRecurrenceMaxOrder); }
+
+double BesselKnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
     if (x == 0.0) {
@@ -237,8 +264,12 @@ double zmBesselKn(int32_t n, double x) {
     int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
     if (m == 0) return BesselK0(x);
     if (m == 1) return BesselK1(x);
+    // Beyond x = 700 K_0 and K_1 are subnormal or 0, and the recurrence from
+    // them lost every digit (K_3000(2000) came out 0, true about 0.03).
+    if (m >= maxRecurrence || x > 700.0) return KnLargeOrder(static_cast<double>(m), x);
     double k0 = BesselK0(x), k1 = BesselK1(x);
     for (int64_t j = 1; j < m; ++j) {
+        CountStep();
         double k2 = (2.0 * static_cast<double>(j)) * k1 / x + k0;
         k0 = k1;
         k1 = k2;
@@ -308,7 +339,9 @@ double BesselY1(double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [-4, 100], |x| in [1e-30, 1e4] across x = n (error against the envelope), 168 points, peak 202,
 // rms 31 ulps (2^-52).
-double BesselJn(int32_t n, double x) {
+double BesselJn(int32_t n, double x) { return BesselJnUpTo(n, x, kRecurrenceMaxOrder); }
+
+double BesselJnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     if (IsInfSign(x) == 1) return 0.0;
     if (std::isnan(x) || std::isinf(x)) return NaN();
     int64_t m = 0;
@@ -318,10 +351,13 @@ double BesselJn(int32_t n, double x) {
     if (m == 1) return sigma * BesselJ1(x);
     double z = std::fabs(x);
     double r;
-    if (z > static_cast<double>(m)) {
+    if (m >= maxRecurrence && (z <= static_cast<double>(m) || m >= kRecurrenceAlwaysBelow)) {
+        BesselJYLargeOrder(static_cast<double>(m), z, &r, nullptr);
+    } else if (z > static_cast<double>(m)) {
         double j0 = BesselJ0(z), j1 = BesselJ1(z);
         if (!std::isfinite(j0) || !std::isfinite(j1)) return NaN();
         for (int64_t k = 1; k < m; ++k) {
+            CountStep();
             double j2 = (2.0 * static_cast<double>(k)) * j1 / z - j0;
             j0 = j1;
             j1 = j2;
@@ -338,6 +374,7 @@ double BesselJn(int32_t n, double x) {
         bool flag = false;
         if (start == m) ans = b;
         for (int64_t j = start; j >= 1; --j) {
+            CountStep();
             double bprev = (2.0 * static_cast<double>(j)) * b / z - bnext;
             if (std::fabs(bprev) > 1e10) {
                 bprev *= 1e-10;
@@ -361,17 +398,25 @@ double BesselJn(int32_t n, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [-4, 100], x in [1e-5, 1e4] (error against the envelope), 85 points, peak 9.6, rms 1.7 ulps
 // (2^-52).
-double BesselYn(int32_t n, double x) {
+double BesselYn(int32_t n, double x) { return BesselYnUpTo(n, x, kRecurrenceMaxOrder); }
+
+double BesselYnUpTo(int32_t n, double x, int64_t maxRecurrence) {
     double edge;
     if (BesselOffDomain(x, false, &edge)) return edge;
     int64_t m = 0;
     const double sigma = ReflectOrder(n, &m);
     if (m == 0) return BesselY0(x);
     if (m == 1) return sigma * BesselY1(x);
+    if (m >= maxRecurrence && (x <= static_cast<double>(m) || m >= kRecurrenceAlwaysBelow)) {
+        double y;
+        BesselJYLargeOrder(static_cast<double>(m), x, nullptr, &y);
+        return sigma * y;
+    }
     double y0 = BesselY0(x), y1 = BesselY1(x);
     if (!std::isfinite(y0) || !std::isfinite(y1)) return NaN();
     double r = 2.0;
     for (int64_t k = 1; k < m; ++k) {
+        CountStep();
         double y2 = r * y1 / x - y0;
         y0 = y1;
         y1 = y2;

@@ -26,6 +26,7 @@
 
 #include "runtime/numeric.h"
 #include "special/bessel.h"
+#include "special/twofold.h"
 #include "special/gamma.h"
 #include "special/series.h"
 #include "zm/types.h"
@@ -152,13 +153,118 @@ double XMinusAtan(double s) {
 
 double Inf() { return std::numeric_limits<double>::infinity(); }
 
-// sin(pi v) and cos(pi v) with the argument reduced exactly first.
+// sin(pi v) and cos(pi v) with the argument reduced exactly first, to
+// v = n + f with n an integer and |f| <= 1/2, so that both keep their
+// relative accuracy next to their zeros (sin(pi r) for r near 1 would carry
+// the rounding of pi r: 1e-8 relative at v = 7 + 2e-8).
 void SinCosPi(double v, double *s, double *c) {
-    double r = std::fmod(v, 2.0);  // exact
-    *s = std::sin(kPi * r);
-    *c = std::cos(kPi * r);
-    if (r == std::floor(r)) *s = 0.0;
-    if (r - std::floor(r) == 0.5) *c = 0.0;
+    const double r = std::fmod(v, 2.0);  // exact
+    const double n = std::nearbyint(r);
+    const double f = r - n;  // exact, in [-1/2, 1/2]
+    double sf = std::sin(kPi * f), cf = std::cos(kPi * f);
+    if (f == 0.0) sf = 0.0;
+    if (std::fabs(f) == 0.5) cf = 0.0;
+    const bool odd = std::fmod(n, 2.0) != 0.0;
+    *s = odd ? -sf : sf;
+    *c = odd ? -cf : cf;
+}
+
+// Y_mu(x) and Y_(mu+1)(x) for |mu| <= 1/2 and 0 < x <= 2 by Temme's series
+// (N. M. Temme, J. Comput. Phys. 21, 1976):
+//   Y_mu = -sum_k c_k g_k,  Y_(mu+1) = -(2/x) sum_k c_k (p_k - k g_k),
+//   c_k = (-x^2/4)^k / k!,  g_k = f_k + (2/mu) sin^2(mu pi/2) q_k,
+//   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - mu^2),
+//   p_k = p_(k-1)/(k - mu),  q_k = q_(k-1)/(k + mu),
+//   p_0 = (x/2)^-mu Gamma(1+mu)/pi,  q_0 = (x/2)^mu Gamma(1-mu)/pi,
+//   f_0 = (2/pi) (mu pi/sin(mu pi)) (cosh(s) G1 + (sinh(s)/s) ln(2/x) G2),
+//   s = mu ln(2/x), G1 = (1/Gamma(1-mu) - 1/Gamma(1+mu))/(2 mu),
+//   G2 = (1/Gamma(1-mu) + 1/Gamma(1+mu))/2.
+// G1 and G2 come from the odd and even terms of the Taylor series of
+// 1/Gamma(1+z), so nothing cancels as mu -> 0: unlike
+// (J_mu cos(mu pi) - J_-mu)/sin(mu pi), the sums hold their accuracy at and
+// next to integer orders.
+static void TemmeY(double mu, double x, double *ymu, double *ymu1) {
+    double odd = 0.0, even = 0.0;  // sums over the odd and even terms of 1/Gamma(1+z) at z = mu
+    for (int k = 21; k >= 0; --k) {
+        if (k % 2)
+            odd = odd * mu * mu + kRecipGamma1p[k];
+        else
+            even = even * mu * mu + kRecipGamma1p[k];
+    }
+    const double g1 = -odd;                // (1/Gamma(1-mu) - 1/Gamma(1+mu)) / (2 mu)
+    const double g2 = even;                // (1/Gamma(1-mu) + 1/Gamma(1+mu)) / 2
+    const double gPlus = even + mu * odd;  // 1/Gamma(1+mu)
+    const double gMinus = even - mu * odd; // 1/Gamma(1-mu)
+    const double lnTwoOverX = std::log(2.0 / x);
+    const double sigma = mu * lnTwoOverX;
+    const double muPi = kPi * mu;
+    const double ratio = mu == 0.0 ? 1.0 : muPi / std::sin(muPi);
+    // e^sigma = (x/2)^-mu from pow on exact operands: exp(sigma) would carry
+    // the rounding of sigma, |sigma| eps, into every term. cosh(sigma) and
+    // (sinh(sigma)/sigma) ln(2/x) = sinh(sigma)/mu follow from it where
+    // |sigma| is not small.
+    const double e = std::pow(0.5 * x, -mu);
+    double ch, shTerm;
+    if (std::fabs(sigma) < 0.5) {
+        ch = std::cosh(sigma);
+        shTerm = (sigma == 0.0 ? 1.0 : std::sinh(sigma) / sigma) * lnTwoOverX;
+    } else {
+        ch = 0.5 * (e + 1.0 / e);
+        shTerm = 0.5 * (e - 1.0 / e) / mu;
+    }
+    double f = (2.0 / kPi) * ratio * (ch * g1 + shTerm * g2);
+    double p = e / (kPi * gPlus);
+    double q = 1.0 / (e * kPi * gMinus);
+    // (2/mu) sin^2(mu pi/2) = (mu pi^2/2) (sin(mu pi/2)/(mu pi/2))^2
+    const double half = 0.5 * muPi;
+    const double sinc = half == 0.0 ? 1.0 : std::sin(half) / half;
+    const double r = 0.5 * kPi * muPi * sinc * sinc;
+    const double d = -0.25 * x * x;
+    double c = 1.0;
+    double g = f + r * q;
+    double sum = g, sum1 = p;
+    for (int k = 1; k < 60; ++k) {
+        CountStep();
+        f = (k * f + p + q) / (k * k - mu * mu);
+        c *= d / k;
+        p /= k - mu;
+        q /= k + mu;
+        g = f + r * q;
+        const double t = c * g, t1 = c * p - k * t;
+        sum += t;
+        sum1 += t1;
+        if (std::fabs(t) <= kEps * 0.25 * std::fabs(sum) && std::fabs(t1) <= kEps * 0.25 * std::fabs(sum1)) break;
+    }
+    *ymu = -sum;
+    *ymu1 = -(2.0 / x) * sum1;
+}
+
+// Y_v from Y_mu, Y_(mu+1) (v - mu a positive integer) by the upward
+// recurrence Y_(k+1) = (2k/x) Y_k - Y_(k-1); once a value overflows, the
+// later ones do too, so Y_v is that signed infinity (overflow hook).
+static double UpwardY(double mu, double v, double x, double y0, double y1) {
+    for (double k = mu + 1.0; k < v - 0.5; k += 1.0) {
+        CountStep();
+        if (std::isinf(y1)) break;
+        const double y2 = (2.0 * k / x) * y1 - y0;
+        y0 = y1;
+        y1 = y2;
+    }
+    if (std::isinf(y1)) MathErrorHook(1, kMathOverflow);
+    return y1;
+}
+
+// Y_v(x) for 0 < v < 200 and 0 < x <= 2 from Temme's pair at mu = v - n,
+// |mu| <= 1/2, and the upward recurrence Y_(k+1) = (2k/x) Y_k - Y_(k-1),
+// the stable direction for Y. A signed infinity (and the overflow hook)
+// where Y_v is beyond the double range.
+static double YvSmallX(double v, double x) {
+    const double nl = std::floor(v + 0.5);
+    const double mu = v - nl;
+    double y0, y1;
+    TemmeY(mu, x, &y0, &y1);
+    if (nl == 0.0) return y0;
+    return UpwardY(mu, v, x, y0, y1);
 }
 
 // (x/2)^v / Gamma(v + 1): the leading term of the power series.
@@ -296,6 +402,7 @@ double BesselJvSeries(double v, double x) {
     double u = 1.0, y = 1.0, k = 1.0, t = 1.0;
     int it = 0;
     do {
+        CountStep();
         u *= w / ((k + v) * k);
         k += 1.0;
         y += u;
@@ -331,6 +438,7 @@ static void HankelJY(double v, double x, double *jv, double *yv) {
     double t;
     int it = 0;
     do {
+        CountStep();
         k += 2.0;
         j += 1.0;
         sign = -sign;
@@ -398,6 +506,8 @@ static void LargeOrderJY(double n, double x, double *jv, double *yv) {
 // J Y' - J' Y = 2/(pi x) then fix J_mu and Y_mu; Y runs upwards to v.
 // Neither the power series nor Hankel's expansion cancels here, which is
 // where they meet for small orders (8 < x < 25) and lose up to 1e-11.
+void BesselJYLargeOrder(double n, double x, double *jv, double *yv) { LargeOrderJY(n, x, jv, yv); }
+
 static bool SteedJY(double v, double x, double *jv, double *yv) {
     if (!(v >= 0.0) || !(v <= kSteedMaxOrder) || !(x >= 2.0) || !(x <= 2.0 * kSteedMaxOrder)) return false;
     double nl = std::floor(v + 0.5);
@@ -410,6 +520,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     int64_t steps = above + static_cast<int64_t>(nl);  // from order N = v + above down to mu = v - nl
     double jk1 = 0.0, jk = 1.0, uv = (above == 0) ? 1.0 : 0.0;
     for (int64_t i = 0; i < steps; ++i) {
+        CountStep();
         double k = v + static_cast<double>(above - i);  // order of jk
         double jm = (2.0 * k / x) * jk - jk1;
         jk1 = jk;
@@ -429,6 +540,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     const double tiny = 1e-150;  // stands for a zero denominator; its square stays normal
     cx f = tiny, C = f, Dd = 0.0;
     for (int k = 1; k < 10000; ++k) {
+        CountStep();
         double ak = (k - 0.5) * (k - 0.5) - mu * mu;
         cx bk(2.0 * x, 2.0 * k);
         cx t = bk + ak * Dd;
@@ -453,16 +565,7 @@ static bool SteedJY(double v, double x, double *jv, double *yv) {
     double y1 = mu / x * ymu - ymup;  // Y_(mu+1)
     // J_v = J_mu (J_v / J_mu), both unnormalised values on the same scale
     if (jv) *jv = jmu * (uv / jk);
-    if (yv) {
-        double y0 = ymu;
-        for (double k = mu + 1.0; k < v + 0.5; k += 1.0) {
-            if (std::isinf(y1)) break;  // Y_v beyond the double range: keep the signed infinity
-            double y2 = (2.0 * k / x) * y1 - y0;
-            y0 = y1;
-            y1 = y2;
-        }
-        *yv = (nl == 0.0) ? ymu : (std::isinf(y1) ? y1 : y0);
-    }
+    if (yv) *yv = (nl == 0.0) ? ymu : UpwardY(mu, v, x, ymu, y1);
     return true;
 }
 
@@ -476,6 +579,7 @@ double BesselJvRecur(double x, double *n, double *k) {
         Convergents cf{0.0, 1.0, x, 2.0 * (*n)};
         double y = cf.q1, ans = 1.0;
         for (int it = 0; it < kFractionCap; ++it) {
+            CountStep();
             y += 2.0;
             double p = cf.p1 * y + cf.p2 * xk;
             double q = cf.q1 * y + cf.q2 * xk;
@@ -502,6 +606,7 @@ double BesselJvRecur(double x, double *n, double *k) {
     // The loop runs |n - k| steps, bounded since both orders are below 200
     // in magnitude on every call path.
     do {
+        CountStep();
         pkm2 = (pkm1 * s - pk * x) / x;
         kk -= 1.0;
         s -= 2.0;
@@ -642,12 +747,27 @@ double zmBesselYr(double v, double x) {
         SinCosPi(m, &s, &c);
         return s * jm + c * ym;
     }
-    if (x >= kSteedFrom && x <= 1000.0) {
-        double m = std::fabs(v), jm, ym;
-        if (SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym)) {
+    // Orders below 200: Y_m for m = |v| by a method that does not cancel at
+    // or next to integer orders, then Y_-m = sin(m pi) J_m + cos(m pi) Y_m.
+    // Temme's series up to x = 2, Steed's method from there (it needs
+    // x >= 2), Hankel's expansion far out where it converges for the order.
+    {
+        const double m = std::fabs(v);
+        double jm = 0.0, ym = 0.0;
+        bool done = true;
+        if (x <= 2.0) {
+            ym = YvSmallX(m, x);
+            if (v < 0.0) jm = zmBesselJr(m, x);
+        } else if (x > 1000.0 && 3.6 * std::sqrt(x) > m) {
+            HankelJY(m, x, v < 0.0 ? &jm : nullptr, &ym);
+        } else {
+            done = SteedJY(m, x, v < 0.0 ? &jm : nullptr, &ym);
+        }
+        if (done) {
             if (v > 0.0) return ym;
             double s, c;
-            SinCosPi(m, &s, &c);  // Y_-m = sin(m pi) J_m + cos(m pi) Y_m
+            SinCosPi(m, &s, &c);
+            if (std::isinf(ym)) return (c * ym > 0.0) ? Inf() : -Inf();
             return s * jm + c * ym;
         }
     }
@@ -669,10 +789,31 @@ double zmBesselYr(double v, double x) {
 
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: n in
 // [0, 250], x in [1e-17, 1e4], 42 points, peak 38, rms 6 ulps (2^-52).
+// For 0 < x <= 1 and n >= 0 the power series
+//   j_n(x) = x^n/(2n+1)!! sum_k (-x^2/2)^k / (k! (2n+3)(2n+5)...(2n+2k+1)),
+// whose leading factor is built as the product of x/(2k+1), so that it
+// underflows only where j_n itself does (sqrt(pi/(2x)) J_(n+1/2)(x) lost
+// j_1(1e-222) = 3.3e-223 to the underflow of J_(3/2)).
 double zmBesselJs(int32_t n, double x) {
     double edge;
     if (BesselOffDomain(x, true, &edge)) return edge;
     if (x == 0.0) return n == 0 ? 1.0 : 0.0;
+    if (n >= 0 && x <= 1.0) {
+        double lead = 1.0;
+        for (int32_t k = 1; k <= n && lead != 0.0; ++k) lead *= x / (2.0 * k + 1.0);
+        if (lead == 0.0) {
+            MathErrorHook(1, kMathUnderflow);
+            return 0.0;
+        }
+        const double h = -0.5 * x * x;
+        double term = 1.0, sum = 1.0;
+        for (int k = 1; k < 40; ++k) {
+            term *= h / (k * (2.0 * n + 2.0 * k + 1.0));
+            sum += term;
+            if (std::fabs(term) <= 0x1p-54 * std::fabs(sum)) break;
+        }
+        return lead * sum;
+    }
     return std::sqrt(kHalfPi / x) * zmBesselJr(static_cast<double>(n) + 0.5, x);
 }
 
@@ -692,6 +833,37 @@ double zmBesselYs(int32_t n, double x) {
 // Measured by tests/special/accuracy_test.cpp (SpecialAccuracy.AgainstMpmath) against mpmath: x in
 // [-100, 103.8] across -2.09, 2.09, 8.32 (Ai; envelope for x < 0); Bi peak 401, Ai' 171, Bi' 402,
 // 22 points, peak 171, rms 41 ulps (2^-52).
+namespace {
+
+// The phase zeta = (2/3) y^(3/2) of Ai and Bi at x = -y, reduced by a
+// multiple of 2 pi. Rounding zeta to a double costs eps zeta radians (up to
+// 1e-11 relative already at y = 2000), so zeta is formed and reduced in
+// double-double: t = sqrt(y) with its correction, y t exactly, the division
+// by 3 with its remainder, and 2 pi in three parts (Cody and Waite). Past
+// 2^52 radians the multiple is no longer an integer double and the rounded
+// zeta is returned as it is.
+double AiryReducedPhase(double y, double t, double zeta) {
+    using twofold::DD;
+    using twofold::TwoProd;
+    if (!(zeta < 0x1p52)) return zeta;
+    const DD tt = TwoProd(t, t);
+    const double tLo = ((y - tt.hi) - tt.lo) / (t + t);
+    const DD yt = TwoProd(y, t);
+    const DD p = twofold::TwoSum(2.0 * yt.hi, 2.0 * (yt.lo + y * tLo));  // 2 y^(3/2)
+    const double q = p.hi / 3.0;
+    const DD q3 = TwoProd(3.0, q);
+    const double qLo = (((p.hi - q3.hi) - q3.lo) + p.lo) / 3.0;
+    constexpr double kTwoPi1 = 6.283185307179586, kTwoPi2 = 2.4492935982947064e-16,
+                     kTwoPi3 = -5.989539619436679e-33;
+    const double n = std::nearbyint(q / kTwoPi1);
+    if (n == 0.0) return q + qLo;
+    const DD a = TwoProd(n, kTwoPi1), b = TwoProd(n, kTwoPi2);
+    // q and n 2 pi agree to within a factor of two, so q - a.hi is exact.
+    return (q - a.hi) + ((((qLo - a.lo) - b.hi) - b.lo) - n * kTwoPi3);
+}
+
+}  // namespace
+
 void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     double vai = 0.0, vbi = 0.0, vaip = 0.0, vbip = 0.0;
     bool deriv = (aip != nullptr) || (bip != nullptr);
@@ -709,6 +881,7 @@ void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
     } else if (x < -2.09) {
         double t = std::sqrt(-x);
         double zeta = -2.0 * x * t / 3.0;
+        const double phase = AiryReducedPhase(-x, t, zeta);
         double r = std::sqrt(t);
         double k = kInvSqrtPi / r;
         double z = 1.0 / zeta;
@@ -716,7 +889,7 @@ void zmAiry(double x, double *ai, double *bi, double *aip, double *bip) {
         double uf = 1.0 + w * PolyEvalHorner(kAFN, 8, w) / PolyEvalMonic(kAFD, 9, w);
         double ug = z * PolyEvalHorner(kAGN, 10, w) / PolyEvalMonic(kAGD, 10, w);
         // theta = zeta + pi/4
-        double sz = std::sin(zeta), cz = std::cos(zeta);
+        double sz = std::sin(phase), cz = std::cos(phase);
         constexpr double kSqrtHalf = 0.7071067811865476;
         double st = (sz + cz) * kSqrtHalf, ct = (cz - sz) * kSqrtHalf;
         vai = (st * uf - ct * ug) * k;

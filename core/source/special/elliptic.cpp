@@ -1,7 +1,7 @@
 // Elliptic integrals and Jacobi elliptic functions.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/elliptic_test.cpp (table tests/special2/ref_elliptic.inc);
+// by tests/special/elliptic_test.cpp (table tests/special/ref_elliptic.inc);
 // eps = 2^-52.
 //
 // EllipticK  K(m) = P(p) - ln p Q(p), p = 1 - m, for every 0 < p <= 1 (the
@@ -39,6 +39,7 @@
 #include <cmath>
 
 #include "runtime/numeric.h"
+#include "special/series.h"
 
 namespace {
 
@@ -216,6 +217,46 @@ floatnum EllipticFInc(floatnum phi, floatnum m) {
     return phi < 0 ? -r : r;
 }
 
+namespace {
+
+// sech t without overflow of cosh.
+double Sech(double t) {
+    const double e = std::exp(-std::fabs(t));
+    return 2.0 * e / (1.0 + e * e);
+}
+
+// cn and dn for 0 < 1 - m <= 1e-3 from the sums over the images of the
+// poles (Jacobi's imaginary transformation of their Fourier series):
+//   dn(u|m) = (pi/(2K')) sum_n sech(pi (u - 2nK)/(2K')),
+//   cn(u|m) = (pi/(2 k K')) sum_n (-1)^n sech(pi (u - 2nK)/(2K')),
+// K = K(m), K' = K(1 - m), k = sqrt(m). No term cancels, so both keep their
+// relative accuracy where they are as small as sech u; cos(am u) cannot, as
+// the amplitude rounds to pi/2 there (1e-9 lost at u = 15, m = 1 - 1e-15).
+// u is first reduced by the period 2K of dn (cn changes sign with each).
+// Used for |u| > 1; below, cn >= sech 1 and cos(am u) loses nothing.
+// Returns false, writing nothing, when |u| is beyond 2^52 periods.
+bool CnDnNearOne(double u, double m, double m1, double *cn, double *dn) {
+    const double k2 = 2.0 * EllipticK(m), c = kHalfPi / EllipticK(m1);
+    const double j = std::nearbyint(u / k2);
+    if (!(std::fabs(j) < 0x1p52)) return false;
+    const double ur = u - k2 * j;
+    double sumDn = Sech(c * ur), sumCn = sumDn;
+    constexpr int kTermCap = 64;  // K >= 4.8 here: about 4 terms on each side suffice
+    for (int n = 1; n <= kTermCap; ++n) {
+        CountStep();
+        const double t = Sech(c * (ur - n * k2)) + Sech(c * (ur + n * k2));
+        sumDn += t;
+        sumCn += (n % 2 == 0) ? t : -t;
+        if (t <= 0x1p-60 * sumDn) break;
+        if (n == kTermCap) MathErrorHook(1, kMathPrecision);
+    }
+    if (dn) *dn = c * sumDn;
+    if (cn) *cn = (std::fmod(j, 2.0) == 0.0 ? c : -c) * sumCn / std::sqrt(m);
+    return true;
+}
+
+}  // namespace
+
 floatnum zmEllipticJ(floatnum *cn, floatnum *sn, floatnum *dn, floatnum u, floatnum m) {
     const auto fail = [&]() {
         const double nan = LibNaN();
@@ -230,6 +271,11 @@ floatnum zmEllipticJ(floatnum *cn, floatnum *sn, floatnum *dn, floatnum u, float
         return fail();
     }
     const double m1 = 1.0 - m;
+    if (m1 > 0.0 && m1 <= 1e-3 && std::fabs(u) > 1.0 && (cn || dn) && CnDnNearOne(u, m, m1, cn, dn)) {
+        // sn and the amplitude as below, cn and dn from the sums
+        cn = nullptr;
+        dn = nullptr;
+    }
     if (m1 <= 1e-9) {
         const double ch = std::cosh(u);
         if (m1 == 0.0 || m1 * ch * ch <= 3e-7) {

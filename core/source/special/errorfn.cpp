@@ -1,7 +1,7 @@
 // Error function family.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/errorfn_test.cpp (table tests/special2/ref_errorfn.inc);
+// by tests/special/errorfn_test.cpp (table tests/special/ref_errorfn.inc);
 // "eps" is 2^-52. Error of the argument's own rounding (condition number
 // times eps) comes on top near zeros and for large |x|.
 //

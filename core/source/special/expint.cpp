@@ -1,7 +1,7 @@
 // Sine, cosine, hyperbolic sine and cosine integrals and E_n.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/expint_test.cpp (table tests/special2/ref_expint.inc);
+// by tests/special/expint_test.cpp (table tests/special/ref_expint.inc);
 // eps = 2^-52; near the zeros of Ci and Chi the argument's conditioning
 // dominates.
 //

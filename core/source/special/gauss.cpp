@@ -4,7 +4,8 @@
 // Both drivers: closed forms for c = b and c = a; the terminating series
 // when a or b is a non-positive integer; Euler's transformation when c - a
 // or c - b is one; Pfaff's transformation to -x/(1-x) for x below the switch;
-// for 0.2 <= x < 0.5 the plain series when its terms do not cancel; otherwise
+// for 0.2 <= x < 0.5, and up to 0.9 when c - a - b is within 0.05 of an
+// integer, the plain series when its terms do not cancel; otherwise
 // the connection formula to 1 - x (A&S 15.3.6), or, when
 // c - a - b is an integer, the psi-function expansions (A&S 15.3.10-12);
 // x = 1 with c - a - b > 0 by Gauss's sum.
@@ -17,6 +18,7 @@
 #include "runtime/numeric.h"
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -38,12 +40,14 @@ double Inf() { return std::numeric_limits<double>::infinity(); }
 double Trunc(double v) { return v < 0.0 ? std::ceil(v) : std::floor(v); }
 
 // The plain series with the sum of the magnitudes of its terms, for
-// 0.2 <= x < 0.5, where it converges at least like 0.5^k: when its terms hardly
+// 0.2 <= x < 0.5, where it converges at least like 0.5^k, and up to 0.9 next
+// to an integer c - a - b: when its terms hardly
 // cancel it beats the connection formula, whose two halves cancel there
 // (2.6e-11 relative at 2F1(3.95, 4.73; 7.33; 0.36)).
 bool DirectSeries(double a, double b, double c, double x, double *out) {
     double sum = 1.0, mag = 1.0, term = 1.0;
     for (int n = 1; n < 4000; ++n) {
+        CountStep();
         term *= ((a + n - 1) * (b + n - 1) * x) / ((c + n - 1) * n);
         sum += term;
         mag += std::fabs(term);
@@ -95,6 +99,13 @@ double Driver(double a, double b, double c, double x, bool revised) {
     double direct;
     if (x < 0.5 && DirectSeries(a, b, c, x, &direct)) return direct;
     double d = ca - b;
+    // Next to an integer c - a - b the two halves of the connection formula
+    // carry Gamma(d) and Gamma(-d) at poles |d - n| apart and cancel to about
+    // eps/|d - n| (7.8e-6 relative at d = 5e-4, x = 0.67); within kT2 of the
+    // integer the psi expansion, exact only at the integer, is off by about
+    // |d - n|. Below x = 0.9 the plain series converges in at most a few
+    // hundred terms and is taken whenever its terms do not cancel.
+    if (x < 0.9 && std::fabs(d - std::nearbyint(d)) < 0.05 && DirectSeries(a, b, c, x, &direct)) return direct;
     bool integer;
     double id;  // the integer that decides signs, d1, d2 and the branch
     if (revised) {
@@ -139,6 +150,7 @@ double Driver(double a, double b, double c, double x, bool revised) {
     double p = (a + d1) * (b + d1) * s / GammaFn(e + 2.0);
     double sum = t0;
     for (int k = 1;; ++k) {
+        CountStep();
         double kk = k;
         double term = (zmPsi(kk + 1.0) + zmPsi(e + kk + 1.0) - zmPsi((a + kk) + d1) - zmPsi((kk + b) + d1) - L) * p;
         p = p * s * (a + kk + d1) / (kk + 1.0) * (kk + b + d1) / (e + kk + 1.0);
@@ -153,6 +165,7 @@ double Driver(double a, double b, double c, double x, bool revised) {
     if (m == 0.0) return GammaFn(c) / (GammaFn(a) * GammaFn(b)) * sum;
     double y1 = 1.0, q = 1.0;
     for (double t = 0.0; t <= m - 2.0; t += 1.0) {
+        CountStep();
         q = q * (((a + t) + d2) * s * ((b + t) + d2) / ((t + 1.0) - e)) / (t + 1.0);
         y1 += q;
     }
@@ -179,6 +192,7 @@ double Hyp2F1Series(double a, double b, double c, double x) {
     if (a == 0.0 || b == 0.0) return 1.0;
     double sum = 1.0, term = 1.0, n = 1.0;
     for (int it = 0;; ++it) {
+        CountStep();
         term = term * (((a * b) * x) / (c * n));
         n += 1.0;
         sum += term;

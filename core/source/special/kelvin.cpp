@@ -1,8 +1,8 @@
 // Kelvin functions of integer order.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/struve_test.cpp (Kelvin.MatchMpmath, table
-// tests/special2/ref_struve.inc: n in {0, 1, 2, 3, 5, 10, 20, -3},
+// by tests/special/struve_test.cpp (Kelvin.MatchMpmath, table
+// tests/special/ref_struve.inc: n in {0, 1, 2, 3, 5, 10, 20, -3},
 // x in [0.1, 100] and negative x); eps = 2^-52. Near the zeros the
 // argument's conditioning comes on top.
 //

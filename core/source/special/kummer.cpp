@@ -29,6 +29,7 @@
 #include "special/bessel.h"
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
+#include "special/series.h"
 #include "zm/types.h"
 
 namespace {
@@ -64,6 +65,7 @@ ext Hyp1F1Long(double a, double b, double x, double *err, double *lastRel) {
     double rel = 0.0;
     int it = 0;
     for (;;) {
+        CountStep();
         if (A == 0.0L) break;
         t = t * ((A * X) / (B * n));
         S = S + t;
@@ -113,6 +115,7 @@ double Hyp1F1SeriesQuad(double a, double b, double x, double *err) {
     const quad stop = static_cast<quad>(1e-34);
     int it = 0;
     for (;;) {
+        CountStep();
         if (A == 0) break;
         t = t * ((A * X) / (B * n));
         S = S + t;
@@ -170,6 +173,7 @@ double Hyp2F0(double a, double b, double x, int32_t type, double *err) {
     double t = 0.0;
     bool converged = false;
     for (;;) {
+        CountStep();
         double u = ((bn * x) / n) * an;
         if (std::fabs(u) > 1.0 && largest > kMaxDouble / std::fabs(u)) {
             *err = kMaxDouble;
@@ -238,6 +242,20 @@ double zmKummer(double a, double b, double x) {
     if (a == 0.0) return 1.0;
     if (x == 0.0) return 1.0;
     if (a == b) return std::exp(x);
+    if (x > 0.0 && b > 0.0 && a < 0.0 && a == std::floor(a) && a > -1e6) {
+        // M(-n, b, x) is a Laguerre polynomial, n!/(b)_n L_n^(b-1)(x): by the
+        // recurrence in a, (b+k) M(-k-1) = (2k + b - x) M(-k) - k M(-k+1)
+        // from M(0) = 1, M(-1) = 1 - x/b. The terminating series alternates
+        // and cancelled for large x (3.4e-13 at M(-20, 18.2, 33.4)).
+        double m0 = 1.0, m1 = 1.0 - x / b;
+        for (double k = 1.0; k < -a; k += 1.0) {
+            CountStep();
+            const double m2 = ((2.0 * k + b - x) * m1 - k * m0) / (b + k);
+            m0 = m1;
+            m1 = m2;
+        }
+        return m1;
+    }
     if (x < 0.0) {
         // Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x): the
         // methods below lose up to 1e-4 relative (and give NaN at
@@ -393,10 +411,26 @@ bool TricomiTerminating(double a, double b, double x, double *out) {
     bool ta = (a <= 0.0 && a == std::floor(a) && a > -1e6);
     bool tc = (c <= 0.0 && c == std::floor(c) && c > -1e6);
     if (!ta && !tc) return false;
-    double n = ta ? -a : -c;
-    if (ta && tc) n = std::min(-a, -c);
+    if (ta) {
+        // U(-n, b, x) = (-1)^n n! L_n^(b-1)(x): P_k = (-1)^k k! L_k^(b-1)
+        // by the Laguerre recurrence P_(k+1) = (x - 2k - b) P_k - k (k+b-1) P_(k-1),
+        // P_0 = 1, P_1 = x - b. The series below alternates for large x and
+        // cancelled (3e-8 relative at U(-15, 18.8, 35.4)); the recurrence keeps
+        // the error at rounding of the polynomial's own size.
+        double p0 = 1.0, p1 = x - b;
+        for (double k = 1.0; k < -a; k += 1.0) {
+            CountStep();
+            const double p2 = (x - 2.0 * k - b) * p1 - k * (k + b - 1.0) * p0;
+            p0 = p1;
+            p1 = p2;
+        }
+        *out = (a == 0.0) ? 1.0 : p1;
+        return true;
+    }
+    double n = -c;
     double term = 1.0, sum = 1.0;
     for (double k = 0.0; k < n; k += 1.0) {
+        CountStep();
         term *= -((a + k) * (c + k)) / ((k + 1.0) * x);
         sum += term;
     }
@@ -448,6 +482,7 @@ bool TricomiIntegralCore(double a, double b, double x, double *out) {
         double acc = 0.0;
         for (int side = -1; side <= 1; side += 2) {
             for (int i = first;; i += stride) {
+                CountStep();
                 double u = umax + side * i * h;
                 if (std::fabs(u) > 8.0) break;
                 double e = std::exp(g(u) - gmax);
@@ -483,6 +518,7 @@ bool TricomiByIntegral(double a, double b, double x, double *out) {
     if (!TricomiIntegral(a + k, b, x, &u1) || !TricomiIntegral(a + k + 1.0, b, x, &u2)) return false;
     // u1 = U(a + k), u2 = U(a + k + 1)
     for (double j = a + k; j > a + 0.5; j -= 1.0) {
+        CountStep();
         double u0 = -(b - 2.0 * j - x) * u1 - j * (j - b + 1.0) * u2;
         u2 = u1;
         u1 = u0;
@@ -571,6 +607,7 @@ double zmTricomi(double a, double b, double x) {
     double sum = 0.0, term = 1.0, r = 0.0;
     int32_t k = 0;
     do {
+        CountStep();
         sum += term;
         r = ((a + k) * (c + k)) / ((k + 1.0) * x);
         term = -term * r;
@@ -606,6 +643,7 @@ double LnBesselKIntegral(double nu, double x) {
     auto total = [&](double step, int first, int stride) {
         double acc = 0.0;
         for (int i = first; i < 1000000; i += stride) {
+            CountStep();
             double t = i * step;
             double e = std::exp(g(t) - gmax);
             acc += (i == 0) ? 0.5 * e : e;
@@ -654,6 +692,7 @@ double zmBesselIr(double v, double x) {
                           static_cast<int64_t>(std::sqrt(80.0 * ax)) + 10);
         double p = 1.0, c = 1.0, ans = 0.0;  // p = I_(j+1), c = I_j, unnormalised
         for (int64_t j = j0; j >= 1; --j) {
+            CountStep();
             double cn = p + 2.0 * static_cast<double>(j) * c / ax;
             if (std::fabs(cn) > 1e10) {
                 cn *= 1e-10;
@@ -682,6 +721,7 @@ double zmBesselIr(double v, double x) {
         int n = static_cast<int>(nu - 0.5);
         double term = 1.0, sum = 1.0;
         for (int k = 1; k <= n; ++k) {
+            CountStep();
             term *= static_cast<double>((n + k) * (n - k + 1)) / (k * 2.0 * x);
             sum += term;
         }
@@ -716,6 +756,7 @@ double zmBesselIr(double v, double x) {
         ext q = static_cast<ext>(x) * static_cast<ext>(x) * 0.25L;
         ext t = 1.0L, sum = 1.0L;
         for (int k = 1; k < kSeries1F1Cap; ++k) {
+            CountStep();
             t *= q / (static_cast<ext>(k) * (static_cast<ext>(v) + k));
             sum += t;
             if (std::fabs(t) <= 1e-19L * std::fabs(sum) && static_cast<double>(k) > -v) break;

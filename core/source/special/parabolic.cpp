@@ -1,8 +1,8 @@
 // Parabolic cylinder function D_v(x) = U(-v - 1/2, x).
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/struve_test.cpp (ParabolicCylinder.MatchMpmath, table
-// tests/special2/ref_struve.inc: 252 cases, v in [-10.5, 30.7],
+// by tests/special/struve_test.cpp (ParabolicCylinder.MatchMpmath, table
+// tests/special/ref_struve.inc: 252 cases, v in [-10.5, 30.7],
 // x in [-30, 50]); eps = 2^-52.
 //
 // x > 0: the asymptotic series where it reaches eps/2 within 99 terms

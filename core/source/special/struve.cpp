@@ -1,8 +1,8 @@
 // Struve function of real order.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/struve_test.cpp (Struve.MatchMpmath, table
-// tests/special2/ref_struve.inc: 251 cases, v in [-10.2, 30],
+// by tests/special/struve_test.cpp (Struve.MatchMpmath, table
+// tests/special/ref_struve.inc: 251 cases, v in [-10.2, 30],
 // x in [-100, 1000]); eps = 2^-52.
 //
 // x = 0: 0 for v > -1 (the series starts with (x/2)^(v+1)), NaN below.

@@ -1,7 +1,7 @@
 // Riemann zeta function and the dilogarithm.
 //
 // Accuracy figures are relative errors against mpmath at 30 digits, measured
-// by tests/special2/zeta_test.cpp (table tests/special2/ref_zeta.inc);
+// by tests/special/zeta_test.cpp (table tests/special/ref_zeta.inc);
 // eps = 2^-52.
 //
 // zmZeta  x >= 127: 1. Integers 0..30: tabulated zeta(n) - 1. 0 <= x < 1:

@@ -1,13 +1,18 @@
 // Analysis of variance. Sums of squares are formed on data centred at the
 // grand mean: with the raw values, the correction term S^2/N and the sums of
 // squared totals are huge and nearly equal for data with a large mean, and
-// their differences lose every significant digit.
+// their differences lose every significant digit. Each effect's sum of
+// squares is then the sum of its squared deviations of means (and the error
+// the squared deviations of the observations from their cell means, in a
+// second pass), never a difference of bracket totals, which cancels when an
+// interaction or the error is small against the main effects.
 #include <cmath>
 #include <initializer_list>
 
 #include "runtime/alloc.h"
 #include "statistics/anova.h"
 #include "statistics/distributions.h"
+#include "statistics/sums.h"
 
 namespace {
 
@@ -54,17 +59,18 @@ double GrandMean(const double *y, sizenum n) {
 // the labels of observation i. False as soon as file does (a label beyond
 // the declared level counts).
 template <class File>
-bool CentredSums(const double *y, sizenum n, double *Q, double *S, File file) {
+bool CentredSums(const double *y, sizenum n, double *Q, double *S, double *mean, File file) {
     const double m = GrandMean(y, n);
-    double q = 0.0, s = 0.0;
+    *mean = m;
+    CompensatedSum q, s;
     for (sizenum i = 0; i < n; ++i) {
         const double d = y[i] - m;
         if (!file(i, d)) return false;
-        q += d * d;
-        s += d;
+        q.add(d * d);
+        s.add(d);
     }
-    *Q = q;
-    *S = s;
+    *Q = q.value();
+    *S = s.value();
     return true;
 }
 
@@ -75,11 +81,15 @@ bool Balanced(const int64_t *count, int64_t cells, int64_t r) {
     return true;
 }
 
-// Sum of the squared totals t[0..count) over their divisor.
-double Bracket(const double *t, int64_t count, double divisor) {
-    double s = 0.0;
-    for (int64_t i = 0; i < count; ++i) s += t[i] * t[i];
-    return s / divisor;
+// Compensated sum of squares of f(i) for i in [0, count).
+template <class F>
+double SumOfSquares(int64_t count, F f) {
+    CompensatedSum s;
+    for (int64_t i = 0; i < count; ++i) {
+        const double d = f(i);
+        s.add(d * d);
+    }
+    return s.value();
 }
 
 // p value and critical value of F with (df1, df2) degrees of freedom at the
@@ -145,8 +155,8 @@ errnum zmAnova1Way(const double *y, const int32_t *labels, sizenum n, intnum k, 
     Scratch<int64_t> counts;
     Levels levels;
     if (sums.allocZero(k) != kOk || counts.allocZero(k) != kOk || levels.init(k) != kOk) return kErrNoMemory;
-    double Q = 0.0, S = 0.0;
-    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
+    double Q = 0.0, S = 0.0, m = 0.0;
+    const bool filed = CentredSums(y, n, &Q, &S, &m, [&](sizenum i, double d) {
         const ptrdiff_t j = levels.find(labels[i]);
         if (j < 0) return false;
         sums[j] += d;
@@ -156,13 +166,15 @@ errnum zmAnova1Way(const double *y, const int32_t *labels, sizenum n, intnum k, 
     if (!filed) return kErrTooManyLabels;
     const double CF = S * S / n;
     const double ssTotal = Q - CF;
-    double between = 0.0;
     for (intnum j = 0; j < k; ++j) {
         if (counts[j] == 0) return kErrEmptyLevel;
-        between += sums[j] * sums[j] / static_cast<double>(counts[j]);
+        sums[j] /= static_cast<double>(counts[j]);  // now the level means
     }
-    const double ssb = between - CF;
-    const double ssw = ssTotal - ssb;
+    const double g = S / n;
+    const double ssb = SumOfSquares(k, [&](int64_t j) {
+        return std::sqrt(static_cast<double>(counts[j])) * (sums[j] - g);
+    });
+    const double ssw = SumOfSquares(n, [&](int64_t i) { return (y[i] - m) - sums[levels.find(labels[i])]; });
     const int32_t df1 = k - 1, df2 = n - k;
     const double msb = ssb / df1, msw = ssw / df2;
     const double f = msb / msw;
@@ -197,8 +209,8 @@ errnum zmAnova2Way(const double *y, const int32_t *A, const int32_t *B, sizenum 
     if (la.init(a) != kOk || lb.init(b) != kOk || sumA.allocZero(a) != kOk || sumB.allocZero(b) != kOk ||
         cellSum.allocZero(cells) != kOk || cellCount.allocZero(cells) != kOk)
         return kErrNoMemory;
-    double Q = 0.0, S = 0.0;
-    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
+    double Q = 0.0, S = 0.0, m = 0.0;
+    const bool filed = CentredSums(y, n, &Q, &S, &m, [&](sizenum i, double d) {
         const ptrdiff_t ia = la.find(A[i]);
         const ptrdiff_t ib = lb.find(B[i]);
         if (ia < 0 || ib < 0) return false;
@@ -211,20 +223,29 @@ errnum zmAnova2Way(const double *y, const int32_t *A, const int32_t *B, sizenum 
     if (!filed) return kErrTooManyLabels;
     if (!Balanced(cellCount.get(), cells, r)) return kErrUnbalancedCell;
     const double rr = r;
-    const double CF = S * S / static_cast<double>(N);
-    const double ssCells = Bracket(cellSum.get(), cells, rr) - CF;
-    const double ssA = Bracket(sumA.get(), a, rr * b) - CF;
-    const double ssB = Bracket(sumB.get(), b, rr * a) - CF;
+    // Means (of the centred data) of each level, each cell and overall.
+    for (int64_t i = 0; i < a; ++i) sumA[i] /= rr * b;
+    for (int64_t j = 0; j < b; ++j) sumB[j] /= rr * a;
+    for (int64_t k = 0; k < cells; ++k) cellSum[k] /= rr;
+    const double g = S / static_cast<double>(N);
+    const double ssA = rr * b * SumOfSquares(a, [&](int64_t i) { return sumA[i] - g; });
+    const double ssB = rr * a * SumOfSquares(b, [&](int64_t j) { return sumB[j] - g; });
+    const double ssAB = rr * SumOfSquares(cells, [&](int64_t k) {
+        return ((cellSum[k] - sumA[k / b]) - sumB[k % b]) + g;
+    });
     const TableWriter w{table, alpha};
     enum { kA_ = 0, kB_ = 1, kAB = 2, kE = 3 };
     w.set(kA_, ssA, a - 1);
     w.set(kB_, ssB, b - 1);
     if (r > 1) {
-        w.set(kAB, ssCells - ssA - ssB, (a - 1) * (b - 1));
-        w.set(kE, (Q - CF) - ssCells, N - cells);
+        w.set(kAB, ssAB, (a - 1) * (b - 1));
+        const double ssE = SumOfSquares(n, [&](int64_t i) {
+            return (y[i] - m) - cellSum[la.find(A[i]) * b + lb.find(B[i])];
+        });
+        w.set(kE, ssE, N - cells);
     } else {
         for (int col = 0; col < kAnovaColumns; ++col) w.row(kAB)[col] = 0.0;
-        w.set(kE, ssCells - ssA - ssB, (a - 1) * (b - 1));
+        w.set(kE, ssAB, (a - 1) * (b - 1));
     }
     w.test(kA_, randomB ? kAB : kE, pA);
     w.test(kB_, randomA ? kAB : kE, pB);
@@ -254,8 +275,8 @@ errnum zmANOVA3Way(const double *y, const int32_t *A, const int32_t *B, const in
         cell.allocZero(cells) != kOk || sAB.allocZero(a * b) != kOk || sAC.allocZero(a * c) != kOk ||
         sBC.allocZero(b * c) != kOk || sA.allocZero(a) != kOk || sB.allocZero(b) != kOk || sC.allocZero(c) != kOk)
         return kErrNoMemory;
-    double Q = 0.0, S = 0.0;
-    const bool filed = CentredSums(y, n, &Q, &S, [&](sizenum i, double d) {
+    double Q = 0.0, S = 0.0, m = 0.0;
+    const bool filed = CentredSums(y, n, &Q, &S, &m, [&](sizenum i, double d) {
         const ptrdiff_t ia = la.find(A[i]);
         const ptrdiff_t ib = lb.find(B[i]);
         const ptrdiff_t ic = lc.find(C[i]);
@@ -279,22 +300,47 @@ errnum zmANOVA3Way(const double *y, const int32_t *A, const int32_t *B, const in
                 sC[l] += t;
             }
     const double rr = r;
-    const double CF = S * S / static_cast<double>(N);
-    const double bA = Bracket(sA.get(), a, rr * b * c), bB = Bracket(sB.get(), b, rr * a * c),
-                 bC = Bracket(sC.get(), c, rr * a * b);
-    const double bAB = Bracket(sAB.get(), a * b, rr * c), bAC = Bracket(sAC.get(), a * c, rr * b),
-                 bBC = Bracket(sBC.get(), b * c, rr * a);
-    const double bABC = Bracket(cell.get(), cells, rr);
+    // Means (of the centred data) of every margin, every cell and overall.
+    auto toMeans = [](double *t, int64_t count, double divisor) {
+        for (int64_t i = 0; i < count; ++i) t[i] /= divisor;
+    };
+    toMeans(sA.get(), a, rr * b * c);
+    toMeans(sB.get(), b, rr * a * c);
+    toMeans(sC.get(), c, rr * a * b);
+    toMeans(sAB.get(), a * b, rr * c);
+    toMeans(sAC.get(), a * c, rr * b);
+    toMeans(sBC.get(), b * c, rr * a);
+    toMeans(cell.get(), cells, rr);
+    const double g = S / static_cast<double>(N);
+    const double ssA = rr * b * c * SumOfSquares(a, [&](int64_t i) { return sA[i] - g; });
+    const double ssB = rr * a * c * SumOfSquares(b, [&](int64_t j) { return sB[j] - g; });
+    const double ssC = rr * a * b * SumOfSquares(c, [&](int64_t l) { return sC[l] - g; });
+    const double ssAB = rr * c * SumOfSquares(a * b, [&](int64_t k) {
+        return ((sAB[k] - sA[k / b]) - sB[k % b]) + g;
+    });
+    const double ssAC = rr * b * SumOfSquares(a * c, [&](int64_t k) {
+        return ((sAC[k] - sA[k / c]) - sC[k % c]) + g;
+    });
+    const double ssBC = rr * a * SumOfSquares(b * c, [&](int64_t k) {
+        return ((sBC[k] - sB[k / c]) - sC[k % c]) + g;
+    });
+    const double ssABC = rr * SumOfSquares(cells, [&](int64_t k) {
+        const int64_t l = k % c, j = (k / c) % b, i = k / (b * c);
+        return ((((((cell[k] - sAB[i * b + j]) - sAC[i * c + l]) - sBC[j * c + l]) + sA[i]) + sB[j]) + sC[l]) - g;
+    });
+    const double ssE = SumOfSquares(n, [&](int64_t i) {
+        return (y[i] - m) - cell[(la.find(A[i]) * b + lb.find(B[i])) * c + lc.find(C[i])];
+    });
     enum { RA = 0, RB, RC, RAB, RAC, RBC, RABC, RE };
     const TableWriter w{table, alpha};
-    w.set(RA, bA - CF, a - 1);
-    w.set(RB, bB - CF, b - 1);
-    w.set(RC, bC - CF, c - 1);
-    w.set(RAB, bAB - bA - bB + CF, (a - 1) * (b - 1));
-    w.set(RAC, bAC - bA - bC + CF, (a - 1) * (c - 1));
-    w.set(RBC, bBC - bB - bC + CF, (b - 1) * (c - 1));
-    w.set(RABC, bABC - bAB - bAC - bBC + bA + bB + bC - CF, (a - 1) * (b - 1) * (c - 1));
-    w.set(RE, Q - bABC, cells * (r - 1));
+    w.set(RA, ssA, a - 1);
+    w.set(RB, ssB, b - 1);
+    w.set(RC, ssC, c - 1);
+    w.set(RAB, ssAB, (a - 1) * (b - 1));
+    w.set(RAC, ssAC, (a - 1) * (c - 1));
+    w.set(RBC, ssBC, (b - 1) * (c - 1));
+    w.set(RABC, ssABC, (a - 1) * (b - 1) * (c - 1));
+    w.set(RE, ssE, cells * (r - 1));
     const bool ra = kA < 0, rb = kB < 0, rc = kC < 0;
     // A main effect is tested against its interaction with the one other
     // random factor, against the error when none is random, and has no

@@ -1,8 +1,18 @@
 // Mean, root mean square, central moments, mean squared error and the
 // combined mean and standard deviation.
+//
+// The mean is the plain sum in index order over n (callers elsewhere rely on
+// exactly that value). Everything centred at it first removes the mean's own
+// rounding: c = sum (x_i - mean) / n is the part of the mean the rounded
+// value missed, and the powers are formed from (x_i - mean) - c. For data
+// with a large offset (1e8 + noise of 1e-3) x_i - mean is exact, so the
+// central moments are exact to the rounding of the centred values instead of
+// carrying the mean's error (3 % in the third moment of that example). The
+// sums themselves are compensated.
 #include <cmath>
 
 #include "statistics/descriptive.h"
+#include "statistics/sums.h"
 
 errnum zmMean(const double *x, sizenum n, double *mean) {
     if (n < 1) return kErrEmptyInput;
@@ -14,9 +24,9 @@ errnum zmMean(const double *x, sizenum n, double *mean) {
 
 errnum zmRMS(const double *x, sizenum n, double *rms) {
     if (n < 1) return kErrEmptyInput;
-    double s = 0.0;
-    for (sizenum i = 0; i < n; ++i) s += x[i] * x[i];
-    *rms = std::sqrt(s / n);
+    CompensatedSum s;
+    for (sizenum i = 0; i < n; ++i) s.add(x[i] * x[i]);
+    *rms = std::sqrt(s.value() / n);
     return kOk;
 }
 
@@ -25,23 +35,35 @@ errnum zmCxRMS(const complexnum *z, sizenum n, double *rms) {
         *rms = LibNaN();
         return kErrEmptyInput;
     }
-    double s = 0.0;
-    for (sizenum i = 0; i < n; ++i) s += z[i].re * z[i].re + z[i].im * z[i].im;
-    *rms = std::sqrt(s / n);
+    CompensatedSum s;
+    for (sizenum i = 0; i < n; ++i) s.add(z[i].re * z[i].re + z[i].im * z[i].im);
+    *rms = std::sqrt(s.value() / n);
     return kOk;
 }
+
+namespace {
+
+// The part of the mean m that its rounding missed: sum (x_i - m) / n.
+double MeanCorrection(const double *x, sizenum n, double m) {
+    CompensatedSum s;
+    for (sizenum i = 0; i < n; ++i) s.add(x[i] - m);
+    return s.value() / n;
+}
+
+}  // namespace
 
 errnum MeanStdDev(const double *x, sizenum n, double *mean, double *sd) {
     if (n < 1) return kErrEmptyInput;
     double m = 0.0;
     (void)zmMean(x, n, &m);
     *mean = m;
-    double s = 0.0;
+    const double c = MeanCorrection(x, n, m);
+    CompensatedSum s;
     for (sizenum i = 0; i < n; ++i) {
-        const double d = x[i] - m;
-        s += d * d;
+        const double d = (x[i] - m) - c;
+        s.add(d * d);
     }
-    *sd = std::sqrt(s / n);
+    *sd = std::sqrt(s.value() / n);
     return kOk;
 }
 
@@ -67,9 +89,10 @@ errnum zmMoment(const double *x, sizenum n, intnum order, double *moment) {
     if (order < 1) return kErrMomentOrder;
     double m = 0.0;
     (void)zmMean(x, n, &m);
-    double s = 0.0;
-    for (sizenum i = 0; i < n; ++i) s += PowBySquaring(x[i] - m, order);
-    *moment = s / n;
+    const double c = MeanCorrection(x, n, m);
+    CompensatedSum s;
+    for (sizenum i = 0; i < n; ++i) s.add(PowBySquaring((x[i] - m) - c, order));
+    *moment = s.value() / n;
     return kOk;
 }
 
@@ -78,11 +101,11 @@ errnum zmMSE(const double *a, sizenum na, const double *b, sizenum nb, double *m
     const sizenum m = na < nb ? na : nb;
     // Summing the squared differences directly: expanding them into
     // a^2 + (b - 2a)b cancels catastrophically for large, close data.
-    double s = 0.0;
+    CompensatedSum s;
     for (sizenum i = 0; i < m; ++i) {
         const double d = a[i] - b[i];
-        s += d * d;
+        s.add(d * d);
     }
-    *mse = s / m;
+    *mse = s.value() / m;
     return na == nb ? kOk : kWarnMSELengths;
 }

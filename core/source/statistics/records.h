@@ -1,10 +1,13 @@
-// Records of the statistics family that cross the host boundary. Their C
-// layout is repeated in include/analysis.h and must stay identical.
+// Records of the statistics family that cross the host boundary. The public
+// header defines the same records under the same guards, so a head that
+// includes both sees one definition; the members must stay identical.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#ifndef ANALYSIS_GENHIST_RECORDS_DEFINED
+#define ANALYSIS_GENHIST_RECORDS_DEFINED
 // One interval of the general histogram: 24 bytes, padding not read.
 struct GenHistInterval {
     double lower;
@@ -23,17 +26,21 @@ struct GenHistSummary {
     int32_t belowFirst;     // values below the first interval
     int32_t aboveLast;      // values above the last interval
 };
+#endif
 static_assert(sizeof(GenHistSummary) == 12, "GenHistSummary is three int32");
 
 // Block of the analysis-of-variance table (a 2-D float64 host array): rows
 // at byte 0, columns at byte 4, row-major data from byte 8. One row per
 // effect (two-way: A, B, AB, error; three-way: A, B, C, AB, AC, BC, ABC,
 // error); columns SS, df, MS, F and, for the newer exports, the critical F.
+#ifndef ANALYSIS_ANOVA_TABLE_DEFINED
+#define ANALYSIS_ANOVA_TABLE_DEFINED
 struct AnovaTable {
     int32_t rows;
     int32_t columns;
     double data[1];  // rows * columns values
 };
+#endif
 static_assert(offsetof(AnovaTable, data) == 8, "AnovaTable data at byte 8");
 
 // Column indices of an analysis-of-variance table row.

@@ -5,18 +5,7 @@
 
 namespace {
 
-// One table reference for the length of a core call, given back at scope end.
-class TableRef {
-public:
-    explicit TableRef(int32_t n) : t_(CreateFFTTable(n)) {}
-    ~TableRef() { DestroyFFTTable(t_); }
-    TableRef(const TableRef &) = delete;
-    TableRef &operator=(const TableRef &) = delete;
-    const FFTTable *get() const { return t_; }
-
-private:
-    FFTTable *t_;
-};
+using TableRef = FFTTableRef;
 
 // The half-complex spectrum of x in scratch (n >= 2).
 errnum RealSpectrum(const floatnum *x, sizenum n, Scratch<floatnum> &spec) {

@@ -50,7 +50,7 @@
 //    of 1e8 to 1e9 is then good to about 1e-9, the limit set by rounding z
 //    to w/(nu - d). IERR 5 remains for a failed iteration only.
 //
-// Accuracy (tests/cxbessel/accuracy_test.cpp against mpmath at 30 digits,
+// Accuracy (tests/special/cxbessel_accuracy_test.cpp against mpmath at 30 digits,
 // tests/reference/cxbessel_grid.py: orders 0, 0.5, 1, 2.3, 10, 50, 100, 500;
 // |z| = 1e-10, 0.01, 1, 5, 30, 1e3, 1e4 and |z| = nu; ten directions with
 // both sides of the negative real axis; about 4000 points, both scalings):

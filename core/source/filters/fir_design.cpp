@@ -1,0 +1,489 @@
+// Ideal FIR taps and the Remez exchange for equiripple linear-phase designs
+// (McClellan, Parks and Rabiner), written from the minimax formulation:
+// a weighted Chebyshev approximation by a cosine polynomial on a dense grid,
+// with barycentric Lagrange interpolation through the reference set.
+#include "filters/fir_design.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "runtime/alloc.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 6.28318530717958647692;
+// Largest reference set (r + 2 values) the exchange accepts.
+constexpr int64_t kMaxReference = 2047;
+
+// Working arrays of one exchange.
+struct Work {
+    double *grid, *des, *wt;       // ngrid + 1 each
+    double *xg;                    // cos(2 pi grid), ngrid + 1
+    double *lw, *x, *y, *alpha, *a, *p, *q, *t;  // r + 2 each
+    ptrdiff_t *ext;                // r + 2 reference indices
+};
+
+// Barycentric value of the current approximation at xf = cos(2 pi f). The
+// denominator is summed with compensation (Kahan) in four interleaved
+// running sums, so that the additions of consecutive terms do not wait on
+// one another; the four sums and their compensations are combined at the
+// end. An abscissa equal to a reference point gives that point's value.
+double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
+    double num[4] = {0, 0, 0, 0}, den[4] = {0, 0, 0, 0}, comp[4] = {0, 0, 0, 0};
+    ptrdiff_t j = 0;
+    auto term = [&](int lane, ptrdiff_t k) {
+        const double diff = xf - w.x[k];
+        const double c = w.lw[k] / diff;
+        const double yk = c - comp[lane];
+        const double tk = den[lane] + yk;
+        comp[lane] = (tk - den[lane]) - yk;
+        den[lane] = tk;
+        num[lane] += c * w.y[k];
+    };
+    for (; j + 4 <= m; j += 4) {
+        if (xf == w.x[j]) return w.y[j];
+        if (xf == w.x[j + 1]) return w.y[j + 1];
+        if (xf == w.x[j + 2]) return w.y[j + 2];
+        if (xf == w.x[j + 3]) return w.y[j + 3];
+        term(0, j);
+        term(1, j + 1);
+        term(2, j + 2);
+        term(3, j + 3);
+    }
+    for (int lane = 0; j < m; ++j, ++lane) {
+        if (xf == w.x[j]) return w.y[j];
+        term(lane, j);
+    }
+    // Combine: (den0 + den1) + (den2 + den3), each pairing compensated, then
+    // the remaining compensations taken off.
+    auto twoSum = [](double a, double b, double *err) {
+        const double s = a + b;
+        const double bb = s - a;
+        *err = (a - (s - bb)) + (b - bb);
+        return s;
+    };
+    double e1 = 0, e2 = 0, e3 = 0;
+    const double d01 = twoSum(den[0], den[1], &e1);
+    const double d23 = twoSum(den[2], den[3], &e2);
+    const double d = twoSum(d01, d23, &e3);
+    const double tail = (e1 + e2 + e3) - ((comp[0] + comp[1]) + (comp[2] + comp[3]));
+    return ((num[0] + num[1]) + (num[2] + num[3])) / (d + tail);
+}
+
+// Lagrange weights 1 / prod_{j != k} (x[k] - x[j]), all scaled by one common
+// power of two. The common scale cancels in every use (the deviation and the
+// barycentric form are ratios), and the scaling keeps long designs away from
+// underflow and overflow of the raw products. False when a product is 0.
+bool LagrangeWeights(ptrdiff_t m, Work &w) {
+    int maxExp = 0;
+    bool first = true;
+    // lw holds mantissas of the products, t their binary exponents.
+    for (ptrdiff_t k = 0; k < m; ++k) {
+        double prod = 1.0;
+        int e = 0;
+        for (ptrdiff_t j = 0; j < m; ++j) {
+            if (j == k) continue;
+            prod *= w.x[k] - w.x[j];
+            int pe = 0;
+            prod = std::frexp(prod, &pe);
+            e += pe;
+            if (prod == 0.0) return false;
+        }
+        // 1/(prod * 2^e) = (1/prod) * 2^-e
+        w.lw[k] = 1.0 / prod;
+        w.t[k] = static_cast<double>(-e);
+        if (first || -e > maxExp) maxExp = -e;
+        first = false;
+    }
+    for (ptrdiff_t k = 0; k < m; ++k) w.lw[k] = std::ldexp(w.lw[k], static_cast<int>(w.t[k]) - maxExp);
+    return true;
+}
+
+}  // namespace
+
+errnum zmFIRCoefs(intnum type, sizenum n, floatnum *taps, floatnum fs, floatnum fLow, floatnum fHigh) {
+    if (type < 0 || type > 3) return kErrSelector;
+    if (n < 1) return kErrMomentOrder;
+    const double upper = (type <= 1) ? (fs * 0.5 + fLow) * 0.5 : fHigh;
+    if (fLow > fs / 2 || upper > fs / 2) return kErrNyquist;
+    if (type <= 1) {
+        if (fs <= 0 || fLow <= 0) return kErrCutoffs;
+    } else if (fs <= 0 || fLow <= 0 || fHigh <= 0 || fLow >= fHigh) {
+        return kErrCutoffs;
+    }
+    if ((type == 1 || type == 3) && n % 2 == 0) return kErrFilterGain;
+
+    const double wl = kTwoPi * fLow / fs;
+    const double wh = kTwoPi * fHigh / fs;
+    const double half = (n - 1) * 0.5;
+    double argL = -wl * half, argH = -wh * half, den = -kPi * half;
+    for (ptrdiff_t i = 0; i < n / 2; ++i) {
+        const double sl = std::sin(argL), sh = std::sin(argH);
+        double v = 0.0;
+        switch (type) {
+            case 0: v = sl / den; break;
+            case 1: v = -sl / den; break;
+            case 2: v = (sh - sl) / den; break;
+            default: v = (sl - sh) / den; break;
+        }
+        taps[i] = v;
+        taps[n - 1 - i] = v;
+        argL += wl;
+        argH += wh;
+        den += kPi;
+    }
+    if (n % 2 == 1) {
+        const double c = (type == 0)   ? wl / kPi
+                         : (type == 1) ? 1.0 - wl / kPi
+                         : (type == 2) ? (wh - wl) / kPi
+                                       : 1.0 - (wh - wl) / kPi;
+        taps[n / 2] = c;
+    }
+    return kOk;
+}
+
+errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *weight, const floatnum *edges,
+                     intnum kind, sizenum n, floatnum fs, floatnum *taps, floatnum *ripple, intnum limit) {
+    if (limit <= 0) limit = 100;
+    if (n < 3) return kErrFilterEdge;
+    if (nbands < 1) return kErrEmptyInput;
+    if (!std::isfinite(fs)) return kErrFilterEdge;
+    if (fs <= 0) return kErrCutoffs;
+    const ptrdiff_t nedges = 2 * static_cast<ptrdiff_t>(nbands);
+    for (ptrdiff_t i = 0; i < nedges; ++i) {
+        if (!std::isfinite(edges[i])) return kErrFilterEdge;
+        if (edges[i] < 0) return kErrCutoffs;
+    }
+    for (ptrdiff_t b = 0; b < nbands; ++b) {
+        if (!std::isfinite(weight[b])) return kErrFilterEdge;
+        if (weight[b] <= 0) return kErrCutoffs;
+        if (!std::isfinite(desired[b])) return kErrFilterEdge;
+        if (desired[b] < 0) return kErrCutoffs;
+    }
+    const double last = edges[nedges - 1];
+    if (last / fs > 0.5) return kErrNyquist;
+    for (ptrdiff_t i = 1; i < nedges; ++i)
+        if (!(edges[i] > edges[i - 1])) return kErrCutoffs;
+    const bool symmetric = kind == 1;
+    const bool odd = n % 2 == 1;
+    const double nyq = fs / 2;
+    if (kind == 1) {
+        if (edges[0] != 0 || std::fabs(last - nyq) > 0.001) return kErrFilterEdge;
+        if (!odd && desired[nbands - 1] != 0) return kErrFilterGain;
+    } else if (kind == 2) {
+        if (edges[0] != 0) return kErrFilterEdge;
+        if (odd ? (nyq - last < 0.01) : (std::fabs(last - nyq) > 0.001)) return kErrFilterEdge;
+    } else if (kind == 3) {
+        if (edges[0] == 0) return kErrFilterEdge;
+        if (odd ? (nyq - last < 0.001) : (std::fabs(last - nyq) > 0.001)) return kErrFilterEdge;
+    }
+    const ptrdiff_t r = symmetric ? (odd ? (n + 1) / 2 : n / 2) : n / 2;
+    if (r + 2 > kMaxReference) return kErrLengthTooLarge;
+
+    // 16 points per cosine term, plus room for two points per band so that
+    // designs with many narrow bands keep every band on the grid.
+    const ptrdiff_t G = 16 * (r + 2) + 2 * static_cast<ptrdiff_t>(nbands);
+    Scratch<double> dbl;
+    Scratch<ptrdiff_t> idx;
+    if (dbl.alloc(4 * (G + 1) + 9 * (r + 2)) != kOk || idx.alloc(r + 2) != kOk) return kErrNoMemory;
+    Work w{};
+    w.grid = dbl.get();
+    w.des = w.grid + (G + 1);
+    w.wt = w.des + (G + 1);
+    w.xg = w.wt + (G + 1);
+    double *base = w.xg + (G + 1);
+    double **vecs[] = {&w.lw, &w.x, &w.y, &w.alpha, &w.a, &w.p, &w.q, &w.t};
+    for (double **v : vecs) {
+        *v = base;
+        base += r + 2;
+    }
+    w.ext = idx.get();
+
+    // Dense grid with desired values and weights.
+    const double delf = 0.5 / (16.0 * static_cast<double>(r));
+    auto setPoint = [&](ptrdiff_t j, double f, ptrdiff_t b) {
+        w.grid[j] = f;
+        if (kind == 2) {
+            w.des[j] = desired[b] * f;
+            w.wt[j] = desired[b] >= 0.0001 ? weight[b] / f : weight[b];
+        } else {
+            w.des[j] = desired[b];
+            w.wt[j] = weight[b];
+        }
+    };
+    ptrdiff_t j = 0;
+    double pending = edges[0] / fs;
+    if (!symmetric && pending < delf) pending = delf;
+    for (ptrdiff_t b = 0; b < nbands; ++b) {
+        const double fup = edges[2 * b + 1] / fs;
+        if (j < G && pending > fup) {
+            setPoint(j++, fup, b);
+        } else {
+            while (j < G && pending <= fup) {
+                setPoint(j++, pending, b);
+                pending += delf;
+            }
+            setPoint(j - 1, fup, b);
+        }
+        if (b + 1 < nbands) pending = edges[2 * b + 2] / fs;
+    }
+    ptrdiff_t ngrid = j;
+    if (((symmetric && !odd) || (!symmetric && odd)) && w.grid[ngrid - 1] > 0.5 - delf) --ngrid;
+    if (ngrid < r + 1) return kErrFilterEdge;
+    for (ptrdiff_t l = 0; l < ngrid; ++l) {
+        double c = 1.0;
+        if (symmetric && !odd) c = std::cos(kPi * w.grid[l]);
+        else if (!symmetric && !odd) c = std::sin(kPi * w.grid[l]);
+        else if (!symmetric && odd) c = std::sin(kTwoPi * w.grid[l]);
+        else continue;
+        w.des[l] /= c;
+        w.wt[l] *= c;
+    }
+
+    ptrdiff_t *e = w.ext;
+    const double step = static_cast<double>(ngrid - 1) / static_cast<double>(r);
+    for (ptrdiff_t i = 0; i < r; ++i) e[i] = static_cast<ptrdiff_t>(std::floor(static_cast<double>(i) * step));
+    e[r] = ngrid - 1;
+
+    const ptrdiff_t m = r + 1;
+    // The abscissae of the grid are formed once; every error evaluation
+    // reads them.
+    for (ptrdiff_t l = 0; l < ngrid; ++l) w.xg[l] = std::cos(kTwoPi * w.grid[l]);
+    auto err = [&](ptrdiff_t l) { return (LagrangeEval(w.xg[l], m, w) - w.des[l]) * w.wt[l]; };
+
+    double delta = 0.0, prevDelta = -1.0;
+    int counter = limit;
+    bool firstPass = true;
+    int changes = 0;
+    for (;;) {
+        --counter;
+        if (counter <= 0) {
+            *ripple = delta;
+            return kErrFilterEdge;
+        }
+        if (!firstPass && changes == 0) break;
+        firstPass = false;
+        e[r + 1] = ngrid;
+        for (ptrdiff_t k = 0; k <= r; ++k) w.x[k] = w.xg[e[k]];
+        if (!LagrangeWeights(m, w)) return kErrFilterEdge;
+        double num = 0.0, den = 0.0;
+        for (int parity = 0; parity < 2; ++parity)
+            for (ptrdiff_t k = parity; k <= r; k += 2) {
+                num += w.lw[k] * w.des[e[k]];
+                den += (parity == 0 ? 1.0 : -1.0) * w.lw[k] / w.wt[e[k]];
+            }
+        const double dev = num / den;
+        delta = std::fabs(dev);
+        if (!std::isfinite(delta)) return kErrFilterEdge;
+        if (delta < prevDelta) return kErrFilterEdge;
+        prevDelta = delta;
+        for (ptrdiff_t k = 0; k <= r; ++k)
+            w.y[k] = (k % 2 == 0) ? w.des[e[k]] - dev / w.wt[e[k]] : w.des[e[k]] + dev / w.wt[e[k]];
+
+        const double s = dev > 0 ? 1.0 : -1.0;
+        ptrdiff_t k1 = e[0], knz = e[r], klow = -1;
+        changes = 0;
+        double c = 0.0, y1 = 0.0;
+        // Climbs from l in direction dir while the signed error does not drop;
+        // returns the last point accepted.
+        auto climb = [&](ptrdiff_t l, int dir, double sig, ptrdiff_t lo, ptrdiff_t hi) {
+            ptrdiff_t best = l;
+            c = sig * err(l);
+            for (l += dir; l > lo && l < hi; l += dir) {
+                const double v = sig * err(l);
+                if (v < c) break;
+                c = v;
+                best = l;
+            }
+            return best;
+        };
+        for (ptrdiff_t jr = 0; jr <= r; ++jr) {
+            const ptrdiff_t kup = e[jr + 1];
+            if (jr == 1) y1 = c;
+            c = delta;
+            const double sig = ((jr + 1) % 2 == 0 ? 1.0 : -1.0) * s;
+            ptrdiff_t l = e[jr] + 1;
+            if (l < kup && sig * err(l) >= c) {
+                e[jr] = climb(l, +1, sig, -1, kup);
+                klow = e[jr];
+                ++changes;
+                continue;
+            }
+            ptrdiff_t found = -1;
+            // Once this pass has moved a point, only the neighbour below is
+            // tried; before that the whole gap down to the previous point is.
+            for (l = e[jr] - 1; l > klow; --l) {
+                if (sig * err(l) > c) {
+                    found = l;
+                    break;
+                }
+                if (changes > 0) break;
+            }
+            if (found >= 0) {
+                const ptrdiff_t old = e[jr];
+                e[jr] = climb(found, -1, sig, klow, kup);
+                klow = old;
+                ++changes;
+                continue;
+            }
+            klow = e[jr];
+            if (changes == 0) {
+                for (l = e[jr] + 2; l < kup; ++l)
+                    if (sig * err(l) > c) {
+                        found = l;
+                        break;
+                    }
+                if (found >= 0) {
+                    e[jr] = climb(found, +1, sig, -1, kup);
+                    klow = e[jr];
+                    changes = 1;
+                }
+            }
+        }
+        const double ynz = c;
+        if (e[0] < k1) k1 = e[0];
+        if (e[r] > knz) knz = e[r];
+        // Low end: a larger error below the first reference point.
+        const double sig0 = -(((0 + 1) % 2 == 0 ? 1.0 : -1.0) * s);
+        c = 1.00001 * ynz;
+        ptrdiff_t lowCand = -1;
+        for (ptrdiff_t l = 0; l < k1; ++l)
+            if (sig0 * err(l) > c) {
+                lowCand = climb(l, +1, sig0, -1, k1);
+                break;
+            }
+        // High end: a larger error above the last reference point.
+        const double sigr = -(((r + 1) % 2 == 0 ? 1.0 : -1.0) * s);
+        c = 1.00001 * (y1 > c ? y1 : c);
+        ptrdiff_t highCand = -1;
+        for (ptrdiff_t l = ngrid - 1; l > knz; --l)
+            if (sigr * err(l) > c) {
+                highCand = climb(l, -1, sigr, knz, ngrid);
+                break;
+            }
+        if (lowCand >= 0) {
+            for (ptrdiff_t k = r; k >= 1; --k) e[k] = e[k - 1];
+            e[0] = lowCand;
+            ++changes;
+        } else if (highCand >= 0) {
+            for (ptrdiff_t k = 0; k < r; ++k) e[k] = e[k + 1];
+            e[r] = highCand;
+            ++changes;
+        }
+    }
+
+    // Cosine coefficients from samples of the converged approximation.
+    *ripple = delta;
+    const double cn = static_cast<double>(2 * r - 1);
+    const bool mapped = kind == 3 && r >= 3;
+    double lambda = 1.0, mu = 0.0;
+    if (mapped) {
+        const double c0 = std::cos(kTwoPi * w.grid[0]);
+        const double c1 = std::cos(kTwoPi * w.grid[ngrid - 1]);
+        lambda = 2.0 / (c0 - c1);
+        mu = -(c0 + c1) / (c0 - c1);
+    }
+    w.x[r + 1] = -2.0;  // sentinel: every sample lies above it
+    ptrdiff_t l = 0;
+    for (ptrdiff_t J = 0; J < r; ++J) {
+        double ft = static_cast<double>(J) / cn;
+        double xt = std::cos(kTwoPi * ft);
+        if (mapped) {
+            xt = (xt - mu) / lambda;
+            ft = std::acos(xt) / kTwoPi;
+        }
+        for (;;) {
+            if (std::fabs(w.x[l] - xt) < 1e-6) {
+                w.a[J] = w.y[l];
+                break;
+            }
+            if (l >= r + 1 || xt > w.x[l]) {
+                w.a[J] = LagrangeEval(std::cos(kTwoPi * ft), m, w);
+                break;
+            }
+            ++l;
+        }
+        if (l > 0) --l;
+    }
+    for (ptrdiff_t J = 0; J < r; ++J) {
+        double sum = 0.0;
+        const double dt = static_cast<double>(J) * kTwoPi / cn;
+        for (ptrdiff_t k = 1; k < r; ++k) sum += w.a[k] * std::cos(static_cast<double>(k) * dt);
+        const double v = w.a[0] + 2.0 * sum;
+        w.alpha[J] = J >= 1 ? 2.0 * v / cn : v / cn;
+    }
+    if (mapped) {
+        double *p = w.p, *q = w.q, *t = w.t, *al = w.alpha;
+        p[0] = 2.0 * al[r - 1] * mu + al[r - 2];
+        p[1] = 2.0 * lambda * al[r - 1];
+        q[0] = al[r - 3] - al[r - 1];
+        for (ptrdiff_t jj = 2; jj <= r - 1; ++jj) {
+            if (jj == r - 1) {
+                lambda *= 0.5;
+                mu *= 0.5;
+            }
+            p[jj] = 0.0;
+            for (ptrdiff_t k = 0; k < jj; ++k) {
+                t[k] = p[k];
+                p[k] = 2.0 * mu * t[k];
+            }
+            p[1] += 2.0 * lambda * t[0];
+            for (ptrdiff_t k = 0; k <= jj - 2; ++k) p[k] += q[k] + lambda * t[k + 1];
+            for (ptrdiff_t k = 2; k <= jj; ++k) p[k] += lambda * t[k - 1];
+            if (jj < r - 1) {
+                for (ptrdiff_t k = 0; k < jj; ++k) q[k] = -t[k];
+                q[0] += al[r - 2 - jj];
+            }
+        }
+        for (ptrdiff_t k = 0; k < r; ++k) al[k] = p[k];
+    }
+    double *al = w.alpha;
+    if (r <= 3) al[r] = al[r + 1] = 0.0;
+    // Assemble into scratch first so that a non-finite design leaves taps alone.
+    double *h = w.des;  // G + 1 >= n values, no longer needed
+    if (symmetric && odd) {
+        for (ptrdiff_t jj = 0; jj <= r - 2; ++jj) h[jj] = h[n - 1 - jj] = 0.5 * al[r - 1 - jj];
+        h[r - 1] = al[0];
+    } else if (symmetric) {
+        h[0] = h[n - 1] = 0.25 * al[r - 1];
+        for (ptrdiff_t jj = 1; jj <= r - 2; ++jj) h[jj] = h[n - 1 - jj] = 0.25 * (al[r - 1 - jj] + al[r - jj]);
+        h[r - 1] = h[r] = 0.5 * al[0] + 0.25 * al[1];
+    } else if (!odd) {
+        h[0] = 0.25 * al[r - 1];
+        for (ptrdiff_t jj = 1; jj <= r - 2; ++jj) h[jj] = 0.25 * (al[r - 1 - jj] - al[r - jj]);
+        h[r - 1] = 0.5 * al[0] - 0.25 * al[1];
+        for (ptrdiff_t jj = 0; jj < r; ++jj) h[n - 1 - jj] = -h[jj];
+    } else {
+        h[0] = 0.25 * al[r - 1];
+        if (r >= 2) h[1] = 0.25 * al[r - 2];
+        for (ptrdiff_t jj = 2; jj <= r - 2; ++jj) h[jj] = 0.25 * (al[r - 1 - jj] - al[r + 1 - jj]);
+        h[r - 1] = 0.5 * al[0] - 0.25 * al[2];
+        for (ptrdiff_t jj = 0; jj < r; ++jj) h[n - 1 - jj] = -h[jj];
+        h[r] = 0.0;
+    }
+    for (ptrdiff_t i = 0; i < n; ++i)
+        if (!std::isfinite(h[i])) return kErrFilterEdge;
+    for (ptrdiff_t i = 0; i < n; ++i) taps[i] = h[i];
+    return kOk;
+}
+
+errnum RemezExchange100(sizenum nbands, const floatnum *desired, const floatnum *weight, const floatnum *edges,
+                        intnum kind, sizenum n, floatnum fs, floatnum *taps, floatnum *ripple) {
+    return RemezExchange(nbands, desired, weight, edges, kind, n, fs, taps, ripple, 100);
+}
+
+errnum zmParks(sizenum nbands, const ParksBand *bands, intnum kind, sizenum n, floatnum *taps, floatnum *ripple,
+               intnum limit, floatnum fs) {
+    if (n < 3 || nbands < 1) return kErrFilterEdge;
+    Scratch<double> des, wt, ed;
+    if (des.alloc(nbands) != kOk || wt.alloc(nbands) != kOk || ed.alloc(2 * static_cast<int64_t>(nbands)) != kOk)
+        return kErrNoMemory;
+    for (ptrdiff_t b = 0; b < nbands; ++b) {
+        des[b] = bands[b].gain;
+        ed[2 * b] = bands[b].f_start;
+        ed[2 * b + 1] = bands[b].f_end;
+        wt[b] = bands[b].weight;
+    }
+    return RemezExchange(nbands, des.get(), wt.get(), ed.get(), kind + 1, n, fs, taps, ripple, limit);
+}

@@ -1,0 +1,131 @@
+// Dense helpers of the polynomial area over LAPACK.
+#include "polynomials/dense.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "linalg/lapack.h"
+#include "linalg/protocol.h"
+
+namespace polydense {
+
+using la::Aligned;
+
+errnum Svd(double *A, lapack_int m, lapack_int n, double *s, double *vt) {
+    Aligned<double> u, work;
+    Aligned<lapack_int> iwork;
+    const lapack_int k = std::min(m, n);
+    const char job = vt != nullptr ? 'S' : 'N';
+    if (iwork.alloc(8 * static_cast<int64_t>(k)) != kOk) return kErrNoMemory;
+    if (vt != nullptr && u.alloc(static_cast<int64_t>(m) * k) != kOk) return kErrNoMemory;
+    double dummy = 0.0;
+    const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
+    return la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
+        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
+                w, &lw, iwork.get(), info, la::kOpt);
+    });
+}
+
+errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt) {
+    Aligned<complexnum> u, work;
+    Aligned<double> rwork;
+    Aligned<lapack_int> iwork;
+    const lapack_int k = std::min(m, n);
+    const char job = vt != nullptr ? 'S' : 'N';
+    const int64_t mn = k, mx = std::max(m, n);
+    const int64_t lr = vt != nullptr ? std::max(5 * mn * mn + 5 * mn, 2 * mx * mn + 2 * mn * mn + mn) : 7 * mn;
+    if (iwork.alloc(8 * mn) != kOk || rwork.alloc(std::max<int64_t>(lr, 1)) != kOk) return kErrNoMemory;
+    if (vt != nullptr && u.alloc(static_cast<int64_t>(m) * mn) != kOk) return kErrNoMemory;
+    complexnum dummy{0.0, 0.0};
+    const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
+    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
+        zgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
+                w, &lw, rwork.get(), iwork.get(), info, la::kOpt);
+    });
+}
+
+namespace {
+
+template <class T>
+errnum LeastSquaresT(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
+    Aligned<double> s;
+    Aligned<T> vt, a0;
+    if (s.alloc(n) != kOk || vt.alloc(static_cast<int64_t>(n) * n) != kOk) return kErrNoMemory;
+    // A copy of A gives u_k = A v_k / s_k for the values kept.
+    if (a0.copyOf(A, static_cast<int64_t>(m) * n) != kOk) return kErrNoMemory;
+    errnum rc = Svd(A, m, n, s.get(), vt.get());
+    if (rc != kOk) return rc;
+    const double cut = std::max(m, n) * 2.220446049250313e-16 * s[0];
+    errnum result = kOk;
+    for (lapack_int j = 0; j < n; ++j) x[j] = la::Zero<T>();
+    for (lapack_int k = 0; k < n; ++k) {
+        if (!(s[k] > cut)) {
+            result = kWarnRankDeficient;
+            continue;
+        }
+        // x += v_k (A v_k)^H b / s_k^2, v_k = conj(row k of V^H).
+        T ub = la::Zero<T>();
+        for (lapack_int i = 0; i < m; ++i) {
+            T av = la::Zero<T>();
+            for (lapack_int j = 0; j < n; ++j) av = la::Add(av, la::Mul(a0[j * m + i], la::Conj(vt[j * n + k])));
+            ub = la::Add(ub, la::Mul(la::Conj(av), b[i]));
+        }
+        const double w = 1.0 / (s[k] * s[k]);
+        for (lapack_int j = 0; j < n; ++j) x[j] = la::Add(x[j], la::Scale(la::Mul(la::Conj(vt[j * n + k]), ub), w));
+    }
+    return result;
+}
+
+
+// Companion matrix (column-major): first row -a[1..]/a[0], ones below the
+// diagonal. Its transpose has the same eigenvalues, so the layout is free.
+template <class T>
+void Companion(const T *a, lapack_int k, T *M) {
+    for (int64_t i = 0; i < static_cast<int64_t>(k) * k; ++i) M[i] = la::Zero<T>();
+    for (lapack_int c = 0; c < k; ++c) M[static_cast<int64_t>(c) * k] = la::Scale(Div(a[c + 1], a[0]), -1.0);
+    for (lapack_int r = 1; r < k; ++r) M[static_cast<int64_t>(r - 1) * k + r] = la::One<T>();
+}
+
+}  // namespace
+
+errnum LeastSquares(double *A, int32_t m, int32_t n, const double *b, double *x) {
+    return LeastSquaresT(A, m, n, b, x);
+}
+errnum LeastSquares(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x) {
+    return LeastSquaresT(A, m, n, b, x);
+}
+
+errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
+    const lapack_int k = n - 1;
+    Aligned<double> M, wr, wi, work;
+    if (M.alloc(static_cast<int64_t>(k) * k) != kOk || wr.alloc(k) != kOk || wi.alloc(k) != kOk) return kErrNoMemory;
+    Companion(a, k, M.get());
+    double dummy = 0.0;
+    const lapack_int one = 1;
+    const char no = 'N';
+    const errnum rc = la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
+        dgeev_(&no, &no, &k, M.get(), &k, wr.get(), wi.get(), &dummy, &one, &dummy, &one, w, &lw, info, la::kOpt,
+               la::kOpt);
+    });
+    if (rc != kOk) return rc;
+    for (lapack_int i = 0; i < k; ++i) roots[i] = {wr[i], wi[i]};
+    return kOk;
+}
+
+errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
+    const lapack_int k = n - 1;
+    Aligned<complexnum> M, work;
+    Aligned<double> rwork;
+    if (M.alloc(static_cast<int64_t>(k) * k) != kOk || rwork.alloc(2 * static_cast<int64_t>(k)) != kOk)
+        return kErrNoMemory;
+    Companion(a, k, M.get());
+    complexnum dummy{0.0, 0.0};
+    const lapack_int one = 1;
+    const char no = 'N';
+    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
+        zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
+               la::kOpt);
+    });
+}
+
+}  // namespace polydense

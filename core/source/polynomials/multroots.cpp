@@ -1,0 +1,628 @@
+// Multiple roots: structure by repeated GCD steps, refinement on the
+// structure, companion fallback.
+#include "polynomials/multroots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "linalg/protocol.h"
+#include "linalg/qr.h"
+#include "polynomials/dense.h"
+#include "runtime/alloc.h"
+#include "runtime/complex.h"
+#include "runtime/numeric.h"
+#include "transforms/convolution.h"
+
+namespace {
+
+using la::Aligned;
+constexpr double kEps = 2.220446049250313e-16;
+
+inline double Mod(double v) { return std::fabs(v); }
+inline double Mod(const complexnum &v) { return SafeHypot(v.re, v.im); }
+inline bool IsZero(double v) { return v == 0.0; }
+inline bool IsZero(const complexnum &v) { return v.re == 0.0 && v.im == 0.0; }
+inline bool IsOne(double v) { return v == 1.0; }
+inline bool IsOne(const complexnum &v) { return v.re == 1.0 && v.im == 0.0; }
+inline double Sub(double a, double b) { return a - b; }
+inline complexnum Sub(const complexnum &a, const complexnum &b) { return {a.re - b.re, a.im - b.im}; }
+using polydense::Div;
+inline complexnum ToCx(double v) { return {v, 0.0}; }
+inline complexnum ToCx(const complexnum &v) { return v; }
+inline bool Finite(double v) { return std::isfinite(v); }
+inline bool Finite(const complexnum &v) { return std::isfinite(v.re) && std::isfinite(v.im); }
+
+errnum Conv(const double *x, sizenum n, const double *h, sizenum m, double *out) {
+    return zmConvolution(x, n, h, m, 0, out);
+}
+errnum Conv(const complexnum *x, sizenum n, const complexnum *h, sizenum m, complexnum *out) {
+    return zmCxConvolution(x, n, h, m, out, 0);
+}
+errnum QR(double *A, sizenum m, sizenum n, double *Q, double *R) { return zmQRWithoutPivot(A, m, n, 1, Q, R); }
+errnum QR(complexnum *A, sizenum m, sizenum n, complexnum *Q, complexnum *R) {
+    return zmCxQRWithoutPivot(A, m, n, 1, Q, R);
+}
+
+template <class T>
+errnum Monic(T *a, sizenum n) {
+    if (n < 1 || IsOne(a[0])) return kOk;
+    if (IsZero(a[0])) return kErrBadPolynomial;
+    for (sizenum i = 1; i < n; ++i) a[i] = Div(a[i], a[0]);
+    a[0] = la::One<T>();
+    return kOk;
+}
+
+// The guard for zero diagonal entries: 2^-52 times the largest diagonal
+// modulus of R other than the last (R_00 alone when n = 1).
+template <class T>
+double DiagonalGuard(const T *R, sizenum n) {
+    double big = 0.0;
+    for (sizenum i = 0; i < (n > 1 ? n - 1 : 1); ++i) big = std::max(big, Mod(R[static_cast<int64_t>(i) * n + i]));
+    return kEps * big;
+}
+
+// s / d, with a zero d replaced by the guard; with a zero guard too the
+// unknown is 0 instead of a division by zero.
+template <class T>
+T GuardedQuotient(const T &s, const T &d, double guard) {
+    if (!IsZero(d)) return Div(s, d);
+    if (guard == 0.0) return la::Zero<T>();
+    return Div(s, la::Scale(la::One<T>(), guard));
+}
+
+template <class T>
+errnum TriBack(const T *R, sizenum n, T *x) {
+    const double guard = DiagonalGuard(R, n);
+    for (sizenum i = n - 1; i >= 0; --i) {
+        T s = x[i];
+        for (sizenum k = i + 1; k < n; ++k) s = Sub(s, la::Mul(R[static_cast<int64_t>(i) * n + k], x[k]));
+        x[i] = GuardedQuotient(s, R[static_cast<int64_t>(i) * n + i], guard);
+    }
+    return kOk;
+}
+
+// Weighted least squares A x ~ b (row-major m x n, m >= n; A scaled in
+// place) by economy QR, the guarded back substitution and one correction by
+// the seminormal equations. Weights null: 1/|b_i| for |b_i| > 1, else 1.
+template <class T>
+errnum WeightedLSQ(T *A, sizenum m, sizenum n, const T *b, const double *weights, T *x) {
+    Aligned<T> bs, Q, R, r, c;
+    const int64_t mn = static_cast<int64_t>(m) * n;
+    if (bs.alloc(m) != kOk || Q.alloc(mn) != kOk || R.alloc(static_cast<int64_t>(n) * n) != kOk ||
+        r.alloc(m) != kOk || c.alloc(n) != kOk)
+        return kErrNoMemory;
+    for (sizenum i = 0; i < m; ++i) {
+        const double w = weights != nullptr ? weights[i] : (Mod(b[i]) > 1.0 ? 1.0 / Mod(b[i]) : 1.0);
+        bs[i] = la::Scale(b[i], w);
+        for (sizenum j = 0; j < n; ++j) A[static_cast<int64_t>(i) * n + j] = la::Scale(A[static_cast<int64_t>(i) * n + j], w);
+    }
+    Aligned<T> A0;
+    if (A0.copyOf(A, mn) != kOk) return kErrNoMemory;
+    errnum rc = QR(A0.get(), m, n, Q.get(), R.get());
+    if (rc != kOk) return rc;
+    for (sizenum j = 0; j < n; ++j) {
+        T s = la::Zero<T>();
+        for (sizenum i = 0; i < m; ++i) s = la::Add(s, la::Mul(la::Conj(Q[static_cast<int64_t>(i) * n + j]), bs[i]));
+        x[j] = s;
+    }
+    TriBack(R.get(), n, x);
+    // r = b - A x; c = A^H r; R^H c' = c; R c'' = c'; x += c''.
+    for (sizenum i = 0; i < m; ++i) {
+        T s = bs[i];
+        for (sizenum j = 0; j < n; ++j) s = Sub(s, la::Mul(A[static_cast<int64_t>(i) * n + j], x[j]));
+        r[i] = s;
+    }
+    for (sizenum j = 0; j < n; ++j) {
+        T s = la::Zero<T>();
+        for (sizenum i = 0; i < m; ++i) s = la::Add(s, la::Mul(la::Conj(A[static_cast<int64_t>(i) * n + j]), r[i]));
+        c[j] = s;
+    }
+    const double guard = DiagonalGuard(R.get(), n);
+    for (sizenum i = 0; i < n; ++i) {
+        T s = c[i];
+        for (sizenum k = 0; k < i; ++k) s = Sub(s, la::Mul(la::Conj(R[static_cast<int64_t>(k) * n + i]), c[k]));
+        c[i] = GuardedQuotient(s, la::Conj(R[static_cast<int64_t>(i) * n + i]), guard);
+    }
+    TriBack(R.get(), n, c.get());
+    for (sizenum j = 0; j < n; ++j) x[j] = la::Add(x[j], c[j]);
+    return kOk;
+}
+
+// Row-major convolution matrix C_k(h) into M (ld columns) from column c0.
+template <class T>
+void ConvMatrix(const T *h, sizenum nh, sizenum k, T *M, sizenum ld, sizenum c0) {
+    for (sizenum c = 0; c < k; ++c)
+        for (sizenum i = 0; i < nh; ++i) M[static_cast<int64_t>(c + i) * ld + c0 + c] = h[i];
+}
+
+// Residual of a triple (u, v, w) against (f, g) and its weighted maximum.
+template <class T>
+errnum TripleResidual(const T *u, const T *v, const T *w, const T *f, const T *g, sizenum deg, sizenum j, T *uv,
+                      T *uw, T *R, const double *om, double *rho) {
+    errnum rc = Conv(u, deg - j + 1, v, j + 1, uv);
+    if (rc != kOk) return rc;
+    rc = Conv(u, deg - j + 1, w, j, uw);
+    if (rc != kOk) return rc;
+    double m = 0.0;
+    for (sizenum t = 1; t <= deg; ++t) R[t - 1] = Sub(uv[t], f[t]);
+    for (sizenum t = 1; t <= deg - 1; ++t) R[deg + t - 1] = Sub(uw[t], g[t]);
+    for (sizenum i = 0; i < 2 * deg - 1; ++i) {
+        const double e = Mod(R[i]) * om[i];
+        if (!(e <= m)) m = e;  // a NaN residual stays NaN
+    }
+    *rho = m;
+    return kOk;
+}
+
+constexpr int kTripleSteps = 200;
+
+// Gauss-Newton refinement of the monic triple; *rho gets its residual. A
+// failure inside a step ends the refinement with the current triple, except
+// that memory that cannot be had is reported (-20001), not taken for a
+// converged triple.
+template <class T>
+errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut) {
+    const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
+    Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1;
+    Aligned<double> om;
+    if (uv.alloc(deg + 1) != kOk || uw.alloc(deg) != kOk || R.alloc(rows) != kOk || R1.alloc(rows) != kOk ||
+        J.alloc(static_cast<int64_t>(rows) * N) != kOk || d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
+        cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk)
+        return kErrNoMemory;
+    for (sizenum t = 1; t <= deg; ++t) om[t - 1] = Mod(f[t]) > 1.0 ? 1.0 / Mod(f[t]) : 1.0;
+    for (sizenum t = 1; t <= deg - 1; ++t) om[deg + t - 1] = Mod(g[t]) > 1.0 ? 1.0 / Mod(g[t]) : 1.0;
+    double rho = INFINITY;
+    *rhoOut = rho;
+    errnum rc = TripleResidual(u, v, w, f, g, deg, j, uv.get(), uw.get(), R.get(), om.get(), &rho);
+    if (rc == kErrNoMemory) return rc;
+    *rhoOut = rho;
+    if (rc != kOk) return kOk;
+    for (int step = 0; step < kTripleSteps; ++step) {
+        for (int64_t i = 0; i < static_cast<int64_t>(rows) * N; ++i) J[i] = la::Zero<T>();
+        for (sizenum c = 1; c <= nu; ++c) {
+            for (sizenum i = 0; i <= j; ++i) J[static_cast<int64_t>(c - 1 + i) * N + (c - 1)] = v[i];
+            for (sizenum i = 0; i < j; ++i) J[static_cast<int64_t>(deg + c - 1 + i) * N + (c - 1)] = w[i];
+        }
+        for (sizenum c = 1; c <= j; ++c)
+            for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(c - 1 + i) * N + nu + c - 1] = u[i];
+        for (sizenum c = 1; c <= j - 1; ++c)
+            for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(deg + c - 1 + i) * N + deg + c - 1] = u[i];
+        rc = WeightedLSQ(J.get(), rows, N, R.get(), om.get(), d.get());
+        if (rc == kErrNoMemory) return rc;
+        if (rc != kOk) break;
+        cu[0] = cv[0] = la::One<T>();
+        if (j > 0) cw[0] = la::One<T>();
+        for (sizenum i = 1; i <= nu; ++i) cu[i] = Sub(u[i], d[i - 1]);
+        for (sizenum i = 1; i <= j; ++i) cv[i] = Sub(v[i], d[nu + i - 1]);
+        for (sizenum i = 1; i < j; ++i) cw[i] = Sub(w[i], d[deg + i - 1]);
+        double rho1 = INFINITY;
+        rc = TripleResidual(cu.get(), cv.get(), cw.get(), f, g, deg, j, uv.get(), uw.get(), R1.get(), om.get(), &rho1);
+        if (rc == kErrNoMemory) return rc;
+        if (rc != kOk) break;
+        if (!(rho1 < rho)) break;
+        rho = rho1;
+        std::memcpy(static_cast<void *>(u), cu.get(), sizeof(T) * (nu + 1));
+        std::memcpy(static_cast<void *>(v), cv.get(), sizeof(T) * (j + 1));
+        std::memcpy(static_cast<void *>(w), cw.get(), sizeof(T) * j);
+        std::memcpy(static_cast<void *>(R.get()), R1.get(), sizeof(T) * rows);
+        *rhoOut = rho;
+    }
+    return kOk;
+}
+
+template <class T>
+errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *mult, sizenum *count) {
+    const bool complexSearch = std::is_same_v<T, complexnum>;
+    *count = 0;
+    const sizenum d = m - 1;
+    // Working polynomials (room d + 1 each), the matrix and its SVD.
+    const int64_t maxRows = 2 * static_cast<int64_t>(d), maxCols = 2 * static_cast<int64_t>(d) + 1;
+    Aligned<T> f, g, u, v, w, S, Vt;
+    Aligned<double> s;
+    Aligned<complexnum> vr;
+    if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
+        w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
+        s.alloc(maxCols) != kOk || vr.alloc(d) != kOk)
+        return kErrNoMemory;
+    std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
+    double tl = tol, theta = 100.0 * tol, sigp = 0.0;
+    sizenum l = 0, deg = d;
+    bool first = true;
+    for (;;) {
+        errnum rc = Monic(f.get(), deg + 1);
+        if (rc != kOk) return rc;
+        for (sizenum i = 0; i < deg; ++i) g[i] = la::Scale(f[i], static_cast<double>(deg - i));
+        if ((rc = Monic(g.get(), deg)) != kOk) return rc;
+        double F = 0.0;
+        for (sizenum i = 0; i <= deg; ++i) F = std::max(F, Mod(f[i]));
+        sizenum j = 1;
+        if (deg == 1) {
+            std::memcpy(static_cast<void *>(v.get()), f.get(), sizeof(T) * 2);
+        } else {
+            for (j = 1;; ++j) {
+                if (first && j == d) {
+                    std::memcpy(static_cast<void *>(v.get()), p, sizeof(T) * m);
+                    break;
+                }
+                const sizenum rows = deg + j, cols = 2 * j + 1;
+                // Column-major [C_(j+1)(g) | C_j(f)] for the SVD.
+                for (int64_t i = 0; i < static_cast<int64_t>(rows) * cols; ++i) S[i] = la::Zero<T>();
+                for (sizenum c = 0; c <= j; ++c)
+                    for (sizenum i = 0; i < deg; ++i) S[static_cast<int64_t>(c) * rows + c + i] = g[i];
+                for (sizenum c = 0; c < j; ++c)
+                    for (sizenum i = 0; i <= deg; ++i) S[static_cast<int64_t>(j + 1 + c) * rows + c + i] = f[i];
+                const sizenum k = std::min(rows, cols);
+                if ((rc = polydense::Svd(S.get(), rows, cols, s.get(), Vt.get())) != kOk) return rc;
+                const double sigma = s[k - 1];
+                const bool candidate =
+                    sigma < theta * F || j == deg || sigma < (complexSearch ? 5e-8 : 5e-5) * sigp;
+                if (!candidate) {
+                    sigp = sigma;
+                    continue;
+                }
+                // The right singular vector of sigma: conj of row k - 1 of V^H.
+                for (sizenum i = 0; i <= j; ++i) v[i] = la::Conj(Vt[static_cast<int64_t>(i) * k + k - 1]);
+                for (sizenum i = 0; i < j; ++i) w[i] = la::Conj(Vt[static_cast<int64_t>(j + 1 + i) * k + k - 1]);
+                if (Monic(v.get(), j + 1) != kOk || Monic(w.get(), j) != kOk) {
+                    // A leading coefficient 0 gives no usable factor pair.
+                    if (j == deg) return kErrBadPolynomial;
+                    sigp = sigma;
+                    continue;
+                }
+                const sizenum nu = deg - j + 1;
+                Aligned<T> C;
+                if (C.alloc(static_cast<int64_t>(deg + 1) * nu) != kOk) return kErrNoMemory;
+                for (int64_t i = 0; i < static_cast<int64_t>(deg + 1) * nu; ++i) C[i] = la::Zero<T>();
+                ConvMatrix(v.get(), j + 1, nu, C.get(), nu, 0);
+                if ((rc = WeightedLSQ(C.get(), deg + 1, nu, f.get(), nullptr, u.get())) != kOk) return rc;
+                if (Monic(u.get(), nu) != kOk) {
+                    if (j == deg) return kErrBadPolynomial;
+                    sigp = sigma;
+                    continue;
+                }
+                double rho = INFINITY;
+                if ((rc = RefineTriple(u.get(), v.get(), w.get(), f.get(), g.get(), deg, j, &rho)) != kOk) return rc;
+                if (rho < tl || j == deg) {
+                    tl = std::max(tl, 100.0 * rho);
+                    theta = std::max(theta, 100.0 * sigma / F);
+                    sigp = sigma;
+                    break;
+                }
+                sigp = sigma;
+            }
+        }
+        errnum rrc = polydense::CompanionRoots(v.get(), j + 1, vr.get());
+        if (rrc != kOk) return rrc;
+        if (first) {
+            for (sizenum i = 0; i < j; ++i) roots[i] = vr[i];
+            if (j == 1) {
+                mult[0] = d;
+                *count = 1;
+                return kOk;
+            }
+            for (sizenum i = 0; i < j; ++i) mult[i] = 1;
+            l = j;
+            first = false;
+        } else {
+            for (sizenum i = 0; i < j; ++i) {
+                sizenum best = 0;
+                double bd = INFINITY;
+                for (sizenum r = 0; r < l; ++r) {
+                    const double dr = vr[i].re - roots[r].re, di = vr[i].im - roots[r].im;
+                    const double dist = dr * dr + di * di;
+                    if (dist < bd) {
+                        bd = dist;
+                        best = r;
+                    }
+                }
+                mult[best] += 1;
+                if (j == 1) {
+                    mult[best] += deg - 1;
+                    *count = l;
+                    return kOk;
+                }
+            }
+        }
+        deg -= j;
+        *count = l;
+        if (deg <= 0) return kOk;
+        std::memcpy(static_cast<void *>(f.get()), u.get(), sizeof(T) * (deg + 1));
+    }
+}
+
+struct Rec {
+    intnum mult;
+    double key;
+    complexnum root;
+};
+
+// Stable sort of roots (with multiplicities) by decreasing modulus.
+void SortByModulus(complexnum *roots, intnum *mult, sizenum l) {
+    std::vector<Rec> r(static_cast<size_t>(l));
+    for (sizenum i = 0; i < l; ++i) r[i] = {mult[i], SafeHypot(roots[i].re, roots[i].im), roots[i]};
+    std::stable_sort(r.begin(), r.end(), [](const Rec &a, const Rec &b) { return a.key > b.key; });
+    for (sizenum i = 0; i < l; ++i) {
+        roots[i] = r[i].root;
+        mult[i] = r[i].mult;
+    }
+}
+
+inline complexnum CMul(complexnum a, complexnum b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+
+// Gauss-Newton on the roots z (l of them, multiplicities mu summing to d) of
+// the monic scaled p (descending, d + 1). 0 accepted, 1 not converged (the
+// caller falls back), or an error.
+errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *mu, sizenum l) {
+    Aligned<complexnum> q, t, P, J, col, r, dz;
+    Aligned<double> wt;
+    if (q.alloc(d + 1) != kOk || t.alloc(d + 1) != kOk || P.alloc(d + 1) != kOk ||
+        J.alloc(static_cast<int64_t>(d) * l) != kOk || col.alloc(d + 1) != kOk || r.alloc(d) != kOk ||
+        dz.alloc(l) != kOk || wt.alloc(d) != kOk)
+        return kErrNoMemory;
+    for (sizenum t1 = 1; t1 <= d; ++t1) wt[t1 - 1] = Mod(p[t1]) >= 1.0 ? 1.0 / Mod(p[t1]) : 1.0;
+    // Multiplies the polynomial a (na, descending) by (x - zz) into a itself.
+    auto mulLinear = [](complexnum *a, sizenum na, complexnum zz) {
+        a[na] = {0.0, 0.0};
+        for (sizenum i = na; i >= 1; --i) {
+            const complexnum s = CMul(zz, a[i - 1]);
+            a[i] = {a[i].re - s.re, a[i].im - s.im};
+        }
+    };
+    bool mark = false;
+    double nuPrev = 0.0;
+    for (int pass = 1; pass <= 20; ++pass) {
+        sizenum nq = 1;
+        q[0] = {1.0, 0.0};
+        for (sizenum i = 0; i < l; ++i)
+            for (intnum e = 1; e < mu[i]; ++e) mulLinear(q.get(), nq++, z[i]);
+        // P = q * prod (x - z_k); column i = -mu_i q prod_(k != i) (x - z_k).
+        std::memcpy(static_cast<void *>(P.get()), q.get(), sizeof(complexnum) * nq);
+        sizenum nP = nq;
+        for (sizenum k = 0; k < l; ++k) mulLinear(P.get(), nP++, z[k]);
+        for (sizenum i = 0; i < l; ++i) {
+            std::memcpy(static_cast<void *>(col.get()), q.get(), sizeof(complexnum) * nq);
+            sizenum nc = nq;
+            for (sizenum k = 0; k < l; ++k)
+                if (k != i) mulLinear(col.get(), nc++, z[k]);
+            for (sizenum t1 = 0; t1 < d; ++t1)
+                J[static_cast<int64_t>(t1) * l + i] = la::Scale(col[t1], -static_cast<double>(mu[i]) * wt[t1]);
+        }
+        for (sizenum t1 = 1; t1 <= d; ++t1) {
+            r[t1 - 1] = la::Scale(Sub(P[t1], p[t1]), wt[t1 - 1]);
+            if (!Finite(r[t1 - 1])) return kErrInfOrNaN;
+        }
+        // Column-major copy for the least-squares solve.
+        Aligned<complexnum> Jc;
+        if (Jc.alloc(static_cast<int64_t>(d) * l) != kOk) return kErrNoMemory;
+        for (sizenum i = 0; i < d; ++i)
+            for (sizenum c = 0; c < l; ++c) Jc[static_cast<int64_t>(c) * d + i] = J[static_cast<int64_t>(i) * l + c];
+        const errnum rc = polydense::LeastSquares(Jc.get(), d, l, r.get(), dz.get());
+        if (rc == kErrNoConvergence) return 1;
+        if (rc < 0) return rc;
+        double nu = 0.0;
+        for (sizenum i = 0; i < l; ++i) nu = std::hypot(nu, Mod(dz[i]));
+        if (nu < 1e-6) mark = true;
+        if (pass > 1) {
+            if (nu < nuPrev) {
+                if (nu * nu / (nuPrev - nu) < 1e-6) mark = true;
+            } else if (mark) {
+                return 0;
+            }
+        }
+        for (sizenum i = 0; i < l; ++i) z[i] = Sub(z[i], dz[i]);
+        nuPrev = nu;
+    }
+    return mark ? 0 : 1;
+}
+
+template <class T>
+errnum MultRoots(const T *coeffs, sizenum n, intnum refine, complexnum *sroots, sizenum *scount, complexnum *rroots,
+                 intnum *mult, sizenum *rcount, double tol) {
+    *scount = 0;
+    *rcount = 0;
+    if (n < 1) return kErrEmptyInput;
+    if (la::HasBad(coeffs, n)) return kErrBadPolynomial;
+    if (tol <= 0.0) tol = 1e-10;
+    sizenum top = n;
+    while (top > 0 && IsZero(coeffs[top - 1])) --top;
+    if (top == 0) return kErrZeroPolynomial;
+    if (top == 1) return kErrMomentOrder;
+    sizenum k = 0;
+    while (IsZero(coeffs[k])) ++k;
+    const sizenum m = top - k, d = m - 1;
+    const T *a = coeffs + k;
+    auto appendZero = [&](complexnum *roots, sizenum *cnt, bool withMult) {
+        if (k == 0) return;
+        roots[*cnt] = {0.0, 0.0};
+        if (withMult) mult[*cnt] = k;
+        ++*cnt;
+    };
+    if (m <= 3) {
+        sizenum c = 0;
+        if (m == 1) {
+            sroots[0] = {0.0, 0.0};
+            mult[0] = k;
+            c = 1;
+        } else {
+            if (m == 2) {
+                sroots[c++] = la::Scale(ToCx(Div(a[0], a[1])), -1.0);
+            } else if constexpr (std::is_same_v<T, double>) {
+                const double D = a[1] * a[1] - 4.0 * a[0] * a[2];
+                if (D < 0.0) {
+                    const double re = (-a[1] / a[2]) * 0.5, im = (std::sqrt(-D) / a[2]) * 0.5;
+                    sroots[c++] = {re, im};
+                    sroots[c++] = {re, -im};
+                } else {
+                    const double q = a[1] > 0.0 ? -a[1] - std::sqrt(D) : std::sqrt(D) - a[1];
+                    sroots[c++] = {(q / a[2]) * 0.5, 0.0};
+                    sroots[c++] = {q != 0.0 ? 2.0 * a[0] / q : 0.0, 0.0};
+                }
+            } else {
+                const complexnum disc = Sub(CMul(a[1], a[1]), la::Scale(CMul(a[0], a[2]), 4.0));
+                complexnum rt{};
+                CxSqrt(&rt.re, &rt.im, disc.re, disc.im);
+                const complexnum A = la::Add(a[1], rt), B = Sub(a[1], rt);
+                const complexnum q = (B.re * B.re + B.im * B.im) <= (A.re * A.re + A.im * A.im) ? A : B;
+                sroots[c++] = la::Scale(Div(q, a[2]), -0.5);
+                sroots[c++] = la::Scale(Div(a[0], q), -2.0);
+            }
+            for (sizenum i = 0; i < c; ++i) mult[i] = 1;
+            SortByModulus(sroots, mult, c);
+            appendZero(sroots, &c, true);
+        }
+        std::memcpy(static_cast<void *>(rroots), sroots, sizeof(complexnum) * c);
+        *scount = *rcount = c;
+        return kOk;
+    }
+
+    // Descending, monic; scaled so that the constant term has modulus 1.
+    Aligned<T> p;
+    if (p.alloc(m) != kOk) return kErrNoMemory;
+    auto build = [&] {
+        for (sizenum i = 0; i < m; ++i) p[i] = a[m - 1 - i];
+        return Monic(p.get(), m);
+    };
+    errnum rc = build();
+    if (rc != kOk) return rc;
+    double s = std::pow(Mod(p[d]), 1.0 / d);
+    if (s != 1.0) {
+        bool ok = true;
+        for (sizenum i = 1; i <= d; ++i) {
+            p[i] = la::Scale(p[i], 1.0 / std::pow(s, i));
+            ok = ok && Finite(p[i]);
+        }
+        if (!ok) {
+            build();
+            s = 1.0;
+        }
+    }
+    sizenum l = 0;
+    rc = Structure(tol, p.get(), m, sroots, mult, &l);
+    if (rc != kOk) return rc;
+    if constexpr (std::is_same_v<T, double>) {
+        bool paired = true;
+        for (sizenum i = 0; i < l && paired;) {
+            if (sroots[i].im == 0.0) {
+                ++i;
+            } else if (i + 1 < l && mult[i] == mult[i + 1]) {
+                i += 2;
+            } else {
+                paired = false;
+            }
+        }
+        if (!paired) {
+            if ((rc = polydense::CompanionRoots(p.get(), m, sroots)) != kOk) return rc;
+            for (sizenum i = 0; i < d; ++i) mult[i] = 1;
+            l = d;
+        }
+    }
+    SortByModulus(sroots, mult, l);
+    intnum S = 0;
+    for (sizenum i = 0; i < l; ++i) S += mult[i];
+    // The sorted roots in the scaled variable, kept for the refinement.
+    Aligned<complexnum> z;
+    if (z.copyOf(sroots, l) != kOk) return kErrNoMemory;
+    if (s != 1.0)
+        for (sizenum i = 0; i < l; ++i) sroots[i] = la::Scale(sroots[i], s);
+    sizenum sc = l;
+    appendZero(sroots, &sc, !refine);
+    *scount = sc;
+    bool fallback = S != d;
+    if (!fallback && !refine) return kOk;
+    if (!fallback) {
+        Aligned<complexnum> pc;
+        if (pc.alloc(m) != kOk) return kErrNoMemory;
+        for (sizenum i = 0; i < m; ++i) pc[i] = ToCx(p[i]);
+        rc = RefineRoots(pc.get(), d, z.get(), mult, l);
+        if (rc < 0) return rc;
+        if (rc == 0) {
+            for (sizenum i = 0; i < l; ++i) {
+                rroots[i] = la::Scale(z[i], s);
+                if (sroots[i].im == 0.0 && std::fabs(rroots[i].im) < m * kEps) rroots[i].im = 0.0;
+            }
+            sizenum rc2 = l;
+            appendZero(rroots, &rc2, true);
+            *rcount = rc2;
+            return kOk;
+        }
+        fallback = true;
+    }
+    // Fallback: companion eigenvalues of the unscaled monic polynomial,
+    // exactly equal values merged.
+    if ((rc = build()) != kOk) return rc;
+    Aligned<complexnum> ev;
+    Aligned<intnum> em;
+    if (ev.alloc(d) != kOk || em.alloc(d + 1) != kOk) return kErrNoMemory;
+    if ((rc = polydense::CompanionRoots(p.get(), m, ev.get())) != kOk) return rc;
+    sizenum lp = 0;
+    for (sizenum i = 0; i < d; ++i) {
+        sizenum at = lp;
+        for (sizenum r = 0; r < lp; ++r)
+            if (ev[r].re == ev[i].re && ev[r].im == ev[i].im) {
+                at = r;
+                break;
+            }
+        if (at == lp) {
+            ev[lp] = ev[i];
+            em[lp++] = 1;
+        } else {
+            em[at] += 1;
+        }
+    }
+    SortByModulus(ev.get(), em.get(), lp);
+    complexnum *dst = refine ? rroots : sroots;
+    std::memcpy(static_cast<void *>(dst), ev.get(), sizeof(complexnum) * lp);
+    std::memcpy(mult, em.get(), sizeof(intnum) * lp);
+    sizenum cnt = lp;
+    appendZero(dst, &cnt, true);
+    if (refine) {
+        *rcount = cnt;
+    } else {
+        *scount = cnt;
+        *rcount = 0;
+    }
+    return kOk;
+}
+
+}  // namespace
+
+floatnum SafeHypot(floatnum a, floatnum b) {
+    const double M = std::max(std::fabs(a), std::fabs(b)), mu = std::min(std::fabs(a), std::fabs(b));
+    if (M == 0.0) return 0.0;
+    const double r = mu / M;
+    return M * std::sqrt(r * r + 1.0);
+}
+
+errnum TriBackSolveGuarded(const floatnum *R, sizenum n, floatnum *x) { return n < 1 ? kErrEmptyInput : TriBack(R, n, x); }
+errnum CxTriBackSolveGuarded(const complexnum *R, sizenum n, complexnum *x) {
+    return n < 1 ? kErrEmptyInput : TriBack(R, n, x);
+}
+errnum MonicByLeading(floatnum *a, sizenum n) { return Monic(a, n); }
+errnum CxMonicByLeading(complexnum *a, sizenum n) { return Monic(a, n); }
+
+errnum MultiplicityStructure(floatnum tol, const floatnum *p, sizenum m, complexnum *roots, intnum *multiplicities,
+                             sizenum *count) {
+    if (m < 4) return kErrEmptyInput;
+    return Structure(tol, p, m, roots, multiplicities, count);
+}
+errnum CxMultiplicityStructure(floatnum tol, const complexnum *p, sizenum m, complexnum *roots,
+                               intnum *multiplicities, sizenum *count) {
+    if (m < 4) return kErrEmptyInput;
+    return Structure(tol, p, m, roots, multiplicities, count);
+}
+
+errnum zmMultPolyRoots(const floatnum *coeffs, sizenum n, intnum refine, complexnum *structureRoots,
+                       sizenum *structureCount, complexnum *refinedRoots, intnum *multiplicities,
+                       sizenum *refinedCount, floatnum tol) {
+    return MultRoots(coeffs, n, refine != 0, structureRoots, structureCount, refinedRoots, multiplicities,
+                     refinedCount, tol);
+}
+errnum zmCxMultPolyRoots(const complexnum *coeffs, sizenum n, intnum refine, complexnum *structureRoots,
+                         sizenum *structureCount, complexnum *refinedRoots, intnum *multiplicities,
+                         sizenum *refinedCount, floatnum tol) {
+    return MultRoots(coeffs, n, refine != 0, structureRoots, structureCount, refinedRoots, multiplicities,
+                     refinedCount, tol);
+}
