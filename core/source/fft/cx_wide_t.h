@@ -57,44 +57,42 @@ __attribute__((always_inline)) inline void ScatterV(double *p, std::ptrdiff_t st
 }
 
 // In-place transpose of the W by W block a[0..W-1] (a[j][l] <-> a[l][j]):
-// pure data movement.
+// pure data movement. __builtin_shufflevector is spelled the same by GCC
+// (12 and later) and clang, unlike GCC's own __builtin_shuffle.
 template <class V, int W>
 __attribute__((always_inline)) inline void TransposeV(V *a) {
   if constexpr (W == 2) {
-    typedef long long I2 __attribute__((vector_size(16)));
-    const V c0 = __builtin_shuffle(a[0], a[1], I2{0, 2});
-    const V c1 = __builtin_shuffle(a[0], a[1], I2{1, 3});
+    const V c0 = __builtin_shufflevector(a[0], a[1], 0, 2);
+    const V c1 = __builtin_shufflevector(a[0], a[1], 1, 3);
     a[0] = c0;
     a[1] = c1;
   } else if constexpr (W == 4) {
-    typedef long long I4 __attribute__((vector_size(32)));
-    const V t0 = __builtin_shuffle(a[0], a[1], I4{0, 4, 2, 6});
-    const V t1 = __builtin_shuffle(a[0], a[1], I4{1, 5, 3, 7});
-    const V t2 = __builtin_shuffle(a[2], a[3], I4{0, 4, 2, 6});
-    const V t3 = __builtin_shuffle(a[2], a[3], I4{1, 5, 3, 7});
-    a[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
-    a[1] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
-    a[2] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
-    a[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+    const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
+    const V t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
+    const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
+    const V t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
+    a[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    a[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    a[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
   } else {
     static_assert(W == 8, "two, four or eight lanes");
     // Interleave neighbouring rows, then pairs, then quads.
-    typedef long long I8 __attribute__((vector_size(64)));
     V t[8], u[8];
     Unroll<4>([&](auto p) __attribute__((always_inline)) {
-      t[2 * p] = __builtin_shuffle(a[2 * p], a[2 * p + 1], I8{0, 8, 2, 10, 4, 12, 6, 14});
-      t[2 * p + 1] = __builtin_shuffle(a[2 * p], a[2 * p + 1], I8{1, 9, 3, 11, 5, 13, 7, 15});
+      t[2 * p] = __builtin_shufflevector(a[2 * p], a[2 * p + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+      t[2 * p + 1] = __builtin_shufflevector(a[2 * p], a[2 * p + 1], 1, 9, 3, 11, 5, 13, 7, 15);
     });
     Unroll<2>([&](auto h) __attribute__((always_inline)) {
       constexpr int b = 4 * h;
-      u[b] = __builtin_shuffle(t[b], t[b + 2], I8{0, 1, 8, 9, 4, 5, 12, 13});
-      u[b + 2] = __builtin_shuffle(t[b], t[b + 2], I8{2, 3, 10, 11, 6, 7, 14, 15});
-      u[b + 1] = __builtin_shuffle(t[b + 1], t[b + 3], I8{0, 1, 8, 9, 4, 5, 12, 13});
-      u[b + 3] = __builtin_shuffle(t[b + 1], t[b + 3], I8{2, 3, 10, 11, 6, 7, 14, 15});
+      u[b] = __builtin_shufflevector(t[b], t[b + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[b + 2] = __builtin_shufflevector(t[b], t[b + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+      u[b + 1] = __builtin_shufflevector(t[b + 1], t[b + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[b + 3] = __builtin_shufflevector(t[b + 1], t[b + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     });
     Unroll<4>([&](auto q) __attribute__((always_inline)) {
-      a[q] = __builtin_shuffle(u[q], u[q + 4], I8{0, 1, 2, 3, 8, 9, 10, 11});
-      a[q + 4] = __builtin_shuffle(u[q], u[q + 4], I8{4, 5, 6, 7, 12, 13, 14, 15});
+      a[q] = __builtin_shufflevector(u[q], u[q + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+      a[q + 4] = __builtin_shufflevector(u[q], u[q + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     });
   }
 }
@@ -158,33 +156,27 @@ inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stri
 template <class V, int W>
 __attribute__((always_inline)) inline void SplitPairsV(const V &a, const V &b, V &re, V &im) {
   if constexpr (W == 2) {
-    typedef long long I __attribute__((vector_size(16)));
-    re = __builtin_shuffle(a, b, I{0, 2});
-    im = __builtin_shuffle(a, b, I{1, 3});
+    re = __builtin_shufflevector(a, b, 0, 2);
+    im = __builtin_shufflevector(a, b, 1, 3);
   } else if constexpr (W == 4) {
-    typedef long long I __attribute__((vector_size(32)));
-    re = __builtin_shuffle(a, b, I{0, 2, 4, 6});
-    im = __builtin_shuffle(a, b, I{1, 3, 5, 7});
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
   } else {
-    typedef long long I __attribute__((vector_size(64)));
-    re = __builtin_shuffle(a, b, I{0, 2, 4, 6, 8, 10, 12, 14});
-    im = __builtin_shuffle(a, b, I{1, 3, 5, 7, 9, 11, 13, 15});
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
   }
 }
 template <class V, int W>
 __attribute__((always_inline)) inline void JoinPairsV(const V &re, const V &im, V &a, V &b) {
   if constexpr (W == 2) {
-    typedef long long I __attribute__((vector_size(16)));
-    a = __builtin_shuffle(re, im, I{0, 2});
-    b = __builtin_shuffle(re, im, I{1, 3});
+    a = __builtin_shufflevector(re, im, 0, 2);
+    b = __builtin_shufflevector(re, im, 1, 3);
   } else if constexpr (W == 4) {
-    typedef long long I __attribute__((vector_size(32)));
-    a = __builtin_shuffle(re, im, I{0, 4, 1, 5});
-    b = __builtin_shuffle(re, im, I{2, 6, 3, 7});
+    a = __builtin_shufflevector(re, im, 0, 4, 1, 5);
+    b = __builtin_shufflevector(re, im, 2, 6, 3, 7);
   } else {
-    typedef long long I __attribute__((vector_size(64)));
-    a = __builtin_shuffle(re, im, I{0, 8, 1, 9, 2, 10, 3, 11});
-    b = __builtin_shuffle(re, im, I{4, 12, 5, 13, 6, 14, 7, 15});
+    a = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11);
+    b = __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15);
   }
 }
 

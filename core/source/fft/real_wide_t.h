@@ -24,14 +24,11 @@ namespace fftk {
 template <class V, int W>
 __attribute__((always_inline)) inline V ReverseV(const V &v) {
   if constexpr (W == 2) {
-    typedef long long I2 __attribute__((vector_size(16)));
-    return __builtin_shuffle(v, I2{1, 0});
+    return __builtin_shufflevector(v, v, 1, 0);
   } else if constexpr (W == 4) {
-    typedef long long I4 __attribute__((vector_size(32)));
-    return __builtin_shuffle(v, I4{3, 2, 1, 0});
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
   } else {
-    typedef long long I8 __attribute__((vector_size(64)));
-    return __builtin_shuffle(v, I8{7, 6, 5, 4, 3, 2, 1, 0});
+    return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
   }
 }
 
