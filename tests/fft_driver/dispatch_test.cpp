@@ -90,8 +90,9 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                     // The table really takes the wide codelet of its leaf radix.
                     TableRef tab(n);
                     const int32_t s = tab.t->stageCount - 1;
-                    if (tab.t->kind[s] == kFFTCodelet)
+                    if (tab.t->kind[s] == kFFTCodelet) {
                         EXPECT_EQ(tab.t->cxLeaf[s], CxWideLeafCodelet(tab.t->factor[s], lanes)) << n;
+                    }
                 }
                 const Outputs o = TransformAll(n, is, os);
                 EXPECT_TRUE(SameBits(o.cx, base.cx)) << "complex n " << n << " lanes " << lanes;
