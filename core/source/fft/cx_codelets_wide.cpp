@@ -11,25 +11,24 @@
 
 namespace {
 
-// The double and two-lane kernels of the remainders (the baseline codelets'
-// own kernels).
+// The double kernels of the remainders (the baseline codelets' own): the
+// fewer than four or eight transforms or columns the wide loops leave go one
+// at a time, which keeps the two-lane loops out of this file (compiling a
+// second copy of them here cost minutes) and gives the same bits.
 template <int R>
 struct BaseKernels {
   static constexpr fftk::CxKernelT<double> d = nullptr;
-  static constexpr fftk::CxKernelT<fftk::V2d> v = nullptr;
 };
-#define FFT_CX_BASE(r, KD, KV)                               \
-  template <>                                                \
-  struct BaseKernels<r> {                                    \
-    static constexpr fftk::CxKernelT<double> d = KD;         \
-    static constexpr fftk::CxKernelT<fftk::V2d> v = KV;      \
+#define FFT_CX_BASE(r, KD)                           \
+  template <>                                        \
+  struct BaseKernels<r> {                            \
+    static constexpr fftk::CxKernelT<double> d = KD; \
   };
-#define FFT_CX_BASE_OUT(r) FFT_CX_BASE(r, &fftk::CxDFT##r##D, &fftk::CxDFT##r##V)
-FFT_CX_BASE(2, &fftk::CxDFT2WideT<double>, &fftk::CxDFT2WideT<fftk::V2d>)
-FFT_CX_BASE(4, &fftk::CxDFT4WideT<double>, &fftk::CxDFT4WideT<fftk::V2d>)
-FFT_CX_BASE(8, &fftk::CxDFT8T<double>, &fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_BASE(16, &fftk::CxDFT16D, &fftk::CxFlatKernel2<16>)
-FFT_CX_BASE(32, &fftk::CxDFT32D, &fftk::CxFlatKernel2<32>)
+#define FFT_CX_BASE_OUT(r) FFT_CX_BASE(r, &fftk::CxDFT##r##D)
+FFT_CX_BASE(2, &fftk::CxDFT2WideT<double>)
+FFT_CX_BASE(4, &fftk::CxDFT4WideT<double>)
+FFT_CX_BASE(8, &fftk::CxDFT8T<double>)
+FFT_CX_BASE_OUT(16) FFT_CX_BASE_OUT(32)
 FFT_CX_BASE_OUT(3) FFT_CX_BASE_OUT(5) FFT_CX_BASE_OUT(7) FFT_CX_BASE_OUT(9) FFT_CX_BASE_OUT(10)
 FFT_CX_BASE_OUT(11) FFT_CX_BASE_OUT(13) FFT_CX_BASE_OUT(14) FFT_CX_BASE_OUT(17) FFT_CX_BASE_OUT(18)
 FFT_CX_BASE_OUT(19) FFT_CX_BASE_OUT(29) FFT_CX_BASE_OUT(31) FFT_CX_BASE_OUT(37) FFT_CX_BASE_OUT(41)
@@ -40,14 +39,11 @@ FFT_CX_BASE_OUT(43)
 template <int R>
 void LeafRest(std::ptrdiff_t i, const double *inRe, const double *inIm, double *outRe, double *outIm,
               int32_t inStride, int32_t outStride, int32_t howmany) {
-  i = fftk::CxLeafWide<fftk::V2d, 2, R, BaseKernels<R>::v>(i, inRe, inIm, outRe, outIm, inStride, outStride,
-                                                           howmany);
   fftk::CxLeafRest<R, BaseKernels<R>::d>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);
 }
 template <int R>
 void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                  int32_t m) {
-  k = fftk::CxTwiddleWideFrom<fftk::V2d, 2, R, BaseKernels<R>::v>(k, re, im, twCos, twSin, stride, m);
   fftk::CxTwiddleRest<R, BaseKernels<R>::d>(k, re, im, twCos, twSin, stride, m);
 }
 
