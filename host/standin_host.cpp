@@ -50,6 +50,7 @@ std::vector<ResizeRecord> &ResizeLog() {
 int64_t gResizeCalls = 0;
 int64_t gFailResizeAt = 0;
 int32_t gFailResizeStatus = 0;
+int64_t gResizeByteLimit = 0;  // 0: no limit
 
 std::atomic<int64_t> gAllocCalls{0};
 std::atomic<int64_t> gFailAllocAt{0};
@@ -111,6 +112,8 @@ extern "C" int32_t NumericArrayResize(int32_t typeCode, int32_t numDims, StandIn
         status = STANDIN_ARG_ERROR;
     } else if (gFailResizeAt > 0 && --gFailResizeAt == 0) {
         status = gFailResizeStatus;
+    } else if (gResizeByteLimit > 0 && count > static_cast<size_t>(gResizeByteLimit) / esize) {
+        status = 2;  // the host's "memory is full"
     }
     ResizeLog().push_back({typeCode, numDims, static_cast<int64_t>(count), status});
     if (status != 0) return status;
@@ -142,6 +145,11 @@ extern "C" int32_t NumericArrayResize(int32_t typeCode, int32_t numDims, StandIn
     }
     *h = fresh;
     return 0;
+}
+
+extern "C" void StandInLimitResize(int64_t maxBytes) {
+    std::lock_guard<std::mutex> lock(HostMutex());
+    gResizeByteLimit = maxBytes;
 }
 
 extern "C" StandInHandle StandInNewArray(int32_t typeCode, int32_t rank, const int32_t *dims, const void *data) {

@@ -40,6 +40,9 @@ int64_t StandInCapacity(StandInHandle h);
  * failure injection off. */
 void StandInFailResizeAt(int64_t k, int32_t status);
 int64_t StandInResizeCalls(void);
+/* Resizes to more than maxBytes of elements fail with status 2, as a host
+ * whose memory is full would (0: no limit, the default). */
+void StandInLimitResize(int64_t maxBytes);
 /* The resize log since the last clear. */
 int64_t StandInResizeLogSize(void);
 void StandInResizeLogEntry(int64_t i, int32_t *typeCode, int32_t *rank, int64_t *count, int32_t *status);

@@ -421,9 +421,29 @@ int32_t TQ_CxBesselKr(const double *order, const AnalysisComplex *z, const int32
 int32_t TQ_CxBesselHr(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
 int32_t TQ_CxBesselJs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+/* TQ_CxBesselYs: *result = y_order(*z) = sqrt(pi/(2z)) Y_(order+1/2)(z),
+ * the spherical Bessel function of the second kind of real order and
+ * complex argument; *scaling 1 multiplies it by exp(-|Im z|). Codes as the
+ * group above (-23039 a null pointer or a scaling other than 0 or 1). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxBesselYs(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
+/* TQ_CxBesselHs: *result = h_order^(kind)(*z) = sqrt(pi/(2z))
+ * H_(order+1/2)^(kind)(z), the spherical Hankel function of kind 1 or 2;
+ * *scaling 1 multiplies it by exp(-iz) (kind 1) or exp(iz) (kind 2). Codes
+ * as the group above (-23039 a null pointer, a kind other than 1 or 2 or a
+ * scaling other than 0 or 1). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxBesselHs(const double *order, const AnalysisComplex *z, const int32_t *kind, const int32_t *scaling,
                       AnalysisComplex *result);
+/* TQ_CxAiry: *result = Ai(*z) (type 1), Ai'(z) (2), Bi(z) (3) or Bi'(z)
+ * (4); *scaling 1 multiplies Ai and Ai' by exp(zeta) and Bi and Bi' by
+ * exp(-|Re zeta|), zeta = (2/3) z^(3/2). Codes as the group above; -20061
+ * for another type, refused before anything is computed or written (a null
+ * pointer -23039). Accuracy: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of
+ * 30-digit mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings). */
 int32_t TQ_CxAiry(const AnalysisComplex *z, const int32_t *type, const int32_t *scaling, AnalysisComplex *result);
 /* ---- Transforms: call sites, FFTs, spectra, Hartley, Hilbert ---------- */
 
@@ -469,18 +489,41 @@ int32_t ReKWFFTHCH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
 int32_t InvReKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 int32_t InvReKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
 int32_t InvReKWFFTHCH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxKWFFTH80: the complex FFT of the `length` samples of the complex x
+ * from `offset` on (zero-padded past its end) into `length` complex bins,
+ * centred when shift != 0; the checks, codes and accuracy of ReKWFFTH80. */
 int32_t CxKWFFTH80(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                    int32_t shift);
+/* CxKWFFTH: CxKWFFTH80 over the whole of x (offset 0, length n, no
+ * shift). */
 int32_t CxKWFFTH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+/* InvCxKWFFTH80: the inverse complex FFT x[j] = (1/n) sum_k X[k]
+ * exp(2 pi i j k / n) of the n complex bins of X (taken in centred order
+ * when shift != 0) into n complex samples. Codes: -20003 X empty, -20001 a
+ * table or scratch, a failed resize the host's status; out emptied on
+ * every non-zero result. Accuracy as the forward heads. */
 int32_t InvCxKWFFTH80(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+/* InvCxKWFFTH: InvCxKWFFTH80 without the shift. */
 int32_t InvCxKWFFTH(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell);
+/* The _IDP forms below compute exactly what their plain forms do (same
+ * arguments, codes and accuracy); the call site's table lives in a record
+ * the host gives back with TransformUnreserveProc instead of one registered
+ * for cleanup. ReKWFFTH80_IDP: ReKWFFTH80. */
 int32_t ReKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                        int32_t shift);
+/* ReKWFFTHCH_IDP: ReKWFFTHCH (the real FFT in half-complex order). */
 int32_t ReKWFFTHCH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
+/* InvReKWFFTH80_IDP: InvReKWFFTH80 (the real signal of a real signal's
+ * bins 0 .. n/2). */
 int32_t InvReKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
+/* InvReKWFFTHCH_IDP: InvReKWFFTHCH (the inverse of the half-complex order,
+ * y unchanged). */
 int32_t InvReKWFFTHCH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxKWFFTH80_IDP: CxKWFFTH80 (the complex FFT with offset, length and
+ * shift). */
 int32_t CxKWFFTH80_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell, int32_t offset, int32_t length,
                        int32_t shift);
+/* InvCxKWFFTH80_IDP: InvCxKWFFTH80 (the inverse complex FFT). */
 int32_t InvCxKWFFTH80_IDP(HostArrayHandle X, HostArrayHandle out, InstanceCell *cell, int32_t shift);
 
 /* Two-dimensional FFTs of row-major matrices (numpy.fft.fft2): every row
@@ -507,11 +550,18 @@ int32_t ReInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, Inst
                      InstanceCell *rowsCell);
 int32_t CxInvFFT2D_H(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *colsCell,
                      InstanceCell *rowsCell);
+/* The two-dimensional _IDP forms compute what their plain forms do (same
+ * arguments but one cell, codes and accuracy), with the tables of both
+ * lengths in one record given back by TransformUnreserveProc.
+ * ReFFT2D_H_IDP: ReFFT2D_H, the FFT of a real rows x cols block. */
 int32_t ReFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                       int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* CxFFT2D_H_IDP: CxFFT2D_H, the FFT of a complex rows x cols block. */
 int32_t CxFFT2D_H_IDP(HostArrayHandle x, int32_t rowOffset, int32_t colOffset, int32_t rows, int32_t cols,
                       int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* ReInvFFT2D_H_IDP: ReInvFFT2D_H, the real matrix whose spectrum is X. */
 int32_t ReInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
+/* CxInvFFT2D_H_IDP: CxInvFFT2D_H, the complex inverse of X. */
 int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, InstanceCell *cell);
 
 /* Spectra, two-sided and indexed by FFT bin (element k is frequency k/n of
@@ -537,7 +587,14 @@ int32_t CxSpectrumH_IDP(HostArrayHandle x, HostArrayHandle out, InstanceCell *ce
 int32_t CrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t CrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t CxCrossSpectrumH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* CxCrossSpectrumH_IDP: CxCrossSpectrumH, conj(X_k) Y_k / n^2 of complex x
+ * and y, with the table in an _IDP record (TransformUnreserveProc). */
 int32_t CxCrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* FHTH: the Hartley transform of x in place, H_k = Re X_k - Im X_k =
+ * sum_j x_j (cos - sin)(2 pi j k / n), unscaled (InvFHTH scales by 1/n).
+ * Codes: -20003 x empty, -20001 a table or scratch (x emptied). Accuracy:
+ * that of the real FFT. FHTH_IDP: the same with the table in an _IDP
+ * record (TransformUnreserveProc). */
 int32_t FHTH(HostArrayHandle x, InstanceCell *cell);
 int32_t FHTH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
@@ -2010,6 +2067,475 @@ int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, in
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                                int32_t *partial_count, AnalysisComplex *partial_sum);
 
+/* ---- Filters: IIR filtering and design ---- */
+
+/* Direct-form IIR filtering in place, y[i] = (sum_k b[k] x[i-k] - sum_{k>=1}
+ * a[k] y[i-k]) / a[0], a0 included in a and not normalised beforehand (a
+ * zero a0 gives IEEE infinities or NaN). Histories (host arrays kept by the
+ * caller): x-history nb-1 previous inputs, y-history na-1 previous outputs,
+ * oldest first. *cont == 1 continues from them, any other value clears them
+ * first; a history of the wrong length is resized (type 10, or 13 for
+ * complex signals) and every history cleared. An empty a is a feedforward
+ * filter (the y-history is not touched). Recursive outputs of magnitude
+ * <= 2.2250738585072014e-308 become 0 (each part for complex). Codes through
+ * *error (result 0, or the host's status after a failed history resize, that
+ * history emptied, code -20001): -20003 empty x (nothing changed); -20008 a
+ * without b (x emptied); a and b both empty: 0, nothing changed; a kernel
+ * error empties x. CxSig: complex signal and histories, real coefficients;
+ * CxIIR_Filter_H: complex signal, coefficients and histories; a complex a0
+ * divides by Smith's scaled method. Measured against scipy lfilter with
+ * initial conditions from the histories: within 1e-14 (signals of unit
+ * scale), real and complex. */
+int32_t IIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                   HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+int32_t CxSigIIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                        HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+int32_t CxIIR_Filter_H(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
+                       HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
+/* Real signal x (not changed), complex a and b, complex output y resized to
+ * n; x-history real (type 10), y-history complex (13), as IIR_Filter. Returns
+ * the code: -20003 empty x, -20008 a without b, -20001 a failed resize (the
+ * failing history and y emptied); a negative code empties y; a and b both
+ * empty return 0 with y left as it was. */
+int32_t CxIIRReSig_Filter_H(HostArrayHandle x, HostArrayHandle y, HostArrayHandle a, HostArrayHandle b,
+                            HostArrayHandle xHistory, HostArrayHandle yHistory, uint8_t *cont);
+/* As IIR_Filter with one state array: the x-history (nb-1 values) followed by
+ * the y-history (na-1), nb-1 values when a is empty. Returns the code. An
+ * empty x returns -20003 and leaves the state as it was; -20008, -20001 and
+ * kernel errors empty the state and x. */
+int32_t IIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
+                            uint8_t *cont);
+int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
+                                 uint8_t *cont);
+/* Cascade filtering in place. *structure 0: second-order stages (a holds
+ * a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
+ * b0..b4); each stage (b0 + ... + bm z^-m)/(1 + a1 z^-1 + ... + am z^-m) in
+ * direct form II. State: m values per stage, the stage's internal signal
+ * newest first; resized to (na/m)*m (and cleared) when its length differs,
+ * else cleared unless *cont == 1. Codes through *error: -20003 empty x and
+ * -20061 another structure (nothing changed); -20008 exactly one of a, b
+ * empty (x emptied); -20066 sizes that are not whole stages (na = s*m, nb =
+ * s*(m+1), checked before any division; x emptied); failed state resize:
+ * -20001, state emptied, result = host status. Measured against scipy
+ * sosfilt: within 1e-14 (unit-scale signals), real and complex. */
+int32_t IIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                    HostArrayHandle state, uint8_t *cont, int32_t *error);
+int32_t CxSigIIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                         HostArrayHandle state, uint8_t *cont, int32_t *error);
+/* One sample, overwritten with the output. structure 0, 1: cascade (state as
+ * IIR_Filter2); 2: direct form (one state array as IIR_Filter_OneState); 3:
+ * feedforward only (a ignored, state nb-1). *reset non-zero clears the state
+ * first. Returns the code: -20008 (cascade: exactly one of a, b empty; direct:
+ * a without b), -20061 another structure, -20066, -20001; every failure
+ * empties the state and sets the sample to 0. Equal bit for bit to the block
+ * heads over the same samples. */
+int32_t IIR_Filter_PtbyPt(double *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
+                          HostArrayHandle state, uint8_t *reset);
+int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
+                               HostArrayHandle state, uint8_t *reset);
+/* Forward-backward filtering in place: x padded with p = max(na, nb) zeros
+ * on each side is filtered forward (forward histories), reversed, filtered
+ * again (backward histories) and the middle n samples returned in time
+ * order. This is not scipy's filtfilt: no odd extension and no initial
+ * conditions matched to the signal; with cleared histories the result is
+ * the zero-phase response |H|^2 applied to the zero-extended signal. keep 0
+ * clears the histories, any other value continues; wrong lengths are resized
+ * and cleared. Returns the code: -20003 empty x, -20008 a without b (nothing
+ * changed); a failed resize returns the host's status and a core failure its
+ * code, both emptying the four histories and leaving x as it was. */
+int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle fwdXHistory,
+                       HostArrayHandle bwdXHistory, HostArrayHandle fwdYHistory, HostArrayHandle bwdYHistory,
+                       int32_t keep);
+/* The same over a cascade (*structure 0 or 1 as IIR_Filter2); the padding is
+ * the effective order plus one (a first stage whose highest coefficients are
+ * zero, as designs store a first-order section, counts as lower order).
+ * States na values each. Returns the code: -20003, -20008 (exactly one of a,
+ * b empty), -20061, -20066; a failed state resize returns the host's status;
+ * x changes only on success, nothing is emptied. */
+int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
+                              HostArrayHandle fwdState, HostArrayHandle bwdState, int32_t keep);
+
+/* IIR design by the bilinear transform with tangent prewarping, as cascade
+ * stages for IIR_Filter2. *type 0 lowpass (cutoff fl), 1 highpass (fl), 2
+ * bandpass, 3 bandstop (edges fl < fh); *order N (a band design has 2N
+ * poles). form 0: second-order stages, 1: fourth-order stages; the exports
+ * without 90 use form 0 for lowpass/highpass and 1 for band types. With
+ * s2 = (N+1)>>1 the lengths (a, b) are: lowpass/highpass form 0 (2 s2,
+ * 3 s2), form 1 (4 s4, 5 s4) with s4 = (s2+1)>>1; band form 0 (4 s2, 6 s2),
+ * form 1 (4 s2, 5 s2). For odd N stage 0 holds the real pole's section
+ * (first order for lowpass/highpass, a2 = b2 = 0; second order for band
+ * types; in band form 0 followed by a pass-through stage). Second-order band
+ * stages are formed in closed form from the band-transformed pole pairs.
+ * Codes through *error (a and b emptied on every error; result 0 or the
+ * host's status after a failed resize, code -20001): -20021 order < 1;
+ * -20023 fs, fl or fh not finite or not positive, or fh <= fl (for
+ * lowpass/highpass fh is (fs/2 + fl)/2, so fl >= fs/2 fails here); -20020 an
+ * edge above fs/2 (fs/2 itself passes); -20024 ripple not finite or <= 0;
+ * -20025 attenuation not finite or <= 0 (inverse Chebyshev: checked before
+ * -20020); -20028 elliptic ripple >= attenuation; -20061 type outside 0..3 or
+ * form outside 0..1; Bessel -20062 (no convergence). Chebyshev: passband
+ * ripple in dB, edge at the ripple level; inverse Chebyshev: stopband
+ * attenuation in dB, the edge where the stopband begins; elliptic: both,
+ * edge at the passband end; Bessel: -3 dB at the edge, unit gain at the
+ * reference frequency. Measured against scipy butter/cheby1/cheby2/ellip/
+ * bessel(norm='mag') (fs=, output='sos'), orders 1-12, all four types, as
+ * the largest absolute difference of the complex frequency response over
+ * 512 frequencies (second-order stages): Butterworth 1.6e-14, Chebyshev
+ * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
+ * as fourth-order stages the same filters within 4.1e-13, except elliptic
+ * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
+ * 5e-14 of scipy's, Bessel 6e-11. */
+int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
+                  HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t ChebyshevCoefs90(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
+                         int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t InvChebyshevCoefs90(double *fs, double *fl, double *fh, double *attenuation, int32_t *order, int32_t *type,
+                            int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BWCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
+                HostArrayHandle b, int32_t *error);
+int32_t ChebyshevCoefs(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
+                       HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t InvChebyshevCoefs(double *fs, double *fl, double *fh, double *attenuation, int32_t *order, int32_t *type,
+                          HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t EllipticCoefs90(double *fs, double *fl, double *fh, double *ripple, double *attenuation, int32_t *order,
+                        int32_t *type, int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t EllipticCoefs(double *fs, double *fl, double *fh, double *ripple, double *attenuation, int32_t *order,
+                      int32_t *type, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BesselCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
+                      HostArrayHandle a, HostArrayHandle b, int32_t *error);
+int32_t BesselCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
+                    HostArrayHandle b, int32_t *error);
+/* ---- Resampling: arbitrary-ratio and rational ---- */
+/* Positions are real indices into the input stream: position p lies between
+ * samples floor(p) and floor(p) + 1. The prototype table holds L values of a
+ * symmetric lowpass impulse response sampled O (oversampling) times per
+ * input sample, centred on the real index c = (L - 1)/2 (for an even L the
+ * centre lies midway between the two middle values). An output at position
+ * p weighs sample j with table[c + (j - p)*step]*step, step = O table
+ * entries per input sample, or O/r when the kernel is stretched by a ratio r
+ * between 1 and O (at most O: step never falls below 1). interpolation 1
+ * takes the nearest table value (halves up), any other value interpolates
+ * linearly between table values; taps before the first sample of the
+ * stream contribute nothing. */
+#ifndef ANALYSIS_RESAMPLE_RECORDS_DEFINED
+#define ANALYSIS_RESAMPLE_RECORDS_DEFINED
+/* Filter of the variable-position resamplers (24 bytes). antiAlias non-zero
+ * stretches the kernel by the spacing of consecutive positions. */
+typedef struct ResampleFilterSpec {
+    uint32_t interpolation;
+    uint8_t antiAlias;
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleFilterSpec;
+
+/* Filter and stream set-up of the constant-ratio resamplers (40 bytes). */
+typedef struct ResampleConstSpec {
+    double ratio;          /* input samples per output sample */
+    uint32_t interpolation;
+    double startPosition;  /* stream position of the first output after a reset */
+    HostArrayHandle table; /* float64 prototype table */
+    int32_t oversampling;  /* O */
+} ResampleConstSpec;
+
+/* Stream state of the constant-ratio resamplers, owned by the caller and
+ * rebuilt by a call with reset non-zero (72 bytes). history holds the input
+ * samples later outputs still need (float64, or complex for
+ * CxResample_Const), first + last + 1 elements of which the first fill are
+ * valid; weights the kernel weights (float64, first + last + 1). The next
+ * output stands at position + fraction, counted from history[0]. */
+typedef struct ResampleConstState {
+    HostArrayHandle history;
+    int32_t fill;
+    HostArrayHandle weights;
+    double step;
+    int32_t first;
+    int32_t last;
+    int32_t interpolation;
+    double ratio;
+    double fraction;
+    int32_t position;
+} ResampleConstState;
+#endif
+
+/* Constant-ratio resampling of a stream delivered in blocks: output k of
+ * the stream (k = 0, 1, ... after a reset) stands at startPosition +
+ * k*ratio. reset non-zero rebuilds *state from the parameters *spec:
+ * history and weights sized to the kernel of their ratio, fill 0, position = floor(start
+ * Position) and fraction = startPosition - position (a negative start is
+ * kept: its taps before the stream give nothing). Each call appends block X
+ * to the held history and computes every output whose last tap the stream
+ * now holds; Y is resized to exactly that number, which *produced receives.
+ * antiAlias 0 keeps the prototype at its own width for ratios above 1;
+ * non-zero stretches it by the ratio (up to O). Codes: -20140 empty table,
+ * O < 1, or (at reset) a ratio <= 0; -20068 a non-finite ratio or start
+ * position; -20017 a start position whose floor does not fit int32 or a
+ * ratio above 2^30; -20058 a state that was never reset or is inconsistent
+ * (history shorter than first + last + 1 or than fill, fraction outside
+ * [0, 1), ratio not positive); -20075 a weights array shorter than the
+ * kernel; -20046 more than 2^31 - 1 outputs due; -20001 a failed resize.
+ * On every error Y, history and weights are emptied, the state's fields set
+ * to 0 and *produced to 0: a reset is needed. Blocks of any size give the
+ * outputs of one call whenever the positions start + k*ratio are exact in
+ * float64 (dyadic ratios and starts); otherwise they agree to rounding of
+ * the positions. Measured: every output within 1e-13 of the sum of its
+ * terms' magnitudes of the formula evaluated directly at start + k*ratio
+ * (tests/resample, ratios 0.31 to 4, nearest and linear). */
+int32_t Resample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                       HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+/* Complex twin of Resample_Const (X, Y and history complex, same real
+ * kernel). Differs on errors that are not failed resizes: the code is
+ * returned at once, Y, the state's fields and *produced left as they were,
+ * so the call can be repeated; a failed resize takes Resample_Const's
+ * failure path. */
+int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
+                         HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
+
+/* Variable-position resampling over the caller's window X (X[0] at stream
+ * index 0): the signal is evaluated at the positions P[0..m-1] in order;
+ * with spec->antiAlias the kernel of position k is stretched by P[k] -
+ * P[k-1] (P[-1] = *previous). Serving stops at the first position whose last
+ * tap lies beyond X: *produced positions were served, their values written
+ * over P[0..produced-1]. *consumed (0 <= consumed <= n) is the number of
+ * leading samples of X no later position needs; the unserved positions and
+ * *previous are reduced by it, so that the caller drops those samples,
+ * appends new ones and calls again. Nothing is resized. Codes: -20140 empty
+ * table or O < 1; -20068 a NaN or infinite position (or *previous with
+ * antiAlias); -20017 a position whose floor does not fit int32 (all three
+ * before anything is written); -20001 the kernel cannot be allocated.
+ * Measured: within 1e-13 of the sum of the terms' magnitudes of the formula
+ * evaluated directly at each position, with the stretch P[k] - P[k-1]; a
+ * caller sliding its window by consumed gets the one-call values bit for
+ * bit. */
+int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec, double *previous,
+                          int32_t *produced, int32_t *consumed);
+/* Complex twin: outputs go to Y (complex, resized to the m positions; the
+ * elements after the produced ones are 0), P's served positions are left
+ * as they were and the rest rebased. Codes as Resample_Variable; on any
+ * error Y is emptied and *produced is 0. */
+int32_t CxResample_Variable(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
+                            double *previous, int32_t *produced, int32_t *consumed);
+/* Multi-channel variable resampling: X is channels x n (one row per
+ * channel), every channel evaluated at the same positions with the same
+ * kernel; Y (2-D) is resized to channels x produced. Codes as
+ * Resample_Variable, plus -20001 for the scratch matrix; on any error Y is
+ * emptied (0 x 0) and *produced is 0. Each row equals Resample_Variable on
+ * that channel alone, bit for bit. */
+int32_t Resample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                  const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                  int32_t *consumed);
+int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
+                                    const ResampleFilterSpec *spec, double *previous, int32_t *produced,
+                                    int32_t *consumed);
+
+/* Rational resampling by L/M of a stream delivered in blocks: the stream is
+ * upsampled by L, filtered by the odd-length filter h (nf taps, centre
+ * c = (nf-1)/2, applied centred: h[c] weighs the sample at the output
+ * position; for a symmetric h this is scipy.signal.resample_poly(x, L, M,
+ * window=h) with its zero padding), scaled by L and downsampled by M; only
+ * output positions are computed. State: *phase, the next output's position
+ * on the upsampled grid counted from the first held sample (0 puts it on
+ * that sample); history, the held samples later outputs need (capacity
+ * (nf-1)/L + 1); *history_count, how many are held. reset non-zero sizes
+ * the history and empties it (the phase stays as passed). Y receives the
+ * outputs whose filter span lies within the held samples. Blocks of any
+ * size, the empty block included, give the outputs of one call bit for bit.
+ * Codes: -20059 a negative phase or count, or a count above the history's
+ * size; -20140 L or M < 1; -20046 bit lengths of H + n and L adding up to
+ * more than 30, or more samples to keep than the history holds; -20033 an
+ * even nf (after Y was sized); -20001 a failed resize. On every error Y and
+ * the history are emptied; the caller resets. Measured: within 1.2e-15
+ * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
+ * 7/3 and 160/147. */
+int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                           HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                           HostArrayHandle Y);
+int32_t CxRationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                             HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                             HostArrayHandle Y);
+/* Multi-channel twins: X, history and Y are 2-D (one row per channel), all
+ * channels sharing the phase and the history count. Without reset a
+ * history whose rows differ from X's (both non-zero) gives -20008; a
+ * history without rows is created (channels x capacity), and then a
+ * non-zero count without reset gives -20059 (there is nothing to hold).
+ * Each row equals the single-channel call on that channel, bit for bit. */
+int32_t RationalResampleMultiCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                  HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                  HostArrayHandle Y);
+int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
+                                HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
+                                HostArrayHandle Y);
+/* ---- Linear algebra: eigenproblems, matrix equations and functions ---- */
+/* Matrices are row-major n x n (float64 type 10, complex type 13). General
+ * problems (LAPACK dgeev / zgeev): eigenvalues in LAPACK's order, a real
+ * matrix's conjugate pairs adjacent with the positive imaginary part first;
+ * eigenvector j is column j, a right eigenvector (A v = lambda v) of unit
+ * 2-norm with its largest component real. Symmetric / Hermitian problems
+ * (dsyevd / zheevd): only the lower triangle of A is read, eigenvalues
+ * ascending, orthonormal eigenvectors. want-vectors: 0 values only, 1 with
+ * vectors, anything else -20061. Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite, NaN or extreme element, -20062 no convergence,
+ * -20999 LAPACK argument error, -20001 memory or a failed resize.
+ * Accuracy measured (random, graded, defective and nearly defective
+ * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
+ * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
+/* Real general matrix (err form, result always 0): values (complex, n) and,
+ * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
+ * Both are emptied on entry and on every failure. */
+int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
+                              HostArrayHandle vectors, int32_t *err);
+/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+ * stored with imaginary part 0), another kind -20061 (err form, result
+ * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
+ * Any failure empties values and A. */
+int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
+                                HostArrayHandle values, int32_t *err);
+/* Real symmetric matrix (err form; 0 or the host's status after a failed
+ * resize of values): values (float64, ascending); the eigenvectors replace
+ * A, which is emptied whenever *wantVectors is 0 and on every failure. An
+ * empty A gives -20003. */
+int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values, int32_t *err);
+/* Schur decomposition A = Z T Z^T (real: T upper quasi-triangular with
+ * standardised 2 x 2 blocks for complex pairs) or A = Z T Z^H (complex: T
+ * upper triangular), LAPACK dgees / zgees (code form; a failed resize
+ * returns the host's status). T replaces A; with wantZ non-zero Z (n x n,
+ * Schur vectors in its columns) is written, otherwise emptied; values
+ * (complex, n) follow T's diagonal. ordering (80 forms): 0 LAPACK's order,
+ * 1 ascending real part, 2 descending real part, 3 ascending modulus, 4
+ * descending modulus, by adjacent block exchanges (dtrexc / ztrexc); equal
+ * keys keep their order; a complex pair stays a 2 x 2 block, except that
+ * with an ordering a pair whose imaginary part and subdiagonal entry are
+ * both negligible (|wi| <= eps sum|w|, |wi/wr| <= n eps, subdiagonal <=
+ * eps |A|_F) becomes two equal real eigenvalues by zeroing that subdiagonal
+ * entry only. Codes: -20040 not square, -20003 empty, -20061 ordering
+ * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
+ * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
+ * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
+int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z,
+                       HostArrayHandle values);
+/* Sylvester equation op(A) X + isgn X op(B) = scale C: A m x m, B n x n, C
+ * m x n (in: the right-hand side, out: X); opA, opB 0 the matrix, 1 its
+ * transpose (complex: conjugate transpose); isgn +1 or -1; method 0 reduces
+ * A and B to Schur form (dgees / zgees), 1 takes them as already reduced
+ * (only the upper quasi-triangular part, real, or the upper triangle,
+ * complex, is used on every path). LAPACK's triangular solver (dtrsyl /
+ * ztrsyl) writes *scale <= 1; when it reports common or close eigenvalues
+ * of A and -isgn B, *flag is 1 and X is the minimum-norm least-squares
+ * solution of the reduced equation (the whole Kronecker system for m n up
+ * to 1600 real / 800 complex, otherwise by column-block substitution) with
+ * *scale 1.0; otherwise *flag is 0 (code form). Codes: -20040 A or B not
+ * square, -20002 C not m x n, -20003 m or n below 1, -20061 an option, isgn
+ * or method out of range, -20068 non-finite input, -20062 no convergence,
+ * -20073 / -20074 Schur reordering failures, -20999 LAPACK argument error,
+ * -20001 memory. Every failure empties C and sets *scale to 1.0; *flag is
+ * left as the solver last wrote it. Accuracy measured:
+ * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
+ * eps) below 30; agrees with scipy.linalg.solve_sylvester and
+ * lapack.dtrsyl. The older forms pass method 1. */
+int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                       int32_t isgn, double *scale, int32_t *flag);
+int32_t CxSylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                           int32_t isgn, int32_t method, double *scale, int32_t *flag);
+int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
+                         int32_t isgn, double *scale, int32_t *flag);
+/* Lyapunov equations, A and C n x n, C in: the right-hand side, out: X.
+ * type 0 continuous A X + X A^T = scale C (complex A^H); type 1 discrete
+ * A X A^T - X = scale C, solved as the continuous equation of the Cayley
+ * transform (A + I)^-1 (A - I). method as for the Sylvester solver. When
+ * the operator is singular or nearly so (A and -A^T share eigenvalues;
+ * discrete: 1 is an eigenvalue of some product), X is the least-squares
+ * solution with *scale 1.0 and the warning +20001 is returned with X kept
+ * (code form). Codes: -20040 A not square, -20003 n below 1, -20002 C not
+ * n x n, -20061 type or method out of range, -20041 A + I singular
+ * (discrete), the solver's codes above. Every negative code empties C and
+ * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
+ * and solve_discrete_lyapunov(A, -C); residual measured as above. The
+ * older forms solve the continuous equation. */
+int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
+int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
+/* Matrix exponential exp(A) in place, by scaling and squaring around a
+ * diagonal Pade approximant whose degree is chosen for a truncation error
+ * of 1e-8 (the method's design accuracy; measured within 1e-7 relative of
+ * scipy.linalg.expm, usually far closer); a diagonal matrix is exponentiated
+ * elementwise (err form, result 0). Codes: -20040 not square, -20003 empty,
+ * -20068 an infinite or NaN norm, -20041 a singular denominator, -20001
+ * memory. Every failure empties A. */
+int32_t MatrixExp_head(HostArrayHandle a, int32_t *err);
+int32_t CxMatrixExp_head(HostArrayHandle a, int32_t *err);
+/* A^p in place for any int32 p (code form): p = 0 the identity, p < 0 the
+ * |p|-th power of the pseudo-inverse (so also for a singular A), by repeated
+ * squaring. Codes: -20040, -20003, -20001, the pseudo-inverse's -20068 and
+ * -20062. Every failure empties A. Agrees with numpy matrix_power to
+ * 1e-13 relative. */
+int32_t MatrixPower_head(HostArrayHandle a, int32_t p);
+int32_t CxMatrixPower_head(HostArrayHandle a, int32_t p);
+/* Principal square root through the complex Schur form (eigenvalues by
+ * descending modulus, triangular recurrence). +20006: at least two
+ * eigenvalues are zero (relative to |A|_F), the root may not exist; -20041:
+ * no square root exists (a nilpotent part over zero eigenvalues); -20068
+ * non-finite input; -20040, -20003, -20001. MatrixSqrt_head (err form,
+ * result 0) writes the real parts of the root over the real A and returns
+ * +20006 when the imaginary parts are more than 1e-10 of the root's largest
+ * element (a real matrix with negative eigenvalues); MatrixSqrtH (code
+ * form, a failed resize -20001) writes the complex root into B (n x n);
+ * CxMatrixSqrt_head (err form) replaces A. Negative codes empty the output.
+ * Accuracy measured: |R R - A|_1 / (|A|_1 n eps) below 30 on random and
+ * graded matrices; agrees with scipy.linalg.sqrtm to 1e-12. */
+int32_t MatrixSqrt_head(HostArrayHandle a, int32_t *err);
+int32_t MatrixSqrtH(HostArrayHandle a, HostArrayHandle b);
+int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
+/* Principal logarithm: through the eigendecomposition, or, when an
+ * eigenvalue is zero or the eigenvector matrix is singular or has 2-norm
+ * condition above 1e14, by inverse scaling and squaring (square roots until
+ * |A_k - I|_F <= 0.1, then 10 series terms); then refined while the
+ * relative residual of exp(L) against A is at least 1e-12. Codes: 0,
+ * +20003 obtained by the fallback after a zero eigenvalue, +20006 the
+ * residual stayed at or above 1e-12 (the best candidate is written), -20060
+ * a zero eigenvalue (no logarithm), -20062, -20068, -20040, -20003, -20001.
+ * MatrixLn_head (err form, result 0) writes L (complex n x n; sized before
+ * the checks) from the real A, which is never written; CxMatrixLn_head
+ * replaces A. Negative codes empty the output. Agrees with scipy.linalg.logm
+ * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
+int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
+int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
+/* Eigenvectors of a balanced matrix back to those of the matrix before
+ * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
+ * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
+ * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
+ * as MatrixBalance returns them (scipy.linalg.matrix_balance convention).
+ * Codes: -20040 V not square, -20003 V empty, -20002 scale's length is not
+ * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
+ * a permutation entry that is not a row number 1..n or a scaling factor
+ * that is not finite and positive (checked before LAPACK sees them),
+ * -20001 memory. Every failure empties V. */
+int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                        HostArrayHandle scale);
+int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                          HostArrayHandle scale);
+/* Characteristic polynomial det(x I - A), n + 1 coefficients in ascending
+ * powers (constant term first, leading coefficient exactly 1), from the
+ * eigenvalues by repeated multiplication with (x - lambda); the real form
+ * returns the real parts. MatrixCharacteristicPoly_head: err form, 0 or the
+ * host's status after a failed resize; -20040 not square, -20003 empty.
+ * CxMatrixCharacteristicPoly_head: code form, -20003 (decides when both
+ * fail), -20040, -20001 failed resize. Also -20068, -20062. The
+ * coefficients are emptied on failure. Agrees with numpy.poly to 1e-12
+ * relative to the largest coefficient. */
+int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
+int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
+/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+ * the complex eigenvalues (n of them): ones on the superdiagonal, last row
+ * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
+ * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
+ * eigenvalues, -20001 memory; M emptied on failure. */
+int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
 /* The streaming peak detector's records (boundary formats). PeakDCluster
@@ -2429,6 +2955,7 @@ int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, dou
  * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
  * delayed by the group delay. Codes through *error: -20003 empty x (y
  * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
+ * -20068 a NaN or infinite tap (model taps, or image taps when L != 1);
  * -20010 an output longer than the int32 range; -20001 memory or a refused
  * resize (result = host status). y emptied on every other error.
  * The complex form filters the real and imaginary parts in turn. */
@@ -2501,6 +3028,359 @@ int32_t CICDecimatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle
                            int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
 int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t L,
                               int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
+/* ---- Fitting: Levenberg-Marquardt step, least squares, model fits, bounds ---- */
+/*
+ * Common conventions of the fitting heads. Arrays are float64 host arrays
+ * (element type 10), 1-D unless stated; a 2-D handle holds rows at byte 0,
+ * columns at byte 4 and row-major data at byte 8. A W handle of size 0
+ * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
+ * (divisor n). On a negative code every double output is the library's NaN
+ * (the bound heads: 0.0) and every output handle is emptied (size 0); a
+ * positive code is a warning and the outputs are written.
+ *
+ * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
+ *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
+ *   solves (alpha with its diagonal times (1 + *lambda)) d = beta by SVD
+ *   least squares and adds d to the coefficients in place (np = size of
+ *   coef). Always returns 0; *status: 0, -20003 (np < 1, alpha not np x np,
+ *   beta not np long), -20068 (damped diagonal or data not finite), -20041
+ *   (a new coefficient is NaN), -20001 (memory); on every negative status
+ *   the coefficient handle is emptied. Checked against the closed-form step
+ *   of diagonal systems and an independent 2 x 2 solve to 1e-14.
+ */
+int32_t GetNewCoef_head(HostArrayHandle coef, HostArrayHandle curvature, HostArrayHandle gradient, double *lambda,
+                        int32_t *status);
+/*
+ * General linear least squares, y ~ H coef, H a 2-D n x k design matrix
+ * (basis function j of point i at row i, column j).
+ * GenLSFit_head: W holds standard deviations sigma_i (weights 1/sigma^2,
+ *   1 where sigma = 0); GenLSFit80_head: W holds the weights. W of size 0 is
+ *   unweighted; a W longer than Y is accepted (its first n values used), a
+ *   shorter one refused. algorithm: 0 SVD (only exact zero singular values
+ *   dropped), 1-3 Householder QR, 4 normal equations by LU, 5 by Cholesky,
+ *   6 SVD dropping s_j <= n s_max eps. covFlag != 0 fills cov (2-D k x k)
+ *   with (H^T |W| H)^+ (not scaled by the mse); otherwise cov is 0 x 0.
+ *   Outputs coef (k), bestFit (n) = H coef, mse. Codes: -20002 sizes, -20021
+ *   k < 1, -20037 k > n, -20061 algorithm, -20041 zero pivot (1-4), -20071
+ *   not positive definite (5), -20068 non-finite system, -20062 no SVD
+ *   convergence, -20001 memory or resize.
+ * LinFit_head: straight line y ~ slope x + intercept from centred weighted
+ *   sums; the best fit is written over Y; mse. LinFitCoef80_head (weighted)
+ *   and LinFitCoef_head (unweighted) give the coefficients only, the code in
+ *   *err (the function returns 0). Codes: -20002 sizes, -20006 n < 2, -20068
+ *   a NaN or infinite weight, -20141 all weights but one zero (all zero:
+ *   unweighted), -20001 memory. Equal x values give NaN coefficients, code 0.
+ * GoodnessOfFit_head: sse = sum w (y - f)^2, R^2 = 1 - sse/sst with
+ *   sst = sum w (y - mean y)^2 (w signed as given, 1 unweighted), rmse =
+ *   sqrt(sse/dof); dof < 1 means n - 2. Codes: -20003 empty Y, -20002 sizes,
+ *   -20006 n < 2, -20052 dof >= n or an effective dof below 1, -20068 a
+ *   non-finite weight, -20140 a negative weight, -20026 sst = 0 while
+ *   sse != 0 (sst = sse = 0 gives R^2 = 1).
+ * Accuracy: the NIST StRD sets Norris, Longley, NoInt1, NoInt2, Wampler1 and
+ *   Wampler2 through GenLSFit80_head reach a log relative error of at least
+ *   9.1 digits in every certified coefficient, coefficient standard
+ *   deviation, residual standard deviation and R^2 with algorithms 0 and 1
+ *   (Longley with algorithm 6, which works on the unscaled design: 6.6);
+ *   LinFit_head agrees with the weighted least-squares line to 1e-12.
+ */
+int32_t GenLSFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                      HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
+int32_t GenLSFit80_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                        HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov, double *mse);
+int32_t LinFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                    double *mse);
+int32_t LinFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                          int32_t *err);
+int32_t LinFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *slope, double *intercept, int32_t *err);
+int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArrayHandle W, int32_t dof, double *sse,
+                           double *rsquare, double *rmse);
+
+/*
+ * Linearised model fits. Y is the data (the heads with an mse write the
+ * best fit over it), X the abscissas, W the weights (ExpFit_head: standard
+ * deviations, weights 1/sigma^2). A guess handle of size 0 means no guess;
+ * of another size than the model's parameter count the result is the
+ * warning +20010 (its first values still used when there are enough); a
+ * guess with a non-finite value is not used. *iterations: the limit on
+ * entry (negative: no refinement), the iterations made on return. tol <= 0
+ * means 1e-4, floor <= 0 means 1e-12.
+ * ExpFit*: y = a e^(b x); the start is the line through (x, ln(sg y)) with
+ *   weights y^2 w over the points of the majority sign sg; method 1 refines
+ *   by Gauss-Newton steps (keeping the best pair), method 0 does not;
+ *   another method gives -20061. ExpFit_head: method 0, W as standard
+ *   deviations; ExpFitCoef_head: unweighted, method 0.
+ * PowerFit*: y = a x^b, Gauss-Newton from the line through (ln x, ln(sg y)).
+ * LogFit*: y = a log_base(c x) in closed form (the line through
+ *   (log_base |x|, y)); base 2.71828 selects ln, 10 selects log10.
+ * GaussianPeakFit*: y = a exp(-((x - c)/s)^2/2) from a start at the peak,
+ *   refined by gradient steps with step halving while the mse falls by more
+ *   than tol relative; the width is returned non-negative.
+ * Codes: -20002 sizes, -20006 n < 2 (-20007 n < 3 Gaussian), -20068 a NaN
+ *   weight or a non-finite x (Gaussian), -20141 all weights but one (or two,
+ *   Gaussian) zero, -20037 fewer than two points of the majority sign,
+ *   -20140 an x <= 0 (power) or base <= 0 or 1 (logarithm), -20036 x not
+ *   all of one sign (logarithm), -20026 zero start width or a lone peak
+ *   without a neighbour on each side, -20061 method, -20001 memory.
+ * Accuracy against the weighted least-squares minimum (scipy curve_fit,
+ *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
+ *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
+ */
+int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
+int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
+                      double *a, double *b, double *mse, int32_t *iterations, double tol, double floor);
+int32_t ExpFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *a, double *b);
+int32_t ExpFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t method,
+                          HostArrayHandle guess, double *a, double *b, int32_t *iterations, double tol, double floor);
+int32_t LogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
+                    double base);
+int32_t LogFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double base);
+int32_t PowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                      double *b, double *mse, int32_t *iterations, double tol, double floor);
+int32_t PowerFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                          double *b, int32_t *iterations, double tol, double floor);
+int32_t GaussianPeakFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                             double *amplitude, double *centre, double *width, double *mse, int32_t *iterations,
+                             double tol, double floor);
+int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                                 double *amplitude, double *centre, double *width, int32_t *iterations, double tol,
+                                 double floor);
+
+/*
+ * Polynomial fits y ~ c0 + c1 x + ... + c_order x^order by least squares on
+ * the power basis (X first, then Y; the best fit goes to its own handle).
+ * fixedIdx (int32 powers) and fixedVal force coefficients; powers outside
+ * 0..order are ignored, a later entry wins. At most powers 0..25 are solved
+ * for: a higher order gives the warning +20031 with the remaining
+ * coefficients 0. algorithm as for GenLSFit_head. Codes: -20002 sizes,
+ * -20103 order < 0, -20037 order - (fixed count) >= n, the solver's codes,
+ * -20001 memory or resize.
+ * LARPolyFit_head: least absolute residuals by reweighted least squares
+ *   (at most *iterationLimit reweighted fits, at least one; the limit is only
+ *   read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
+ *   with and without fixed terms. tol <= 0 means 1e-4; floor is used as
+ *   given. BiPolyFit_head: bisquare robust weights (at most *iterations
+ *   passes, at least one; *iterations receives the passes made); *mse is the
+ *   squared error with the caller's weights, with and without fixed terms.
+ *   With coefficientsOnly != 0 the measure of fit is not written (the
+ *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
+ *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
+ *   weights, -20068 (bisquare) a non-finite y or weight.
+ * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
+ *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
+ */
+int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
+                     HostArrayHandle coef, double *mse);
+int32_t PolyFit80_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse);
+int32_t PolyFit81_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse);
+int32_t LARPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                        HostArrayHandle coef, double *residual, int32_t *iterationLimit, int32_t coefficientsOnly,
+                        double tol, double floor);
+int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
+                       HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
+                       HostArrayHandle coef, double *mse, int32_t *iterations, int32_t coefficientsOnly, double tol);
+
+/*
+ * Confidence (ConfBnd*) and prediction (PredBnd*) bounds of a fitted model
+ * at every x_i: f(x_i) +- t sqrt(q_i s^2) (confidence) or
+ * +- t sqrt((q_i + 1/|w_i|) s^2) (prediction; 1 unweighted), q_i =
+ * g_i^T C g_i with g the gradient of f in its coefficients and C the
+ * pseudo-inverse of sum |w| g g^T, s^2 = sum |w| (y - f)^2 / (n - p), t the
+ * Student quantile with n - p degrees of freedom at (1 + level)/2. The
+ * confidence heads also give every coefficient's half-width t sqrt(C_jj s^2)
+ * and its bounds. Y, X, W and the coefficients are inputs only. Models:
+ * line m x + b; exponential a e^(b x); logarithm a log_base(c x); power
+ * a x^b; Gaussian a exp(-((x - c)/s)^2/2); polynomial sum c_j x^j.
+ * Codes: -20140 base <= 0 (logarithm) or an x <= 0 (power), -20007 n < 3
+ * (-20069 n < 4 Gaussian), -20002 sizes, -20003 no polynomial
+ * coefficients, -20037 n <= k (polynomial), -20068 a non-finite
+ * coefficient, weight (polynomial) or design, -20026 width 0, -20053 level
+ * outside (0, 1) or NaN, -20062 no SVD convergence, -20001 memory or
+ * resize. On failure every output handle is emptied and the half-widths
+ * are NaN.
+ * Accuracy: half-width / t agrees with the standard errors of statsmodels
+ * WLS prediction frames to 1e-10 relative for all six models; t itself is
+ * the library's Student quantile, a bisection to 1e-4 below the exact one.
+ */
+int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                           HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
+                           double *slopeHalf, double *interceptHalf, double slope, double intercept, double level);
+int32_t PredBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                           HostArrayHandle lower, double slope, double intercept, double level);
+int32_t ConfBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                        double *bHalf, double a, double b, double level);
+int32_t PredBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, double a, double b, double level);
+int32_t ConfBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                        double *cHalf, double base, double a, double cc, double level);
+int32_t PredBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                        HostArrayHandle lower, double base, double a, double cc, double level);
+int32_t ConfBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
+                          double *bHalf, double a, double b, double level);
+int32_t PredBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, double a, double b, double level);
+int32_t ConfBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
+                          double *amplitudeHalf, double *centreHalf, double *widthHalf, double amplitude,
+                          double centre, double width, double level);
+int32_t PredBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
+                          HostArrayHandle lower, double amplitude, double centre, double width, double level);
+int32_t ConfBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
+                         HostArrayHandle upper, HostArrayHandle lower, HostArrayHandle coefUpper,
+                         HostArrayHandle coefLower, HostArrayHandle coefHalf, double level);
+int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
+                         HostArrayHandle upper, HostArrayHandle lower, double level);
+/* ---- end of fitting declarations ---- */
+
+/* ---- Fitting: least-absolute-residual fits ---- */
+
+/*
+ * Least-absolute-residual fits: each minimises the mean absolute residual
+ * (1/n) sum |w_i (y_i - f_i)| (unweighted: |y_i - f_i|), and that value is
+ * what *residual receives. The fits start from the least-squares fit and
+ * keep the best of the start, the last and the next-to-last iterate, so the
+ * residual is never above that of the least-squares start.
+ * GenLARFit_head: y ~ H coef (H n x k); reweighted least-squares fits with
+ *   weights |w_i| / max(|r_i|, t), t = 1% of the median |r| (1e-7 when 0), at
+ *   most *iterationLimit of them and at least one (the cell is only read),
+ *   while the cost changes by more than tol (1e-4 when <= 0) relative and
+ *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
+ *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
+ *   covFlag is 0) are resized. algorithm as for GenLSFit_head. W: size 0
+ *   (unweighted) or n, weights (not standard deviations).
+ * LARLinearFit_head: y ~ slope x + intercept by alternating exact weighted
+ *   medians (slope with the intercept held, keys (y - b)/x weighted
+ *   |x w|, then the intercept, keys y - s x weighted |w|). Points with x = 0
+ *   are left out of the slope steps; n = 2 gives the line through both
+ *   points with residual 0 and 0 iterations.
+ * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
+ *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
+ *   width returned as |s|): the model's least-squares fit (method and guess
+ *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
+ *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
+ *   with the reweighting above while the cost falls.
+ * Model and line heads: Y is overwritten by the best fit unless
+ *   coefficientsOnly != 0 (then Y and *residual are left as they are on
+ *   success); *iterations holds the limit (below 1: the start is returned)
+ *   and receives the passes made; tol <= 0 means 1e-4, floor <= 0 1e-12.
+ * Codes: -20002 sizes (W neither 0 nor n values), -20006 n < 2 (line, exp,
+ *   log, power), -20007 n < 3 (Gaussian), -20037 k > n, -20140 base <= 0,
+ *   -20055 the straight line with no x different from 0, -20075 the sort
+ *   stack exhausted, -20068 every candidate cost NaN (for example NaN data),
+ *   the least-squares cores' codes, -20001 memory or resize, +20010 a guess
+ *   of another size than the parameter count. On a negative code every
+ *   scalar output is NaN, Y (unless coefficientsOnly) and the output handles
+ *   are emptied.
+ * Accuracy: the line and the general fit reach the L1 optimum of
+ *   scipy.optimize.linprog (HiGHS) to 1e-9 relative on the test sets.
+ */
+int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
+                       int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,
+                       double *residual, double tol, double floor);
+int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                          double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol, double floor);
+int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                       uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
+                       int32_t coefficientsOnly, double tol, double floor);
+int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
+                       double *residual, int32_t *iterations, int32_t coefficientsOnly, double base, double tol,
+                       double floor);
+int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                         double *b, double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
+                         double floor);
+int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                         double *amplitude, double *centre, double *width, double *residual, int32_t *iterations,
+                         int32_t coefficientsOnly, double tol, double floor);
+
+/* ---- Fitting: bounded straight-line fits ---- */
+
+/*
+ * Straight line y ~ slope x + intercept with lower <= (slope, intercept) <=
+ * upper (each bound handle: slope bound, intercept bound). Y receives the
+ * best fit. An empty bound handle leaves both coefficients unbounded on its
+ * side; a one-value handle bounds the slope only. Equal bounds fix a
+ * coefficient. Returned coefficients always lie inside the box.
+ * BoundLinearFit_head: weighted least squares from centred sums; inside the
+ *   box the unconstrained line, otherwise the exact minimum of the squared
+ *   error over the box (on an edge or corner, found in closed form; no
+ *   iteration). n = 0: the upper bounds, mse 0; n = 1: the line through the
+ *   point that the bounds select. *mse = (1/n) sum |w| (y - f)^2.
+ * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
+ *   clamped into the box, from the bounded least-squares line, at most
+ *   *maxIter passes (only read); *cost is the mean absolute residual. Also
+ *   for n = 2 the bounds hold. tol <= 0 means 1e-4.
+ * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
+ *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
+ *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
+ *   ending when both coefficients moved by at most tol relative.
+ * Codes: -20002 sizes, -20008 (least squares only) a one-value bound handle
+ *   or handles of different sizes (the robust heads warn +20010 instead),
+ *   -20104 a NaN bound, -20127 more free coefficients than points, -20019 a
+ *   lower bound above its upper bound, -20068 a bad weight, -20141 all
+ *   weights but one zero, -20055 (LAR) no x different from 0, -20001 memory.
+ *   On a negative code the scalars are NaN and Y is emptied.
+ * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
+ *   to 1e-12 relative on the test sets.
+ */
+int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
+                            HostArrayHandle upper, double *slope, double *intercept, double *mse);
+int32_t BoundLinearFitLAR_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                               HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                               double *cost, double tol);
+int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                              HostArrayHandle lower, HostArrayHandle upper, double *slope, double *intercept,
+                              double *mse, double tol);
+
+/* ---- Fitting: bisquare general linear and straight-line fits ---- */
+
+/*
+ * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
+ * the weighted least-squares fit first (the only one whose covariance is
+ * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
+ * exceeds 1e-4 tol: residuals adjusted for leverage (1/sqrt(1 - h), h held
+ * at 0.9999), scaled by their median absolute deviation, weights
+ * (1 - u^2)^2 with u = 0.6745 r / (4.685 s) (0 for |u| >= 1) times |w|,
+ * refitted with algorithm (as for GenLSFit_head). At most *maxIter passes
+ * (at least one when the mse test admits it); *maxIter receives the passes
+ * made. tol <= 0 means 1e-4. *mse is the mean squared residual with the
+ * weights of the last fit. W: size 0 (unweighted) or n, weights.
+ * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
+ *   filled with ones; it receives the weights of the last refit (left as it
+ *   was when no pass ran).
+ * Codes: -20002 sizes, -20037 n < k, -20068 a non-finite value in y, H or
+ *   w, -20116 a non-finite mse or at least n - k zero weights in a pass,
+ *   -20104 a NaN residual, the solver's codes, -20001 memory or resize. On a
+ *   negative code the outputs (and W in the weight head) are emptied, *mse
+ *   is NaN.
+ * Accuracy: see BiPolyFit_head (the same core).
+ */
+int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                            int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                            HostArrayHandle cov, double *mse, double tol);
+int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
+                                   int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
+                                   HostArrayHandle cov, double *mse, double tol);
+/*
+ * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
+ *   passes of BoundLinearFitBi_head without a box; leverage with |w|); at
+ *   least one pass, at most max(*maxIter, 1); *maxIter receives the passes
+ *   made; ends when both coefficients moved by at most tol relative (1e-4
+ *   when <= 0), on a zero scale or n - 1 zero weights. n = 2: the line
+ *   through both points, 0 passes. Y receives the best fit and *mse = (1/n)
+ *   sum |w| (y - f)^2 unless coefficientsOnly != 0. Codes: -20002 sizes,
+ *   -20006 n < 2, -20068 a bad weight, -20141 all weights but one zero,
+ *   -20104 a NaN residual, -20001 memory; on a negative code the scalars are
+ *   NaN and Y is emptied (unless coefficientsOnly).
+ */
+int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
+                         double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
 
 /* ---- end of declarations ---------------------------------------------- */
 

@@ -13,7 +13,11 @@ using kit::Count;
 using kit::FitsCount;
 
 // Resizes a float64 1-D array and writes its size word; the host's status.
+// A null handle cannot carry a block back to the caller (the host would size
+// a handle of its own, and the head then wrote through a null block): it
+// holds nothing, and anything to store in it is refused with -20001.
 int32_t Resize(HostArrayHandle h, int64_t n) {
+    if (h == nullptr) return n == 0 ? 0 : kErrNoMemory;
     HostArrayHandle local = h;
     return ResizeHostArray(&local, kTypeFloat64, 1, n, 1);
 }

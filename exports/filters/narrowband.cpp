@@ -1,6 +1,7 @@
 // Heads of the narrowband FIR: the design fills the caller's cluster; the
 // filters convolve whole blocks with a cluster (host-made clusters are
 // checked: L >= 1, lengths that fit the host's counts).
+#include <cmath>
 #include <cstring>
 
 #include "exports/head_kit.h"
@@ -42,6 +43,14 @@ errnum ReadStages(const NarrowFIRCluster *c, int64_t n, Stages *s, int64_t *len)
     s->image = ReadInput1D<double>(c->image_taps);
     if (s->L < 1) return kErrNotPositive;
     if (s->model.empty() || (s->L != 1 && s->image.empty())) return kErrEmptyInput;
+    // Taps the host filled itself are screened: a NaN or infinite tap would
+    // only spread through every output.
+    auto finite = [](const InArray<double> &t) {
+        for (int64_t i = 0; i < t.count; ++i)
+            if (!std::isfinite(t.data[i])) return false;
+        return true;
+    };
+    if (!finite(s->model) || (s->L != 1 && !finite(s->image))) return kErrInfOrNaN;
     *len = NarrowFilterLength(n, s->L, s->model.count, s->image.count);
     return FitsCount(*len) ? kOk : kErrLengthTooLarge;
 }

@@ -11,6 +11,7 @@
 #include "linalg/gsvd.h"
 #include "linalg/qz.h"
 #include "runtime/alloc.h"
+#include "runtime/complex.h"
 
 namespace {
 
@@ -129,15 +130,10 @@ void Divide(complexnum *l, const double *beta, int64_t n) {
 void Divide(complexnum *l, const complexnum *beta, int64_t n) {
     for (int64_t k = 0; k < n; ++k) {
         const double a = l[k].re, b = l[k].im, c = beta[k].re, d = beta[k].im;
-        if (b == 0.0 && d == 0.0) {
+        if (b == 0.0 && d == 0.0)
             l[k] = {a / c, 0.0};
-        } else if (std::fabs(c) >= std::fabs(d)) {
-            const double r = d / c, den = c + d * r;
-            l[k] = {(a + b * r) / den, (b - a * r) / den};
-        } else {
-            const double r = c / d, den = c * r + d;
-            l[k] = {(a * r + b) / den, (b * r - a) / den};
-        }
+        else
+            CxDiv(&l[k].re, &l[k].im, a, b, c, d);
     }
 }
 

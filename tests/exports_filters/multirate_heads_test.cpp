@@ -440,7 +440,9 @@ TEST(FirStreamHeads, CICWorkBufferFailures) {
     auto inter = [&] { return CICInterpolatorByMovH(x, y, state, 3, 2, 1, 0, 1, &skip); };
     for (auto call : {std::function<int32_t()>(dec), std::function<int32_t()>(inter)}) {
         const int64_t n = testhost::SweepAllocFailures(call, [&](int64_t, int32_t rc) { EXPECT_EQ(rc, kErrCicInPlace); });
-        if (testhost::AllocHookEnabled()) EXPECT_GT(n, 0);
+        if (testhost::AllocHookEnabled()) {
+            EXPECT_GT(n, 0);
+        }
     }
 }
 

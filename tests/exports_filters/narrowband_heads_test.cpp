@@ -89,9 +89,16 @@ TEST(NarrowbandHeads, HostMadeClustersAreChecked) {
         {"huge L", 1 << 30, true, true, kErrLengthTooLarge},
         {"no model taps", 1, false, true, kErrEmptyInput},
         {"no image taps with L 2", 2, true, false, kErrEmptyInput},
+        {"NaN model tap", 1, false, false, kErrInfOrNaN},
+        {"infinite image tap with L 2", 2, true, false, kErrInfOrNaN},
     };
+    HostArray nanTaps = HostArray::Doubles({0.25, NAN, 0.25}), infTaps = HostArray::Doubles({INFINITY, 1.0});
     for (const Case &c : cases) {
         NarrowFIRCluster cl{0, c.L, c.model ? taps.handle() : none.handle(), c.image ? taps.handle() : none.handle()};
+        if (c.want == kErrInfOrNaN) {
+            cl.model_taps = c.model ? taps.handle() : nanTaps.handle();
+            cl.image_taps = infTaps.handle();
+        }
         HostArray y = HostArray::Output<double>();
         int32_t err = 0;
         EXPECT_EQ(FIRnarrowFilter_head(x, &cl, y, &err), 0) << c.what;
@@ -128,7 +135,9 @@ TEST(NarrowbandHeads, FailureSweeps) {
         EXPECT_EQ(cl.c.L, 0);
         EXPECT_TRUE(IsEmptied(cl.model));
     });
-    if (testhost::AllocHookEnabled()) EXPECT_GT(allocs, 0);
+    if (testhost::AllocHookEnabled()) {
+        EXPECT_GT(allocs, 0);
+    }
     ASSERT_EQ(design(), 0);
     ASSERT_GT(cl.c.L, 1);
     std::vector<AnalysisComplex> xc(40, AnalysisComplex{1.0, -1.0});

@@ -82,8 +82,10 @@ inline void ExpectSweepFailed(const SweepCase &c, Env &e, int32_t rc, bool resiz
 }
 
 // A clean call succeeds; then a failed resize at every index and a failed
-// allocation at every index each fail cleanly.
-inline void SweepEveryIndex(const SweepCase &c) {
+// allocation at every index each fail cleanly. The head must make at least
+// one resize (minResizes) and, when the allocation hook is built in, at
+// least minAllocs allocations, so a sweep cannot pass by reaching nothing.
+inline void SweepEveryIndex(const SweepCase &c, int64_t minResizes = 1, int64_t minAllocs = 0) {
     Env e;
     auto call = [&] {
         e = Env{};
@@ -94,8 +96,12 @@ inline void SweepEveryIndex(const SweepCase &c) {
     EXPECT_EQ(e.err, 0) << c.name;
     const int64_t resizes =
         testhost::SweepResizeFailures(call, 9, [&](int64_t k, int32_t rc) { ExpectSweepFailed(c, e, rc, true, k); });
-    EXPECT_GE(resizes, 1) << c.name;
-    testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectSweepFailed(c, e, rc, false, k); });
+    EXPECT_GE(resizes, minResizes) << c.name;
+    const int64_t allocs =
+        testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectSweepFailed(c, e, rc, false, k); });
+    if (testhost::AllocHookEnabled()) {
+        EXPECT_GE(allocs, minAllocs) << c.name;
+    }
 }
 
 }  // namespace linalg_heads

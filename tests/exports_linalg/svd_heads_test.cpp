@@ -180,24 +180,6 @@ TEST(SvdHeads, PseudoInverseRankNormCond) {
     EXPECT_DOUBLE_EQ(r, 2.0);
 }
 
-struct Case {
-    const char *name;
-    Form form;
-    std::function<void(Env &)> make;
-    std::function<int32_t(Env &)> call;
-    std::vector<std::pair<int, int>> outputs;
-};
-
-void ExpectFailed(const Case &c, Env &e, int32_t rc, bool resize, int64_t k) {
-    if (c.form == Form::kErrHostStatus || c.form == Form::kErrZero) {
-        EXPECT_EQ(rc, resize && c.form == Form::kErrHostStatus ? 9 : 0) << c.name << " " << k;
-        EXPECT_EQ(e.err, kErrNoMemory) << c.name << " " << k;
-    } else {
-        EXPECT_EQ(rc, kErrNoMemory) << c.name << " " << k;
-    }
-    for (auto [i, rank] : c.outputs) EXPECT_TRUE(IsEmptied(*e.a[i], rank)) << c.name << " output " << i << " at " << k;
-}
-
 TEST(SvdHeads, FailedResizeAndAllocationAtEveryIndex) {
     auto A = [](Env &e) { e.add(Mat<double>(3, 2, k32)); };
     auto Ac = [](Env &e) { e.add(Mat<C>(3, 2, c32)); };
@@ -205,7 +187,7 @@ TEST(SvdHeads, FailedResizeAndAllocationAtEveryIndex) {
     auto o2 = [](Env &e) { e.add(HostArray::Output<double>(2)); };
     auto o1c = [](Env &e) { e.add(HostArray::Output<C>(1)); };
     auto o2c = [](Env &e) { e.add(HostArray::Output<C>(2)); };
-    const std::vector<Case> cases = {
+    const std::vector<SweepCase> cases = {
         {"SVD", Form::kErrHostStatus, [=](Env &e) { A(e); o1(e); o2(e); },
          [](Env &e) { return SVD_head(e[0], e[1], e[2], &e.err); }, {{0, 2}, {1, 1}, {2, 2}}},
         {"CxSVD", Form::kErrHostStatus, [=](Env &e) { Ac(e); o1c(e); o2c(e); },
@@ -231,18 +213,7 @@ TEST(SvdHeads, FailedResizeAndAllocationAtEveryIndex) {
          },
          {{0, 2}}},
     };
-    for (const Case &c : cases) {
-        Env e;
-        auto call = [&] {
-            e = Env{};
-            c.make(e);
-            return c.call(e);
-        };
-        EXPECT_EQ(call(), 0) << c.name;
-        EXPECT_EQ(e.err, 0) << c.name;
-        testhost::SweepResizeFailures(call, 9, [&](int64_t k, int32_t rc) { ExpectFailed(c, e, rc, true, k); });
-        testhost::SweepAllocFailures(call, [&](int64_t k, int32_t rc) { ExpectFailed(c, e, rc, false, k); });
-    }
+    for (const SweepCase &c : cases) SweepEveryIndex(c, 0);
     // The scalar heads: an allocation failure gives -20001 with the rank -1
     // or the value NaN.
     const int32_t t0 = 0, t1 = 1;

@@ -37,7 +37,9 @@ TEST(CalculusHeads, DerivativeCodesInOrder) {
     for (const auto &c : cases) {
         HostArray x = c.emptyX ? HostArray::NullBlock() : HostArray::Doubles({1, 4, 9});
         EXPECT_EQ(Derivative85(x, c.i, c.f, c.dt, c.method), c.code) << c.method;
-        if (c.code != 0) EXPECT_TRUE(IsEmptied(x));
+        if (c.code != 0) {
+            EXPECT_TRUE(IsEmptied(x));
+        }
     }
     HostArray x = HostArray::Doubles({1, 4, 9});
     double i0 = 0, f0 = 16;
@@ -75,7 +77,9 @@ TEST(CalculusHeads, IntegralCodesInOrder) {
     for (const auto &c : cases) {
         HostArray x = c.emptyX ? HostArray::NullBlock() : HostArray::Doubles({1, 1, 1});
         EXPECT_EQ(Integral90(x, c.i, c.f, c.method, c.dt), c.code) << c.method;
-        if (c.code != 0) EXPECT_TRUE(IsEmptied(x));
+        if (c.code != 0) {
+            EXPECT_TRUE(IsEmptied(x));
+        }
     }
     HostArray x4 = HostArray::Doubles({5, 5, 5});
     EXPECT_EQ(Integral90(x4, none, none, 4, 1.0), 0);
@@ -100,7 +104,9 @@ TEST(CalculusHeads, IntegralCodesInOrder) {
     for (const auto &c : c17) {
         HostArray y = c.n ? HostArray::Of(std::vector<double>(c.n, 1.0)) : HostArray::NullBlock();
         EXPECT_EQ(Integral_2017(y, c.method, c.dt), c.code) << c.n << " " << c.method;
-        if (c.code != 0) EXPECT_TRUE(IsEmptied(y));
+        if (c.code != 0) {
+            EXPECT_TRUE(IsEmptied(y));
+        }
     }
     HostArray y = HostArray::Doubles({1, 1, 1});
     EXPECT_EQ(Integral_2017(y, 0, 1.0), 0);

@@ -112,7 +112,9 @@ TEST(MedianHeads, CodesAndInPlace) {
         [&] {
             HostArray big = HostArray::Of(std::vector<double>(3000, 1.0));
             const int32_t rc = MedianFilter81_H(big, 600, 2);
-            if (rc != 0) EXPECT_TRUE(IsEmptied(big));
+            if (rc != 0) {
+                EXPECT_TRUE(IsEmptied(big));
+            }
             return rc;
         },
         [&](int64_t, int32_t rc) { EXPECT_EQ(rc, kErrNoMemory); });

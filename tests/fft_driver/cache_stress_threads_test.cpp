@@ -1,7 +1,10 @@
 // Eight threads create, use and destroy tables of mixed lengths at once,
-// some sharing Rader sub-tables with lengths other threads ask for directly.
-// Built under ThreadSanitizer by scripts/tsan (label threads); under the
-// other builds it checks the counts and the list after the storm.
+// some sharing Rader sub-tables with lengths other threads ask for directly,
+// and eight threads transform through one shared table. Built under
+// ThreadSanitizer by scripts/tsan (label threads); scripts/test also runs it
+// repeatedly in a plain optimised build and in a coverage-instrumented one,
+// where 52 and 2809 once corrupted the heap (the instrumentation's counters,
+// not the library, raced: see the coverage note in CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +17,19 @@
 #include "runtime/mutex.h"
 
 namespace {
+
+// Fewer rounds under ThreadSanitizer, which runs them many times slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRounds = 200;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kRounds = 200;
+#else
+constexpr int kRounds = 1000;
+#endif
+#else
+constexpr int kRounds = 1000;
+#endif
 
 size_t CacheSize() {
     GlobalFFTLock lock;
@@ -52,7 +68,7 @@ TEST(FFTCacheStress, EightThreadsMixedLengths) {
         threads.emplace_back([&, id] {
             std::mt19937 rng(100 + id);
             std::vector<FFTTable *> held;
-            for (int iter = 0; iter < 200; ++iter) {
+            for (int iter = 0; iter < kRounds; ++iter) {
                 const int32_t n = lengths[rng() % (sizeof(lengths) / sizeof(lengths[0]))];
                 FFTTable *t = CreateFFTTable(n);
                 if (t == nullptr || t->length != n || !RoundTrip(t, rng)) {
@@ -75,6 +91,29 @@ TEST(FFTCacheStress, EightThreadsMixedLengths) {
     }
     for (std::thread &t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(CacheSize(), before);
+}
+
+// The same table (a power-of-two stage over a codelet leaf, and a Rader
+// prime over a Rader sub-table) in eight threads at once.
+TEST(FFTCacheStress, EightThreadsOneSharedTable) {
+    const size_t before = CacheSize();
+    for (const int32_t n : {52, 2809}) {
+        FFTTable *shared = CreateFFTTable(n);
+        ASSERT_NE(shared, nullptr);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int id = 0; id < 8; ++id) {
+            threads.emplace_back([&, id] {
+                std::mt19937 rng(7 + id);
+                for (int iter = 0; iter < kRounds / 4; ++iter)
+                    if (!RoundTrip(shared, rng)) ++failures;
+            });
+        }
+        for (std::thread &t : threads) t.join();
+        EXPECT_EQ(failures.load(), 0) << n;
+        DestroyFFTTable(shared);
+    }
     EXPECT_EQ(CacheSize(), before);
 }
 

@@ -1,10 +1,10 @@
 // Descriptive statistics, sorting and histograms on plain arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -272,6 +272,33 @@ TEST(Mode, AsHistogramBins) {
     EXPECT_TRUE(Modes({0, 4, 10}, 5).empty());
     EXPECT_EQ(Modes({6, 6, 6}, 4), (std::vector<double>{6}));
     EXPECT_TRUE(Modes({kNaN, kNaN}, 3).empty());
+}
+
+// The bin modes equal the fullest bins of the equal-bin histogram, centres
+// bit for bit, and their scratch follows the samples, not the bin count:
+// 16 samples over INT32_MAX bins once asked for 24 GB and got -20001.
+TEST(Mode, BinsAgreeWithHistogramAndScratchFollowsSamples) {
+    std::vector<double> x;
+    for (int i = 0; i < 300; ++i) x.push_back(std::floor(std::sin(i * 1.7) * 40.0) / 8.0);
+    for (const int32_t nbins : {1, 3, 10, 64, 1000, 100000}) {
+        std::vector<int32_t> counts(nbins);
+        std::vector<double> centres(nbins);
+        ASSERT_EQ(zmHistgran(x.data(), static_cast<int32_t>(x.size()), centres.data(), counts.data(), nbins), 0);
+        const int32_t top = *std::max_element(counts.begin(), counts.end());
+        std::vector<double> want;
+        for (int32_t b = 0; b < nbins; ++b)
+            if (counts[b] == top && top >= 2) want.push_back(centres[b]);
+        EXPECT_EQ(Modes(x, nbins), want) << nbins;
+    }
+    const std::vector<double> few = {0, 0, 0, 0.25, 0.5, 0.5, 0.75, 1, 1, 1, 0.1, 0.2, 0.3, 0.4, 0.6, 0.7};
+    errnum rc = -1;
+    const std::vector<double> m = Modes(few, INT32_MAX, &rc);
+    EXPECT_EQ(rc, 0);
+    // Bins 0 and INT32_MAX - 1 hold three samples each.
+    const double w = 1.0 / INT32_MAX;
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], 0.5 * w);
+    EXPECT_NEAR(m[1], 1.0 - 0.5 * w, 4e-16);
 }
 
 TEST(GenHist, IntervalsAndSummary) {

@@ -132,6 +132,48 @@ TEST(IIRKernel, StreamingAndInPlaceAreBitExact) {
     }
 }
 
+// The recursion as documented, one sample at a time with the histories
+// shifted: the kernel keeps its histories in blocked windows and fixes some
+// orders at compile time, and must give these bits for every order, for
+// a[0] = 1 and a[0] != 1, across its block edges and when streamed.
+std::vector<double> PlainRecursion(const std::vector<double> &x, const std::vector<double> &a,
+                                   const std::vector<double> &b) {
+    std::vector<double> xs(b.size() - 1, 0.0), ys(a.size() - 1, 0.0), y;
+    for (double xi : x) {
+        double acc = 0.0;
+        for (size_t t = 0; t < xs.size(); ++t) acc += b[xs.size() - t] * xs[t];
+        double v = b[0] * xi + acc;
+        for (size_t t = 0; t < ys.size(); ++t) v -= a[ys.size() - t] * ys[t];
+        v = v / a[0];
+        if (std::fabs(v) <= 2.2250738585072014e-308) v = 0.0;
+        if (!xs.empty()) xs.erase(xs.begin()), xs.push_back(xi);
+        if (!ys.empty()) ys.erase(ys.begin()), ys.push_back(v);
+        y.push_back(v);
+    }
+    return y;
+}
+
+TEST(IIRKernel, EveryOrderMatchesThePlainRecursionBitForBit) {
+    const int n = 700;  // crosses several internal block edges
+    const auto x = Signal(n, 11);
+    const std::vector<std::pair<int, int>> orders = {{1, 1}, {2, 2}, {3, 3}, {5, 5}, {7, 7}, {9, 9},
+                                                     {2, 5}, {6, 3}, {12, 12}, {70, 4}, {3, 80}};
+    for (auto [nb, na] : orders) {
+        for (double a0 : {1.0, 1.25}) {
+            auto a = Den(na);
+            a[0] = a0;
+            const auto b = Signal(nb, 4);
+            const auto want = PlainRecursion(x, a, b);
+            Filter f = Make(b, a);
+            std::vector<double> y(n);
+            ASSERT_EQ(f.run(x.data(), 300, y.data()), 0);
+            ASSERT_EQ(f.run(x.data() + 300, n - 300, y.data() + 300), 0);
+            ExpectSameBits(y, want, "nb " + std::to_string(nb) + " na " + std::to_string(na) + " a0 " +
+                                        std::to_string(a0));
+        }
+    }
+}
+
 TEST(IIRKernel, SubnormalFlushAndDivisionByA0) {
     const double tiny = 1e-310;
     // y = x / 1 with x = 1e-310: flushed to +0.0 in the output and the history.

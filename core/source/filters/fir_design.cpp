@@ -29,31 +29,41 @@ struct Work {
 // running sums, so that the additions of consecutive terms do not wait on
 // one another; the four sums and their compensations are combined at the
 // end. An abscissa equal to a reference point gives that point's value.
-double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
-    double num[4] = {0, 0, 0, 0}, den[4] = {0, 0, 0, 0}, comp[4] = {0, 0, 0, 0};
+//
+// The four running sums are the lanes of one four-wide vector, so four
+// terms (and their divisions) are formed by each vector operation. Every lane
+// does the same IEEE operations as a scalar sum would, so the two-lane
+// (baseline) and four-lane (AVX2) builds of the body give the same bits.
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+inline __attribute__((always_inline)) double LagrangeEvalBody(double xf, ptrdiff_t m, const Work &w) {
+    Lanes4 num = {0, 0, 0, 0}, den = {0, 0, 0, 0}, comp = {0, 0, 0, 0};
+    const Lanes4 xv = {xf, xf, xf, xf};
     ptrdiff_t j = 0;
-    auto term = [&](int lane, ptrdiff_t k) {
-        const double diff = xf - w.x[k];
-        const double c = w.lw[k] / diff;
-        const double yk = c - comp[lane];
-        const double tk = den[lane] + yk;
-        comp[lane] = (tk - den[lane]) - yk;
-        den[lane] = tk;
-        num[lane] += c * w.y[k];
-    };
     for (; j + 4 <= m; j += 4) {
         if (xf == w.x[j]) return w.y[j];
         if (xf == w.x[j + 1]) return w.y[j + 1];
         if (xf == w.x[j + 2]) return w.y[j + 2];
         if (xf == w.x[j + 3]) return w.y[j + 3];
-        term(0, j);
-        term(1, j + 1);
-        term(2, j + 2);
-        term(3, j + 3);
+        Lanes4 xk, lk, yv;
+        __builtin_memcpy(&xk, w.x + j, sizeof xk);
+        __builtin_memcpy(&lk, w.lw + j, sizeof lk);
+        __builtin_memcpy(&yv, w.y + j, sizeof yv);
+        const Lanes4 c = lk / (xv - xk);
+        const Lanes4 yk = c - comp;
+        const Lanes4 tk = den + yk;
+        comp = (tk - den) - yk;
+        den = tk;
+        num += c * yv;
     }
     for (int lane = 0; j < m; ++j, ++lane) {
         if (xf == w.x[j]) return w.y[j];
-        term(lane, j);
+        const double c = w.lw[j] / (xf - w.x[j]);
+        const double yk = c - comp[lane];
+        const double tk = den[lane] + yk;
+        comp[lane] = (tk - den[lane]) - yk;
+        den[lane] = tk;
+        num[lane] += c * w.y[j];
     }
     // Combine: (den0 + den1) + (den2 + den3), each pairing compensated, then
     // the remaining compensations taken off.
@@ -69,6 +79,17 @@ double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
     const double d = twoSum(d01, d23, &e3);
     const double tail = (e1 + e2 + e3) - ((comp[0] + comp[1]) + (comp[2] + comp[3]));
     return ((num[0] + num[1]) + (num[2] + num[3])) / (d + tail);
+}
+
+double LagrangeEvalBaseline(double xf, ptrdiff_t m, const Work &w) { return LagrangeEvalBody(xf, m, w); }
+
+__attribute__((target("avx2"))) double LagrangeEvalAVX2(double xf, ptrdiff_t m, const Work &w) {
+    return LagrangeEvalBody(xf, m, w);
+}
+
+double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide ? LagrangeEvalAVX2(xf, m, w) : LagrangeEvalBaseline(xf, m, w);
 }
 
 // Lagrange weights 1 / prod_{j != k} (x[k] - x[j]), all scaled by one common
@@ -485,5 +506,9 @@ errnum zmParks(sizenum nbands, const ParksBand *bands, intnum kind, sizenum n, f
         ed[2 * b + 1] = bands[b].f_end;
         wt[b] = bands[b].weight;
     }
-    return RemezExchange(nbands, des.get(), wt.get(), ed.get(), kind + 1, n, fs, taps, ripple, limit);
+    // Kinds 0..2 are the exchange's 1..3; any other kind takes the exchange's
+    // path for unknown kinds (as -1 always did), without forming kind + 1,
+    // which overflows at INT32_MAX.
+    const intnum exchangeKind = kind >= 0 && kind <= 2 ? kind + 1 : 0;
+    return RemezExchange(nbands, des.get(), wt.get(), ed.get(), exchangeKind, n, fs, taps, ripple, limit);
 }

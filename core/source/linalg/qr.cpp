@@ -30,7 +30,11 @@ errnum QRWithoutPivot(T *A, sizenum m, sizenum n, intnum sizeOption, T *Q, T *R)
     const sizenum k = m < n ? m : n;
     const sizenum ld = (Q != nullptr && full && m > n) ? m : n;
     Aligned<T> work, tau, lw;
-    if (work.alloc(static_cast<int64_t>(ld) * m) != kOk || tau.alloc(k) != kOk) return kErrNoMemory;
+    // Slack of four columns past the factor: OpenBLAS 0.3.21's zgemv kernel
+    // (reached from zlarf inside gelqf/unglq) reads a few vector elements
+    // beyond the last one it uses, with the row stride ld, and would touch
+    // the next block or an unmapped page (valgrind and the fuzzer saw it).
+    if (work.alloc(static_cast<int64_t>(ld) * (m + 4)) != kOk || tau.alloc(k) != kOk) return kErrNoMemory;
     la::CopyRowsToColumns(A, m, n, work.get(), ld);
     errnum rc = la::Queried(lw, kErrInternal, [&](T *w, lapack_int lwork, lapack_int *info) {
         la::lp::gelqf(n, m, work.get(), ld, tau.get(), w, lwork, info);

@@ -146,7 +146,8 @@ errnum SortReal(I n, intnum ordering, double *S, double *Tm, double *Q, double *
         dtgexc_(&wq, &wz, &n, S, &n, Tm, &n, Q, &n, Z, &n, &ifst, &ilst, work.get(), &lwork, &info);
         return SwapCode(info);
     };
-    // Moves entry `from` of each of the four arrays to `to` over three places.
+    // Rotates key, ar, ai, beta and the block kinds over k..k+2 after a swap
+    // of a real eigenvalue and a pair: the pair first, or the real value first.
     auto rotate3 = [&](I k, bool pairFirst) {
         double *arrays[] = {key.get(), ar, beta};
         for (double *a : arrays) {

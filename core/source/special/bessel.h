@@ -33,6 +33,12 @@ constexpr int64_t kRecurrenceAlwaysBelow = 1000000;
 double BesselJnUpTo(int32_t n, double x, int64_t maxRecurrence);
 double BesselYnUpTo(int32_t n, double x, int64_t maxRecurrence);
 double BesselKnUpTo(int32_t n, double x, int64_t maxRecurrence);
+// I_v(x) (k false) or K_v(x) (k true), x > 0, v >= 0, from the complex
+// engine (a bounded number of steps for any order and argument). Overflow:
+// +Inf, underflow: 0, each with its hook. Orders or arguments beyond the
+// engine's range (about 1e9) give outOfRange: an infinite one is reported as
+// an overflow, anything else as a domain error; other failures NaN.
+double RealBesselIKByEngine(bool k, double v, double x, double outOfRange);
 // The arguments that need no evaluation of a function defined for x > 0
 // (x >= 0 with zeroInDomain) that vanishes at +Inf: 0 at +Inf; NaN for NaN
 // and -Inf; NaN with a domain error below the domain. True with *out set.

@@ -156,26 +156,7 @@ double FarForm(double x, bool order1, bool second) {
 
 // K_n(x) from the complex engine (its uniform expansion for large orders),
 // for n >= kRecurrenceMaxOrder or x > 700.
-double KnLargeOrder(double n, double x) {
-    const double zi = 0.0;
-    const int32_t kode = 1, count = 1;
-    double kr = 0.0, ki = 0.0;
-    int32_t nz = 0, ierr = 0;
-    ZBESK(&x, &zi, &n, &kode, &count, &kr, &ki, &nz, &ierr);
-    if (ierr == 2) {
-        MathErrorHook(1, kMathOverflow);
-        return Inf();
-    }
-    if (nz != 0) {
-        MathErrorHook(1, kMathUnderflow);
-        return 0.0;
-    }
-    if (ierr != 0 && ierr != 3) {
-        MathErrorHook(1, kMathDomain);
-        return NaN();
-    }
-    return kr;
-}
+double KnLargeOrder(double n, double x) { return RealBesselIKByEngine(true, n, x, NaN()); }
 
 double ReflectOrder(int32_t n, int64_t *m) {
     int64_t k = n;
@@ -189,6 +170,30 @@ double ReflectOrder(int32_t n, int64_t *m) {
 }
 
 }  // namespace
+
+double RealBesselIKByEngine(bool k, double v, double x, double outOfRange) {
+    const double zi = 0.0;
+    const int32_t kode = 1, count = 1;
+    double re = 0.0, im = 0.0;
+    int32_t nz = 0, ierr = 0;
+    if (k)
+        ZBESK(&x, &zi, &v, &kode, &count, &re, &im, &nz, &ierr);
+    else
+        ZBESI(&x, &zi, &v, &kode, &count, &re, &im, &nz, &ierr);
+    if (ierr == 2 || (ierr == 4 && std::isinf(outOfRange))) {
+        MathErrorHook(1, kMathOverflow);
+        return Inf();
+    }
+    if (nz != 0) {
+        MathErrorHook(1, kMathUnderflow);
+        return 0.0;
+    }
+    if (ierr != 0 && ierr != 3) {
+        MathErrorHook(1, kMathDomain);
+        return NaN();
+    }
+    return re;
+}
 
 bool BesselOffDomain(double x, bool zeroInDomain, double *out) {
     if (IsInfSign(x) == 1) {

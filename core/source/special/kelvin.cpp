@@ -31,6 +31,8 @@
 #include <cstdint>
 
 #include "runtime/numeric.h"
+#include "special/cxbessel/amos.h"
+#include "special/gamma.h"
 
 namespace {
 
@@ -53,6 +55,13 @@ constexpr double kAsymptoticK = 20.0;
 // trapezoidal rule on their integral representation up to kAsymptoticK) and
 // the recurrence in the order.
 constexpr double kQuadratureK = 1.0;
+// Above this order the recurrences in the order (one step per unit of order)
+// give way to the complex engine's uniform expansions, which take a bounded
+// number of steps. The engine covers orders and arguments up to about 1e9;
+// beyond that, values that bounds put far outside the double range are 0 or
+// an overflow, and the rest NaN with a loss-of-precision hook (no
+// double-precision method is at hand there).
+constexpr int64_t kRecurrenceMaxOrder = 1000;
 
 // Sums the series whose k-th term is phase[k mod 4] * u_k * weight(k) with
 // u_k = u_(k-1) * ratio(k), in blocks of four after the term k = 0, until a
@@ -198,7 +207,43 @@ struct KPair {
     cplx km, km1;
     double scale;
     bool overflow;
+    bool failed = false;  // outside the complex engine's range
 };
+
+// K_m and K_(m+1) of z = x e^(i pi/4) from the complex engine, unscaled
+// (kode 1): scaled by e^z (kode 2) the values overflow for orders near x,
+// where K itself is far below the double range (ker_(5.5e8)(5.5e8) came out
+// infinite instead of 0).
+KPair BesselKPairEngine(int64_t m, double x) {
+    const double theta = x * kSqrtHalf;
+    const double zr = theta, zi = theta, fnu = static_cast<double>(m);
+    const int32_t kode = 1, count = 2;
+    double kr[2] = {0.0, 0.0}, ki[2] = {0.0, 0.0};
+    int32_t nz = 0, ierr = 0;
+    ZBESK(&zr, &zi, &fnu, &kode, &count, kr, ki, &nz, &ierr);
+    KPair r{};
+    if (ierr == 2) {
+        r.overflow = true;
+        return r;
+    }
+    if (ierr != 0 && ierr != 3) {
+        // Outside the engine's range: |K_m(z)| <= K_m(x/sqrt 2), whose
+        // uniform expansion bounds it by e^(-sqrt(m^2 + t^2) + m asinh(m/t)),
+        // t = x/sqrt 2: far below the double range gives 0. For m above x^2
+        // the first term Gamma(m)/2 (2/z)^m is within a quarter of K_m(z):
+        // far above the double range is an overflow. Between, NaN.
+        const double md = fnu;
+        if (-std::hypot(md, theta) + md * std::asinh(md / theta) < -800.0) return r;
+        if (md > x * x + 10.0 && zmLnGamma(md) + md * std::log(2.0 / x) - 0.6931471805599453 > 800.0)
+            r.overflow = true;
+        else
+            r.failed = true;
+        return r;
+    }
+    r.km = cplx(kr[0], ki[0]);
+    r.km1 = cplx(kr[1], ki[1]);
+    return r;
+}
 
 KPair BesselKPair(int64_t m, double x) {
     const double theta = x * kSqrtHalf;
@@ -206,6 +251,13 @@ KPair BesselKPair(int64_t m, double x) {
     if (x > kAsymptoticK && BesselKAsymptotic(m, x, &r.km) && BesselKAsymptotic(m + 1, x, &r.km1)) {
         r.scale = -theta;
         return r;
+    }
+    if (m > kRecurrenceMaxOrder) {
+        // Below the order x the values stay far below the double range when
+        // they start there (see the recurrence's own test below).
+        const double md = static_cast<double>(m);
+        if (md < x && -theta + md * md / (2.0 * x) < -800.0) return {0.0, 0.0, 0.0, false};
+        return BesselKPairEngine(m, x);
     }
     cplx k0, k1;
     double scale = 0.0;
@@ -240,6 +292,10 @@ KPair BesselKPair(int64_t m, double x) {
 
 cplx KelvinKComplex(int64_t m, double x) {
     const KPair k = BesselKPair(m, x);
+    if (k.failed) {
+        MathErrorHook(1, kMathPrecision);
+        return {LibNaN(), LibNaN()};
+    }
     if (k.overflow) {
         // For orders well above x, K_m(z) ~ Gamma(m)/2 (2/z)^m (1 - (z/2)^2/(m-1)),
         // so that ker + i kei has the phase e^(-3 i m pi/4), and where that
@@ -274,6 +330,10 @@ cplx KelvinIWronskian(int64_t m, double x) {
         if (j == 19999) MathErrorHook(1, kMathPrecision);
     }
     const KPair k = BesselKPair(m, x);
+    if (k.failed) {
+        MathErrorHook(1, kMathPrecision);
+        return {LibNaN(), LibNaN()};
+    }
     if (k.overflow) return 0.0;  // K beyond the double range: I_m underflows
     return EighthTurns(2 * m) * Rescale(1.0 / (z * (k.km1 + f * k.km)), -k.scale);
 }
@@ -305,11 +365,30 @@ bool KelvinIAsymptotic(int64_t m, double x, cplx *out) {
     return true;
 }
 
+// ber_m + i bei_m = e^(i m pi/2) I_m(z), z = x e^(i pi/4), from the complex
+// engine, scaled by e^(-x/sqrt 2) (kode 2) and rescaled at the end.
+cplx KelvinIEngine(int64_t m, double x) {
+    const double theta = x * kSqrtHalf;
+    const double zr = theta, zi = theta, fnu = static_cast<double>(m);
+    const int32_t kode = 2, count = 1;
+    double ir = 0.0, ii = 0.0;
+    int32_t nz = 0, ierr = 0;
+    ZBESI(&zr, &zi, &fnu, &kode, &count, &ir, &ii, &nz, &ierr);
+    if (ierr != 0 && ierr != 3) {
+        // Outside the engine's range: |I_m(z)| <= I_m(x) <= e^(sqrt(m^2 + x^2)
+        // - m asinh(m/x)); far below the double range is 0, otherwise NaN.
+        if (std::hypot(fnu, x) - fnu * std::asinh(fnu / x) < -800.0) return 0.0;
+        MathErrorHook(1, kMathPrecision);
+        return {LibNaN(), LibNaN()};
+    }
+    return EighthTurns(2 * m) * Rescale(cplx(ir, ii), theta);
+}
+
 // ber_m (part 1) or bei_m (part 0) of |x|, m = |n|.
 double KelvinIOrder(int64_t m, int32_t part, double ax) {
     if (ax > kAsymptoticI) {
         cplx a;
-        if (!KelvinIAsymptotic(m, ax, &a)) a = KelvinIWronskian(m, ax);
+        if (!KelvinIAsymptotic(m, ax, &a)) a = m > kRecurrenceMaxOrder ? KelvinIEngine(m, ax) : KelvinIWronskian(m, ax);
         return part ? a.real() : a.imag();
     }
     return KelvinISeries(m, part, ax / 2.0);
@@ -374,8 +453,10 @@ floatnum zmKelvinK(int32_t n, int32_t part, floatnum x) {
     // S = sum_k p_k (psi(k+1) + psi(m+k+1)) h^m z^k / (k! (m+k)!).
     double u0 = 1.0;
     for (int64_t j = 1; j <= m && u0 != 0.0; ++j) u0 *= h / static_cast<double>(j);
+    // psi(1) + psi(m+1); only needed (and only summed, m steps) when the
+    // series has a representable first term, which bounds m.
     double psi = -1.1544313298030657;
-    for (int64_t i = 1; i <= m; ++i) psi += 1.0 / static_cast<double>(i);
+    for (int64_t i = 1; i <= m && u0 != 0.0; ++i) psi += 1.0 / static_cast<double>(i);
     double psiK = psi;
     int64_t psiAt = 0;
     const double sum = u0 == 0.0 ? 0.0

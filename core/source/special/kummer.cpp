@@ -628,6 +628,19 @@ double zmTricomi(double a, double b, double x) {
 
 namespace {
 
+// Above this |x| the integer orders of I leave the backward recurrence: its
+// normalisation by I_0(x) overflows from 713.99 on (I_15000(9999) came out
+// NaN, a ratio that underflowed times an infinite I_0), and its start
+// sqrt(80 |x|) above the order grows without bound (2e10 steps at 1e20, an
+// integer conversion of 8.9e150 at 1e300).
+constexpr double kIrRecurrenceMaxArg = 713.0;
+
+// I_m(x), x > kIrRecurrenceMaxArg, m <= 1e6, from the complex engine (its
+// uniform expansions: a bounded number of steps). Beyond the engine's range
+// of arguments (about 1e9) I_m(x) >= e^(x - m asinh(m/x)) / sqrt(2 pi
+// sqrt(m^2 + x^2)) is far above the double range: an overflow.
+double IntegerOrderIrLargeArg(double m, double x) { return RealBesselIKByEngine(false, m, x, Inf()); }
+
 // ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
 // by the trapezoidal rule (the integrand is even and analytic and decays double
 // exponentially, so the rule converges geometrically in the step), summed
@@ -686,6 +699,12 @@ double zmBesselIr(double v, double x) {
         if (m == 0) return BesselI0(x);
         if (m == 1) return BesselI1(x);
         double ax = std::fabs(x);
+        // Large |x|: the complex engine (see kIrRecurrenceMaxArg).
+        if (ax > kIrRecurrenceMaxArg) {
+            double r = IntegerOrderIrLargeArg(static_cast<double>(m), ax);
+            if (x < 0.0 && (m & 1)) r = -r;
+            return r;
+        }
         // Start high enough above both the order and sqrt(x): I_j/I_m is below
         // 2^-52 by then whatever x is.
         int64_t j0 = 2 * (m + static_cast<int64_t>(std::sqrt(100.0 * static_cast<double>(m))) +

@@ -1,9 +1,44 @@
 // Equal-bin histograms, modes and the histogram over caller-given intervals.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/alloc.h"
 #include "runtime/complex.h"
 #include "statistics/descriptive.h"
+
+namespace {
+
+// Where a value falls among nbins equal bins over [min, max] (min < max).
+// When max - min overflows, positions are formed on halved values so that
+// every in-range value still gets a finite bin position.
+class EqualBins {
+public:
+    EqualBins(double min, double max, sizenum nbins)
+        : min_(min),
+          max_(max),
+          halve_(!std::isfinite(max - min)),
+          lo_(halve_ ? 0.5 * min : min),
+          s_(halve_ ? nbins / (0.5 * max - 0.5 * min) : nbins / (max - min)),
+          last_(static_cast<double>(nbins - 1)),
+          nbins_(nbins) {}
+    // NaN samples, NaN bounds and values outside [min, max] are dropped.
+    bool Holds(double v) const { return v >= min_ && v <= max_; }
+    sizenum Of(double v) const {
+        const double t = std::floor(((halve_ ? 0.5 * v : v) - lo_) * s_);
+        // Range-checked in floating point before conversion; an in-range
+        // value always lands in a bin (rounding at max clamps to the last).
+        if (t >= 0.0 && t <= last_) return static_cast<sizenum>(t);
+        return t < 0.0 ? 0 : nbins_ - 1;
+    }
+
+private:
+    double min_, max_;
+    bool halve_;
+    double lo_, s_, last_;
+    sizenum nbins_;
+};
+
+}  // namespace
 
 errnum HistogramRange(const double *x, sizenum n, int32_t *counts, double *centres, sizenum nbins, double min,
                       double max) {
@@ -24,28 +59,9 @@ errnum HistogramRange(const double *x, sizenum n, int32_t *counts, double *centr
         counts[b] = 0;
         c += w;
     }
-    // When max - min overflows, positions are formed on halved values so
-    // that every in-range value still gets a finite bin position.
-    const bool halve = !std::isfinite(max - min);
-    const double lo = halve ? 0.5 * min : min;
-    const double s = halve ? nbins / (0.5 * max - 0.5 * min) : nbins / (max - min);
-    const double last = static_cast<double>(nbins - 1);
-    for (sizenum i = 0; i < n; ++i) {
-        const double v = x[i];
-        // NaN samples, NaN bounds and values outside [min, max] are dropped.
-        if (!(v >= min && v <= max)) continue;
-        const double t = std::floor(((halve ? 0.5 * v : v) - lo) * s);
-        // Range-checked in floating point before conversion; an in-range
-        // value always lands in a bin (rounding at max clamps to the last).
-        sizenum b;
-        if (t >= 0.0 && t <= last)
-            b = static_cast<sizenum>(t);
-        else if (t < 0.0)
-            b = 0;
-        else
-            b = nbins - 1;
-        ++counts[b];
-    }
+    const EqualBins bins(min, max, nbins);
+    for (sizenum i = 0; i < n; ++i)
+        if (bins.Holds(x[i])) ++counts[bins.Of(x[i])];
     return kOk;
 }
 
@@ -115,18 +131,42 @@ errnum ModesOfBins(const double *x, sizenum n, sizenum nbins, double **modes, in
     int32_t hiI = 0, loI = 0;
     (void)MaxMinSkipNaN(x, n, &hi, &hiI, &lo, &loI);
     if (std::fabs(hi) * kTwoPowMinus52 >= std::fabs(hi - lo)) return HandOver(&hi, 1, modes, count);
-    Scratch<int32_t> counts;
-    Scratch<double> centres;
-    if (counts.alloc(nbins) != kOk || centres.alloc(nbins) != kOk) return kErrNoMemory;
-    const errnum rc = HistogramRange(x, n, counts.get(), centres.get(), nbins, lo, hi);
-    if (rc != kOk) return rc;
-    int32_t top = 0;
-    for (sizenum b = 0; b < nbins; ++b)
-        if (counts[b] > top) top = counts[b];
+    if (lo > hi) return kErrHistogramRange;
+    // Only the bins that hold samples are counted: the samples' bin numbers,
+    // sorted, give the counts as run lengths, so the scratch follows n and
+    // not nbins (nbins = 8e8 over 16 samples asked for 3.2 GB before).
+    Scratch<sizenum> at;
+    if (at.alloc(n) != kOk) return kErrNoMemory;
+    const EqualBins bins(lo, hi, nbins);
+    sizenum m = 0;
+    for (sizenum i = 0; i < n; ++i)
+        if (bins.Holds(x[i])) at[m++] = bins.Of(x[i]);
+    std::sort(at.get(), at.get() + m);
+    sizenum top = 0;
+    for (sizenum i = 0, e = 0; i < m; i = e) {
+        for (e = i + 1; e < m && at[e] == at[i];) ++e;
+        top = std::max(top, e - i);
+    }
     if (top < 2) return kOk;
+    // The fullest bins, in ascending order, compacted to the front.
     int32_t found = 0;
-    for (sizenum b = 0; b < nbins; ++b)
-        if (counts[b] == top) centres[found++] = centres[b];
+    for (sizenum i = 0, e = 0; i < m; i = e) {
+        for (e = i + 1; e < m && at[e] == at[i];) ++e;
+        if (e - i == top) at[found++] = at[i];
+    }
+    // Their centres by the histogram's own recurrence (min + w/2, then + w
+    // per bin), so that they equal the histogram's centres bit for bit; past
+    // kRecurredCentres bins (a walk of up to 2^31 steps) directly as
+    // min + (b + 1/2) w, within a few ulps of the recurrence.
+    Scratch<double> centres;
+    if (centres.alloc(found) != kOk) return kErrNoMemory;
+    constexpr sizenum kRecurredCentres = 1 << 20;
+    const double w = (hi - lo) / nbins;
+    double c = lo + 0.5 * w;
+    sizenum k = 0;
+    for (sizenum b = 0; k < found && at[k] < kRecurredCentres; ++b, c += w)
+        if (b == at[k]) centres[k++] = c;
+    for (; k < found; ++k) centres[k] = lo + (static_cast<double>(at[k]) + 0.5) * w;
     return HandOver(centres.get(), found, modes, count);
 }
 

@@ -30,9 +30,14 @@ errnum MapStatus(int32_t ierr, complexnum *result) {
 
 enum class Routine { J, Y, I, K };
 
+// The engine's kode (1 unscaled, 2 scaled) of a scaling flag; any other flag
+// becomes 0, which the engine refuses as an input error. Never scaling + 1 on
+// the caller's value: INT32_MAX would overflow.
+int32_t KodeOf(int32_t scaling) { return scaling == 0 || scaling == 1 ? scaling + 1 : 0; }
+
 errnum Cylinder(Routine r, const complexnum *z, int32_t scaling, complexnum *result, double order) {
     double zr = z->re, zi = z->im;
-    const int32_t kode = scaling + 1, n = 1;
+    const int32_t kode = KodeOf(scaling), n = 1;
     int32_t nz = 0, ierr = 0;
     switch (r) {
         case Routine::J: ZBESJ(&zr, &zi, &order, &kode, &n, &result->re, &result->im, &nz, &ierr); break;
@@ -91,7 +96,7 @@ errnum zmCxBesselKr(const complexnum *z, int32_t scaling, complexnum *result, do
 
 errnum zmCxBesselHr(const complexnum *z, int32_t kind, int32_t scaling, complexnum *result, double order) {
     double zr = z->re, zi = z->im;
-    const int32_t kode = scaling + 1, n = 1;
+    const int32_t kode = KodeOf(scaling), n = 1;
     int32_t nz = 0, ierr = 0;
     ZBESH(&zr, &zi, &order, &kode, &kind, &n, &result->re, &result->im, &nz, &ierr);
     return MapStatus(ierr, result);
@@ -138,7 +143,7 @@ errnum zmCxBesselHs(const complexnum *z, int32_t kind, int32_t scaling, complexn
 
 errnum CxAiryAi(const complexnum *z, int32_t deriv, int32_t scaling, complexnum *result) {
     double zr = z->re, zi = z->im;
-    const int32_t kode = scaling + 1;
+    const int32_t kode = KodeOf(scaling);
     int32_t nz = 0, ierr = 0;
     ZAIRY(&zr, &zi, &deriv, &kode, &result->re, &result->im, &nz, &ierr);
     return MapStatus(ierr, result);
@@ -146,7 +151,7 @@ errnum CxAiryAi(const complexnum *z, int32_t deriv, int32_t scaling, complexnum 
 
 errnum CxAiryBi(const complexnum *z, int32_t deriv, int32_t scaling, complexnum *result) {
     double zr = z->re, zi = z->im;
-    const int32_t kode = scaling + 1;
+    const int32_t kode = KodeOf(scaling);
     int32_t ierr = 0;
     ZBIRY(&zr, &zi, &deriv, &kode, &result->re, &result->im, &ierr);
     return MapStatus(ierr, result);

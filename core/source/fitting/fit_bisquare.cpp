@@ -1,0 +1,138 @@
+#include "fitting/fit_bisquare.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "fitting/linear.h"
+#include "linalg/products.h"
+#include "linalg/svd.h"
+#include "runtime/alloc.h"
+#include "runtime/numeric.h"
+#include "statistics/descriptive.h"
+
+namespace {
+
+// The mse of every bisquare fit must stay finite; the code is shared with
+// the complex root finder's non-finite derivative.
+constexpr errnum kErrBisquareBreakdown = kErrNaNDerivative;
+
+}  // namespace
+
+double LeverageFactor(double h, bool weighted, double w) {
+    if (h > 0.9999) return weighted ? std::sqrt(std::fabs(w) / 9.999999999998899e-05) : 100.0000000000055;
+    return weighted ? std::sqrt(std::fabs(w / (1.0 - h))) : 1.0 / std::sqrt(1.0 - h);
+}
+
+void LeverageFactors(const double *G, const double *J, sizenum n, sizenum p, const double *w, double *factors) {
+    for (sizenum i = 0; i < n; ++i) {
+        double h = 0.0;
+        for (sizenum j = 0; j < p; ++j) h += G[static_cast<ptrdiff_t>(i) * p + j] * J[static_cast<ptrdiff_t>(i) * p + j];
+        factors[i] = LeverageFactor(h, w != nullptr, w != nullptr ? w[i] : 1.0);
+    }
+}
+
+errnum BisquareWeights(const double *r, sizenum n, const double *w, double *scratch, double *rho, sizenum *zeros,
+                       bool *scaleZero) {
+    double *d = scratch;
+    double m = 0.0;
+    errnum rc = zmMedian(r, n, &m);
+    if (rc < 0) return rc;
+    double dmax = 0.0;
+    for (sizenum i = 0; i < n; ++i) {
+        d[i] = std::fabs(r[i] - m);
+        if (d[i] > dmax) dmax = d[i];
+    }
+    if (!(dmax > std::fabs(m)))
+        for (sizenum i = 0; i < n; ++i) d[i] = std::fabs(r[i]);
+    double s = 0.0;
+    rc = zmMedian(d, n, &s);
+    if (rc < 0) return rc;
+    if (s == 0.0) zmMean(d, n, &s);
+    *scaleZero = s == 0.0;
+    *zeros = 0;
+    if (*scaleZero) return kOk;
+    const double scale = 0.6745 / (4.685 * s);
+    for (sizenum i = 0; i < n; ++i) {
+        const double u = scale * r[i];
+        if (std::fabs(u) < 1.0) {
+            const double v = 1.0 - u * u;
+            rho[i] = v * v;
+        } else {
+            rho[i] = 0.0;
+            ++*zeros;
+        }
+        if (w != nullptr) rho[i] *= std::fabs(w[i]);
+    }
+    return kOk;
+}
+
+errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, floatnum *w, floatnum *coef,
+                        floatnum *bestFit, floatnum *mse, floatnum *cov, intnum algorithm, intnum *maxIter,
+                        intnum writeWeights, floatnum tol) {
+    if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
+    const intnum limit = maxIter != nullptr ? *maxIter : 0;
+    if (n < k) return kErrModelOrder;
+    const int64_t nk = static_cast<int64_t>(n) * k;
+    if (HasBadReal(y, n) || (nk <= INT32_MAX && HasBadReal(H, static_cast<int32_t>(nk))) ||
+        (w != nullptr && HasBadReal(w, n)))
+        return kErrInfOrNaN;
+    if (nk > INT32_MAX) return kErrNoMemory;
+    Scratch<double> prevs;
+    if (prevs.alloc(k) != kOk) return kErrNoMemory;
+    double *prev = prevs.get();
+    double m = 0.0;
+    errnum rc = zmGenLSFit(H, n, k, y, w, coef, bestFit, &m, cov, algorithm);
+    if (rc < 0) return rc;
+    if (HasBadReal(&m, 1)) return kErrBisquareBreakdown;
+
+    // Scratch: the row-scaled design and H P (n x k each), the factors, the
+    // adjusted residuals, the weights and the pass's deviations, and P.
+    Scratch<double> sc;
+    if (sc.alloc(2 * nk + 4 * static_cast<int64_t>(n) + static_cast<int64_t>(k) * k) != kOk) return kErrNoMemory;
+    double *Hw = sc.get();
+    double *G = Hw + nk;
+    double *a = G + nk;
+    double *r = a + n;
+    double *rho = r + n;
+    double *d = rho + n;
+    double *P = d + n;
+    for (sizenum i = 0; i < n; ++i) {
+        const double s = w != nullptr ? std::sqrt(std::fabs(w[i])) : 1.0;
+        for (sizenum j = 0; j < k; ++j) Hw[static_cast<ptrdiff_t>(i) * k + j] = s * H[static_cast<ptrdiff_t>(i) * k + j];
+    }
+    rc = zmTranspose(Hw, n, k, G);
+    if (rc < 0) return rc;
+    rc = zmMatrixMul(G, Hw, k, n, k, P);
+    if (rc < 0) return rc;
+    rc = zmPseudoInverse(P, k, k, nullptr, -1.0);
+    if (rc < 0) return rc;
+    rc = zmMatrixMul(H, P, n, k, k, G);
+    if (rc < 0) return rc;
+    LeverageFactors(G, H, n, k, w, a);
+
+    intnum passes = 0;
+    bool refitted = false;
+    while (m > 1e-4 * tol) {
+        std::memcpy(prev, coef, static_cast<size_t>(k) * sizeof(double));
+        for (sizenum i = 0; i < n; ++i) r[i] = (y[i] - bestFit[i]) * a[i];
+        sizenum zeros = 0;
+        bool scaleZero = false;
+        rc = BisquareWeights(r, n, w, d, rho, &zeros, &scaleZero);
+        if (rc < 0) return rc;
+        if (scaleZero) break;
+        if (zeros >= n - k) return kErrBisquareBreakdown;
+        rc = zmGenLSFit(H, n, k, y, rho, coef, bestFit, &m, nullptr, algorithm);
+        if (rc < 0) return rc;
+        if (HasBadReal(&m, 1)) return kErrBisquareBreakdown;
+        refitted = true;
+        ++passes;
+        if (passes >= limit) break;
+        bool converged = true;
+        for (sizenum j = 0; j < k && converged; ++j) converged = std::fabs(coef[j] - prev[j]) <= tol * std::fabs(coef[j]);
+        if (converged) break;
+    }
+    if (writeWeights != 0 && refitted && w != nullptr) std::memcpy(w, rho, static_cast<size_t>(n) * sizeof(double));
+    if (maxIter != nullptr) *maxIter = passes;
+    if (mse != nullptr) *mse = m;
+    return kOk;
+}

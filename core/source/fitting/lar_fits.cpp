@@ -1,0 +1,350 @@
+#include "fitting/lar_fits.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "fitting/bounded_line.h"
+#include "fitting/fit_lar.h"
+#include "fitting/linear.h"
+#include "fitting/models.h"
+#include "runtime/alloc.h"
+
+namespace {
+
+inline void Exchange(double *a, double *c, sizenum i, sizenum j) {
+    const double t = a[i];
+    a[i] = a[j];
+    a[j] = t;
+    const double u = c[i];
+    c[i] = c[j];
+    c[j] = u;
+}
+
+// A loop limit scaled by factor, held inside int32 (no overflow either way).
+intnum ScaledLimit(intnum limit, int64_t factor) {
+    const int64_t v = static_cast<int64_t>(limit) * factor;
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<intnum>(v);
+}
+
+// The reweighting loop every fit of this file shares. np parameters; start
+// fills p (the start); step moves p given the fit f of p; eval gives the
+// model at one x. The loop keeps the best of the start, the last and the
+// next-to-last iterate.
+template <class Start, class Step, class Eval>
+errnum LARLoop(int np, const double *x, double *y, const double *w, sizenum n, double *bestFit, double *out,
+               double *cost, intnum *iterations, double tol, double floor, Start start, Step step, Eval eval) {
+    if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
+    if (!(floor > 0.0) && !std::isnan(floor)) floor = 1e-12;
+    double p0[3] = {0, 0, 0}, p[3], pp[3];
+    errnum rc = start(p0);
+    if (rc < 0) return rc;
+    Scratch<double> fs;
+    if (fs.alloc(n) != kOk) return kErrNoMemory;
+    double *f = fs.get();
+    auto costOf = [&](const double *q, double *c) {
+        for (sizenum i = 0; i < n; ++i) f[i] = eval(q, x[i]);
+        return MeanAbsResidual(y, f, w, n, c);
+    };
+    double c0 = 0.0;
+    rc = costOf(p0, &c0);
+    if (rc < 0) return rc;
+    for (int j = 0; j < np; ++j) p[j] = pp[j] = p0[j];
+    double c = c0, prev = c0;
+    const intnum limit = *iterations;
+    intnum k = 0;
+    const bool iterate = !(limit < 1 || std::fabs(2 * c0 - c0) <= tol * 2 * c0 || c0 <= floor || 2 * c0 <= c0);
+    while (iterate) {
+        for (int j = 0; j < np; ++j) pp[j] = p[j];
+        prev = c;
+        rc = step(p, f);  // f holds the fit of p here
+        if (rc < 0) return rc;
+        rc = costOf(p, &c);
+        if (rc < 0) return rc;
+        ++k;
+        if (k >= limit) break;
+        if (!(std::fabs(prev - c) > tol * prev && c > floor && c < prev)) break;
+    }
+    *iterations = k;
+    const double *pick = nullptr;
+    double chosen = 0.0;
+    if (c <= prev && c <= c0) pick = p, chosen = c;
+    if (prev <= c && prev <= c0) pick = pp, chosen = prev;
+    if (c0 <= prev && c0 <= c) pick = p0, chosen = c0;
+    if (pick == nullptr) return kErrInfOrNaN;  // every candidate cost is NaN
+    for (int j = 0; j < np; ++j) out[j] = pick[j];
+    if (bestFit != nullptr || cost != nullptr) {
+        double *dst = bestFit != nullptr ? bestFit : y;
+        for (sizenum i = 0; i < n; ++i) dst[i] = eval(pick, x[i]);
+    }
+    if (cost != nullptr) *cost = chosen;
+    return kOk;
+}
+
+}  // namespace
+
+errnum SortWithCompanion(floatnum *a, floatnum *c, sizenum n, intnum *stack, intnum stackSize) {
+    sizenum l = 0, r = n - 1;
+    intnum count = 0;
+    for (;;) {
+        if (r - l < 7) {
+            for (sizenum j = l + 1; j <= r; ++j) {
+                const double key = a[j], comp = c[j];
+                sizenum i = j - 1;
+                for (; i >= l && a[i] > key; --i) {
+                    a[i + 1] = a[i];
+                    c[i + 1] = c[i];
+                }
+                a[i + 1] = key;
+                c[i + 1] = comp;
+            }
+            if (count == 0) return kOk;
+            r = stack[count];
+            l = stack[count - 1];
+            count -= 2;
+            continue;
+        }
+        const sizenum mid = l + (r - l) / 2;
+        Exchange(a, c, mid, l + 1);
+        if (a[l] > a[r]) Exchange(a, c, l, r);
+        if (a[l + 1] > a[r]) Exchange(a, c, l + 1, r);
+        if (a[l] > a[l + 1]) Exchange(a, c, l, l + 1);
+        sizenum i = l + 1, j = r;
+        const double pivot = a[l + 1], pc = c[l + 1];
+        for (;;) {
+            do ++i;
+            while (a[i] < pivot);
+            do --j;
+            while (a[j] > pivot);
+            if (j < i) break;
+            Exchange(a, c, i, j);
+        }
+        a[l + 1] = a[j];
+        c[l + 1] = c[j];
+        a[j] = pivot;
+        c[j] = pc;
+        count += 2;
+        if (count > stackSize) return kErrKernelWeights;
+        if (r - i + 1 >= j - l) {
+            stack[count] = r;
+            stack[count - 1] = i;
+            r = j - 1;
+        } else {
+            stack[count] = j - 1;
+            stack[count - 1] = l;
+            l = i;
+        }
+    }
+}
+
+double SortedWeightedMedian(const double *keys, const double *weights, sizenum n) {
+    double total = 0.0;
+    for (sizenum i = 0; i < n; ++i) total += weights[i];
+    if (n < 1) return NAN;
+    if (!(total > 0.0) || !std::isfinite(total)) return keys[(n - 1) / 2];
+    const double half = 0.5 * total;
+    double run = 0.0;
+    for (sizenum i = 0; i < n; ++i) {
+        run += weights[i];
+        if (run >= half) return keys[i];
+    }
+    return keys[n - 1];
+}
+
+namespace {
+
+inline double ClampTo(double v, const double *upper, const double *lower, int j) {
+    if (upper == nullptr) return v;
+    return v < lower[j] ? lower[j] : v > upper[j] ? upper[j] : v;
+}
+
+// The weighted-median line; with a box (upper, lower) the start is the
+// bounded least-squares line and every step is clamped into the box.
+errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
+                  const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *cost,
+                  intnum *iterations, floatnum tol, floatnum floor) {
+    auto eval = [](const double *p, double xi) { return p[0] * xi + p[1]; };
+    double out[2] = {0.0, 0.0};
+    sizenum nonzero = 0;
+    for (sizenum i = 0; i < n; ++i) nonzero += x[i] != 0.0 ? 1 : 0;
+    Scratch<double> ks, ws;
+    Scratch<intnum> st;
+    const int64_t stackSize = 2 * static_cast<int64_t>(n) / 7 + 2;
+    auto start = [&](double *p) -> errnum {
+        const errnum rc = upper != nullptr
+                              ? zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr)
+                              : zmLinFit(x, y, n, w, nullptr, &p[0], &p[1], nullptr);
+        if (rc < 0) return rc;
+        if (nonzero == 0) return kErrContingencySize;  // no point carries the slope
+        if (ks.alloc(n) != kOk || ws.alloc(n) != kOk || st.alloc(stackSize + 1) != kOk) return kErrNoMemory;
+        return rc;
+    };
+    auto step = [&](double *p, const double *) -> errnum {
+        double *key = ks.get(), *wt = ws.get();
+        sizenum m = 0;
+        for (sizenum i = 0; i < n; ++i) {
+            if (x[i] == 0.0) continue;
+            key[m] = (y[i] - p[1]) / x[i];
+            wt[m++] = std::fabs(x[i]) * (w != nullptr ? std::fabs(w[i]) : 1.0);
+        }
+        errnum rc = SortWithCompanion(key, wt, m, st.get(), static_cast<intnum>(stackSize));
+        if (rc < 0) return rc;
+        p[0] = ClampTo(SortedWeightedMedian(key, wt, m), upper, lower, 0);
+        for (sizenum i = 0; i < n; ++i) {
+            key[i] = y[i] - p[0] * x[i];
+            wt[i] = w != nullptr ? std::fabs(w[i]) : 1.0;
+        }
+        rc = SortWithCompanion(key, wt, n, st.get(), static_cast<intnum>(stackSize));
+        if (rc < 0) return rc;
+        p[1] = ClampTo(SortedWeightedMedian(key, wt, n), upper, lower, 1);
+        return kOk;
+    };
+    const errnum rc = LARLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, step, eval);
+    if (rc < 0) return rc;
+    *slope = out[0];
+    *intercept = out[1];
+    return rc;
+}
+
+}  // namespace
+
+errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
+                      floatnum *slope, floatnum *intercept, floatnum *cost, intnum *iterations, floatnum tol,
+                      floatnum floor) {
+    if (n < 2) return kErrTooFewSamples;
+    if (n == 2) {
+        const double d = x[0] - x[1];
+        const double p[2] = {(y[0] - y[1]) / d, (y[1] * x[0] - y[0] * x[1]) / d};
+        *iterations = 0;
+        *slope = p[0];
+        *intercept = p[1];
+        if (bestFit != nullptr || cost != nullptr) {
+            double *dst = bestFit != nullptr ? bestFit : y;
+            for (sizenum i = 0; i < 2; ++i) dst[i] = p[0] * x[i] + p[1];
+        }
+        if (cost != nullptr) *cost = 0.0;
+        return kOk;
+    }
+    return MedianLine(x, y, w, n, nullptr, nullptr, bestFit, slope, intercept, cost, iterations, tol, floor);
+}
+
+errnum BoundedLARLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
+                      const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
+                      floatnum *cost, intnum *iterations, floatnum tol, floatnum floor) {
+    return MedianLine(x, y, w, n, upper, lower, bestFit, slope, intercept, cost, iterations, tol, floor);
+}
+
+namespace {
+
+// The scheme of the model fits: start, then reweight from the current fit
+// and refit with the current parameters as the guess.
+template <class Start, class Refit, class Eval>
+errnum LARModelLoop(int np, const double *x, double *y, const double *w, sizenum n, double *bestFit, double *out,
+                    double *cost, intnum *iterations, double tol, double floor, Start start, Refit refit,
+                    Eval eval) {
+    Scratch<double> ws;
+    auto start2 = [&](double *p) -> errnum {
+        const errnum rc = start(p);
+        if (rc < 0) return rc;
+        return ws.alloc(n) != kOk ? kErrNoMemory : rc;
+    };
+    auto step = [&](double *p, const double *f) -> errnum {
+        // A median that fails on a NaN residual leaves weights that the next
+        // cost judges; a failed allocation is reported.
+        if (LARWeights(y, f, w, n, ws.get()) == kErrNoMemory) return kErrNoMemory;
+        return refit(ws.get(), p);
+    };
+    return LARLoop(np, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start2, step, eval);
+}
+
+}  // namespace
+
+errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
+                   floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations,
+                   floatnum tol, floatnum floor) {
+    if (n < 2) return kErrTooFewSamples;
+    const intnum limit = *iterations;
+    auto start = [&](double *p) {
+        intnum cell = limit;
+        return zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &cell, tol, floor);
+    };
+    auto refit = [&](const double *rw, double *p) {
+        intnum cell = limit;
+        const double g[2] = {p[0], p[1]};
+        return zmExpFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, method, g, &cell, tol, floor);
+    };
+    auto eval = [](const double *p, double xi) { return p[0] * std::exp(p[1] * xi); };
+    double out[2];
+    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    if (rc < 0) return rc;
+    *a = out[0];
+    *b = out[1];
+    return rc;
+}
+
+errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
+                     floatnum *b, floatnum *cost, const floatnum *guess, intnum *iterations, floatnum tol,
+                     floatnum floor) {
+    if (n < 2) return kErrTooFewSamples;
+    const intnum limit = *iterations;
+    auto start = [&](double *p) {
+        intnum cell = limit;
+        return zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &cell, tol, floor);
+    };
+    auto refit = [&](const double *rw, double *p) {
+        intnum cell = limit;
+        const double g[2] = {p[0], p[1]};
+        return zmPowerFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, g, &cell, tol, floor);
+    };
+    auto eval = [](const double *p, double xi) { return p[0] * std::pow(xi, p[1]); };
+    double out[2];
+    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    if (rc < 0) return rc;
+    *a = out[0];
+    *b = out[1];
+    return rc;
+}
+
+errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *x, floatnum *y, const floatnum *w,
+                   sizenum n, floatnum *bestFit, floatnum *a, floatnum *c, floatnum *cost, intnum *iterations) {
+    if (base <= 0.0) return kErrNotPositive;
+    if (n < 2) return kErrTooFewSamples;
+    const double divisor = base == kNaturalBase ? 1.0 : std::log(base);
+    auto start = [&](double *p) { return zmLogFit(base, x, y, w, n, nullptr, &p[0], &p[1], nullptr); };
+    auto refit = [&](const double *rw, double *p) { return zmLogFit(base, x, y, rw, n, nullptr, &p[0], &p[1], nullptr); };
+    auto eval = [&](const double *p, double xi) { return p[0] * LogBase(p[1] * xi, base, divisor); };
+    double out[2];
+    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    if (rc < 0) return rc;
+    *a = out[0];
+    *c = out[1];
+    return rc;
+}
+
+errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
+                     floatnum *amplitude, floatnum *centre, floatnum *width, floatnum *cost, const floatnum *guess,
+                     intnum *iterations, floatnum tol, floatnum floor) {
+    if (n < 3) return kErrTooFewPoints;
+    const intnum limit = *iterations;
+    auto start = [&](double *p) {
+        intnum cell = ScaledLimit(limit, 10);
+        return zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &cell, tol, floor);
+    };
+    auto refit = [&](const double *rw, double *p) {
+        intnum cell = ScaledLimit(limit, 5);
+        const double g[3] = {p[0], p[1], p[2]};
+        return zmGaussianPeakFit(x, y, rw, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &cell, tol, floor);
+    };
+    auto eval = [](const double *p, double xi) {
+        const double z = (xi - p[1]) / p[2];
+        return p[0] * std::exp(-0.5 * z * z);
+    };
+    double out[3];
+    const errnum rc = LARModelLoop(3, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    if (rc < 0) return rc;
+    *amplitude = out[0];
+    *centre = out[1];
+    *width = std::fabs(out[2]);
+    return rc;
+}
