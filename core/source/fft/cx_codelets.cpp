@@ -17,10 +17,14 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
 // as the double one. The small kernels are inlined into their loops; the
 // large ones are called.
 #define FFT_CX_DEFINE_LEAF(r)                                                                              \
+  void CxLeafFrom##r(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe,            \
+                     double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {              \
+    fftk::CxLeafPairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(                                                  \
+        i0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                     \
+  }                                                                                                      \
   void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
                  int32_t outStride, int32_t howmany) {                                                   \
-    fftk::CxLeafPairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(                                                  \
-        inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                         \
+    CxLeafFrom##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                            \
   }
 #define FFT_CX_DEFINE_TWIDDLE(r)                                                                              \
   void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \

@@ -13,11 +13,16 @@
 // The loops are flattened, so the kernel values stay in registers and spill
 // slots.
 #define FFT_CX_DEFINE_WIDE(r, KD, KV)                                                                               \
-  __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, \
-                                          int32_t inStride, int32_t outStride, int32_t howmany) {              \
+  __attribute__((flatten)) void CxLeafFrom##r(std::ptrdiff_t i0, const double *inRe, const double *inIm,        \
+                                              double *outRe, double *outIm, int32_t inStride, int32_t outStride,  \
+                                              int32_t howmany) {                                                  \
     const std::ptrdiff_t i =                                                                                      \
-        fftk::CxLeafWide<fftk::V2d, 2, r, KV>(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
+        fftk::CxLeafWide<fftk::V2d, 2, r, KV>(i0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);          \
     fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
+  }                                                                                                               \
+  void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,          \
+                 int32_t outStride, int32_t howmany) {                                                            \
+    CxLeafFrom##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                     \
   }                                                                                                               \
   __attribute__((flatten)) void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin,     \
                                              int32_t stride, int32_t m) {                                        \

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The double kernels of the remainders (the baseline codelets' own): the
-// fewer than four or eight transforms or columns the wide loops leave go one
-// at a time, which keeps the two-lane loops out of this file (compiling a
-// second copy of them here cost minutes) and gives the same bits.
+// The remainders: the fewer than four or eight transforms the wide leaf
+// loops leave go through the baseline codelet's own two-lane loop
+// (CxLeafFromr), the columns the twiddle loops leave one at a time through
+// the double kernels. Both keep a second copy of the two-lane loops out of
+// this file (compiling one here cost minutes) and give the same bits.
 template <int R>
 struct BaseKernels {
   static constexpr fftk::CxKernelT<double> d = nullptr;
@@ -37,11 +38,6 @@ FFT_CX_BASE_OUT(43)
 #undef FFT_CX_BASE
 
 template <int R>
-void LeafRest(std::ptrdiff_t i, const double *inRe, const double *inIm, double *outRe, double *outIm,
-              int32_t inStride, int32_t outStride, int32_t howmany) {
-  fftk::CxLeafRest<R, BaseKernels<R>::d>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);
-}
-template <int R>
 void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                  int32_t m) {
   fftk::CxTwiddleRest<R, BaseKernels<R>::d>(k, re, im, twCos, twSin, stride, m);
@@ -51,7 +47,7 @@ void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, 
   void CxLeafFour##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
                      int32_t outStride, int32_t howmany) {                                                       \
     const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);  \
-    LeafRest<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                       \
+    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
   }                                                                                                               \
   void CxTwiddleFour##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,        \
                         int32_t m) {                                                                             \
@@ -62,7 +58,7 @@ void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, 
                       int32_t outStride, int32_t howmany) {                                                      \
     std::ptrdiff_t i = fftk::CxLeafAvx512Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);      \
     i = fftk::CxLeafAvx2Loop##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                       \
-    LeafRest<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                       \
+    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
   }                                                                                                               \
   void CxTwiddleEight##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
                          int32_t m) {                                                                            \
