@@ -5,9 +5,10 @@
 // its table) against FFTW (FFTW_MEASURE, its own aligned buffers, one
 // thread), pocketfft (header only, no threads) and GSL (wavetables kept), in
 // one run. Prints ns per transform, the ratios to FFTW and pocketfft per
-// length, the median ratio per group and the time to build a table; writes
-// every timing as CSV (--csv FILE, default fft_engine.csv next to the
-// program) for scripts/fft_bench_plot.py.
+// length, the median ratio per group, what each head costs over the engine
+// apart from the stand-in host's resize of its output (timed alone), and the
+// time to build a table; writes every timing as CSV (--csv FILE, default
+// fft_engine.csv next to the program) for bench/plot_fft_engine.py.
 //
 // FFTW plans with FFTW_MEASURE under a planner time limit of 1 s per plan,
 // and keeps its wisdom in a file next to the program between runs.
@@ -122,6 +123,8 @@ struct Row {
     Group group;
     // ours: the engine; head: the exported head; fftw2: FFTW's R2HC (real).
     double ours = NAN, head = NAN, fftw = NAN, fftw2 = NAN, pocket = NAN, gsl = NAN;
+    // The stand-in host's own resize of the head's output block, timed alone.
+    double resize = NAN;
 };
 
 // The complex forward, real forward and complex inverse heads in steady
@@ -129,7 +132,7 @@ struct Row {
 // output on every call (as a host does).
 enum class HeadKind { kComplex, kReal, kInverse };
 
-double HeadNs(HeadKind kind, const std::vector<double> &re, const std::vector<double> &im) {
+double HeadNs(HeadKind kind, const std::vector<double> &re, const std::vector<double> &im, double *resizeNs) {
     const int32_t n = static_cast<int32_t>(re.size());
     const int32_t dims[1] = {n};
     std::vector<double> z(2 * re.size());
@@ -154,6 +157,9 @@ double HeadNs(HeadKind kind, const std::vector<double> &re, const std::vector<do
             break;
     }
     api::TransformUnreserveProc(&cell);
+    StandInClearResizeLog();
+    *resizeNs = TimeNs([&] { NumericArrayResize(real ? 10 : 13, 1, &out, static_cast<size_t>(n)); });
+    StandInClearResizeLog();
     StandInFreeArray(in);
     StandInFreeArray(out);
     return ns;
@@ -200,8 +206,8 @@ Row BenchComplex(const Length &L, Row &inv) {
         inv.ours = TimeNs([&] { zmCxInvFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
         DestroyFFTTable(t);
     }
-    row.head = HeadNs(HeadKind::kComplex, re, im);
-    inv.head = HeadNs(HeadKind::kInverse, re, im);
+    row.head = HeadNs(HeadKind::kComplex, re, im, &row.resize);
+    inv.head = HeadNs(HeadKind::kInverse, re, im, &inv.resize);
 #ifdef HAVE_FFTW
     {
         fftw_complex *in = fftw_alloc_complex(n), *out = fftw_alloc_complex(n);
@@ -254,7 +260,7 @@ Row BenchReal(const Length &L) {
         row.ours = TimeNs([&] { zmReFFT(t, x.data(), out.data(), 1, 1, n); });
         DestroyFFTTable(t);
     }
-    row.head = HeadNs(HeadKind::kReal, x, x);
+    row.head = HeadNs(HeadKind::kReal, x, x, &row.resize);
 #ifdef HAVE_FFTW
     {
         double *in = fftw_alloc_real(n);
@@ -335,6 +341,17 @@ void PrintTable(const char *title, const std::vector<Row> &rows, bool real) {
         }
         std::printf("  %-14s ours/fftw %5.2f   head/fftw %5.2f   ours/pocketfft %5.2f   ours/gsl %5.2f\n",
                     kGroupNames[grp], Median(vf), Median(vh), Median(vp), Median(vg));
+    }
+}
+
+// What a head costs over the engine: head - ours - the host's resize.
+void PrintHeadOverhead(const char *title, const std::vector<Row> &rows) {
+    std::printf("\nHead overhead, %s (ns): head - ours - resize of the output by the stand-in host\n", title);
+    std::printf("%9s %9s %9s %9s %9s %8s\n", "n", "ours", "head", "resize", "overhead", "of ours");
+    for (const Row &r : rows) {
+        const double extra = r.head - r.ours - r.resize;
+        std::printf("%9d %9s %9s %9s %9.0f %7.1f%%\n", r.n, Cell(r.ours).c_str(), Cell(r.head).c_str(),
+                    Cell(r.resize).c_str(), extra, 100.0 * extra / r.ours);
     }
 }
 
@@ -422,6 +439,8 @@ int main(int argc, char **argv) {
     PrintTable("Real forward", re, true);
     PrintTable("Complex inverse (ours and head scaled by 1/n; FFTW, pocketfft, GSL: their forward times)", inv,
                false);
+    PrintHeadOverhead("complex forward", cx);
+    PrintHeadOverhead("real forward", re);
     WriteCsv(csv, cx, re, inv);
 
     std::printf("\nTable build (create + destroy of an uncached length):\n");
