@@ -1,9 +1,14 @@
-// FFT engine benchmark: forward complex and real transforms of this
-// library's engine (table kept) against FFTW (FFTW_MEASURE, its own aligned
-// buffers, one thread), pocketfft (header only, no threads) and GSL
-// (wavetables kept), in one run. Prints ns per transform, the ratios
-// ours/FFTW and ours/pocketfft per length, the median ratio per group and the
-// time to build a table.
+// FFT engine benchmark: forward complex and real transforms and the inverse
+// complex transform of this library's engine (table kept) and of its
+// exported heads CxKWFFTH80_IDP, ReKWFFTHCH_IDP and InvCxKWFFTH80_IDP
+// (through the shared library and the stand-in host, the call site holding
+// its table) against FFTW (FFTW_MEASURE, its own aligned buffers, one
+// thread), pocketfft (header only, no threads) and GSL (wavetables kept), in
+// one run. Prints ns per transform, the ratios to FFTW and pocketfft per
+// length, the median ratio per group, what each head costs over the engine
+// apart from the stand-in host's resize of its output (timed alone), and the
+// time to build a table; writes every timing as CSV (--csv FILE, default
+// fft_engine.csv next to the program) for bench/plot_fft_engine.py.
 //
 // FFTW plans with FFTW_MEASURE under a planner time limit of 1 s per plan,
 // and keeps its wisdom in a file next to the program between runs.
@@ -21,6 +26,11 @@
 
 #include "bench_util.h"
 #include "fft/fft.h"
+#include "standin_host.h"
+
+namespace api {
+#include "analysis.h"
+}
 
 #ifdef HAVE_FFTW
 #include <fftw3.h>
@@ -111,8 +121,49 @@ double GslNs(Forward &&forward, Backward &&backward) {
 struct Row {
     int32_t n;
     Group group;
-    double ours = NAN, fftw = NAN, fftw2 = NAN, pocket = NAN, gsl = NAN;
+    // ours: the engine; head: the exported head; fftw2: FFTW's R2HC (real).
+    double ours = NAN, head = NAN, fftw = NAN, fftw2 = NAN, pocket = NAN, gsl = NAN;
+    // The stand-in host's own resize of the head's output block, timed alone.
+    double resize = NAN;
 };
+
+// The complex forward, real forward and complex inverse heads in steady
+// state: each call site keeps its table, and the stand-in host resizes the
+// output on every call (as a host does).
+enum class HeadKind { kComplex, kReal, kInverse };
+
+double HeadNs(HeadKind kind, const std::vector<double> &re, const std::vector<double> &im, double *resizeNs) {
+    const int32_t n = static_cast<int32_t>(re.size());
+    const int32_t dims[1] = {n};
+    std::vector<double> z(2 * re.size());
+    for (int32_t i = 0; i < n; ++i) {
+        z[2 * i] = re[i];
+        z[2 * i + 1] = im[i];
+    }
+    const bool real = kind == HeadKind::kReal;
+    StandInHandle in = real ? StandInNewArray(10, 1, dims, re.data()) : StandInNewArray(13, 1, dims, z.data());
+    StandInHandle out = StandInNewArray(real ? 10 : 13, 1, dims, nullptr);
+    void *cell = nullptr;
+    double ns = NAN;
+    switch (kind) {
+        case HeadKind::kComplex:
+            ns = TimeNs([&] { api::CxKWFFTH80_IDP(in, out, &cell, 0, n, 0); });
+            break;
+        case HeadKind::kReal:
+            ns = TimeNs([&] { api::ReKWFFTHCH_IDP(in, out, &cell); });
+            break;
+        case HeadKind::kInverse:
+            ns = TimeNs([&] { api::InvCxKWFFTH80_IDP(in, out, &cell, 0); });
+            break;
+    }
+    api::TransformUnreserveProc(&cell);
+    StandInClearResizeLog();
+    *resizeNs = TimeNs([&] { NumericArrayResize(real ? 10 : 13, 1, &out, static_cast<size_t>(n)); });
+    StandInClearResizeLog();
+    StandInFreeArray(in);
+    StandInFreeArray(out);
+    return ns;
+}
 
 double Median(std::vector<double> v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); }), v.end());
@@ -140,7 +191,10 @@ void Fill(std::vector<double> &v, unsigned seed) {
     }
 }
 
-Row BenchComplex(const Length &L) {
+// The complex forward row, and in inv the inverse row (ours and the head;
+// the other columns are the forward ones, FFTW's backward transform costing
+// what its forward one does).
+Row BenchComplex(const Length &L, Row &inv) {
     Row row{L.n, L.group};
     const int32_t n = L.n;
     std::vector<double> re(n), im(n), outRe(n), outIm(n);
@@ -149,8 +203,11 @@ Row BenchComplex(const Length &L) {
     FFTTable *t = CreateFFTTable(n);
     if (t != nullptr) {
         row.ours = TimeNs([&] { zmCxFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
+        inv.ours = TimeNs([&] { zmCxInvFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
         DestroyFFTTable(t);
     }
+    row.head = HeadNs(HeadKind::kComplex, re, im, &row.resize);
+    inv.head = HeadNs(HeadKind::kInverse, re, im, &inv.resize);
 #ifdef HAVE_FFTW
     {
         fftw_complex *in = fftw_alloc_complex(n), *out = fftw_alloc_complex(n);
@@ -203,6 +260,7 @@ Row BenchReal(const Length &L) {
         row.ours = TimeNs([&] { zmReFFT(t, x.data(), out.data(), 1, 1, n); });
         DestroyFFTTable(t);
     }
+    row.head = HeadNs(HeadKind::kReal, x, x, &row.resize);
 #ifdef HAVE_FFTW
     {
         double *in = fftw_alloc_real(n);
@@ -248,39 +306,80 @@ Row BenchReal(const Length &L) {
     return row;
 }
 
+// FFTW's time for a row: the faster of r2c and R2HC for real transforms.
+double FftwNs(const Row &r, bool real) { return real ? std::min(r.fftw, r.fftw2) : r.fftw; }
+
 void PrintTable(const char *title, const std::vector<Row> &rows, bool real) {
     std::printf("\n%s (ns per transform)\n", title);
     if (real)
-        std::printf("%9s %-7s %10s %10s %10s %10s %10s %10s %10s\n", "n", "group", "ours", "fftw r2c", "fftw r2hc",
-                    "pocketfft", "gsl", "ours/fftw", "ours/pfft");
+        std::printf("%9s %-6s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "n", "group", "ours", "head", "fftw r2c",
+                    "fftw r2hc", "pocketfft", "gsl", "ours/fftw", "head/fftw", "ours/pfft");
     else
-        std::printf("%9s %-7s %10s %10s %10s %10s %10s %10s\n", "n", "group", "ours", "fftw", "pocketfft", "gsl",
-                    "ours/fftw", "ours/pfft");
+        std::printf("%9s %-6s %9s %9s %9s %9s %9s %9s %9s %9s\n", "n", "group", "ours", "head", "fftw",
+                    "pocketfft", "gsl", "ours/fftw", "head/fftw", "ours/pfft");
     const char *g[] = {"pow2", "mixed", "prime"};
     for (const Row &r : rows) {
-        // Against FFTW the real ratio is taken to the faster of r2c and R2HC.
-        const double f = real ? std::min(r.fftw, r.fftw2) : r.fftw;
+        const double f = FftwNs(r, real);
         if (real)
-            std::printf("%9d %-7s %10s %10s %10s %10s %10s %10.2f %10.2f\n", r.n, g[r.group], Cell(r.ours).c_str(),
-                        Cell(r.fftw).c_str(), Cell(r.fftw2).c_str(), Cell(r.pocket).c_str(), Cell(r.gsl).c_str(),
-                        r.ours / f, r.ours / r.pocket);
+            std::printf("%9d %-6s %9s %9s %9s %9s %9s %9s %9.2f %9.2f %9.2f\n", r.n, g[r.group],
+                        Cell(r.ours).c_str(), Cell(r.head).c_str(), Cell(r.fftw).c_str(), Cell(r.fftw2).c_str(),
+                        Cell(r.pocket).c_str(), Cell(r.gsl).c_str(), r.ours / f, r.head / f, r.ours / r.pocket);
         else
-            std::printf("%9d %-7s %10s %10s %10s %10s %10.2f %10.2f\n", r.n, g[r.group], Cell(r.ours).c_str(),
-                        Cell(r.fftw).c_str(), Cell(r.pocket).c_str(), Cell(r.gsl).c_str(), r.ours / f,
-                        r.ours / r.pocket);
+            std::printf("%9d %-6s %9s %9s %9s %9s %9s %9.2f %9.2f %9.2f\n", r.n, g[r.group], Cell(r.ours).c_str(),
+                        Cell(r.head).c_str(), Cell(r.fftw).c_str(), Cell(r.pocket).c_str(), Cell(r.gsl).c_str(),
+                        r.ours / f, r.head / f, r.ours / r.pocket);
     }
     std::printf("median ratios:\n");
     for (int grp = 0; grp < 3; ++grp) {
-        std::vector<double> vf, vp, vg;
+        std::vector<double> vf, vh, vp, vg;
         for (const Row &r : rows) {
             if (r.group != grp) continue;
-            vf.push_back(r.ours / (real ? std::min(r.fftw, r.fftw2) : r.fftw));
+            vf.push_back(r.ours / FftwNs(r, real));
+            vh.push_back(r.head / FftwNs(r, real));
             vp.push_back(r.ours / r.pocket);
             vg.push_back(r.ours / r.gsl);
         }
-        std::printf("  %-14s ours/fftw %5.2f   ours/pocketfft %5.2f   ours/gsl %5.2f\n", kGroupNames[grp],
-                    Median(vf), Median(vp), Median(vg));
+        std::printf("  %-14s ours/fftw %5.2f   head/fftw %5.2f   ours/pocketfft %5.2f   ours/gsl %5.2f\n",
+                    kGroupNames[grp], Median(vf), Median(vh), Median(vp), Median(vg));
     }
+}
+
+// What a head costs over the engine: head - ours - the host's resize.
+void PrintHeadOverhead(const char *title, const std::vector<Row> &rows) {
+    std::printf("\nHead overhead, %s (ns): head - ours - resize of the output by the stand-in host\n", title);
+    std::printf("%9s %9s %9s %9s %9s %8s\n", "n", "ours", "head", "resize", "overhead", "of ours");
+    for (const Row &r : rows) {
+        const double extra = r.head - r.ours - r.resize;
+        std::printf("%9d %9s %9s %9s %9.0f %7.1f%%\n", r.n, Cell(r.ours).c_str(), Cell(r.head).c_str(),
+                    Cell(r.resize).c_str(), extra, 100.0 * extra / r.ours);
+    }
+}
+
+// One line per length and kind: kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl
+// (ns per transform; empty where not timed).
+void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::vector<Row> &re,
+              const std::vector<Row> &inv) {
+    FILE *f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) {
+        std::printf("cannot write %s\n", path.c_str());
+        return;
+    }
+    std::fprintf(f, "kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl\n");
+    const char *g[] = {"pow2", "mixed", "prime"};
+    auto num = [](double v) {
+        char buf[32] = "";
+        if (std::isfinite(v)) std::snprintf(buf, sizeof buf, "%.1f", v);
+        return std::string(buf);
+    };
+    const std::pair<const char *, const std::vector<Row> *> kinds[] = {
+        {"complex", &cx}, {"real", &re}, {"complex_inverse", &inv}};
+    for (const auto &[kind, rows] : kinds)
+        for (const Row &r : *rows)
+            std::fprintf(f, "%s,%d,%s,%s,%s,%s,%s,%s,%s\n", kind, r.n, g[r.group], num(r.ours).c_str(),
+                         num(r.head).c_str(), num(r.fftw).c_str(), num(r.fftw2).c_str(), num(r.pocket).c_str(),
+                         num(r.gsl).c_str());
+    std::fclose(f);
+    std::printf("\nCSV written to %s\n", path.c_str());
 }
 
 }  // namespace
@@ -294,13 +393,15 @@ int main(int argc, char **argv) {
     // gets a time limit per plan, and its wisdom is kept next to the binary
     // so that later runs plan at once (pass --no-wisdom to start afresh).
     const std::string wisdom = std::string(argv[0]) + ".fftw-wisdom";
-    const bool useWisdom = !(argc > 1 && std::strcmp(argv[1], "--no-wisdom") == 0);
+    bool useWisdom = true;
+    for (int a = 1; a < argc; ++a)
+        if (std::strcmp(argv[a], "--no-wisdom") == 0) useWisdom = false;
     if (useWisdom) fftw_import_wisdom_from_filename(wisdom.c_str());
     fftw_set_timelimit(1.0);
-#else
-    (void)argc;
-    (void)argv;
 #endif
+    std::string csv = std::string(argv[0]) + ".csv";
+    for (int a = 1; a + 1 < argc; ++a)
+        if (std::strcmp(argv[a], "--csv") == 0) csv = argv[a + 1];
     std::vector<Length> lengths;
     for (int k = 4; k <= 20; ++k) lengths.push_back({1 << k, kPow2});
     for (int k = 2; k <= 18; k += 2) lengths.push_back({3 << k, kMixed});
@@ -324,11 +425,23 @@ int main(int argc, char **argv) {
 #endif
     );
     const auto start = Clock::now();
-    std::vector<Row> cx, re;
-    for (const Length &L : lengths) cx.push_back(BenchComplex(L));
+    std::vector<Row> cx, re, inv;
+    for (const Length &L : lengths) {
+        Row r = BenchComplex(L, inv.emplace_back(Row{L.n, L.group}));
+        Row &i = inv.back();
+        i.fftw = r.fftw;
+        i.pocket = r.pocket;
+        i.gsl = r.gsl;
+        cx.push_back(r);
+    }
     PrintTable("Complex forward", cx, false);
     for (const Length &L : lengths) re.push_back(BenchReal(L));
     PrintTable("Real forward", re, true);
+    PrintTable("Complex inverse (ours and head scaled by 1/n; FFTW, pocketfft, GSL: their forward times)", inv,
+               false);
+    PrintHeadOverhead("complex forward", cx);
+    PrintHeadOverhead("real forward", re);
+    WriteCsv(csv, cx, re, inv);
 
     std::printf("\nTable build (create + destroy of an uncached length):\n");
     for (const int32_t n : {1024, 1 << 20, 1000, 100000, 53, 1009, 10007, 65537}) {

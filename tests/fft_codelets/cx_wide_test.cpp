@@ -1,7 +1,8 @@
-// The power-of-two complex codelets with vector loads, transposed stores and
-// (where the CPU has AVX2) four lanes give the bits of the one-at-a-time
-// double loops: every shape of batch and pass (remainders of two and four,
-// unit and non-unit strides) on data with signed zeros, infinities and NaNs.
+// The complex codelets of every radix with vector loads, transposed stores
+// and (where the CPU runs them) four and eight lanes give the bits of the
+// one-at-a-time double loops: every shape of batch and pass (remainders of
+// two, four and eight, unit and non-unit strides, split and interleaved
+// complex arrays) on data with signed zeros, infinities and NaNs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,17 +29,29 @@ std::vector<double> Data(std::mt19937_64 &g, std::size_t n, bool special) {
 
 // Plain double loops: the reference bits.
 template <int R>
+constexpr fftk::CxKernelT<double> PlainKernel() {
+  if constexpr (R == 8) {
+    return &fftk::CxDFT8T<double>;
+  }
+#define FFT_TEST_KERNEL(r) \
+  else if constexpr (R == r) { return &fftk::CxDFT##r##D; }
+  FFT_TEST_KERNEL(3) FFT_TEST_KERNEL(5) FFT_TEST_KERNEL(7) FFT_TEST_KERNEL(9) FFT_TEST_KERNEL(10)
+  FFT_TEST_KERNEL(11) FFT_TEST_KERNEL(13) FFT_TEST_KERNEL(14) FFT_TEST_KERNEL(16) FFT_TEST_KERNEL(17)
+  FFT_TEST_KERNEL(18) FFT_TEST_KERNEL(19) FFT_TEST_KERNEL(29) FFT_TEST_KERNEL(31) FFT_TEST_KERNEL(32)
+  FFT_TEST_KERNEL(37) FFT_TEST_KERNEL(41) FFT_TEST_KERNEL(43)
+#undef FFT_TEST_KERNEL
+  else {
+    return nullptr;
+  }
+}
+template <int R>
 void PlainLeaf(const double *xr, const double *xi, double *yr, double *yi, int32_t is, int32_t os, int32_t hm) {
   if constexpr (R == 2) {
     fftk::CxLeaf2T<double>(xr, xi, yr, yi, is, os, hm);
   } else if constexpr (R == 4) {
     fftk::CxLeaf4T<double>(xr, xi, yr, yi, is, os, hm);
-  } else if constexpr (R == 8) {
-    fftk::CxLeafT<double, 8, fftk::CxDFT8T<double>>(xr, xi, yr, yi, is, os, hm);
-  } else if constexpr (R == 16) {
-    fftk::CxLeafT<double, 16, fftk::CxDFT16D>(xr, xi, yr, yi, is, os, hm);
   } else {
-    fftk::CxLeafT<double, 32, fftk::CxDFT32D>(xr, xi, yr, yi, is, os, hm);
+    fftk::CxLeafT<double, R, PlainKernel<R>()>(xr, xi, yr, yi, is, os, hm);
   }
 }
 template <int R>
@@ -47,47 +60,80 @@ void PlainTwiddle(double *re, double *im, const double *c, const double *s, int3
     fftk::CxTwiddle2T<double>(re, im, c, s, stride, m);
   } else if constexpr (R == 4) {
     fftk::CxTwiddle4T<double>(re, im, c, s, stride, m);
-  } else if constexpr (R == 8) {
-    fftk::CxTwiddleT<double, 8, fftk::CxDFT8T<double>>(re, im, c, s, stride, m);
-  } else if constexpr (R == 16) {
-    fftk::CxTwiddleT<double, 16, fftk::CxDFT16D>(re, im, c, s, stride, m);
   } else {
-    fftk::CxTwiddleT<double, 32, fftk::CxDFT32D>(re, im, c, s, stride, m);
+    fftk::CxTwiddleT<double, R, PlainKernel<R>()>(re, im, c, s, stride, m);
   }
 }
 
-// Compares the codelets given against the plain loops on many shapes.
+// Split or interleaved complex data of `count` elements at a stride:
+// layout kPairs (stride 0 here) keeps the imaginary part one double after
+// the real one, at stride 2, as complex arrays are stored.
+constexpr int kPairs = 0;
+struct CxData {
+  std::vector<double> a, b;  // real and imaginary arrays, or the pairs in a
+  double *re, *im;
+  int32_t stride;
+  CxData(std::mt19937_64 &g, std::size_t count, int layout, bool special, bool gaps) {
+    if (layout == kPairs) {
+      a = Data(g, 2 * count, special);
+      re = a.data();
+      im = a.data() + 1;
+      stride = 2;
+    } else {
+      a = Data(g, count * layout, special);
+      b = Data(g, count * layout, special);
+      if (gaps)
+        for (std::size_t e = 0; e < a.size(); ++e)
+          if (e % layout != 0) a[e] = b[e] = kGap;
+      re = a.data();
+      im = b.data();
+      stride = layout;
+    }
+  }
+  CxData(const CxData &o) : a(o.a), b(o.b), stride(o.stride) {
+    re = a.data() + (o.re - o.a.data());
+    im = (o.b.empty() ? a.data() : b.data()) + (o.im - (o.b.empty() ? o.a.data() : o.b.data()));
+  }
+  bool operator==(const CxData &o) const {
+    if (a.size() != o.a.size() || b.size() != o.b.size()) return false;
+    for (std::size_t e = 0; e < a.size(); ++e)
+      if (!SameBits(a[e], o.a[e])) return false;
+    for (std::size_t e = 0; e < b.size(); ++e)
+      if (!SameBits(b[e], o.b[e])) return false;
+    return true;
+  }
+};
+
+// Compares the codelets given against the plain loops on many shapes, with
+// split arrays at strides 1, 2 and 3 and interleaved ones.
 template <int R>
 void CheckAgainstPlain(CxLeafFn leaf, CxTwiddleFn twiddle, const char *what) {
   std::mt19937_64 g(1000 + R);
   for (bool special : {false, true}) {
-    for (int hm = 1; hm <= 11; ++hm)
-      for (int is : {1, 3})
-        for (int os : {1, 2}) {
-          const std::size_t nin = static_cast<std::size_t>(R) * hm * is, nout = static_cast<std::size_t>(R) * hm * os;
-          const std::vector<double> xr = Data(g, nin, special), xi = Data(g, nin, special);
-          std::vector<double> ar(nout, kGap), ai(ar), br(ar), bi(ar);
-          leaf(xr.data(), xi.data(), ar.data(), ai.data(), is, os, hm);
-          PlainLeaf<R>(xr.data(), xi.data(), br.data(), bi.data(), is, os, hm);
-          for (std::size_t e = 0; e < nout; ++e)
-            ASSERT_TRUE(SameBits(ar[e], br[e]) && SameBits(ai[e], bi[e]))
-                << what << " leaf " << R << " hm " << hm << " is " << is << " os " << os << " at " << e;
+    for (int hm : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 16, 19})
+      for (int inLayout : {1, 3, kPairs})
+        for (int outLayout : {1, 2, kPairs}) {
+          const std::size_t count = static_cast<std::size_t>(R) * hm;
+          const CxData x(g, count, inLayout, special, false);
+          CxData y(g, count, outLayout, false, false);
+          for (auto &v : y.a) v = kGap;
+          for (auto &v : y.b) v = kGap;
+          CxData z(y);
+          leaf(x.re, x.im, y.re, y.im, x.stride, y.stride, hm);
+          PlainLeaf<R>(x.re, x.im, z.re, z.im, x.stride, z.stride, hm);
+          ASSERT_TRUE(y == z) << what << " leaf " << R << " hm " << hm << " in " << inLayout << " out "
+                              << outLayout;
         }
-    for (int m = 1; m <= 13; ++m)
-      for (int stride : {1, 2}) {
-        const std::size_t n = static_cast<std::size_t>(R) * m * stride;
+    for (int m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 19, 24, 27})
+      for (int layout : {1, 2, kPairs}) {
         // Twiddle rows: any values do for bit identity; keep them finite.
         const std::vector<double> c = Data(g, static_cast<std::size_t>(R - 1) * m, false);
         const std::vector<double> s = Data(g, c.size(), false);
-        std::vector<double> ur = Data(g, n, special), ui = Data(g, n, special);
-        for (std::size_t e = 0; e < n; ++e)
-          if (e % stride != 0) ur[e] = ui[e] = kGap;
-        std::vector<double> vr(ur), vi(ui);
-        twiddle(ur.data(), ui.data(), c.data(), s.data(), stride, m);
-        PlainTwiddle<R>(vr.data(), vi.data(), c.data(), s.data(), stride, m);
-        for (std::size_t e = 0; e < n; ++e)
-          ASSERT_TRUE(SameBits(ur[e], vr[e]) && SameBits(ui[e], vi[e]))
-              << what << " twiddle " << R << " m " << m << " stride " << stride << " at " << e;
+        CxData u(g, static_cast<std::size_t>(R) * m, layout, special, true);
+        CxData v(u);
+        twiddle(u.re, u.im, c.data(), s.data(), u.stride, m);
+        PlainTwiddle<R>(v.re, v.im, c.data(), s.data(), v.stride, m);
+        ASSERT_TRUE(u == v) << what << " twiddle " << R << " m " << m << " layout " << layout;
       }
   }
 }
@@ -95,27 +141,47 @@ void CheckAgainstPlain(CxLeafFn leaf, CxTwiddleFn twiddle, const char *what) {
 template <int R>
 void CheckRadix() {
   CheckAgainstPlain<R>(CxLeafCodelets[R], CxTwiddleCodelets[R], "baseline");
-  if (CxWideCodeletsAvailable()) {
-    ASSERT_NE(CxWideLeafCodelet(R), nullptr);
-    ASSERT_NE(CxWideTwiddleCodelet(R), nullptr);
-    CheckAgainstPlain<R>(CxWideLeafCodelet(R), CxWideTwiddleCodelet(R), "avx2");
+  for (int lanes : {4, 8}) {
+    if (lanes > FFTCpuVectorLanes()) continue;
+    ASSERT_NE(CxWideLeafCodelet(R, lanes), nullptr);
+    ASSERT_NE(CxWideTwiddleCodelet(R, lanes), nullptr);
+    CheckAgainstPlain<R>(CxWideLeafCodelet(R, lanes), CxWideTwiddleCodelet(R, lanes), lanes == 4 ? "avx2" : "avx512");
   }
 }
 
-TEST(CxWideCodelets, PowerOfTwoRadicesGiveThePlainBits) {
+TEST(CxWideCodelets, EveryRadixAndWidthGivesThePlainBits) {
   CheckRadix<2>();
+  CheckRadix<3>();
   CheckRadix<4>();
+  CheckRadix<5>();
+  CheckRadix<7>();
   CheckRadix<8>();
+  CheckRadix<9>();
+  CheckRadix<10>();
+  CheckRadix<11>();
+  CheckRadix<13>();
+  CheckRadix<14>();
   CheckRadix<16>();
+  CheckRadix<17>();
+  CheckRadix<18>();
+  CheckRadix<19>();
+  CheckRadix<29>();
+  CheckRadix<31>();
   CheckRadix<32>();
-  if (!CxWideCodeletsAvailable()) GTEST_SKIP() << "no AVX2 on this CPU: four-lane codelets not checked";
+  CheckRadix<37>();
+  CheckRadix<41>();
+  CheckRadix<43>();
+  if (FFTCpuVectorLanes() < 8) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider codelets not checked";
 }
 
-TEST(CxWideCodelets, OnlyPowerOfTwoRadicesHaveWideCodelets) {
+TEST(CxWideCodelets, EveryCodeletRadixHasWideCodeletsWhereTheCpuRunsThem) {
   for (int r = 0; r < kCodeletTableSize; ++r) {
-    const bool wide = r == 2 || r == 4 || r == 8 || r == 16 || r == 32;
-    EXPECT_EQ(CxWideLeafCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
-    EXPECT_EQ(CxWideTwiddleCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
+    const bool codelet = CxLeafCodelets[r] != nullptr;
+    for (int lanes : {2, 4, 8}) {
+      const bool expect = codelet && lanes >= 4 && lanes <= FFTCpuVectorLanes();
+      EXPECT_EQ(CxWideLeafCodelet(r, lanes) != nullptr, expect) << r << " " << lanes;
+      EXPECT_EQ(CxWideTwiddleCodelet(r, lanes) != nullptr, expect) << r << " " << lanes;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // The power-of-two real codelets with vector loads, transposed stores and
-// (where the CPU has AVX2) four lanes give the bits of one-at-a-time double
-// loops: every shape of batch and pass (remainders of one to three, unit and
+// (where the CPU runs them) four and eight lanes give the bits of one-at-a-time double
+// loops: every shape of batch and pass (remainders of one to seven, unit and
 // non-unit strides, odd and even pass lengths) on data with signed zeros,
 // infinities and NaNs.
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ template <int R>
 void CheckAgainstPlain(RealLeafFn leaf, RealTwiddleFn twiddle, const char *what) {
   std::mt19937_64 g(2000 + R);
   for (bool special : {false, true}) {
-    for (int hm = 1; hm <= 11; ++hm)
+    for (int hm : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 16, 19})
       for (int is : {1, 3})
         for (int os : {1, 2}) {
           const std::size_t nin = static_cast<std::size_t>(R) * hm * is, nout = static_cast<std::size_t>(R) * hm * os;
@@ -61,7 +61,7 @@ void CheckAgainstPlain(RealLeafFn leaf, RealTwiddleFn twiddle, const char *what)
             ASSERT_TRUE(SameBits(a[e], b[e])) << what << " leaf " << R << " hm " << hm << " is " << is << " os "
                                               << os << " at " << e;
         }
-    for (int m = 1; m <= 24; ++m)
+    for (int m = 1; m <= 40; ++m)
       for (int stride : {1, 2}) {
         const std::size_t n = static_cast<std::size_t>(R) * m * stride;
         // Twiddle rows 0 .. m/2 - 1: any values do for bit identity.
@@ -84,26 +84,31 @@ void CheckAgainstPlain(RealLeafFn leaf, RealTwiddleFn twiddle, const char *what)
 template <int R>
 void CheckRadix() {
   CheckAgainstPlain<R>(RealLeafCodelets[R], RealTwiddleCodelets[R], "baseline");
-  if (CxWideCodeletsAvailable()) {
-    ASSERT_NE(RealWideLeafCodelet(R), nullptr);
-    ASSERT_NE(RealWideTwiddleCodelet(R), nullptr);
-    CheckAgainstPlain<R>(RealWideLeafCodelet(R), RealWideTwiddleCodelet(R), "avx2");
+  for (int lanes : {4, 8}) {
+    if (lanes > FFTCpuVectorLanes()) continue;
+    ASSERT_NE(RealWideLeafCodelet(R, lanes), nullptr);
+    ASSERT_NE(RealWideTwiddleCodelet(R, lanes), nullptr);
+    CheckAgainstPlain<R>(RealWideLeafCodelet(R, lanes), RealWideTwiddleCodelet(R, lanes),
+                         lanes == 4 ? "avx2" : "avx512");
   }
 }
 
-TEST(RealWideCodelets, PowerOfTwoRadicesGiveThePlainBits) {
+TEST(RealWideCodelets, PowerOfTwoRadicesGiveThePlainBitsAtEveryWidth) {
   CheckRadix<4>();
   CheckRadix<8>();
   CheckRadix<16>();
   CheckRadix<32>();
-  if (!CxWideCodeletsAvailable()) GTEST_SKIP() << "no AVX2 on this CPU: four-lane codelets not checked";
+  if (FFTCpuVectorLanes() < 8) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider codelets not checked";
 }
 
 TEST(RealWideCodelets, OnlyRadices4To32HaveWideCodelets) {
   for (int r = 0; r < kCodeletTableSize; ++r) {
     const bool wide = r == 4 || r == 8 || r == 16 || r == 32;
-    EXPECT_EQ(RealWideLeafCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
-    EXPECT_EQ(RealWideTwiddleCodelet(r) != nullptr, wide && CxWideCodeletsAvailable()) << r;
+    for (int lanes : {2, 4, 8}) {
+      const bool expect = wide && lanes >= 4 && lanes <= FFTCpuVectorLanes();
+      EXPECT_EQ(RealWideLeafCodelet(r, lanes) != nullptr, expect) << r << " " << lanes;
+      EXPECT_EQ(RealWideTwiddleCodelet(r, lanes) != nullptr, expect) << r << " " << lanes;
+    }
   }
 }
 

@@ -215,30 +215,38 @@ TEST(FFTTable, RaderSetupOf53) {
 
 TEST(FFTTable, RaderOverRaderIsPadded) {
     // 719 - 1 = 2 * 359 (a Rader prime): the convolution runs zero-padded on
-    // a fast length >= 2*718 - 1 instead of nesting Rader's algorithm.
-    FFTTable *t = CreateFFTTable(719);
-    ASSERT_NE(t, nullptr);
-    const FFTTable *sub = t->stage[0]->raderSub;
-    EXPECT_EQ(sub->length, NextFastFFTLength(2 * 718 - 1));
-    for (int32_t s = 0; s < sub->stageCount; ++s) EXPECT_EQ(sub->kind[s], kFFTCodelet);
-    DestroyFFTTable(t);
-    // 139 - 1 = 2 * 3 * 23: no Rader factor, the sub-table has length 138.
-    t = CreateFFTTable(139);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->stage[0]->raderSub->length, 138);
-    DestroyFFTTable(t);
+    // the least of 2^a, 3 2^a, 5 2^a >= 2*718 - 1 = 1435 (1536 = 3 2^9)
+    // instead of nesting Rader's algorithm; 10007 - 1 = 2 * 5003 pads to
+    // 20480 = 5 2^12 (>= 20011). 59 - 1 = 2 * 29 (a radix of the largest
+    // rounding) pads to 128 (>= 115).
+    for (const auto &[p, padded] : {std::pair{719, 1536}, std::pair{10007, 20480}, std::pair{59, 128}}) {
+        FFTTable *t = CreateFFTTable(p);
+        ASSERT_NE(t, nullptr);
+        const FFTTable *sub = t->stage[0]->raderSub;
+        EXPECT_EQ(sub->length, padded);
+        for (int32_t s = 0; s < sub->stageCount; ++s) EXPECT_EQ(sub->kind[s], kFFTCodelet);
+        DestroyFFTTable(t);
+    }
+    // 139 - 1 = 2 3 23 (a generic prime), 1009 - 1 = 2^4 3^2 7 and
+    // 65537 - 1 = 2^16: the sub-table has length p - 1.
+    for (const int32_t p : {139, 1009, 65537}) {
+        FFTTable *t = CreateFFTTable(p);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->stage[0]->raderSub->length, p - 1);
+        DestroyFFTTable(t);
+    }
 }
 
 TEST(FFTCache, SharingOrderAndRelease) {
     const std::vector<CacheEntry> before = CacheSnapshot();
-    FFTTable *a = CreateFFTTable(1000), *b = CreateFFTTable(1001), *c = CreateFFTTable(1003);
+    FFTTable *a = CreateFFTTable(1000), *b = CreateFFTTable(1001), *c = CreateFFTTable(1037);
     ASSERT_TRUE(a && b && c);
     std::vector<CacheEntry> now = CacheSnapshot();
     ASSERT_GE(now.size(), 3u);
-    // 1001 = 7 11 13 and 1003 = 17 59 (a Rader prime with its sub-table 58)
+    // 1001 = 7 11 13 and 1037 = 17 61 (a Rader prime with its sub-table 60)
     // were built after 1000; the list reads newest first.
     EXPECT_EQ(now[0].table, c);
-    EXPECT_EQ(now[1].length, 58);
+    EXPECT_EQ(now[1].length, 60);
     EXPECT_EQ(now[2].table, b);
     EXPECT_EQ(now[3].table, a);
     FFTTable *a2 = CreateFFTTable(1000);

@@ -10,38 +10,21 @@ void CxTwiddle3(double *re, double *im, const double *twCos, const double *twSin
   fftk::CxTwiddle3T<double>(re, im, twCos, twSin, stride, m);
 }
 
-// The power-of-two radices take two transforms or columns at a time with
-// whole-vector loads and stores where the strides are 1 (cx_wide_t.h), and
-// the double loop for the remainder. The loops are flattened, so the kernel
-// values stay in registers and spill slots.
-#define FFT_CX_DEFINE_WIDE(r, KD, KV)                                                                               \
-  __attribute__((flatten)) void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, \
-                                          int32_t inStride, int32_t outStride, int32_t howmany) {              \
-    const std::ptrdiff_t i =                                                                                      \
-        fftk::CxLeafWide<fftk::V2d, 2, r, KV>(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);           \
-    fftk::CxLeafRest<r, KD>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
-  }                                                                                                               \
-  __attribute__((flatten)) void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin,     \
-                                             int32_t stride, int32_t m) {                                        \
-    const std::ptrdiff_t k = fftk::CxTwiddleWide<fftk::V2d, 2, r, KV>(re, im, twCos, twSin, stride, m);          \
-    fftk::CxTwiddleRest<r, KD>(k, re, im, twCos, twSin, stride, m);                                               \
-  }
-FFT_CX_DEFINE_WIDE(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE(16, fftk::CxDFT16D, fftk::CxFlatKernel2<16>)
-FFT_CX_DEFINE_WIDE(32, fftk::CxDFT32D, fftk::CxFlatKernel2<32>)
-#undef FFT_CX_DEFINE_WIDE
+// The power-of-two codelets are in cx_codelets_pow2_*.cpp.
 
 // Neighbouring transforms (leaf) and columns (twiddle pass) go in pairs
 // through the two-lane instantiation of the kernel, which gives the same bits
 // as the double one. The small kernels are inlined into their loops; the
 // large ones are called.
 #define FFT_CX_DEFINE_LEAF(r)                                                                              \
+  void CxLeafFrom##r(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe,            \
+                     double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {              \
+    fftk::CxLeafPairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(                                                  \
+        i0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                     \
+  }                                                                                                      \
   void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \
                  int32_t outStride, int32_t howmany) {                                                   \
-    fftk::CxLeafPairedT<r, FFT_CX_KD(r), FFT_CX_KV(r)>(                                                  \
-        inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                         \
+    CxLeafFrom##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                            \
   }
 #define FFT_CX_DEFINE_TWIDDLE(r)                                                                              \
   void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \

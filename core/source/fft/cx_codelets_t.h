@@ -116,14 +116,15 @@ inline void CxTwiddle4T(T *re, T *im, const T *twCos, const T *twSin, int32_t st
   }
 }
 
-// The leaf of CxLeafT computing two neighbouring transforms at once with the
-// two-lane instantiation of the same kernel: the same bits as one at a time.
+// The leaf of CxLeafT from transform i0 on, computing two neighbouring
+// transforms at once with the two-lane instantiation of the same kernel: the
+// same bits as one at a time.
 template <int R, CxKernelT<double> K, CxKernelT<V2d> KV>
-inline void CxLeafPairedT(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,
-                          int32_t outStride, int32_t howmany) {
-  if (howmany < 1) return;
+inline void CxLeafPairedT(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                          int32_t inStride, int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  std::ptrdiff_t i = 0;
+  if (i0 >= hm) return;
+  std::ptrdiff_t i = i0;
   for (; i + 1 < hm; i += 2) {
     V2d xr[R], xi[R], yr[R], yi[R];
     const double *pr = inRe + i * is, *pi = inIm + i * is;

@@ -1,64 +1,124 @@
-// The four-lane power-of-two complex codelets: the AVX2 loops of
-// cx_codelets_avx2.cpp for the full groups of four, the double loops for
-// the rest, and their selection by CPU feature.
+// The wide complex codelets: the AVX-512 loops of cx_codelets_avx512.cpp
+// (eight lanes) and the AVX2 loops of cx_codelets_avx2.cpp (four lanes) for
+// the full groups, then the two-lane and double loops for the rest, and
+// their selection by CPU feature. Every lane of every width runs the same
+// kernel operations in the same order, so the width never changes a bit.
+#include <atomic>
+
 #include "fft/cx_kernels.h"
 #include "fft/cx_wide.h"
 #include "fft/cx_wide_t.h"
 
 namespace {
 
-// Remainders of two or three go through the two-lane loops.
-#define FFT_CX_DEFINE_WIDE4(r, KD, KV2)                                                                             \
-  void CxLeafWide##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,      \
-                     int32_t outStride, int32_t howmany) {                                                        \
-    const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(inRe, inIm, outRe, outIm, inStride, outStride, howmany);     \
-    const std::ptrdiff_t i2 =                                                                                     \
-        fftk::CxLeafWide<fftk::V2d, 2, r, KV2>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);       \
-    fftk::CxLeafRest<r, KD>(i2, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                          \
+// The remainders: the fewer than four or eight transforms the wide leaf
+// loops leave go through the baseline codelet's own two-lane loop
+// (CxLeafFromr), the columns the twiddle loops leave one at a time through
+// the double kernels. Both keep a second copy of the two-lane loops out of
+// this file (compiling one here cost minutes) and give the same bits.
+template <int R>
+struct BaseKernels {
+  static constexpr fftk::CxKernelT<double> d = nullptr;
+};
+#define FFT_CX_BASE(r, KD)                           \
+  template <>                                        \
+  struct BaseKernels<r> {                            \
+    static constexpr fftk::CxKernelT<double> d = KD; \
+  };
+#define FFT_CX_BASE_OUT(r) FFT_CX_BASE(r, &fftk::CxDFT##r##D)
+FFT_CX_BASE(2, &fftk::CxDFT2WideT<double>)
+FFT_CX_BASE(4, &fftk::CxDFT4WideT<double>)
+FFT_CX_BASE(8, &fftk::CxDFT8T<double>)
+FFT_CX_BASE_OUT(16) FFT_CX_BASE_OUT(32)
+FFT_CX_BASE_OUT(3) FFT_CX_BASE_OUT(5) FFT_CX_BASE_OUT(7) FFT_CX_BASE_OUT(9) FFT_CX_BASE_OUT(10)
+FFT_CX_BASE_OUT(11) FFT_CX_BASE_OUT(13) FFT_CX_BASE_OUT(14) FFT_CX_BASE_OUT(17) FFT_CX_BASE_OUT(18)
+FFT_CX_BASE_OUT(19) FFT_CX_BASE_OUT(29) FFT_CX_BASE_OUT(31) FFT_CX_BASE_OUT(37) FFT_CX_BASE_OUT(41)
+FFT_CX_BASE_OUT(43)
+#undef FFT_CX_BASE_OUT
+#undef FFT_CX_BASE
+
+template <int R>
+void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
+                 int32_t m) {
+  fftk::CxTwiddleRest<R, BaseKernels<R>::d>(k, re, im, twCos, twSin, stride, m);
+}
+
+#define FFT_CX_DEFINE_WIDE(r)                                                                                     \
+  void CxLeafFour##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
+                     int32_t outStride, int32_t howmany) {                                                       \
+    const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);  \
+    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
   }                                                                                                               \
-  void CxTwiddleWide##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,         \
-                        int32_t m) {                                                                              \
-    const std::ptrdiff_t k = fftk::CxTwiddleAvx2Loop##r(re, im, twCos, twSin, stride, m);                         \
-    const std::ptrdiff_t k2 = fftk::CxTwiddleWideFrom<fftk::V2d, 2, r, KV2>(k, re, im, twCos, twSin, stride, m);  \
-    fftk::CxTwiddleRest<r, KD>(k2, re, im, twCos, twSin, stride, m);                                               \
+  void CxTwiddleFour##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,        \
+                        int32_t m) {                                                                             \
+    const std::ptrdiff_t k = fftk::CxTwiddleAvx2Loop##r(0, re, im, twCos, twSin, stride, m);                      \
+    TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                           \
+  }                                                                                                               \
+  void CxLeafEight##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,    \
+                      int32_t outStride, int32_t howmany) {                                                      \
+    std::ptrdiff_t i = fftk::CxLeafAvx512Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);      \
+    i = fftk::CxLeafAvx2Loop##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                       \
+    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
+  }                                                                                                               \
+  void CxTwiddleEight##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
+                         int32_t m) {                                                                            \
+    std::ptrdiff_t k = fftk::CxTwiddleAvx512Loop##r(0, re, im, twCos, twSin, stride, m);                          \
+    k = fftk::CxTwiddleAvx2Loop##r(k, re, im, twCos, twSin, stride, m);                                           \
+    TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                           \
   }
-FFT_CX_DEFINE_WIDE4(2, fftk::CxDFT2WideT<double>, fftk::CxDFT2WideT<fftk::V2d>)
-FFT_CX_DEFINE_WIDE4(4, fftk::CxDFT4WideT<double>, fftk::CxDFT4WideT<fftk::V2d>)
-FFT_CX_DEFINE_WIDE4(8, fftk::CxDFT8T<double>, fftk::CxDFT8T<fftk::V2d>)
-FFT_CX_DEFINE_WIDE4(16, fftk::CxDFT16D, fftk::CxFlatKernel2<16>)
-FFT_CX_DEFINE_WIDE4(32, fftk::CxDFT32D, fftk::CxFlatKernel2<32>)
-#undef FFT_CX_DEFINE_WIDE4
+FFT_CX_CODELET_RADICES(FFT_CX_DEFINE_WIDE)
+#undef FFT_CX_DEFINE_WIDE
+
+struct WideEntry {
+  CxLeafFn leaf4, leaf8;
+  CxTwiddleFn twiddle4, twiddle8;
+};
+
+const WideEntry *WideEntryFor(int32_t r) {
+#define FFT_CX_WIDE_CASE(r)                                                                         \
+  case r: {                                                                                         \
+    static const WideEntry e = {&CxLeafFour##r, &CxLeafEight##r, &CxTwiddleFour##r, &CxTwiddleEight##r}; \
+    return &e;                                                                                      \
+  }
+  switch (r) {
+    FFT_CX_CODELET_RADICES(FFT_CX_WIDE_CASE)
+    default: return nullptr;
+  }
+#undef FFT_CX_WIDE_CASE
+}
+
+std::atomic<int> gLaneCap{0};
 
 }  // namespace
 
-bool CxWideCodeletsAvailable() {
-  static const bool available = [] {
+int FFTCpuVectorLanes() {
+  static const int lanes = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    if (__builtin_cpu_supports("avx512f")) return 8;
+    if (__builtin_cpu_supports("avx2")) return 4;
+    return 2;
   }();
-  return available;
+  return lanes;
 }
 
-CxLeafFn CxWideLeafCodelet(int32_t r) {
-  if (!CxWideCodeletsAvailable()) return nullptr;
-  switch (r) {
-    case 2: return &CxLeafWide2;
-    case 4: return &CxLeafWide4;
-    case 8: return &CxLeafWide8;
-    case 16: return &CxLeafWide16;
-    case 32: return &CxLeafWide32;
-    default: return nullptr;
-  }
+bool CxWideCodeletsAvailable() { return FFTCpuVectorLanes() >= 4; }
+
+int FFTVectorLanes() {
+  const int cap = gLaneCap.load(std::memory_order_relaxed);
+  const int cpu = FFTCpuVectorLanes();
+  return cap > 0 && cap < cpu ? cap : cpu;
 }
 
-CxTwiddleFn CxWideTwiddleCodelet(int32_t r) {
-  if (!CxWideCodeletsAvailable()) return nullptr;
-  switch (r) {
-    case 2: return &CxTwiddleWide2;
-    case 4: return &CxTwiddleWide4;
-    case 8: return &CxTwiddleWide8;
-    case 16: return &CxTwiddleWide16;
-    case 32: return &CxTwiddleWide32;
-    default: return nullptr;
-  }
+void FFTLimitVectorLanes(int lanes) { gLaneCap.store(lanes, std::memory_order_relaxed); }
+
+CxLeafFn CxWideLeafCodelet(int32_t r, int lanes) {
+  const WideEntry *e = WideEntryFor(r);
+  if (e == nullptr || lanes > FFTCpuVectorLanes()) return nullptr;
+  return lanes == 8 ? e->leaf8 : lanes == 4 ? e->leaf4 : nullptr;
+}
+
+CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes) {
+  const WideEntry *e = WideEntryFor(r);
+  if (e == nullptr || lanes > FFTCpuVectorLanes()) return nullptr;
+  return lanes == 8 ? e->twiddle8 : lanes == 4 ? e->twiddle4 : nullptr;
 }

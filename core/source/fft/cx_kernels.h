@@ -4,6 +4,9 @@
 // j*inStride, outputs at elements k*outStride; every input is read before any
 // output is written, so equal arrays with equal strides work in place.
 // Leaf and twiddle codelets: see CxLeafFn and CxTwiddleFn in codelets.h.
+// CxLeafFromr does the leaf's transforms from i0 on (CxLeafr is
+// CxLeafFromr from 0); the wide codelets hand it the transforms their four-
+// or eight-lane loops leave, so those still go two at a time.
 // Each is the double instantiation of a template in cx_kernels_t.h,
 // cx_prime_modules_t.h or cx_codelets_t.h.
 #pragma once
@@ -28,7 +31,9 @@ FFT_CX_KERNEL_RADICES(FFT_CX_DECLARE_KERNEL)
 #define FFT_CX_DECLARE_CODELETS(r)                                                                              \
   void CxLeaf##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
                  int32_t outStride, int32_t howmany);                                                        \
-  void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m);
+  void CxTwiddle##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, int32_t m); \
+  void CxLeafFrom##r(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe, double *outIm,    \
+                     int32_t inStride, int32_t outStride, int32_t howmany);
 FFT_CX_CODELET_RADICES(FFT_CX_DECLARE_CODELETS)
 #undef FFT_CX_DECLARE_CODELETS
 

@@ -1,6 +1,8 @@
-// Four-lane (AVX2) codelets of the power-of-two complex radices 2, 4, 8, 16
-// and 32, and their selection at table build time. They give the same bits
-// as the codelets of CxLeafCodelets and CxTwiddleCodelets.
+// Wide complex codelets: four lanes (AVX2) and eight lanes (AVX-512F) for
+// every codelet radix, and the choice of width at table build time. Every
+// width gives the same bits as the codelets of CxLeafCodelets and
+// CxTwiddleCodelets: each lane runs the double kernel's operations in the
+// same order, without FMA.
 #pragma once
 
 #include <cstddef>
@@ -10,27 +12,51 @@
 
 namespace fftk {
 
-// Four doubles: the lane type of the AVX2 loops.
+// Four and eight doubles: the lane types of the AVX2 and AVX-512 loops.
 typedef double V4d __attribute__((vector_size(32)));
+typedef double V8d __attribute__((vector_size(64)));
 
-// The loops of cx_codelets_avx2.cpp (run them only where the CPU has AVX2):
-// full groups of four transforms or columns; they return the first
-// transform (leaf) or column (twiddle pass, from column 1) not done.
-#define FFT_CX_DECLARE_AVX2(r)                                                                                \
-  std::ptrdiff_t CxLeafAvx2Loop##r(const double *inRe, const double *inIm, double *outRe, double *outIm,      \
-                                   int32_t inStride, int32_t outStride, int32_t howmany);                     \
-  std::ptrdiff_t CxTwiddleAvx2Loop##r(double *re, double *im, const double *twCos, const double *twSin,       \
-                                      int32_t stride, int32_t m);
-FFT_CX_DECLARE_AVX2(2) FFT_CX_DECLARE_AVX2(4) FFT_CX_DECLARE_AVX2(8) FFT_CX_DECLARE_AVX2(16)
-FFT_CX_DECLARE_AVX2(32)
-#undef FFT_CX_DECLARE_AVX2
+// The loops of cx_codelets_avx2.cpp and cx_codelets_avx512.cpp (run them
+// only where the CPU has that instruction set): full groups of four or eight
+// transforms (leaf, from transform i0) or columns (twiddle pass, from column
+// k0; 0 starts with column 0); they return the first transform or column not
+// done.
+#define FFT_CX_DECLARE_WIDE_LOOPS(r)                                                                           \
+  std::ptrdiff_t CxLeafAvx2Loop##r(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe,   \
+                                   double *outIm, int32_t inStride, int32_t outStride, int32_t howmany);       \
+  std::ptrdiff_t CxTwiddleAvx2Loop##r(std::ptrdiff_t k0, double *re, double *im, const double *twCos,          \
+                                      const double *twSin, int32_t stride, int32_t m);                         \
+  std::ptrdiff_t CxLeafAvx512Loop##r(std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe, \
+                                     double *outIm, int32_t inStride, int32_t outStride, int32_t howmany);     \
+  std::ptrdiff_t CxTwiddleAvx512Loop##r(std::ptrdiff_t k0, double *re, double *im, const double *twCos,        \
+                                        const double *twSin, int32_t stride, int32_t m);
+FFT_CX_DECLARE_WIDE_LOOPS(2) FFT_CX_DECLARE_WIDE_LOOPS(3) FFT_CX_DECLARE_WIDE_LOOPS(4) FFT_CX_DECLARE_WIDE_LOOPS(5)
+FFT_CX_DECLARE_WIDE_LOOPS(7) FFT_CX_DECLARE_WIDE_LOOPS(8) FFT_CX_DECLARE_WIDE_LOOPS(9) FFT_CX_DECLARE_WIDE_LOOPS(10)
+FFT_CX_DECLARE_WIDE_LOOPS(11) FFT_CX_DECLARE_WIDE_LOOPS(13) FFT_CX_DECLARE_WIDE_LOOPS(14)
+FFT_CX_DECLARE_WIDE_LOOPS(16) FFT_CX_DECLARE_WIDE_LOOPS(17) FFT_CX_DECLARE_WIDE_LOOPS(18)
+FFT_CX_DECLARE_WIDE_LOOPS(19) FFT_CX_DECLARE_WIDE_LOOPS(29) FFT_CX_DECLARE_WIDE_LOOPS(31)
+FFT_CX_DECLARE_WIDE_LOOPS(32) FFT_CX_DECLARE_WIDE_LOOPS(37) FFT_CX_DECLARE_WIDE_LOOPS(41)
+FFT_CX_DECLARE_WIDE_LOOPS(43)
+#undef FFT_CX_DECLARE_WIDE_LOOPS
 
 }  // namespace fftk
 
 // True when this CPU (and its operating system) runs AVX2 code.
 bool CxWideCodeletsAvailable();
 
-// The four-lane codelet of radix r where it exists and the CPU runs it, else
-// null. The table builder takes these before the baseline codelets.
-CxLeafFn CxWideLeafCodelet(int32_t r);
-CxTwiddleFn CxWideTwiddleCodelet(int32_t r);
+// The widest lane count of this CPU: 8, 4 or 2.
+int FFTCpuVectorLanes();
+// The widest lane count this CPU runs (8 with AVX-512F, 4 with AVX2, else 2),
+// capped by FFTLimitVectorLanes. Tables take their codelets at this width
+// when they are built.
+int FFTVectorLanes();
+// Caps the lane count of tables built from now on (2, 4 or 8; 0 lifts the
+// cap). Tables already built, and cached, keep their codelets. Meant for
+// tests that compare the widths; results do not depend on it.
+void FFTLimitVectorLanes(int lanes);
+
+// The codelet of radix r with the given lane count (4 or 8) where the CPU
+// runs it, else null (and null for lanes 2: the baseline codelets are the
+// two-lane ones). The table builder takes these before the baseline.
+CxLeafFn CxWideLeafCodelet(int32_t r, int lanes = FFTVectorLanes());
+CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes = FFTVectorLanes());

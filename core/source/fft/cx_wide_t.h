@@ -1,10 +1,12 @@
-// Wide loops of the power-of-two complex codelets: W neighbouring transforms
+// Wide loops of the complex codelets: W neighbouring transforms
 // (leaf) or columns (twiddle pass) at once in the lanes of a W-double vector
 // type V, through the same kernel templates. Every lane runs exactly the
 // operations of the one-at-a-time loop in the same order, so the bits are
 // those of the double instantiation; only the data movement differs:
 //  - unit strides load and store whole vectors (the columns k..k+W-1 of a
-//    twiddle pass, the inputs of W neighbouring leaf transforms);
+//    twiddle pass, the inputs of W neighbouring leaf transforms), and so do
+//    interleaved complex arrays (stride 2, imaginary parts one double after
+//    the real ones), split into real and imaginary lanes by shuffles;
 //  - the leaf's outputs go back with W by W transposes when the output
 //    stride is 1;
 //  - the twiddle rows of W columns are read row-wise and transposed.
@@ -42,9 +44,11 @@ template <class V, int W>
 __attribute__((always_inline)) inline V GatherV(const double *p, std::ptrdiff_t step) {
   if constexpr (W == 2) {
     return V{p[0], p[step]};
-  } else {
-    static_assert(W == 4, "two or four lanes");
+  } else if constexpr (W == 4) {
     return V{p[0], p[step], p[2 * step], p[3 * step]};
+  } else {
+    static_assert(W == 8, "two, four or eight lanes");
+    return V{p[0], p[step], p[2 * step], p[3 * step], p[4 * step], p[5 * step], p[6 * step], p[7 * step]};
   }
 }
 template <class V, int W>
@@ -62,8 +66,7 @@ __attribute__((always_inline)) inline void TransposeV(V *a) {
     const V c1 = __builtin_shufflevector(a[0], a[1], 1, 3);
     a[0] = c0;
     a[1] = c1;
-  } else {
-    static_assert(W == 4, "two or four lanes");
+  } else if constexpr (W == 4) {
     const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
     const V t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
     const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
@@ -72,6 +75,25 @@ __attribute__((always_inline)) inline void TransposeV(V *a) {
     a[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
     a[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
     a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  } else {
+    static_assert(W == 8, "two, four or eight lanes");
+    // Interleave neighbouring rows, then pairs, then quads.
+    V t[8], u[8];
+    Unroll<4>([&](auto p) __attribute__((always_inline)) {
+      t[2 * p] = __builtin_shufflevector(a[2 * p], a[2 * p + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+      t[2 * p + 1] = __builtin_shufflevector(a[2 * p], a[2 * p + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+    });
+    Unroll<2>([&](auto h) __attribute__((always_inline)) {
+      constexpr int b = 4 * h;
+      u[b] = __builtin_shufflevector(t[b], t[b + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[b + 2] = __builtin_shufflevector(t[b], t[b + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+      u[b + 1] = __builtin_shufflevector(t[b + 1], t[b + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[b + 3] = __builtin_shufflevector(t[b + 1], t[b + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    });
+    Unroll<4>([&](auto q) __attribute__((always_inline)) {
+      a[q] = __builtin_shufflevector(u[q], u[q + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+      a[q + 4] = __builtin_shufflevector(u[q], u[q + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    });
   }
 }
 
@@ -117,32 +139,102 @@ __attribute__((always_inline)) inline void LoadTwiddleColumnsV(const double *wc,
   });
 }
 
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnitIn, bool kUnitOut>
-inline std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
+// How the W complex values of one vector lie in memory: kStrided at any
+// stride, kUnit at stride 1 in separate real and imaginary arrays, kPairs
+// interleaved (stride 2 with the imaginary array one double after the real
+// one, as complex numbers are stored).
+enum CxLayout { kStrided, kUnit, kPairs };
+
+inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stride) {
+  if (stride == 1) return kUnit;
+  if (stride == 2 && im == re + 1) return kPairs;
+  return kStrided;
+}
+
+// Even and odd lanes of the 2W doubles a, b (pairs to real and imaginary
+// parts), and back.
+template <class V, int W>
+__attribute__((always_inline)) inline void SplitPairsV(const V &a, const V &b, V &re, V &im) {
+  if constexpr (W == 2) {
+    re = __builtin_shufflevector(a, b, 0, 2);
+    im = __builtin_shufflevector(a, b, 1, 3);
+  } else if constexpr (W == 4) {
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  } else {
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+  }
+}
+template <class V, int W>
+__attribute__((always_inline)) inline void JoinPairsV(const V &re, const V &im, V &a, V &b) {
+  if constexpr (W == 2) {
+    a = __builtin_shufflevector(re, im, 0, 2);
+    b = __builtin_shufflevector(re, im, 1, 3);
+  } else if constexpr (W == 4) {
+    a = __builtin_shufflevector(re, im, 0, 4, 1, 5);
+    b = __builtin_shufflevector(re, im, 2, 6, 3, 7);
+  } else {
+    a = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11);
+    b = __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+}
+
+// W complex values at element offset e (already times the stride) and then
+// every stride elements: lane l is element e + l*stride.
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline Cx<V> LoadCxV(const double *re, const double *im, std::ptrdiff_t e,
+                                                    std::ptrdiff_t stride) {
+  if constexpr (L == kUnit) {
+    return {LoadV<V>(re + e), LoadV<V>(im + e)};
+  } else if constexpr (L == kPairs) {
+    Cx<V> x;
+    SplitPairsV<V, W>(LoadV<V>(re + e), LoadV<V>(re + e + W), x.re, x.im);
+    return x;
+  } else {
+    return {GatherV<V, W>(re + e, stride), GatherV<V, W>(im + e, stride)};
+  }
+}
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline void StoreCxV(double *re, double *im, std::ptrdiff_t e, std::ptrdiff_t stride,
+                                                    const V &xr, const V &xi) {
+  if constexpr (L == kUnit) {
+    StoreV(re + e, xr);
+    StoreV(im + e, xi);
+  } else if constexpr (L == kPairs) {
+    V a, b;
+    JoinPairsV<V, W>(xr, xi, a, b);
+    StoreV(re + e, a);
+    StoreV(re + e + W, b);
+  } else {
+    ScatterV<V, W>(re + e, stride, xr);
+    ScatterV<V, W>(im + e, stride, xi);
+  }
+}
+
+// Each loop is one function of its own, flattened, so that a codelet's loops
+// for the different layouts do not pile up into one huge body (which costs
+// the compiler gigabytes at the large radices).
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOut>
+__attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
     const double *pr = inRe + i * is, *pi = inIm + i * is;
     Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const std::ptrdiff_t e = j * hm * is;
-      if constexpr (kUnitIn) {
-        xr[j] = LoadV<V>(pr + e);
-        xi[j] = LoadV<V>(pi + e);
-      } else {
-        xr[j] = GatherV<V, W>(pr + e, is);
-        xi[j] = GatherV<V, W>(pi + e, is);
-      }
+      const Cx<V> x = LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is);
+      xr[j] = x.re;
+      xi[j] = x.im;
     });
     KV(xr, xi, yr, yi, 1, 1);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
-    if constexpr (kUnitOut && R % W == 0) {
+    if constexpr (LOut != kStrided && R % W == 0) {
       // Lane l of yr[k] is element k of transform i+l, at l*R + k.
       Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
         TransposeV<V, W>(yr + b * W);
         TransposeV<V, W>(yi + b * W);
         Unroll<W>([&](auto l) __attribute__((always_inline)) {
-          StoreV(qr + l * R + b * W, yr[b * W + l]);
-          StoreV(qi + l * R + b * W, yi[b * W + l]);
+          StoreCxV<V, W, LOut>(qr, qi, (l * R + b * W) * os, os, yr[b * W + l], yi[b * W + l]);
         });
       });
     } else {
@@ -161,20 +253,26 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
                                  double *outIm, int32_t inStride, int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
   if (hm - i0 < W) return i0;
-  if (is == 1) {
-    if (os == 1) return CxLeafWideLoop<V, W, R, KV, true, true>(inRe, inIm, outRe, outIm, 1, 1, hm, i0);
-    return CxLeafWideLoop<V, W, R, KV, true, false>(inRe, inIm, outRe, outIm, 1, os, hm, i0);
-  }
-  if (os == 1) return CxLeafWideLoop<V, W, R, KV, false, true>(inRe, inIm, outRe, outIm, is, 1, hm, i0);
-  return CxLeafWideLoop<V, W, R, KV, false, false>(inRe, inIm, outRe, outIm, is, os, hm, i0);
+  const CxLayout in = LayoutOf(inRe, inIm, is), out = LayoutOf(outRe, outIm, os);
+#define FFT_CX_LEAF_CASE(A, B) \
+  if (in == A && out == B) return CxLeafWideLoop<V, W, R, KV, A, B>(inRe, inIm, outRe, outIm, is, os, hm, i0);
+  // The layouts the drivers use: a leaf under the first stage reads its
+  // input as the caller lays it out, a deeper one at a larger stride; every
+  // leaf writes at the caller's output stride.
+  FFT_CX_LEAF_CASE(kUnit, kUnit)
+  FFT_CX_LEAF_CASE(kPairs, kPairs)
+  FFT_CX_LEAF_CASE(kStrided, kUnit)
+  FFT_CX_LEAF_CASE(kStrided, kPairs)
+#undef FFT_CX_LEAF_CASE
+  return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
 // per step (G W columns cover whole cache lines of every row, so each line
 // of the pass is read once and written once while it is at hand). Returns
 // the first column not done.
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit, int G>
-inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, int G>
+__attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
   constexpr int R1 = R - 1;
   std::ptrdiff_t k = k0;
@@ -186,13 +284,7 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
       LoadTwiddleColumnsV<V, W, R1>(wc, ws, c, t);
       // The twiddle products wait in cr, ci until every group is loaded.
       Unroll<R>([&](auto j) __attribute__((always_inline)) {
-        const std::ptrdiff_t e = (k + g * W + j * mm) * s;
-        Cx<V> x;
-        if constexpr (kUnit) {
-          x = {LoadV<V>(re + e), LoadV<V>(im + e)};
-        } else {
-          x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
-        }
+        const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + g * W + j * mm) * s, s);
         if constexpr (j == 0) {
           cr[g][0] = x.re;
           ci[g][0] = x.im;
@@ -206,14 +298,7 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
     Unroll<G>([&](auto g) __attribute__((always_inline)) { KV(cr[g], ci[g], yr[g], yi[g], 1, 1); });
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
       Unroll<G>([&](auto g) __attribute__((always_inline)) {
-        const std::ptrdiff_t e = (k + g * W + q * mm) * s;
-        if constexpr (kUnit) {
-          StoreV(re + e, yr[g][q]);
-          StoreV(im + e, yi[g][q]);
-        } else {
-          ScatterV<V, W>(re + e, s, yr[g][q]);
-          ScatterV<V, W>(im + e, s, yi[g][q]);
-        }
+        StoreCxV<V, W, L>(re, im, (k + g * W + q * mm) * s, s, yr[g][q], yi[g][q]);
       });
     });
   }
@@ -223,19 +308,13 @@ inline std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *tw
 // Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddle rows; lane 0
 // (column 0, no twiddles) passes its inputs on untouched, by a lane select
 // after the products of the other lanes.
-template <class V, int W, int R, CxWideKernelT<V> KV, bool kUnit>
-inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+__attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
   V cr[R], ci[R], yr[R], yi[R];
   Unroll<R>([&](auto j) __attribute__((always_inline)) {
-    const std::ptrdiff_t e = j * mm * s;
-    Cx<V> x;
-    if constexpr (kUnit) {
-      x = {LoadV<V>(re + e), LoadV<V>(im + e)};
-    } else {
-      x = {GatherV<V, W>(re + e, s), GatherV<V, W>(im + e, s)};
-    }
+    const Cx<V> x = LoadCxV<V, W, L>(re, im, j * mm * s, s);
     if constexpr (j == 0) {
       cr[0] = x.re;
       ci[0] = x.im;
@@ -256,31 +335,34 @@ inline void CxTwiddleWideFirst(double *re, double *im, const double *twCos, cons
   });
   KV(cr, ci, yr, yi, 1, 1);
   Unroll<R>([&](auto q) __attribute__((always_inline)) {
-    const std::ptrdiff_t e = q * mm * s;
-    if constexpr (kUnit) {
-      StoreV(re + e, yr[q]);
-      StoreV(im + e, yi[q]);
-    } else {
-      ScatterV<V, W>(re + e, s, yr[q]);
-      ScatterV<V, W>(im + e, s, yi[q]);
-    }
+    StoreCxV<V, W, L>(re, im, q * mm * s, s, yr[q], yi[q]);
   });
 }
 
 // Columns 0..W-1, then eight columns per step, then W at a time. Returns the
 // first column not done; 0 (nothing done) when m < W.
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
+                                      std::ptrdiff_t s, std::ptrdiff_t m) {
+  constexpr int G = L == kStrided ? 1 : 8 / W;
+  CxTwiddleWideFirst<V, W, R, KV, L>(re, im, twCos, twSin, s, m);
+  const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G>(re, im, twCos, twSin, s, m, W);
+  if constexpr (G == 1) {
+    return k;
+  } else {
+    return CxTwiddleWideLoop<V, W, R, KV, L, 1>(re, im, twCos, twSin, s, m, k);
+  }
+}
+
 template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                                     int32_t m) {
-  constexpr int G = 8 / W;
   if (m < W) return 0;
-  if (stride == 1) {
-    CxTwiddleWideFirst<V, W, R, KV, true>(re, im, twCos, twSin, 1, m);
-    const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, true, G>(re, im, twCos, twSin, 1, m, W);
-    return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
+  switch (LayoutOf(re, im, stride)) {
+    case kUnit: return CxTwiddleWideIn<V, W, R, KV, kUnit>(re, im, twCos, twSin, 1, m);
+    case kPairs: return CxTwiddleWideIn<V, W, R, KV, kPairs>(re, im, twCos, twSin, 2, m);
+    default: return CxTwiddleWideIn<V, W, R, KV, kStrided>(re, im, twCos, twSin, stride, m);
   }
-  CxTwiddleWideFirst<V, W, R, KV, false>(re, im, twCos, twSin, stride, m);
-  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, W);
 }
 
 // The pass from column k on (k = 0: the whole pass), W columns at a time.
@@ -288,8 +370,11 @@ template <class V, int W, int R, CxWideKernelT<V> KV>
 inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
                                         const double *twSin, int32_t stride, int32_t m) {
   if (k == 0) return CxTwiddleWide<V, W, R, KV>(re, im, twCos, twSin, stride, m);
-  if (stride == 1) return CxTwiddleWideLoop<V, W, R, KV, true, 1>(re, im, twCos, twSin, 1, m, k);
-  return CxTwiddleWideLoop<V, W, R, KV, false, 1>(re, im, twCos, twSin, stride, m, k);
+  switch (LayoutOf(re, im, stride)) {
+    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, 1>(re, im, twCos, twSin, 1, m, k);
+    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, 1>(re, im, twCos, twSin, 2, m, k);
+    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, 1>(re, im, twCos, twSin, stride, m, k);
+  }
 }
 
 // The large two-lane kernels with unit strides, one out-of-line copy each

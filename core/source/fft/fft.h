@@ -97,6 +97,8 @@ int32_t FFTPrimitiveRoot(int32_t p);
 // cos and sin of 2 pi t/n, accurate to the last bit, with exact zeros and
 // ones at multiples of a quarter turn and equal values at the odd octants.
 void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s);
+// The same in long double (the values FFTUnitRoot rounds).
+void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s);
 
 // ---------------------------------------------------------------- complex
 // Forward complex FFT. 0; -20999 when n differs from the table's length

@@ -1,6 +1,6 @@
-// The four-lane power-of-two real codelets: the AVX2 loops of
-// real_codelets_avx2.cpp for the full groups of four, the double code of
-// the baseline codelets for the rest, and their selection by CPU feature.
+// The wide power-of-two real codelets: the AVX-512 and AVX2 loops for the
+// full groups of eight and four, the double code of the baseline codelets
+// for the rest, and their selection by CPU feature.
 #include "fft/cx_wide.h"
 #include "fft/real_codelets_t.h"
 #include "fft/real_wide.h"
@@ -36,39 +36,49 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   }
 }
 
-#define FFT_REAL_DEFINE_WIDE4(r)                                                                               \
-  void RealLeafWide##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {  \
-    if (howmany < 1) return;                                                                                 \
-    const std::ptrdiff_t i = fftk::RealLeafAvx2Loop##r(in, out, inStride, outStride, howmany);               \
-    RealLeafRest<r>(i, in, out, inStride, outStride, howmany);                                               \
-  }                                                                                                          \
-  void RealTwiddleWide##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
-    const std::ptrdiff_t k = fftk::RealTwiddleAvx2Loop##r(data, twCos, twSin, stride, m);                    \
-    RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                    \
+#define FFT_REAL_DEFINE_WIDE(r)                                                                                  \
+  void RealLeafFour##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {     \
+    if (howmany < 1) return;                                                                                    \
+    const std::ptrdiff_t i = fftk::RealLeafAvx2Loop##r(0, in, out, inStride, outStride, howmany);               \
+    RealLeafRest<r>(i, in, out, inStride, outStride, howmany);                                                  \
+  }                                                                                                             \
+  void RealTwiddleFour##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {    \
+    const std::ptrdiff_t k = fftk::RealTwiddleAvx2Loop##r(1, data, twCos, twSin, stride, m);                    \
+    RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                       \
+  }                                                                                                             \
+  void RealLeafEight##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {    \
+    if (howmany < 1) return;                                                                                    \
+    std::ptrdiff_t i = fftk::RealLeafAvx512Loop##r(0, in, out, inStride, outStride, howmany);                   \
+    i = fftk::RealLeafAvx2Loop##r(i, in, out, inStride, outStride, howmany);                                    \
+    RealLeafRest<r>(i, in, out, inStride, outStride, howmany);                                                  \
+  }                                                                                                             \
+  void RealTwiddleEight##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {   \
+    std::ptrdiff_t k = fftk::RealTwiddleAvx512Loop##r(1, data, twCos, twSin, stride, m);                        \
+    k = fftk::RealTwiddleAvx2Loop##r(k, data, twCos, twSin, stride, m);                                         \
+    RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                       \
   }
-FFT_REAL_DEFINE_WIDE4(4) FFT_REAL_DEFINE_WIDE4(8) FFT_REAL_DEFINE_WIDE4(16) FFT_REAL_DEFINE_WIDE4(32)
-#undef FFT_REAL_DEFINE_WIDE4
+FFT_REAL_DEFINE_WIDE(4) FFT_REAL_DEFINE_WIDE(8) FFT_REAL_DEFINE_WIDE(16) FFT_REAL_DEFINE_WIDE(32)
+#undef FFT_REAL_DEFINE_WIDE
 
 }  // namespace
 
-RealLeafFn RealWideLeafCodelet(int32_t r) {
-  if (!CxWideCodeletsAvailable()) return nullptr;
+#define FFT_REAL_WIDE_CASE(r, KIND) \
+  case r: return lanes == 8 ? &Real##KIND##Eight##r : &Real##KIND##Four##r;
+
+RealLeafFn RealWideLeafCodelet(int32_t r, int lanes) {
+  if ((lanes != 4 && lanes != 8) || lanes > FFTCpuVectorLanes()) return nullptr;
   switch (r) {
-    case 4: return &RealLeafWide4;
-    case 8: return &RealLeafWide8;
-    case 16: return &RealLeafWide16;
-    case 32: return &RealLeafWide32;
+    FFT_REAL_WIDE_CASE(4, Leaf) FFT_REAL_WIDE_CASE(8, Leaf) FFT_REAL_WIDE_CASE(16, Leaf) FFT_REAL_WIDE_CASE(32, Leaf)
     default: return nullptr;
   }
 }
 
-RealTwiddleFn RealWideTwiddleCodelet(int32_t r) {
-  if (!CxWideCodeletsAvailable()) return nullptr;
+RealTwiddleFn RealWideTwiddleCodelet(int32_t r, int lanes) {
+  if ((lanes != 4 && lanes != 8) || lanes > FFTCpuVectorLanes()) return nullptr;
   switch (r) {
-    case 4: return &RealTwiddleWide4;
-    case 8: return &RealTwiddleWide8;
-    case 16: return &RealTwiddleWide16;
-    case 32: return &RealTwiddleWide32;
+    FFT_REAL_WIDE_CASE(4, Twiddle) FFT_REAL_WIDE_CASE(8, Twiddle) FFT_REAL_WIDE_CASE(16, Twiddle)
+    FFT_REAL_WIDE_CASE(32, Twiddle)
     default: return nullptr;
   }
 }
+#undef FFT_REAL_WIDE_CASE

@@ -1,30 +1,52 @@
-// Four-lane (AVX2) real leaf codelets and real twiddle passes of the
-// power-of-two radices 4, 8, 16 and 32, and their selection at table build
-// time. They give the same bits as RealLeafCodelets and RealTwiddleCodelets.
+// Wide real leaf codelets and real twiddle passes of the power-of-two radices
+// 4, 8, 16 and 32: four lanes (AVX2) and eight lanes (AVX-512F), and their
+// selection at table build time. Every width gives the same bits as
+// RealLeafCodelets and RealTwiddleCodelets.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fft/codelets.h"
+#include "fft/cx_wide.h"
 
 namespace fftk {
 
-// The loops of real_codelets_avx2.cpp (run them only where the CPU has
-// AVX2): the leaf does full groups of four transforms and returns the first
-// transform not done; the pass does the bin pairs k .. k+3 from k = 1 while
-// all four are below m/2 and returns the first bin not done.
-#define FFT_REAL_DECLARE_AVX2(r)                                                                               \
-  std::ptrdiff_t RealLeafAvx2Loop##r(const double *in, double *out, int32_t inStride, int32_t outStride,       \
-                                     int32_t howmany);                                                         \
-  std::ptrdiff_t RealTwiddleAvx2Loop##r(double *data, const double *twCos, const double *twSin, int32_t stride, \
-                                        int32_t m);
-FFT_REAL_DECLARE_AVX2(4) FFT_REAL_DECLARE_AVX2(8) FFT_REAL_DECLARE_AVX2(16) FFT_REAL_DECLARE_AVX2(32)
-#undef FFT_REAL_DECLARE_AVX2
+// The loops of real_codelets_avx2.cpp and real_codelets_avx512.cpp (run
+// them only where the CPU has that instruction set): the leaf does full
+// groups of transforms from i0 and returns the first transform not done;
+// the pass does the bin pairs k .. k+W-1 from k0 (at least 1) while all are
+// below m/2 and returns the first bin not done.
+#define FFT_REAL_DECLARE_WIDE(r)                                                                                  \
+  std::ptrdiff_t RealLeafAvx2Loop##r(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride,          \
+                                     int32_t outStride, int32_t howmany);                                         \
+  std::ptrdiff_t RealTwiddleAvx2Loop##r(std::ptrdiff_t k0, double *data, const double *twCos, const double *twSin, \
+                                        int32_t stride, int32_t m);                                               \
+  std::ptrdiff_t RealLeafAvx512Loop##r(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride,        \
+                                       int32_t outStride, int32_t howmany);                                       \
+  std::ptrdiff_t RealTwiddleAvx512Loop##r(std::ptrdiff_t k0, double *data, const double *twCos,                   \
+                                          const double *twSin, int32_t stride, int32_t m);
+FFT_REAL_DECLARE_WIDE(4) FFT_REAL_DECLARE_WIDE(8) FFT_REAL_DECLARE_WIDE(16) FFT_REAL_DECLARE_WIDE(32)
+#undef FFT_REAL_DECLARE_WIDE
 
 }  // namespace fftk
 
-// The four-lane codelet of radix r where it exists and the CPU runs it, else
-// null. The table builder takes these before the baseline codelets.
-RealLeafFn RealWideLeafCodelet(int32_t r);
-RealTwiddleFn RealWideTwiddleCodelet(int32_t r);
+// Defines the loops of one instruction set for the four radices.
+#define FFT_REAL_DEFINE_ISA_LOOPS(ISA, V, W)                                                                  \
+  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 4) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 8)                               \
+  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 16) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 32)
+#define FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                \
+  __attribute__((flatten)) std::ptrdiff_t fftk::RealLeaf##ISA##Loop##r(                                     \
+      std::ptrdiff_t i0, const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) { \
+    return RealLeafWide<V, W, r>(i0, in, out, inStride, outStride, howmany);                                \
+  }                                                                                                         \
+  __attribute__((flatten)) std::ptrdiff_t fftk::RealTwiddle##ISA##Loop##r(                                  \
+      std::ptrdiff_t k0, double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
+    return RealTwiddleWide<V, W, r>(k0, data, twCos, twSin, stride, m);                                     \
+  }
+
+// The codelet of radix r with the given lane count (4 or 8) where it exists
+// and the CPU runs it, else null. The table builder takes these before the
+// baseline codelets.
+RealLeafFn RealWideLeafCodelet(int32_t r, int lanes = FFTVectorLanes());
+RealTwiddleFn RealWideTwiddleCodelet(int32_t r, int lanes = FFTVectorLanes());

@@ -1,4 +1,4 @@
-// Wide loops of the power-of-two real codelets: W neighbouring leaf
+// Wide loops of the real codelets: W neighbouring leaf
 // transforms, or W neighbouring bin pairs of a twiddle pass, at once in the
 // lanes of a W-double vector type V, through the same kernel templates.
 // Every lane runs exactly the operations of the one-at-a-time code in the
@@ -25,17 +25,18 @@ template <class V, int W>
 __attribute__((always_inline)) inline V ReverseV(const V &v) {
   if constexpr (W == 2) {
     return __builtin_shufflevector(v, v, 1, 0);
-  } else {
+  } else if constexpr (W == 4) {
     return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+  } else {
+    return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
   }
 }
 
 // Leaf (see RealLeafT): transforms i..i+W-1 for every full group of W.
 template <class V, int W, int R, bool kUnitIn, bool kUnitOut>
 inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdiff_t is, std::ptrdiff_t os,
-                                       std::ptrdiff_t hm) {
+                                       std::ptrdiff_t hm, std::ptrdiff_t i) {
   const std::ptrdiff_t js = hm * is;
-  std::ptrdiff_t i = 0;
   for (; i + W <= hm; i += W) {
     V v[R];
     const double *x = in + i * is;
@@ -61,28 +62,28 @@ inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdi
   return i;
 }
 
+// From transform i0 on; returns the first transform not done.
 template <class V, int W, int R>
-inline std::ptrdiff_t RealLeafWide(const double *in, double *out, int32_t inStride, int32_t outStride,
-                                   int32_t howmany) {
+inline std::ptrdiff_t RealLeafWide(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride,
+                                   int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  if (hm < W) return 0;
+  if (hm - i0 < W) return i0;
   if (is == 1) {
-    if (os == 1) return RealLeafWideLoop<V, W, R, true, true>(in, out, 1, 1, hm);
-    return RealLeafWideLoop<V, W, R, true, false>(in, out, 1, os, hm);
+    if (os == 1) return RealLeafWideLoop<V, W, R, true, true>(in, out, 1, 1, hm, i0);
+    return RealLeafWideLoop<V, W, R, true, false>(in, out, 1, os, hm, i0);
   }
-  if (os == 1) return RealLeafWideLoop<V, W, R, false, true>(in, out, is, 1, hm);
-  return RealLeafWideLoop<V, W, R, false, false>(in, out, is, os, hm);
+  if (os == 1) return RealLeafWideLoop<V, W, R, false, true>(in, out, is, 1, hm, i0);
+  return RealLeafWideLoop<V, W, R, false, false>(in, out, is, os, hm, i0);
 }
 
-// Twiddle pass (see RealTwiddleT): bin pairs k..k+W-1 from k = 1 while
+// Twiddle pass (see RealTwiddleT): bin pairs k..k+W-1 from k = k0 while
 // 2 (k + W - 1) < m. Lane l holds bin k + l: Re at position k + l, Im at
 // m - k - l, twiddle row k + l - 1.
 template <class V, int W, int R, bool kUnit>
 inline std::ptrdiff_t RealTwiddleWideLoop(double *data, const double *twCos, const double *twSin, std::ptrdiff_t s,
-                                          std::ptrdiff_t mm) {
+                                          std::ptrdiff_t mm, std::ptrdiff_t k) {
   constexpr int R1 = R - 1;
   const std::ptrdiff_t step = mm * s;
-  std::ptrdiff_t k = 1;
   for (; 2 * (k + W - 1) < mm; k += W) {
     const double *wc = twCos + (k - 1) * R1, *ws = twSin + (k - 1) * R1;
     V c[R1 + W], t[R1 + W];  // room for the transposed blocks
@@ -113,11 +114,12 @@ inline std::ptrdiff_t RealTwiddleWideLoop(double *data, const double *twCos, con
   return k;
 }
 
+// From bin k0 (at least 1) on; returns the first bin not done.
 template <class V, int W, int R>
-inline std::ptrdiff_t RealTwiddleWide(double *data, const double *twCos, const double *twSin, int32_t stride,
-                                      int32_t m) {
-  if (stride == 1) return RealTwiddleWideLoop<V, W, R, true>(data, twCos, twSin, 1, m);
-  return RealTwiddleWideLoop<V, W, R, false>(data, twCos, twSin, stride, m);
+inline std::ptrdiff_t RealTwiddleWide(std::ptrdiff_t k0, double *data, const double *twCos, const double *twSin,
+                                      int32_t stride, int32_t m) {
+  if (stride == 1) return RealTwiddleWideLoop<V, W, R, true>(data, twCos, twSin, 1, m, k0);
+  return RealTwiddleWideLoop<V, W, R, false>(data, twCos, twSin, stride, m, k0);
 }
 
 }  // namespace fftk

@@ -9,6 +9,7 @@
 // along k drifts by many ulps at a million points).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
@@ -122,23 +123,107 @@ int64_t PowMod(int64_t base, int64_t e, int64_t p) {
     return result;
 }
 
-// Whether p-1 has a prime factor that itself takes Rader's algorithm.
-bool HasRaderFactor(int32_t n) {
-    static constexpr int32_t kDirect[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47};
-    for (const int32_t q : kDirect)
+// Whether p-1 has a prime factor that takes Rader's algorithm itself, or one
+// of the radices 29 to 43, whose generated modules round the most (up to
+// 2e-15 against 3e-16 to 1e-15 for the others).
+bool NeedsPaddedConvolution(int32_t n) {
+    for (const int32_t q : {2, 3, 5, 7, 11, 13, 17, 19, 23, 47})
         while (n % q == 0) n /= q;
     return n > 1;
 }
 
+// The smallest length >= n of the form 2^a, 3 * 2^a or 5 * 2^a (n >= 1),
+// or n itself when no such int32 exists: the convolution then runs on the
+// fastest and most accurate codelets.
+int32_t PaddedRaderLength(int64_t n) {
+    int64_t best = INT64_MAX;
+    for (const int64_t c : {1, 3, 5}) {
+        int64_t v = c;
+        while (v < n) v *= 2;
+        best = v < best ? v : best;
+    }
+    return best <= INT32_MAX ? static_cast<int32_t>(best) : static_cast<int32_t>(n);
+}
+
+// Long-double complex values of the kernel transform.
+struct CxL {
+    long double re, im;
+};
+
+// Forward DFT of x (n values at stride s) into y, in long double: radix 2
+// while n is even, then the smallest odd factor q with a direct q-point
+// combination. w holds the N-th roots exp(-2 pi i t/N); the n-th roots are
+// every step-th entry. tmp has room for n values.
+void LongDFT(const CxL *x, ptrdiff_t s, CxL *y, int64_t n, const CxL *w, int64_t step, CxL *tmp) {
+    if (n == 1) {
+        y[0] = x[0];
+        return;
+    }
+    int64_t q = 2;
+    if (n % 2 != 0) {
+        q = 3;
+        while (n % q != 0) q += 2;
+    }
+    const int64_t m = n / q;
+    for (int64_t i = 0; i < q; ++i) LongDFT(x + i * s, s * q, y + i * m, m, w, step * q, tmp);
+    // X_K = sum_i w^(iK) Y_i[K mod m]; t runs through iK mod n.
+    for (int64_t K = 0; K < n; ++K) {
+        const int64_t k = K % m;
+        long double ar = y[k].re, ai = y[k].im;
+        int64_t t = K;
+        for (int64_t i = 1; i < q; ++i) {
+            const CxL a = y[i * m + k], b = w[t * step];
+            ar += a.re * b.re - a.im * b.im;
+            ai += a.re * b.im + a.im * b.re;
+            t += K;
+            if (t >= n) t -= n;
+        }
+        tmp[K] = {ar, ai};
+    }
+    for (int64_t K = 0; K < n; ++K) y[K] = tmp[K];
+}
+
+// The transformed Rader kernel in long double, rounded once: re/im hold the
+// padded kernel sequence on entry and its transform on return. Needs three
+// blocks of Lc long-double complex values (64 MB at the largest length
+// taken, kLongKernelMax); -20001 when they are not to be had.
+constexpr int32_t kLongKernelMax = 1 << 19;
+errnum LongKernelTransform(int32_t p, const int32_t *outPerm, int32_t L, int32_t Lc, double *kre, double *kim) {
+    Scratch<CxL> scratch;
+    if (scratch.alloc(4 * static_cast<int64_t>(Lc)) != 0) return kErrNoMemory;
+    CxL *x = scratch.get(), *y = x + Lc, *w = y + Lc, *tmp = w + Lc;
+    for (int32_t t = 0; t < Lc; ++t) {
+        long double c, sn;
+        FFTUnitRootLong(t, Lc, &c, &sn);
+        w[t] = {c, -sn};
+        x[t] = {0.0L, 0.0L};
+    }
+    for (int32_t t = 0; t < L; ++t) {
+        long double c, sn;
+        FFTUnitRootLong(outPerm[t + 1], p, &c, &sn);
+        x[t] = {c / Lc, -sn / Lc};
+        if (Lc != L && t > 0) x[Lc - L + t] = x[t];
+    }
+    LongDFT(x, 1, y, Lc, w, 1, tmp);
+    for (int32_t t = 0; t < Lc; ++t) {
+        kre[t] = static_cast<double>(y[t].re);
+        kim[t] = static_cast<double>(y[t].im);
+    }
+    return 0;
+}
+
 // One Rader stage: the convolution table, the permutations and the
 // transformed kernel e^(-2 pi i g^t/p) / Lc. The cyclic convolution of length
-// L = p-1 runs on a table of length L when L has no Rader factor; otherwise
-// it is zero-padded to the fast length Lc >= 2L-1, so that Rader primes never
-// nest (each nesting level doubles the rounding error).
+// L = p-1 runs on a table of length L unless NeedsPaddedConvolution(L);
+// then it is zero-padded to a length Lc >= 2L-1 (PaddedRaderLength), so
+// that Rader primes never nest (each nesting level doubles the rounding
+// error) and the convolution avoids the radices that round the most.
+// The kernel is transformed in long double up to kLongKernelMax, so that it
+// carries one rounding only.
 errnum SetupRaderStage(FFTStage *st, int32_t p) {
     const int32_t L = p - 1;
     const int64_t padded = 2 * static_cast<int64_t>(L) - 1;
-    const int32_t Lc = HasRaderFactor(L) && padded <= INT32_MAX ? NextFastFFTLength(static_cast<int32_t>(padded)) : L;
+    const int32_t Lc = NeedsPaddedConvolution(L) && padded <= INT32_MAX ? PaddedRaderLength(padded) : L;
     st->raderSub = BuildFFTTable(Lc);
     if (st->raderSub == nullptr) return kErrNoMemory;
     if (AllocArray(&st->raderInPerm, p) != 0 || AllocArray(&st->raderOutPerm, p) != 0 ||
@@ -155,6 +240,7 @@ errnum SetupRaderStage(FFTStage *st, int32_t p) {
         st->raderOutPerm[2 + i] = static_cast<int32_t>(x);
         st->raderInPerm[p - 1 - i] = static_cast<int32_t>(x);
     }
+    if (Lc <= kLongKernelMax) return LongKernelTransform(p, st->raderOutPerm, L, Lc, st->raderKernelRe, st->raderKernelIm);
     Scratch<double> scratch;
     if (scratch.alloc(2 * static_cast<int64_t>(Lc)) != 0) return kErrNoMemory;
     double *re = scratch.get();
@@ -193,7 +279,7 @@ void FreeTable(FFTTable *t) {
 
 }  // namespace
 
-void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s) {
+void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
     // Angle 2 pi t/n = (pi/4) a/n with a = 8t reduced modulo 8n, then folded
     // into [0, n] (the first octant) by the symmetries of sine and cosine.
     int64_t a = (t % n) * 8;
@@ -211,23 +297,30 @@ void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s) {
         a = 2 * n - a;
         swap = true;
     }
-    double cv, sv;
+    long double cv, sv;
     if (a == 0) {
-        cv = 1.0;
-        sv = 0.0;
+        cv = 1.0L;
+        sv = 0.0L;
     } else {
         const long double x = 0.785398163397448309615660845819875721L * static_cast<long double>(a) /
                               static_cast<long double>(n);
-        cv = static_cast<double>(cosl(x));
-        sv = static_cast<double>(sinl(x));
+        cv = cosl(x);
+        sv = sinl(x);
     }
     if (swap) {
-        const double tmp = cv;
+        const long double tmp = cv;
         cv = sv;
         sv = tmp;
     }
     *c = negCos ? -cv : cv;
     *s = negSin ? -sv : sv;
+}
+
+void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s) {
+    long double cl, sl;
+    FFTUnitRootLong(t, n, &cl, &sl);
+    *c = static_cast<double>(cl);
+    *s = static_cast<double>(sl);
 }
 
 int32_t FFTPrimitiveRoot(int32_t p) {

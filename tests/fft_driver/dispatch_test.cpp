@@ -1,0 +1,108 @@
+// Every vector width the engine can pick at table build time (two lanes,
+// AVX2's four, AVX-512's eight) gives the same bits, on lengths that cover
+// every path of the drivers: powers of two, mixed radices, the generic
+// primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
+// nested Rader. Complex and real, forward and inverse, with strides and
+// interleaved complex arrays.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "fft/cx_wide.h"
+#include "fft/fft.h"
+#include "table_ref.h"
+
+namespace {
+
+using fftref::TableRef;
+
+struct Outputs {
+    std::vector<double> cx, cxInv, re, reInv;
+};
+
+// All four transforms of one random input, the table built at the current
+// lane cap (the test holds no table, so every length is built afresh).
+// is = os = 0 runs the complex transforms on interleaved arrays (imaginary
+// parts one double after the real ones, stride 2), as the heads do.
+Outputs TransformAll(int32_t n, int32_t is, int32_t os) {
+    const bool pairs = is == 0;
+    if (pairs) is = os = 2;
+    TableRef tab(n);
+    EXPECT_NE(tab.t, nullptr);
+    Outputs o;
+    if (tab.t == nullptr) return o;
+    std::mt19937_64 rng(static_cast<uint64_t>(n) * 7 + is);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const size_t N = static_cast<size_t>(n);
+    std::vector<double> xr(N * is), xi(N * is), yr(N * os), yi(N * os);
+    for (auto &v : xr) v = u(rng);
+    for (auto &v : xi) v = u(rng);
+    auto keep = [&](std::vector<double> &dst, bool both) {
+        dst.assign(yr.begin(), yr.end());
+        if (both) dst.insert(dst.end(), yi.begin(), yi.end());
+    };
+    const double *inIm = pairs ? xr.data() + 1 : xi.data();
+    double *outIm = pairs ? yr.data() + 1 : yi.data();
+    EXPECT_EQ(zmCxFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
+    keep(o.cx, true);
+    EXPECT_EQ(zmCxInvFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
+    keep(o.cxInv, true);
+    EXPECT_EQ(zmReFFT(tab.t, xr.data(), yr.data(), is, os, n), 0);
+    keep(o.re, false);
+    std::vector<double> spectrum(xi);  // the inverse overwrites its input
+    EXPECT_EQ(zmReInvFFT(tab.t, spectrum.data(), yr.data(), is, os, n), 0);
+    keep(o.reInv, false);
+    return o;
+}
+
+bool SameBits(const std::vector<double> &a, const std::vector<double> &b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+struct LaneCap {
+    explicit LaneCap(int lanes) { FFTLimitVectorLanes(lanes); }
+    ~LaneCap() { FFTLimitVectorLanes(0); }
+};
+
+TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
+    // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
+    // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
+    // 719 and 10007 (Rader inside Rader, padded convolutions).
+    const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
+                               192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
+                               2209, 53,   106,   1009, 2809, 719,  10007};
+    std::vector<int> widths;
+    for (int lanes : {4, 8})
+        if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
+    for (const int32_t n : lengths) {
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}}) {
+            Outputs base;
+            {
+                LaneCap cap(2);
+                base = TransformAll(n, is, os);
+            }
+            for (int lanes : widths) {
+                LaneCap cap(lanes);
+                {
+                    // The table really takes the wide codelet of its leaf radix.
+                    TableRef tab(n);
+                    const int32_t s = tab.t->stageCount - 1;
+                    if (tab.t->kind[s] == kFFTCodelet) {
+                        EXPECT_EQ(tab.t->cxLeaf[s], CxWideLeafCodelet(tab.t->factor[s], lanes)) << n;
+                    }
+                }
+                const Outputs o = TransformAll(n, is, os);
+                EXPECT_TRUE(SameBits(o.cx, base.cx)) << "complex n " << n << " lanes " << lanes;
+                EXPECT_TRUE(SameBits(o.cxInv, base.cxInv)) << "complex inverse n " << n << " lanes " << lanes;
+                EXPECT_TRUE(SameBits(o.re, base.re)) << "real n " << n << " lanes " << lanes;
+                EXPECT_TRUE(SameBits(o.reInv, base.reInv)) << "real inverse n " << n << " lanes " << lanes;
+            }
+        }
+    }
+    if (widths.size() < 2) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider widths not compared";
+}
+
+}  // namespace
