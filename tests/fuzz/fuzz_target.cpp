@@ -15,7 +15,8 @@
 //
 // Environment: ANALYSIS_FUZZ_FAMILY=<text> limits the calls to exports whose
 // header section contains <text> (e.g. "special", "linear-algebra");
-// ANALYSIS_FUZZ_EXPORT=<name> to one export.
+// ANALYSIS_FUZZ_EXPORT=<name> to one export; ANALYSIS_FUZZ_TRACE=1 names each
+// call on stderr (to find the export of a finding, or the calls before it).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -383,6 +384,7 @@ struct FuzzEntry {
 
 // Active entries, ordered by the 16-bit hash of their names.
 std::vector<std::pair<uint16_t, size_t>> gActive;
+bool gTrace = false;
 
 }  // namespace
 
@@ -399,6 +401,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         gActive.push_back({FuzzNameHash(e.name), i});
     }
     std::sort(gActive.begin(), gActive.end());
+    const char *trace = std::getenv("ANALYSIS_FUZZ_TRACE");
+    gTrace = trace != nullptr && *trace == '1';
     if (gActive.empty()) {
         std::fprintf(stderr, "fuzz: no export matches ANALYSIS_FUZZ_FAMILY / ANALYSIS_FUZZ_EXPORT\n");
         std::exit(2);
@@ -423,6 +427,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         auto it = std::lower_bound(gActive.begin(), gActive.end(), std::make_pair(sel, size_t{0}));
         if (it == gActive.end()) it = gActive.begin();
         c.SetCurrent(it->second);
+        if (gTrace) std::fprintf(stderr, "fuzz: call %s\n", kFuzzEntries[it->second].name);
         kFuzzEntries[it->second].fn(c);
         if (fdp.remaining_bytes() == 0) break;
     }
