@@ -46,6 +46,14 @@ namespace {
 constexpr int64_t kMaxElements = 256;
 constexpr int64_t kElementBytes = 32;
 constexpr size_t kBufferBytes = 4096;
+// What the stand-in host gives: outputs sized by a caller's count (a
+// histogram of 2^31 bins, a transform padded to a size the caller names)
+// fail beyond it as on a full host, and inside it any call finishes well
+// within the one-second limit under AddressSanitizer (a 2-D DST padded to
+// 8 M elements, the old 64 MB, took 11 s there). Lengths of objects made
+// for transforms (FFT tables) stay within the complex elements it holds.
+constexpr int64_t kHostBytes = int64_t{2} << 20;
+constexpr int64_t kMaxLength = kHostBytes / 16;
 
 constexpr double kNastyDoubles[] = {0.0,
                                     -0.0,
@@ -112,6 +120,13 @@ public:
         } else {
             return static_cast<T>(static_cast<uint64_t>(v));
         }
+    }
+    // A length for an object's creator: the nasty integers, reduced into
+    // [-kMaxLength, kMaxLength].
+    template <class T>
+    T Length() {
+        const int64_t v = static_cast<int64_t>(Int<T>());
+        return static_cast<T>(v > kMaxLength || v < -kMaxLength ? v % (kMaxLength + 1) : v);
     }
     template <class T>
     T Real() {
@@ -272,7 +287,7 @@ public:
     template <class T>
     T *Object(T *(*create)(int32_t), void (*destroy)(T *)) {
         if (fdp_.ConsumeIntegral<uint8_t>() < 20) return nullptr;
-        const int32_t n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange<int32_t>(1, 4096) : Int<int32_t>();
+        const int32_t n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange<int32_t>(1, 4096) : Length<int32_t>();
         T *p = create(n);
         GiveBack(p, destroy);
         return p;
@@ -389,9 +404,7 @@ bool gTrace = false;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // A host with 64 MB to give: outputs sized by a caller's count (a
-    // histogram of 2^31 bins) fail as they would on a full host.
-    StandInLimitResize(int64_t{64} << 20);
+    StandInLimitResize(kHostBytes);
     const char *family = std::getenv("ANALYSIS_FUZZ_FAMILY");
     const char *only = std::getenv("ANALYSIS_FUZZ_EXPORT");
     for (size_t i = 0; i < kFuzzEntryCount; ++i) {
