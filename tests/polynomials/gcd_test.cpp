@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "polynomials/gcd.h"
+#include "roots_ref.h"
 
 namespace {
 
 using cd = std::complex<double>;
 
-std::vector<cd> FromRoots(const std::vector<cd> &r) {
-    std::vector<cd> p = {1.0};
-    for (cd z : r) {
-        std::vector<cd> q(p.size() + 1, 0.0);
-        for (size_t i = 0; i < p.size(); ++i) {
-            q[i + 1] += p[i];
-            q[i] -= z * p[i];
-        }
-        p = q;
-    }
-    return p;
-}
+using polytest::FromRoots;
 std::vector<double> Real(const std::vector<cd> &p) {
     std::vector<double> r;
     for (cd z : p) r.push_back(z.real());

@@ -180,17 +180,8 @@ TEST(MultPolyRoots, LateRankDropFound) {
             for (int k = 0; k < 2; ++k) roots.push_back(d2);
             want.push_back(d2);
         }
-        std::vector<cd> p = {1.0};
-        for (cd z : roots) {
-            std::vector<cd> q(p.size() + 1, 0.0);
-            for (size_t i = 0; i < p.size(); ++i) {
-                q[i + 1] += p[i];
-                q[i] -= z * p[i];
-            }
-            p = q;
-        }
         std::vector<complexnum> c;
-        for (cd z : p) c.push_back({z.real(), z.imag()});
+        for (cd z : polytest::FromRoots(roots)) c.push_back({z.real(), z.imag()});
         const auto r = RunMult(c, 0);
         ASSERT_EQ(r.rc, 0);
         ASSERT_EQ(r.sroots.size(), want.size()) << doubles;
