@@ -3176,7 +3176,8 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  *   With coefficientsOnly != 0 the measure of fit is not written (the
  *   coefficients and the best-fit handle are). Extra codes: -20104 a NaN
  *   residual, -20116 (bisquare) a non-finite mse or at least n - k zero
- *   weights, -20068 (bisquare) a non-finite y or weight.
+ *   weights in a pass (the caller's zero weights included), -20068
+ *   (bisquare) a non-finite y or weight.
  * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
  *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
  */
@@ -3266,18 +3267,31 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
  *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
  *   covFlag is 0) are resized. algorithm as for GenLSFit_head. W: size 0
- *   (unweighted) or n, weights (not standard deviations).
+ *   (unweighted) or n, weights (not standard deviations). With a limit of
+ *   at least 1 an exact finish follows: a simplex descent over the vertices
+ *   of the L1 problem (coefficients at which k residuals vanish), each step
+ *   an exact weighted median along one edge, taken only when the cost falls
+ *   (at most 20 n + 100 steps); coef is replaced only by a better vertex, cov
+ *   stays that of the chosen weighted fit. Designs of rank below k or with
+ *   more than 64 columns keep the reweighted fit.
  * LARLinearFit_head: y ~ slope x + intercept by alternating exact weighted
  *   medians (slope with the intercept held, keys (y - b)/x weighted
  *   |x w|, then the intercept, keys y - s x weighted |w|). Points with x = 0
  *   are left out of the slope steps; n = 2 gives the line through both
- *   points with residual 0 and 0 iterations.
+ *   points with residual 0 and 0 iterations. After the passes (when any ran)
+ *   the same exact finish as the general fit: the best line passes through
+ *   two data points, and each descent step is the best line through one of
+ *   them (a weighted median of the slopes to the others); *iterations counts
+ *   the median passes only.
  * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
  *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
  *   width returned as |s|): the model's least-squares fit (method and guess
  *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
  *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
- *   with the reweighting above while the cost falls.
+ *   with the reweighting above while the cost falls. LARLogFit_head then
+ *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
+ *   L1 problem is the straight line in t (c = sign(x) base^(d/a)); the other
+ *   three models stay nonlinear and keep the reweighted result.
  * Model and line heads: Y is overwritten by the best fit unless
  *   coefficientsOnly != 0 (then Y and *residual are left as they are on
  *   success); *iterations holds the limit (below 1: the start is returned)
@@ -3290,8 +3304,24 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   of another size than the parameter count. On a negative code every
  *   scalar output is NaN, Y (unless coefficientsOnly) and the output handles
  *   are emptied.
- * Accuracy: the line and the general fit reach the L1 optimum of
- *   scipy.optimize.linprog (HiGHS) to 1e-9 relative on the test sets.
+ * Accuracy: the line, the general fit and the log model reach the L1
+ *   optimum of scipy.optimize.linprog (HiGHS; the optimum taken at its exact
+ *   vertex) to 6e-12 relative or better on 15 test sets (weighted with signed
+ *   and zero weights, unweighted, ties, x near 1000, noise 1e-5, 10-20 %
+ *   outliers; design widths 2 to 4): 13 land within 3e-14, the largest
+ *   errors are the two tiny-noise sets (1.3e-12, 5.4e-12), where the optimum
+ *   is 7e-6 on data of size 1. On small integer data with many degenerate
+ *   vertices the descent reaches the minimum over all vertices (brute force)
+ *   from three starts on each of 3000 data sets with 2 to 4 columns. The
+ *   exponential and power fits stop above the L1 optimum (their profile
+ *   minimum over b of the best a, a one-variable linear program):
+ *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
+ *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
+ *   The Gaussian lands 3.9e-6 above a Nelder-Mead estimate of its profile
+ *   minimum (limit 1000; same kind of data); with limits 10 and 50 it stays
+ *   at about 2.7 times that cost, because its least-squares start (the peak fit
+ *   with 100 or 500 gradient steps, started at the largest sample, there an
+ *   outlier) has not yet left a broad false peak.
  */
 int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
                        int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,
@@ -3327,7 +3357,12 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
  *   clamped into the box, from the bounded least-squares line, at most
  *   *maxIter passes (only read); *cost is the mean absolute residual. Also
- *   for n = 2 the bounds hold. tol <= 0 means 1e-4.
+ *   for n = 2 the bounds hold. tol <= 0 means 1e-4. After the passes (when
+ *   any ran) an exact finish: the unbounded L1 line (as LARLinearFit_head);
+ *   when it lies outside the box, the best point of the box's edges (each
+ *   edge one weighted median, clamped), since the constrained minimum then
+ *   lies on the boundary. An active bound is met to a few ulps (the line
+ *   through a point on the bound).
  * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
  *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
  *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
@@ -3339,7 +3374,11 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   weights but one zero, -20055 (LAR) no x different from 0, -20001 memory.
  *   On a negative code the scalars are NaN and Y is emptied.
  * Accuracy: agrees with scipy.optimize.lsq_linear (bounded least squares)
- *   to 1e-12 relative on the test sets.
+ *   to 1e-12 relative on the test sets. The LAR line reaches the boxed L1
+ *   optimum of scipy.optimize.linprog (HiGHS, exact vertex) to 5e-16
+ *   relative on six boxes (inactive, active slope, active intercept,
+ *   corner, fixed slope, one-sided intercept bound; weighted and
+ *   unweighted).
  */
 int32_t BoundLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle lower,
                             HostArrayHandle upper, double *slope, double *intercept, double *mse);
@@ -3356,22 +3395,33 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
  * the weighted least-squares fit first (the only one whose covariance is
  * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
- * exceeds 1e-4 tol: residuals adjusted for leverage (1/sqrt(1 - h), h held
- * at 0.9999), scaled by their median absolute deviation, weights
- * (1 - u^2)^2 with u = 0.6745 r / (4.685 s) (0 for |u| >= 1) times |w|,
- * refitted with algorithm (as for GenLSFit_head). At most *maxIter passes
- * (at least one when the mse test admits it); *maxIter receives the passes
- * made. tol <= 0 means 1e-4. *mse is the mean squared residual with the
- * weights of the last fit. W: size 0 (unweighted) or n, weights.
+ * exceeds 1e-4 tol times the weighted mean square of the data,
+ * (1/n) sum |w| y^2 (so the test does not depend on the units of y):
+ * residuals r adjusted for leverage (sqrt(|w| / (1 - h)), unweighted
+ * 1/sqrt(1 - h), h the diagonal of the weighted hat matrix
+ * |w_i| H_i (H^T |W| H)^+ H_i^T, held at 0.9999), centred on their median m
+ * and scaled by s, the median of |r - m| (of |r| with centre 0 when no
+ * |r - m| exceeds |m|; the mean when the median is 0): weights (1 - u^2)^2
+ * with u = 0.6745 (r - m) / (4.685 s) (0 for |u| >= 1) times |w|, refitted
+ * with algorithm (as for GenLSFit_head). At most *maxIter passes (at least
+ * one when the mse test admits it, at most 10000); the passes end when every
+ * coefficient moved by at most tol relative to its new value; *maxIter
+ * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
+ * squared residual with the weights of the last fit. W: size 0 (unweighted)
+ * or n, weights.
  * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
  *   filled with ones; it receives the weights of the last refit (left as it
  *   was when no pass ran).
  * Codes: -20002 sizes, -20037 n < k, -20068 a non-finite value in y, H or
- *   w, -20116 a non-finite mse or at least n - k zero weights in a pass,
- *   -20104 a NaN residual, the solver's codes, -20001 memory or resize. On a
- *   negative code the outputs (and W in the weight head) are emptied, *mse
- *   is NaN.
- * Accuracy: see BiPolyFit_head (the same core).
+ *   w, -20116 a non-finite mse or a pass whose weights (the caller's zero
+ *   weights included) hold at least n - k zeros, -20104 a NaN residual, the
+ *   solver's codes, -20001 memory or resize. On a negative code the outputs
+ *   (and W in the weight head) are emptied, *mse is NaN.
+ * Accuracy: against an independent numpy reweighting with the same rules
+ *   (tests/reference/fitting_bisquare.py; a quadratic with 10 % outliers,
+ *   weighted and unweighted): coefficients within 1.2e-15 relative, the
+ *   same number of passes, mse within 1e-9. A line with 10 % outliers (+6)
+ *   and exact inliers: the truth to 7e-16 (least squares is 0.33 off).
  */
 int32_t GenBisquareFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
                             int32_t covFlag, int32_t *maxIter, HostArrayHandle coef, HostArrayHandle bestFit,
@@ -3381,18 +3431,159 @@ int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArr
                                    HostArrayHandle cov, double *mse, double tol);
 /*
  * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
- *   passes of BoundLinearFitBi_head without a box; leverage with |w|); at
- *   least one pass, at most max(*maxIter, 1); *maxIter receives the passes
- *   made; ends when both coefficients moved by at most tol relative (1e-4
- *   when <= 0), on a zero scale or n - 1 zero weights. n = 2: the line
- *   through both points, 0 passes. Y receives the best fit and *mse = (1/n)
- *   sum |w| (y - f)^2 unless coefficientsOnly != 0. Codes: -20002 sizes,
- *   -20006 n < 2, -20068 a bad weight, -20141 all weights but one zero,
- *   -20104 a NaN residual, -20001 memory; on a negative code the scalars are
- *   NaN and Y is emptied (unless coefficientsOnly).
+ *   passes of BoundLinearFitBi_head without a box, as described for the
+ *   model fits below; leverage with |w|); at least one pass, at most
+ *   max(*maxIter, 1) (hard cap 10000); *maxIter receives the passes made;
+ *   ends when both coefficients moved by at most tol relative (1e-4 when
+ *   <= 0 or NaN), on a zero scale or before a refit with fewer than 2
+ *   non-zero weights. n = 2: the line through both points, 0 passes. Y
+ *   receives the best fit and *mse = (1/n) sum |w| (y - f)^2 unless
+ *   coefficientsOnly != 0. Codes: -20002 sizes, -20006 n < 2, -20068 a bad
+ *   weight, -20141 all weights but one zero, -20104 a NaN residual, -20001
+ *   memory; on a negative code the scalars are NaN and Y is emptied (unless
+ *   coefficientsOnly).
+ * Accuracy: against the numpy reweighting (weighted, 10 % outliers) within
+ *   2e-15 relative with the same passes; with exact inliers and 10 %
+ *   outliers the true line to 4e-16.
  */
 int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
                          double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol);
+
+/* ---- Fitting: bounded nonlinear model fits ---- */
+
+/*
+ * Bounded nonlinear fits of four models, each parameter inside
+ * lower <= p <= upper:
+ *   BoundExpFit_head      y = a e^(b x) + c          (a, b, c)
+ *   BoundPowerFit_head    y = a x^b + c              (a, b, c; x > 0)
+ *   BoundLogFit_head      y = a log_base(c x)        (a, c; x > 0)
+ *   BoundGaussianFit_head y = a exp(-((x - c)/s)^2 / 2) + d
+ *                                                    (amplitude, centre,
+ *                                                     width, offset)
+ * method: 0 least squares, 1 least absolute residual, 2 bisquare. *mse is
+ * the final cost of that method: (1/n) sum |w| r^2, (1/n) sum |w r|, or
+ * (1/n) sum |w| r^2 at the bisquare solution. Y receives the best fit.
+ * *maxIter is the attempt budget (only read, except that n = 0 sets it to
+ * 0; null is 0); tol <= 0 means 1e-4.
+ * The exponential, power and Gaussian fits run the Levenberg-Marquardt
+ * solver twice: unbounded least squares from the start with sqrt(tol) and
+ * half the budget (at most 20; 30 for the power model), then bounded with
+ * the caller's method and the rest (a negative remainder of the power fit
+ * means no limit, still under the solver's cap of 10000 attempts). Starts:
+ * the guess (exp, power: 3 values; Gaussian: 4 values; a guess holding an
+ * infinite, NaN or extreme value is not used), else the vertex of a least-squares parabola for
+ * the offset and the linearised exponential fit (power: on ln x), else for
+ * the Gaussian a histogram baseline with both peak polarities refined and
+ * the smaller mse kept. The logarithm first makes the unconstrained fit of
+ * the method (as LogFit_head, LARLogFit_head, BiLogFit_head) and runs the
+ * solver, with the whole budget, only when that fit leaves the box.
+ * Bounds: equal bounds fix a parameter; the bound handles hold np values;
+ * two empty handles mean no bounds (+/-infinity); a longer handle gives its
+ * first np values. Fewer points than parameters are repeated and started
+ * from the bounds (upper when finite, else lower, else 0); n = 0 with
+ * every parameter fixed returns the upper bounds with mse 0. The returned
+ * parameters always lie inside the box; a parameter stopped by its bound
+ * equals that bound exactly. The Gaussian width is returned as |s|.
+ * Codes: -20002 sizes (W neither 0 nor n values), -20008 a bound handle of
+ *   1 to np - 1 values or handles of different sizes, -20104 a NaN bound,
+ *   -20127 more free parameters than points, -20061 method above 2, -20140
+ *   an x <= 0 (power), -20036 an x <= 0 (log), -20068 an infinite, NaN or
+ *   extreme weight (log with one point: x0 upper_c <= 0; a fit whose
+ *   cost is not finite, for example NaN data or a guess that overflows
+ *   the model), -20141 fewer
+ *   non-zero weights than parameters, -20019 a lower bound above its upper
+ *   bound, -20026 a start width of 0 (Gaussian), -20064 no usable
+ *   histogram start (Gaussian), the start fits' codes (-20037 fewer than
+ *   two points of the majority sign), -20001 memory or resize; +20010 a
+ *   guess handle of another size than np (on success). The solver's
+ *   attempt limit is never an error. On a negative code every scalar
+ *   output is NaN and Y is emptied.
+ * Accuracy (least squares, against scipy.optimize.least_squares with
+ *   method 'trf' and the same bounds, 13 boxes over the four models: open,
+ *   one active bound, fixed parameters, weighted): with tol 1e-12 the mse
+ *   within 1e-13 relative of scipy's minimum (worst 7.3e-14) and the free
+ *   parameters within 1e-7 relative (worst 8.0e-8); with the default tol
+ *   (1e-4) the mse at most 2.2e-6 relative above the minimum, parameters
+ *   within 3e-4. Every active bound is returned exactly. Methods 1 and 2:
+ *   on exact exponential data with two gross outliers in 21 points the
+ *   parameters come back within 1.1e-10 (method 1) and 8.1e-12 (method 2)
+ *   of the model, where least squares is off by 1.8 in a.
+ */
+int32_t BoundExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                         HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                         double *a, double *b, double *c, double *mse, double tol);
+int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                           HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                           double *a, double *b, double *c, double *mse, double tol);
+int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                         HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                         double *a, double *c, double *mse, double tol, double base);
+int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
+                              HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
+                              double *amplitude, double *centre, double *width, double *offset, double *mse,
+                              double tol);
+/* ---- Fitting: bisquare model fits ---- */
+
+/*
+ * Robust model fits by bisquare reweighting: BiExpFit_head (a e^(b x)),
+ * BiLogFit_head (a log_base(c x)), BiPowerFit_head (a x^b), BiGaussFit_head
+ * (a exp(-((x - c)/s)^2 / 2), width returned as |s|). Each starts from the
+ * model's weighted least-squares fit (ExpFit80_head with method and guess,
+ * 100 iterations; LogFit_head; PowerFit_head with the guess, 100 iterations;
+ * GaussianPeakFit_head with the guess, 500 iterations) and then makes
+ * passes: the residuals of the current coefficients are multiplied by the
+ * leverage factor sqrt(|w| / (1 - h)) (unweighted 1/sqrt(1 - h), h held at
+ * 0.9999), h the diagonal of the weighted hat matrix of the model's Jacobian
+ * at those coefficients; with m their median and s the median of |r - m|
+ * (of |r| with centre 0 when no |r - m| exceeds |m|; the mean when the
+ * median is 0), u = 0.6745 (r - m) / (4.685 s) and the weights
+ * (1 - u^2)^2 (0 for |u| >= 1) times |w| refit the model (exponential and
+ * power: no guess, 50 iterations; Gaussian: no guess, tolerance 1e-8, 300
+ * iterations). The first pass always runs; the passes end at *maxIter
+ * passes (at most 10000), when every coefficient moved by at most tol
+ * relative (tol <= 0 or NaN: 1e-4), on a zero scale, or before a refit that
+ * would leave fewer than 2 points (Gaussian 3) with a non-zero weight (the
+ * current coefficients then stand, success). *maxIter receives the passes
+ * made (a null cell is a limit of 0). floor <= 0 means 1e-12; method, base,
+ * tol and floor reach the core unchanged. Y is overwritten by the best fit
+ * and *mse = (1/n) sum |w| (y - f)^2 with the caller's weights unless
+ * coefficientsOnly != 0 (then Y and *mse are left as they are). W: size 0
+ * (unweighted) or n, weights. guess: size 0 none, size 2 (a, b; Gaussian 3:
+ * a, c, s) used, any other size +20010 in place of 0 (the first values used
+ * when there are enough).
+ * Codes: -20002 sizes, -20140 base <= 0 (log; also base 1) or an x <= 0
+ *   (power), -20006 n < 2, -20007 n < 3 (Gaussian), -20036 x not of one sign
+ *   (log), -20037 fewer than two points of the majority sign (exp, power),
+ *   -20026 a zero start width (Gaussian), -20068 a NaN weight or a
+ *   non-finite x (Gaussian), -20141 all weights but one (Gaussian: two)
+ *   zero, -20061 an exponential method other than 0 or 1, -20104 a NaN
+ *   residual in a pass, -20001 memory or resize, +20010 the guess size. On a
+ *   negative code every scalar output is NaN and Y is emptied (unless
+ *   coefficientsOnly).
+ * The Gaussian refits continue from the current coefficients (the peak
+ *   fit's own start ignores the weights and would begin among the
+ *   outliers again at every pass).
+ * Accuracy (tests/reference/fitting_bisquare.py, an independent numpy
+ *   reweighting, tuning constant 4.685, data with 10 % outliers and noise):
+ *   the logarithmic (base 10) and the linearised exponential (method 0,
+ *   weighted) fits within 1.8e-15 relative with the same number of passes;
+ *   the power fit within 1e-8 and the Gaussian within 6e-7 of the reference,
+ *   whose refits are converged weighted nonlinear least squares (the
+ *   library's refits stop at their own tolerances). With exact inliers and
+ *   10 % outliers (+6, Gaussian -2) every model recovers its true
+ *   coefficients to 1.5e-9 or better (exponential both methods, logarithmic
+ *   and power to 2.5e-15), where least squares is off by 0.05 to 1.2.
+ */
+int32_t BiExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
+                      double *a, double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol,
+                      double floor);
+int32_t BiLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
+                      int32_t *maxIter, int32_t coefficientsOnly, double base, double tol);
+int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
+                        double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol, double floor);
+int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
+                        double *amplitude, double *centre, double *width, double *mse, int32_t *maxIter,
+                        int32_t coefficientsOnly, double tol, double floor);
 
 /* ---- end of declarations ---------------------------------------------- */
 

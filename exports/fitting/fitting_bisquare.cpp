@@ -58,17 +58,9 @@ ANALYSIS_EXPORT int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayH
 ANALYSIS_EXPORT int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope,
                                          double *intercept, double *mse, int32_t *maxIter, int32_t coefficientsOnly,
                                          double tol) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk =
-            fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {slope, intercept}, mse, maxIter, coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        double v[2] = {0.0, 0.0};
-        const errnum rc = zmBiLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
-                                        d.cell, tol);
-        if (rc < 0) return rc;
-        kit::PutEach({slope, intercept}, v);
-        if (d.cost != nullptr) kit::Put(mse, d.localCost);
-        return rc;
-    });
+    return fitframe::RobustModelHead<2>(Y, X, W, nullptr, 0, {slope, intercept}, mse, maxIter, coefficientsOnly,
+                                        [&](const fitframe::RobustData &d, double *v) {
+                                            return zmBiLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr,
+                                                                 &v[0], &v[1], d.cost, d.cell, tol);
+                                        });
 }

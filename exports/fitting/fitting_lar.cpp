@@ -7,20 +7,9 @@
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 
-namespace {
-
+using fitframe::RobustData;
+using fitframe::RobustModelHead;
 using kit::Count;
-
-// Writes the coefficients and, when it was computed, the residual.
-errnum FinishLAR(errnum rc, const fitframe::RobustData &d, std::initializer_list<double *> outs, const double *v,
-                 double *residual) {
-    if (rc < 0) return rc;
-    kit::PutEach(outs, v);
-    if (d.cost != nullptr) kit::Put(residual, d.localCost);
-    return fitframe::WithGuessWarning(rc, d.guess);
-}
-
-}  // namespace
 
 ANALYSIS_EXPORT int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm,
                                        int32_t covFlag, int32_t *iterationLimit, HostArrayHandle coef,
@@ -42,73 +31,51 @@ ANALYSIS_EXPORT int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, Hos
 ANALYSIS_EXPORT int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope,
                                           double *intercept, double *residual, int32_t *iterations,
                                           int32_t coefficientsOnly, double tol, double floor) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk = fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {slope, intercept}, residual, iterations,
-                                   coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        double v[2] = {0.0, 0.0};
-        const errnum rc = zmLARLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
-                                         d.cell, tol, floor);
-        return FinishLAR(rc, d, {slope, intercept}, v, residual);
-    });
+    return RobustModelHead<2>(Y, X, W, nullptr, 0, {slope, intercept}, residual, iterations, coefficientsOnly,
+                              [&](const RobustData &d, double *v) {
+                                  return zmLARLinearFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0],
+                                                        &v[1], d.cost, d.cell, tol, floor);
+                              });
 }
 
 ANALYSIS_EXPORT int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                                        uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
                                        int32_t coefficientsOnly, double tol, double floor) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        double v[2] = {0.0, 0.0};
-        const errnum rc = zmLARExpFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
-                                      method, d.guess.values, d.cell, tol, floor);
-        return FinishLAR(rc, d, {a, b}, v, residual);
-    });
+    return RobustModelHead<2>(Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly,
+                              [&](const RobustData &d, double *v) {
+                                  return zmLARExpFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1],
+                                                     d.cost, method, d.guess.values, d.cell, tol, floor);
+                              });
 }
 
 ANALYSIS_EXPORT int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
                                        double *residual, int32_t *iterations, int32_t coefficientsOnly, double base,
                                        double tol, double floor) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk = fitframe::ReadRobust(f, Y, X, W, nullptr, 0, {a, c}, residual, iterations, coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        if (base <= 0.0) return kErrNotPositive;
-        double v[2] = {0.0, 0.0};
-        const errnum rc = zmLARLogFit(base, tol, floor, d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0],
-                                      &v[1], d.cost, d.cell);
-        return FinishLAR(rc, d, {a, c}, v, residual);
-    });
+    return RobustModelHead<2>(Y, X, W, nullptr, 0, {a, c}, residual, iterations, coefficientsOnly,
+                              [&](const RobustData &d, double *v) -> errnum {
+                                  if (base <= 0.0) return kErrNotPositive;  // after the size checks
+                                  return zmLARLogFit(base, tol, floor, d.x.data, d.y.data, d.w, Count(d.y.count),
+                                                     nullptr, &v[0], &v[1], d.cost, d.cell);
+                              });
 }
 
 ANALYSIS_EXPORT int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
                                          HostArrayHandle guess, double *a, double *b, double *residual,
                                          int32_t *iterations, int32_t coefficientsOnly, double tol, double floor) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        double v[2] = {0.0, 0.0};
-        const errnum rc = zmLARPowerFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], d.cost,
-                                        d.guess.values, d.cell, tol, floor);
-        return FinishLAR(rc, d, {a, b}, v, residual);
-    });
+    return RobustModelHead<2>(Y, X, W, guess, 2, {a, b}, residual, iterations, coefficientsOnly,
+                              [&](const RobustData &d, double *v) {
+                                  return zmLARPowerFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0],
+                                                       &v[1], d.cost, d.guess.values, d.cell, tol, floor);
+                              });
 }
 
 ANALYSIS_EXPORT int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W,
                                          HostArrayHandle guess, double *amplitude, double *centre, double *width,
                                          double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
                                          double floor) {
-    return CodeHead([&](Frame &f) -> errnum {
-        fitframe::RobustData d;
-        const errnum chk = fitframe::ReadRobust(f, Y, X, W, guess, 3, {amplitude, centre, width}, residual, iterations,
-                                   coefficientsOnly, &d);
-        if (chk != kOk) return chk;
-        double v[3] = {0.0, 0.0, 0.0};
-        const errnum rc = zmLARGaussFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0], &v[1], &v[2],
-                                        d.cost, d.guess.values, d.cell, tol, floor);
-        return FinishLAR(rc, d, {amplitude, centre, width}, v, residual);
-    });
+    return RobustModelHead<3>(Y, X, W, guess, 3, {amplitude, centre, width}, residual, iterations, coefficientsOnly,
+                              [&](const RobustData &d, double *v) {
+                                  return zmLARGaussFit(d.x.data, d.y.data, d.w, Count(d.y.count), nullptr, &v[0],
+                                                       &v[1], &v[2], d.cost, d.guess.values, d.cell, tol, floor);
+                              });
 }

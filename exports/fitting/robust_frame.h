@@ -35,4 +35,31 @@ inline errnum ReadRobust(Frame &f, HostArrayHandle Y, HostArrayHandle X, HostArr
     return kOk;
 }
 
+// After the core: on success the coefficients v go to outs and, when it was
+// computed, the measure of fit to measure; the guess warning replaces a
+// plain success. Errors are returned for the frame's failure protocol.
+inline errnum FinishRobust(errnum rc, const RobustData &d, std::initializer_list<double *> outs, const double *v,
+                           double *measure) {
+    if (rc < 0) return rc;
+    kit::PutEach(outs, v);
+    if (d.cost != nullptr) kit::Put(measure, d.localCost);
+    return WithGuessWarning(rc, d.guess);
+}
+
+// A whole robust model head: Y, X, W and the guess (np values, 0 for none)
+// read and checked, then core(d, v) fills the NP coefficients v, which go to
+// outs with the measure of fit.
+template <int NP, class Core>
+int32_t RobustModelHead(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle G, int64_t np,
+                        std::initializer_list<double *> outs, double *measure, int32_t *iterations,
+                        int32_t coefficientsOnly, Core core) {
+    return CodeHead([&](Frame &f) -> errnum {
+        RobustData d;
+        const errnum chk = ReadRobust(f, Y, X, W, G, np, outs, measure, iterations, coefficientsOnly, &d);
+        if (chk != kOk) return chk;
+        double v[NP] = {};
+        return FinishRobust(core(d, v), d, outs, v, measure);
+    });
+}
+
 }  // namespace fitframe

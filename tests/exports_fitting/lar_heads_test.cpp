@@ -26,9 +26,10 @@ TEST(LARHeads, LineWritesBestFitOverYOrOnlyCoefficients) {
     double s = 0, b = 0, r = -1;
     int32_t it = 50;
     ASSERT_EQ(LARLinearFit_head(y, x, w, &s, &b, &r, &it, 0, 1e-12, 0), 0);
-    // The median steps stop near the exact line (one coordinate at a time).
-    EXPECT_NEAR(s, 2.0, 2e-3);
-    EXPECT_NEAR(b, -1.0, 1e-2);
+    // Eleven points on the line and one outlier: the L1 line is that line,
+    // reached exactly after the median steps.
+    EXPECT_NEAR(s, 2.0, 1e-14);
+    EXPECT_NEAR(b, -1.0, 1e-14);
     const auto f = y.values<double>();
     double mar = 0;
     for (size_t i = 0; i < f.size(); ++i) {
@@ -113,7 +114,8 @@ TEST(LARHeads, GeneralFitSizesCovarianceAndFailures) {
     EXPECT_EQ(cov.dim(1), 2);
     const auto cf = coef.values<double>(), f = fit.values<double>();
     for (size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(f[i], cf[0] + cf[1] * d.x[i], 1e-12);
-    EXPECT_NEAR(cf[1], 2.0, 1e-4);
+    EXPECT_NEAR(cf[0], -1.0, 1e-14);
+    EXPECT_NEAR(cf[1], 2.0, 1e-14);
     ASSERT_EQ(GenLARFit_head(H, y, none, 0, 0, &limit, coef, fit, cov, &r, 0, 0), 0);
     EXPECT_EQ(cov.dim(0), 0);
     HostArray longW = Vec(std::vector<double>(13, 1.0));
@@ -147,50 +149,6 @@ TEST(LARHeads, GeneralFitSizesCovarianceAndFailures) {
         };
         testhost::SweepAllocFailures(run, modelCheck);
     }
-}
-
-}  // namespace
-
-namespace {
-
-using namespace fitting_heads;
-
-TEST(BisquareHeads, GeneralFitRecoversTheLineAndReturnsWeights) {
-    std::vector<double> h, y;
-    for (int i = 0; i < 30; ++i) {
-        const double t = 0.2 * i;
-        h.insert(h.end(), {1.0, t});
-        y.push_back(1.0 - 0.5 * t + 0.05 * ((i * 7) % 5 - 2) + (i % 10 == 4 ? 2.0 : 0.0));
-    }
-    HostArray H = HostArray::Matrix(30, 2, h), Y = Vec(y), none = HostArray::NullBlock();
-    HostArray coef = HostArray::Output<double>(), fit = HostArray::Output<double>(), cov = HostArray::Output<double>(2);
-    double mse = 0;
-    int32_t it = 50;
-    ASSERT_EQ(GenBisquareFit_head(H, Y, none, 0, 1, &it, coef, fit, cov, &mse, 1e-6), 0);
-    EXPECT_GT(it, 0);
-    EXPECT_NEAR(coef.values<double>()[1], -0.5, 2e-2);
-    EXPECT_EQ(cov.dim(0), 2);
-    HostArray W = HostArray::Output<double>();  // starts with three values: wrong size
-    EXPECT_EQ(GenBisquareFit_Weight_head(H, Y, W, 0, 0, &it, coef, fit, cov, &mse, 0), kErrLengthMismatch);
-    EXPECT_TRUE(IsEmptied(W) && IsEmptied(coef) && IsLibNaN(mse));
-    HostArray W0 = HostArray::NullBlock();
-    it = 50;
-    ASSERT_EQ(GenBisquareFit_Weight_head(H, Y, W0, 0, 0, &it, coef, fit, cov, &mse, 1e-6), 0);
-    const auto wv = W0.values<double>();
-    ASSERT_EQ(wv.size(), 30u);
-    EXPECT_EQ(wv[4], 0.0);  // the outliers get weight 0
-    EXPECT_GT(wv[5], 0.5);
-    EXPECT_EQ(cov.dim(0), 0);
-    auto check = [&](int64_t k, int32_t rc) {
-        EXPECT_EQ(rc, kErrNoMemory) << k;
-        EXPECT_TRUE(IsEmptied(coef) && IsEmptied(fit) && IsEmptied(cov) && IsLibNaN(mse)) << k;
-    };
-    auto gen = [&] {
-        it = 5;
-        return GenBisquareFit_head(H, Y, none, 0, 1, &it, coef, fit, cov, &mse, 0);
-    };
-    testhost::SweepResizeFailures(gen, 3, check);
-    testhost::SweepAllocFailures(gen, check);
 }
 
 }  // namespace

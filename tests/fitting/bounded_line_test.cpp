@@ -123,8 +123,10 @@ TEST(BiLinearFit, RecoversTheLineAndCountsPasses) {
     EXPECT_NEAR(s, 2.0, 1e-6);
     EXPECT_NEAR(b, -1.0, 1e-6);
     EXPECT_GT(it, 0);
-    it = 0;  // limit 0: exactly one pass
-    ASSERT_EQ(zmBiLinearFit(x.data(), y.data(), nullptr, 30, nullptr, &s, &b, &m, &it, 0), 0);
+    it = 0;  // limit 0: exactly one pass (on the data: y now holds the best fit)
+    std::vector<double> y0;
+    for (int i = 0; i < 30; ++i) y0.push_back(2.0 * x[i] - 1.0 + (i % 10 == 2 ? 7.0 : 0.0));
+    ASSERT_EQ(zmBiLinearFit(x.data(), y0.data(), nullptr, 30, nullptr, &s, &b, nullptr, &it, 0), 0);
     EXPECT_EQ(it, 1);
     double x2[] = {1, 2}, y2[] = {1, 5}, w2[] = {0, 1};
     it = 7;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "fitting/bounded_line.h"
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 #include "fitting/linear.h"
@@ -15,7 +16,39 @@
 
 namespace {
 
+struct LineCase {
+    const char *name;
+    int n;
+    const double *x, *y, *w;
+    double l1, slope, intercept;
+};
+struct BoxCase {
+    const char *name;
+    int n;
+    const double *x, *y, *w;
+    double upper[2], lower[2];  // (slope, intercept)
+    double l1, slope, intercept;
+};
+struct GenCase {
+    const char *name;
+    int n, k;
+    const double *H, *y, *w;
+    double l1;
+};
+struct LogCase {
+    const char *name;
+    double base;
+    int n;
+    const double *x, *y, *w;
+    double l1;
+};
+
 #include "ref_lar.inc"
+
+// The exact finish reaches the L1 optimum up to the rounding of the cost
+// itself (measured below 6e-12 relative on every case; the tiny-noise
+// cases, whose optimum is 7e-6 on data of size 1, are the largest).
+constexpr double kOptTol = 1e-9;
 
 template <class T, size_t N>
 std::vector<T> V(const T (&a)[N]) {
@@ -60,11 +93,7 @@ TEST(LARLinearFit, ReachesTheL1OptimumOfLinearProgramming) {
         const double *wp = weighted ? w.data() : nullptr;
         ASSERT_EQ(zmLARLinearFit(x.data(), y.data(), wp, n, fit.data(), &s, &b, &cost, &it, 1e-15, 0), 0);
         EXPECT_EQ(y, y0);  // a best-fit array leaves y alone
-        const double opt = kLineL1[weighted ? 1 : 0];
-        // Alternating exact medians descend one coordinate at a time and can
-        // stop at a corner just short of the joint optimum: measured 6e-6.
-        EXPECT_GE(cost, opt * (1 - 1e-12)) << weighted;
-        EXPECT_LT(cost, opt * (1 + 1e-5)) << weighted;
+        EXPECT_NEAR(cost, kLineL1[weighted ? 1 : 0], kOptTol * kLineL1[weighted ? 1 : 0]) << weighted;
         for (sizenum i = 0; i < n; ++i) EXPECT_EQ(fit[i], s * x[i] + b);
         EXPECT_NEAR(cost, MAR(y0, fit, wp), 1e-15);
         // Never worse than the least-squares start.
@@ -73,6 +102,45 @@ TEST(LARLinearFit, ReachesTheL1OptimumOfLinearProgramming) {
         std::vector<double> lf(n);
         for (sizenum i = 0; i < n; ++i) lf[i] = ls * x[i] + li;
         EXPECT_LT(cost, MAR(y0, lf, wp));
+    }
+    // Noisy, weighted (signed and zero weights), ties on a half grid, x near
+    // 1000, tiny noise, 20 % outliers; the default tolerance and a small
+    // limit, so the finish does the work the medians leave.
+    for (const LineCase &c : kLineCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double s = 0, b = 0, cost = 0;
+        int32_t it = 10;
+        ASSERT_EQ(zmLARLinearFit(c.x, y.data(), c.w, c.n, nullptr, &s, &b, &cost, &it, 0, 0), 0) << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        for (int i = 0; i < c.n; ++i) EXPECT_EQ(y[i], s * c.x[i] + b) << c.name;  // best fit over y
+    }
+}
+
+// The bounded line against the L1 optimum over the box: inactive box, an
+// active slope bound, an active intercept bound, a corner, a fixed slope
+// and a one-sided intercept bound.
+TEST(BoundLinearFitLAR, ReachesTheBoxedL1Optimum) {
+    for (const BoxCase &c : kBoxCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double s = 0, b = 0, cost = 0;
+        int32_t it = 20;
+        ASSERT_EQ(zmBoundLinearFitLAR(c.x, y.data(), c.w, c.n, c.upper, c.lower, nullptr, &s, &b, &cost, &it, 0, 0),
+                  0)
+            << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        EXPECT_TRUE(s >= c.lower[0] && s <= c.upper[0] && b >= c.lower[1] && b <= c.upper[1]) << c.name;
+        // An active bound is met to rounding: the line through a point on the
+        // bound may come back a few ulps inside the box.
+        for (double v : {c.lower[0], c.upper[0]}) {
+            if (c.slope == v) {
+                EXPECT_NEAR(s, v, 1e-15 * std::fabs(v) + 1e-300) << c.name;
+            }
+        }
+        for (double v : {c.lower[1], c.upper[1]}) {
+            if (c.intercept == v) {
+                EXPECT_NEAR(b, v, 1e-15 * std::fabs(v) + 1e-300) << c.name;
+            }
+        }
     }
 }
 
@@ -132,7 +200,7 @@ TEST(LARLinearFit, EdgeCasesAndCodes) {
     EXPECT_EQ(zmLARLinearFit(x.data(), y.data(), nullptr, 6, nullptr, &s, &b, &c, &it, 0, 0), kErrInfOrNaN);
 }
 
-TEST(GenLARFit, ApproachesTheL1OptimumAndCoefficientsMatchBestFit) {
+TEST(GenLARFit, ReachesTheL1OptimumAndCoefficientsMatchBestFit) {
     const auto t = V(kGenT), y = V(kGenY);
     const sizenum n = static_cast<sizenum>(t.size());
     std::vector<double> H;
@@ -143,12 +211,61 @@ TEST(GenLARFit, ApproachesTheL1OptimumAndCoefficientsMatchBestFit) {
     ASSERT_EQ(zmGenLARFit(H.data(), n, 3, y.data(), nullptr, coef.data(), fit.data(), &cost, nullptr, 0, &limit,
                           1e-14, 0.0),
               0);
-    // The reweighting holds residuals below 1% of the median apart, so the
-    // optimum is approached, not reached exactly.
-    EXPECT_GE(cost, kGenL1 * (1 - 1e-12));
-    EXPECT_LT(cost, kGenL1 * (1 + 1e-3));
-    for (sizenum i = 0; i < n; ++i) EXPECT_NEAR(fit[i], coef[0] + coef[1] * t[i] + coef[2] * t[i] * t[i], 1e-12);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(coef[j], kGenCoef[j], 2e-3);
+    EXPECT_NEAR(cost, kGenL1, kOptTol * kGenL1);
+    for (sizenum i = 0; i < n; ++i) EXPECT_NEAR(fit[i], coef[0] + coef[1] * t[i] + coef[2] * t[i] * t[i], 1e-14);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(coef[j], kGenCoef[j], 1e-12);
+    // A weighted cubic, a quadratic with ties, a line at x near 1000, a
+    // trigonometric basis with tiny noise.
+    for (const GenCase &c : kGenCases) {
+        std::vector<double> cf(c.k), f(c.n);
+        const intnum lim = 10;
+        ASSERT_EQ(zmGenLARFit(c.H, c.n, c.k, c.y, c.w, cf.data(), f.data(), &cost, nullptr, 0, &lim, 0, 0), 0)
+            << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        for (int i = 0; i < c.n; ++i) {
+            double v = 0;
+            for (int j = 0; j < c.k; ++j) v += c.H[i * c.k + j] * cf[j];
+            EXPECT_NEAR(f[i], v, 1e-12 * (1 + std::fabs(v))) << c.name;
+        }
+    }
+}
+
+// The log model a log(c x) is the L1 line in log|x|.
+TEST(LARLogFit, ReachesTheL1OptimumOfItsLine) {
+    for (const LogCase &c : kLogCases) {
+        std::vector<double> y(c.y, c.y + c.n);
+        double a = 0, cc = 0, cost = 0;
+        int32_t it = 20;
+        ASSERT_EQ(zmLARLogFit(c.base, 0, 0, c.x, y.data(), c.w, c.n, nullptr, &a, &cc, &cost, &it), 0) << c.name;
+        EXPECT_NEAR(cost, c.l1, kOptTol * c.l1) << c.name;
+        EXPECT_TRUE(cc * c.x[0] > 0) << c.name;  // c carries the sign of x
+    }
+}
+
+// The exponential and power models stay nonlinear: no exact finish. Against
+// the profile minimum of their L1 problem (for each b the best a is a
+// one-variable linear program) they land measured 1.1e-5 (exponential) and
+// 5.4e-6 (power) relative above it with a limit of 1000.
+TEST(LARModelFits, ApproachTheL1OptimumOfTheNonlinearModels) {
+    const sizenum n = 20;
+    std::vector<double> ye = V(kExpY), yp = V(kPowY);
+    double a = 0, b = 0, cost = 0;
+    int32_t it = 1000;
+    ASSERT_EQ(zmLARExpFit(kModelX, ye.data(), nullptr, n, nullptr, &a, &b, &cost, 1, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_GE(cost, kExpL1 * (1 - 1e-9));
+    EXPECT_LT(cost, kExpL1 * (1 + 3e-5));
+    it = 1000;
+    ASSERT_EQ(zmLARPowerFit(kModelX, yp.data(), nullptr, n, nullptr, &a, &b, &cost, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_GE(cost, kPowL1 * (1 - 1e-9));
+    EXPECT_LT(cost, kPowL1 * (1 + 3e-5));
+    // The Gaussian against a Nelder-Mead estimate of its profile minimum (an
+    // upper estimate, so only the distance above it is bounded): measured
+    // 3.9e-6 above it with a limit of 1000.
+    std::vector<double> yg = V(kGaussY);
+    double c = 0, s = 0;
+    it = 1000;
+    ASSERT_EQ(zmLARGaussFit(kModelX, yg.data(), nullptr, n, nullptr, &a, &c, &s, &cost, nullptr, &it, 1e-12, 0), 0);
+    EXPECT_LT(cost, kGaussL1 * (1 + 3e-5));
 }
 
 // The models on data that follow them exactly apart from gross outliers.
@@ -191,6 +308,100 @@ TEST(LARModelFits, ResistOutliersAndNeverLoseToTheStart) {
               kErrTooFewPoints);
     EXPECT_EQ(zmLARExpFit(x.data(), ye.data(), nullptr, 1, nullptr, &a, &b, &cost, 0, nullptr, &it, 0, 0),
               kErrTooFewSamples);
+}
+
+}  // namespace
+
+namespace {
+
+// Cost of coef on design H (n x k), the minimum over every vertex (k points
+// solved exactly by elimination) as an independent reference.
+double VertexCost(const std::vector<double> &H, const std::vector<double> &y, const std::vector<double> &w, int k,
+                  const double *c) {
+    double s = 0;
+    const int n = static_cast<int>(y.size());
+    for (int i = 0; i < n; ++i) {
+        double f = 0;
+        for (int j = 0; j < k; ++j) f += H[i * k + j] * c[j];
+        s += std::fabs(w[i] * (y[i] - f));
+    }
+    return s / n;
+}
+
+double BruteForceL1(const std::vector<double> &H, const std::vector<double> &y, const std::vector<double> &w, int k) {
+    const int n = static_cast<int>(y.size());
+    double best = INFINITY;
+    std::vector<int> pick(k);
+    for (int i = 0; i < k; ++i) pick[i] = i;
+    for (;;) {
+        // Solve the k x k system of the picked rows (Gaussian elimination).
+        std::vector<double> M(k * (k + 1));
+        for (int r = 0; r < k; ++r) {
+            for (int j = 0; j < k; ++j) M[r * (k + 1) + j] = H[pick[r] * k + j];
+            M[r * (k + 1) + k] = y[pick[r]];
+        }
+        bool ok = true;
+        for (int c = 0; c < k && ok; ++c) {
+            int p = c;
+            for (int r = c + 1; r < k; ++r)
+                if (std::fabs(M[r * (k + 1) + c]) > std::fabs(M[p * (k + 1) + c])) p = r;
+            if (std::fabs(M[p * (k + 1) + c]) < 1e-9) ok = false;
+            if (!ok) break;
+            for (int j = 0; j <= k; ++j) std::swap(M[p * (k + 1) + j], M[c * (k + 1) + j]);
+            for (int r = 0; r < k; ++r) {
+                if (r == c) continue;
+                const double f = M[r * (k + 1) + c] / M[c * (k + 1) + c];
+                for (int j = 0; j <= k; ++j) M[r * (k + 1) + j] -= f * M[c * (k + 1) + j];
+            }
+        }
+        if (ok) {
+            std::vector<double> c(k);
+            for (int j = 0; j < k; ++j) c[j] = M[j * (k + 1) + k] / M[j * (k + 1) + j];
+            best = std::fmin(best, VertexCost(H, y, w, k, c.data()));
+        }
+        int i = k - 1;
+        while (i >= 0 && pick[i] == n - k + i) --i;
+        if (i < 0) break;
+        ++pick[i];
+        for (int j = i + 1; j < k; ++j) pick[j] = pick[j - 1] + 1;
+    }
+    return best;
+}
+
+// Small integer data put many points on one candidate fit (degenerate
+// vertices, where the basis edges alone can stall above the minimum: 25 of
+// 60000 descents did before the other edges were tried) and tie weighted
+// medians; from several starts, for 2, 3 and 4 columns, the descent must
+// still end at the minimum over all vertices.
+TEST(L1VertexDescent, ReachesTheBruteForceMinimumOnDegenerateData) {
+    uint64_t s = 99;
+    auto next = [&](int m) {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((s >> 33) % m);
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int k = 2 + trial % 3, n = 7 + next(6);
+        std::vector<double> H, y, w;
+        for (int i = 0; i < n; ++i) {
+            const double t = next(5) - 2.0;
+            H.push_back(1.0);
+            H.push_back(t);
+            if (k >= 3) H.push_back(t * t);
+            if (k == 4) H.push_back(next(3) - 1.0);
+            y.push_back(next(7) - 3.0);
+            w.push_back(trial % 4 == 1 ? 1.0 + next(3) : 1.0);
+        }
+        const double opt = BruteForceL1(H, y, w, k);
+        if (!std::isfinite(opt)) continue;  // every basis singular
+        const double starts[3][4] = {{0, 0, 0, 0}, {1.5, -0.25, 0.5, 1}, {-3, 2, -1, -0.5}};
+        for (const auto &st : starts) {
+            std::vector<double> c(st, st + k);
+            double cost = -1;
+            ASSERT_EQ(L1VertexDescent(H.data(), n, k, y.data(), w.data(), c.data(), &cost), 0);
+            EXPECT_NEAR(cost, VertexCost(H, y, w, k, c.data()), 1e-13);
+            EXPECT_NEAR(cost, opt, 1e-12 * (1 + opt)) << "trial " << trial << " k " << k;
+        }
+    }
 }
 
 }  // namespace

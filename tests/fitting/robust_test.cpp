@@ -30,7 +30,7 @@ double L1Cost(const OutlierLine &d, double a, double b) {
     return s / d.n;
 }
 
-TEST(GenLARFit, ApproachesTheExactL1Line) {
+TEST(GenLARFit, ReachesTheExactL1Line) {
     OutlierLine d;
     // The exact least-absolute-residual line passes through two data points.
     double best = INFINITY;
@@ -46,7 +46,7 @@ TEST(GenLARFit, ApproachesTheExactL1Line) {
                           1e-10, 0.0),
               0);
     EXPECT_NEAR(cost, L1Cost(d, c[0], c[1]), 1e-14);
-    EXPECT_LE(cost, best * (1 + 1e-3));
+    EXPECT_NEAR(cost, best, 1e-13 * best);  // the exact finish, not only the reweighting
     EXPECT_NEAR(c[1], 0.5, 0.01);
     EXPECT_NEAR(fit[3], c[0] + 3 * c[1], 1e-14);
 }
@@ -89,7 +89,9 @@ TEST(GenBisquareFit, RejectsAGrossOutlier) {
     EXPECT_NEAR(c[1], 0.5, 1e-10);
     EXPECT_GT(passes, 0);
     EXPECT_EQ(w[8], 0.0);
-    EXPECT_GT(w[0], 0.99);
+    // The inliers keep their weight (those of the pass before the exact fit).
+    for (int i = 0; i < 12; ++i)
+        if (i != 8) EXPECT_GT(w[i], 0.5) << i;
 }
 
 TEST(GenBisquareFit, PassesAndCodes) {

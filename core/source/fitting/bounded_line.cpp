@@ -8,14 +8,12 @@
 #include "fitting/fit_lar.h"
 #include "fitting/lar_fits.h"
 #include "fitting/linear.h"
-#include "linalg/svd.h"
 #include "runtime/alloc.h"
 #include "runtime/numeric.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr int32_t kMaxPasses = 10000;  // hard cap whatever the caller's limit
 
 inline double Clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 inline bool Inside(double v, double lo, double hi) { return v >= lo && v <= hi; }
@@ -170,60 +168,40 @@ errnum zmBoundLinearFitLAR(const floatnum *x, floatnum *y, const floatnum *w, si
 
 namespace {
 
+// The straight line (slope, intercept) for the shared bisquare passes: its
+// Jacobian rows (1, x) do not depend on the coefficients, and each refit is
+// the (bounded) weighted least-squares line.
+struct BisquareLineModel {
+    const floatnum *x;
+    floatnum *y;
+    sizenum n;
+    const floatnum *upper, *lower;
+    bool fixedJacobian = true;
+    double value(const double *p, double xi) const { return p[0] * xi + p[1]; }
+    void jacobian(const double *, double xi, double *row) const {
+        row[0] = 1.0;
+        row[1] = xi;
+    }
+    errnum refit(const double *rho, double *p) const {
+        return zmBoundLinearFit(x, y, rho, n, upper, lower, nullptr, &p[0], &p[1], nullptr);
+    }
+};
+
 // The bisquare passes over the (bounded) line from its least-squares start;
 // *passes receives the passes made.
 errnum BisquareLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
                     const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *mse,
                     int32_t limit, floatnum tol, int32_t *passes) {
-    if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
     *passes = 0;
-    double s = 0, b = 0;
-    errnum rc = zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &s, &b, nullptr);
+    double p[2] = {0.0, 0.0};
+    errnum rc = zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr);
     if (rc < 0) return rc;
-    Scratch<double> buf;
-    if (buf.alloc(3 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
-    double *a = buf.get(), *r = a + n, *rho = r + n;
-    // Leverage of the straight line from the pseudo-inverse of its 2 x 2
-    // cross-product matrix (weighted leverages carry |w|).
-    double M[4] = {0, 0, 0, 0}, P[4];
-    for (sizenum i = 0; i < n; ++i) {
-        const double c = w != nullptr ? std::fabs(w[i]) : 1.0;
-        M[0] += c;
-        M[1] += c * x[i];
-        M[3] += c * x[i] * x[i];
-    }
-    M[2] = M[1];
-    rc = zmPseudoInverse(M, 2, 2, P, -1.0);
+    const BisquareLineModel model{x, y, n, upper, lower};
+    rc = BisquarePasses<2>(model, x, y, w, n, p, limit, tol, n - 1, bestFit, mse, passes);
     if (rc < 0) return rc;
-    for (sizenum i = 0; i < n; ++i) {
-        const double c = w != nullptr ? std::fabs(w[i]) : 1.0;
-        const double h = (P[0] + (P[1] + P[2]) * x[i] + P[3] * x[i] * x[i]) * c;
-        a[i] = LeverageFactor(h, w != nullptr, c);
-    }
-    // BisquareWeights needs n values of its own scratch.
-    Scratch<double> med;
-    if (med.alloc(n) != kOk) return kErrNoMemory;
-    int32_t k = 0;
-    for (;;) {
-        const double sp = s, bp = b;
-        for (sizenum i = 0; i < n; ++i) r[i] = (y[i] - s * x[i] - b) * a[i];
-        sizenum zeros = 0;
-        bool scaleZero = false;
-        rc = BisquareWeights(r, n, w, med.get(), rho, &zeros, &scaleZero);
-        if (rc < 0) return rc;
-        if (scaleZero || zeros >= n - 1) break;
-        rc = zmBoundLinearFit(x, y, rho, n, upper, lower, nullptr, &s, &b, nullptr);
-        if (rc < 0) return rc;
-        ++k;
-        if (k >= limit || k >= kMaxPasses) break;
-        const bool both = std::fabs(sp - s) <= tol * std::fabs(sp) && std::fabs(bp - b) <= tol * std::fabs(bp);
-        if (both) break;
-    }
-    *passes = k;
-    *slope = s;
-    *intercept = b;
-    LineOutputs(x, y, w, n, s, b, bestFit, mse);
-    return kOk;
+    *slope = p[0];
+    *intercept = p[1];
+    return rc;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ errnum zmBoundLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizen
 // when not above 0) relative and stays above floor (1e-12), at most
 // *maxIter passes (the cell is only read; it becomes 0 for n <= 1, which is
 // the least-squares fit). Points at x = 0 stay out of the slope steps.
+// When any pass ran, the exact minimum over the box follows (the unbounded
+// L1 line, or the best point of the box's edges when that line is outside).
 // cost: the mean absolute residual. Extra codes: -20055 no x different from
 // 0, -20075 sort stack, -20068 every candidate cost NaN.
 errnum zmBoundLinearFitLAR(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,

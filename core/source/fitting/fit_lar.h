@@ -15,12 +15,27 @@ errnum MeanAbsResidual(const floatnum *y, const floatnum *f, const floatnum *w, 
 // median's codes are returned (-20104 for a NaN residual, -20001 memory).
 errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizenum n, floatnum *out);
 
+// Exact least-absolute-residual finish: from coef, a simplex descent over
+// the vertices of the L1 problem (coefficient vectors at which k independent
+// residuals vanish). Each step minimises the weighted absolute residuals
+// exactly along one edge (a weighted median) and is taken only when the
+// cost falls, so the descent ends at the minimum. At a degenerate vertex
+// (more than k residuals vanish) every edge where k - 1 of the vanishing
+// residuals' hyperplanes meet is tried, at most 256 of them. At most
+// 20 n + 100 steps. coef is replaced only by a vertex of lower cost, whose
+// cost then goes to cost (else the cost of coef). Designs of rank below k
+// or with more than 64 columns are left as given. -20001 memory.
+errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w,
+                       floatnum *coef, floatnum *cost);
+
 // General linear fit y ~ H coef minimising the weighted absolute residuals:
 // the least-squares start, then reweighted least-squares fits (at least one,
 // at most max(*limit, 1); *limit is only read) while the cost changes by
 // more than tol (1e-4 when not above 0) relative and stays above floor; the
 // best of the start, the last and the next-to-last iterate is refitted into
 // coef, cov (when given) and bestFit (required; always the fit of coef).
+// With *limit >= 1 L1VertexDescent then finishes coef exactly (cov stays
+// that of the chosen weighted fit).
 // cost receives the mean absolute residual. -20037 k > n, -20001 memory,
 // -20104 a NaN residual, the codes of the least-squares solver.
 errnum zmGenLARFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, const floatnum *w, floatnum *coef,

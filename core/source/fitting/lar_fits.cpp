@@ -32,9 +32,12 @@ intnum ScaledLimit(intnum limit, int64_t factor) {
 // fills p (the start); step moves p given the fit f of p; eval gives the
 // model at one x. The loop keeps the best of the start, the last and the
 // next-to-last iterate.
-template <class Start, class Step, class Eval>
+// When the loop ran, finish(out, costOf) may replace the chosen parameters
+// by better ones (costOf(q, &c) gives the cost of parameters q).
+template <class Start, class Step, class Eval, class Finish>
 errnum LARLoop(int np, const double *x, double *y, const double *w, sizenum n, double *bestFit, double *out,
-               double *cost, intnum *iterations, double tol, double floor, Start start, Step step, Eval eval) {
+               double *cost, intnum *iterations, double tol, double floor, Start start, Step step, Eval eval,
+               Finish finish) {
     if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
     if (!(floor > 0.0) && !std::isnan(floor)) floor = 1e-12;
     double p0[3] = {0, 0, 0}, p[3], pp[3];
@@ -74,9 +77,15 @@ errnum LARLoop(int np, const double *x, double *y, const double *w, sizenum n, d
     if (c0 <= prev && c0 <= c) pick = p0, chosen = c0;
     if (pick == nullptr) return kErrInfOrNaN;  // every candidate cost is NaN
     for (int j = 0; j < np; ++j) out[j] = pick[j];
+    if (iterate) {
+        rc = finish(out, costOf);
+        if (rc < 0) return rc;
+        rc = costOf(out, &chosen);
+        if (rc < 0) return rc;
+    }
     if (bestFit != nullptr || cost != nullptr) {
         double *dst = bestFit != nullptr ? bestFit : y;
-        for (sizenum i = 0; i < n; ++i) dst[i] = eval(pick, x[i]);
+        for (sizenum i = 0; i < n; ++i) dst[i] = eval(out, x[i]);
     }
     if (cost != nullptr) *cost = chosen;
     return kOk;
@@ -154,13 +163,33 @@ double SortedWeightedMedian(const double *keys, const double *weights, sizenum n
 
 namespace {
 
+// The least-absolute-residual line y ~ q[0] t_i + q[1] (t_i = t(i)) by the
+// vertex descent from q; q changes only to a line of lower cost.
+template <class Abscissa>
+errnum ExactLine(Abscissa t, const double *y, const double *w, sizenum n, double *q) {
+    Scratch<double> hs;
+    if (hs.alloc(2 * static_cast<int64_t>(n)) != kOk) return kErrNoMemory;
+    double *H = hs.get();
+    for (sizenum i = 0; i < n; ++i) {
+        H[2 * static_cast<int64_t>(i)] = t(i);
+        H[2 * static_cast<int64_t>(i) + 1] = 1.0;
+    }
+    return L1VertexDescent(H, n, 2, y, w, q, nullptr);
+}
+
 inline double ClampTo(double v, const double *upper, const double *lower, int j) {
     if (upper == nullptr) return v;
     return v < lower[j] ? lower[j] : v > upper[j] ? upper[j] : v;
 }
 
 // The weighted-median line; with a box (upper, lower) the start is the
-// bounded least-squares line and every step is clamped into the box.
+// bounded least-squares line and every step is clamped into the box. When
+// the loop ran, an exact finish follows: the vertex descent of the L1
+// problem (the best line passes through two data points, and every step of
+// the descent is the best line through one of them), then, with a box whose
+// interior misses that minimum, the best point of the box's edges (the
+// constrained minimum of a convex function lies on the boundary then; each
+// edge is one weighted median, clamped).
 errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
                   const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *cost,
                   intnum *iterations, floatnum tol, floatnum floor) {
@@ -172,35 +201,74 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
     Scratch<intnum> st;
     const int64_t stackSize = 2 * static_cast<int64_t>(n) / 7 + 2;
     auto start = [&](double *p) -> errnum {
-        const errnum rc = upper != nullptr
-                              ? zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr)
-                              : zmLinFit(x, y, n, w, nullptr, &p[0], &p[1], nullptr);
+        const errnum rc = upper != nullptr ? zmBoundLinearFit(x, y, w, n, upper, lower, nullptr, &p[0], &p[1], nullptr)
+                                           : zmLinFit(x, y, n, w, nullptr, &p[0], &p[1], nullptr);
         if (rc < 0) return rc;
         if (nonzero == 0) return kErrContingencySize;  // no point carries the slope
         if (ks.alloc(n) != kOk || ws.alloc(n) != kOk || st.alloc(stackSize + 1) != kOk) return kErrNoMemory;
         return rc;
     };
-    auto step = [&](double *p, const double *) -> errnum {
+    // The best slope for intercept b (points at x = 0 left out) and the best
+    // intercept for slope s, each clamped into the box.
+    auto slopeFor = [&](double b, double *s) -> errnum {
         double *key = ks.get(), *wt = ws.get();
         sizenum m = 0;
         for (sizenum i = 0; i < n; ++i) {
             if (x[i] == 0.0) continue;
-            key[m] = (y[i] - p[1]) / x[i];
+            key[m] = (y[i] - b) / x[i];
             wt[m++] = std::fabs(x[i]) * (w != nullptr ? std::fabs(w[i]) : 1.0);
         }
-        errnum rc = SortWithCompanion(key, wt, m, st.get(), static_cast<intnum>(stackSize));
+        const errnum rc = SortWithCompanion(key, wt, m, st.get(), static_cast<intnum>(stackSize));
         if (rc < 0) return rc;
-        p[0] = ClampTo(SortedWeightedMedian(key, wt, m), upper, lower, 0);
-        for (sizenum i = 0; i < n; ++i) {
-            key[i] = y[i] - p[0] * x[i];
-            wt[i] = w != nullptr ? std::fabs(w[i]) : 1.0;
-        }
-        rc = SortWithCompanion(key, wt, n, st.get(), static_cast<intnum>(stackSize));
-        if (rc < 0) return rc;
-        p[1] = ClampTo(SortedWeightedMedian(key, wt, n), upper, lower, 1);
+        *s = ClampTo(SortedWeightedMedian(key, wt, m), upper, lower, 0);
         return kOk;
     };
-    const errnum rc = LARLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, step, eval);
+    auto interceptFor = [&](double s, double *b) -> errnum {
+        double *key = ks.get(), *wt = ws.get();
+        for (sizenum i = 0; i < n; ++i) {
+            key[i] = y[i] - s * x[i];
+            wt[i] = w != nullptr ? std::fabs(w[i]) : 1.0;
+        }
+        const errnum rc = SortWithCompanion(key, wt, n, st.get(), static_cast<intnum>(stackSize));
+        if (rc < 0) return rc;
+        *b = ClampTo(SortedWeightedMedian(key, wt, n), upper, lower, 1);
+        return kOk;
+    };
+    auto step = [&](double *p, const double *) -> errnum {
+        errnum rc = slopeFor(p[1], &p[0]);
+        if (rc < 0) return rc;
+        return interceptFor(p[0], &p[1]);
+    };
+    auto finish = [&](double *p, auto &&costOf) -> errnum {
+        double best = 0.0, c = 0.0, q[2] = {p[0], p[1]};
+        errnum rc = costOf(p, &best);
+        if (rc < 0) return rc;
+        rc = ExactLine([&](sizenum i) { return x[i]; }, y, w, n, q);
+        if (rc < 0) return rc;
+        auto consider = [&](double s, double b) -> errnum {
+            const double cand[2] = {s, b};
+            const errnum e = costOf(cand, &c);
+            if (e < 0) return e;
+            if (c < best) best = c, p[0] = s, p[1] = b;
+            return kOk;
+        };
+        const bool inside =
+            upper == nullptr || (q[0] >= lower[0] && q[0] <= upper[0] && q[1] >= lower[1] && q[1] <= upper[1]);
+        if (inside) return consider(q[0], q[1]);
+        for (int side = 0; side < 2; ++side) {
+            const double sb = side == 0 ? lower[0] : upper[0];
+            const double bb = side == 0 ? lower[1] : upper[1];
+            double v = 0.0;
+            if (std::isfinite(sb)) {
+                if ((rc = interceptFor(sb, &v)) < 0 || (rc = consider(sb, v)) < 0) return rc;
+            }
+            if (std::isfinite(bb)) {
+                if ((rc = slopeFor(bb, &v)) < 0 || (rc = consider(v, bb)) < 0) return rc;
+            }
+        }
+        return kOk;
+    };
+    const errnum rc = LARLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, step, eval, finish);
     if (rc < 0) return rc;
     *slope = out[0];
     *intercept = out[1];
@@ -209,9 +277,8 @@ errnum MedianLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, 
 
 }  // namespace
 
-errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
-                      floatnum *slope, floatnum *intercept, floatnum *cost, intnum *iterations, floatnum tol,
-                      floatnum floor) {
+errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *slope,
+                      floatnum *intercept, floatnum *cost, intnum *iterations, floatnum tol, floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     if (n == 2) {
         const double d = x[0] - x[1];
@@ -230,8 +297,8 @@ errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum
 }
 
 errnum BoundedLARLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
-                      const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
-                      floatnum *cost, intnum *iterations, floatnum tol, floatnum floor) {
+                      const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept, floatnum *cost,
+                      intnum *iterations, floatnum tol, floatnum floor) {
     return MedianLine(x, y, w, n, upper, lower, bestFit, slope, intercept, cost, iterations, tol, floor);
 }
 
@@ -239,10 +306,14 @@ namespace {
 
 // The scheme of the model fits: start, then reweight from the current fit
 // and refit with the current parameters as the guess.
-template <class Start, class Refit, class Eval>
+
+// Models whose least-absolute-residual problem stays nonlinear keep the
+// reweighted result.
+constexpr auto kNoFinish = [](double *, auto &&) -> errnum { return kOk; };
+template <class Start, class Refit, class Eval, class Finish>
 errnum LARModelLoop(int np, const double *x, double *y, const double *w, sizenum n, double *bestFit, double *out,
-                    double *cost, intnum *iterations, double tol, double floor, Start start, Refit refit,
-                    Eval eval) {
+                    double *cost, intnum *iterations, double tol, double floor, Start start, Refit refit, Eval eval,
+                    Finish finish) {
     Scratch<double> ws;
     auto start2 = [&](double *p) -> errnum {
         const errnum rc = start(p);
@@ -255,14 +326,14 @@ errnum LARModelLoop(int np, const double *x, double *y, const double *w, sizenum
         if (LARWeights(y, f, w, n, ws.get()) == kErrNoMemory) return kErrNoMemory;
         return refit(ws.get(), p);
     };
-    return LARLoop(np, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start2, step, eval);
+    return LARLoop(np, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start2, step, eval, finish);
 }
 
 }  // namespace
 
 errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
-                   floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations,
-                   floatnum tol, floatnum floor) {
+                   floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations, floatnum tol,
+                   floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
     auto start = [&](double *p) {
@@ -276,7 +347,8 @@ errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n,
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::exp(p[1] * xi); };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *a = out[0];
     *b = out[1];
@@ -299,7 +371,8 @@ errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::pow(xi, p[1]); };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *a = out[0];
     *b = out[1];
@@ -312,10 +385,31 @@ errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *
     if (n < 2) return kErrTooFewSamples;
     const double divisor = base == kNaturalBase ? 1.0 : std::log(base);
     auto start = [&](double *p) { return zmLogFit(base, x, y, w, n, nullptr, &p[0], &p[1], nullptr); };
-    auto refit = [&](const double *rw, double *p) { return zmLogFit(base, x, y, rw, n, nullptr, &p[0], &p[1], nullptr); };
+    auto refit = [&](const double *rw, double *p) {
+        return zmLogFit(base, x, y, rw, n, nullptr, &p[0], &p[1], nullptr);
+    };
     auto eval = [&](const double *p, double xi) { return p[0] * LogBase(p[1] * xi, base, divisor); };
+    // a log(c x) = a t + d with t = log|x| and d = a log|c| (c of the sign of
+    // x): the exact finish is the least-absolute-residual line in t, mapped
+    // back by c = sign(x) base^(d/a) when that is finite.
+    auto finish = [&](double *p, auto &&costOf) -> errnum {
+        const int32_t sx = SignOfAll(x, n);
+        if (sx == 0) return kOk;
+        double q[2] = {p[0], p[0] * LogBase(sx * p[1], base, divisor)};
+        if (!std::isfinite(q[1])) q[1] = 0.0;
+        errnum rc = ExactLine([&](sizenum i) { return LogBase(sx * x[i], base, divisor); }, y, w, n, q);
+        if (rc < 0) return rc;
+        if (q[0] == 0.0) return kOk;
+        const double cand[2] = {q[0], sx * PowBase(base, q[1] / q[0])};
+        if (!std::isfinite(cand[1]) || cand[1] == 0.0) return kOk;
+        double before = 0.0, after = 0.0;
+        if ((rc = costOf(p, &before)) < 0 || (rc = costOf(cand, &after)) < 0) return rc;
+        if (after < before) p[0] = cand[0], p[1] = cand[1];
+        return kOk;
+    };
     double out[2];
-    const errnum rc = LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    const errnum rc =
+        LARModelLoop(2, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, finish);
     if (rc < 0) return rc;
     *a = out[0];
     *c = out[1];
@@ -341,7 +435,8 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
         return p[0] * std::exp(-0.5 * z * z);
     };
     double out[3];
-    const errnum rc = LARModelLoop(3, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval);
+    const errnum rc =
+        LARModelLoop(3, x, y, w, n, bestFit, out, cost, iterations, tol, floor, start, refit, eval, kNoFinish);
     if (rc < 0) return rc;
     *amplitude = out[0];
     *centre = out[1];

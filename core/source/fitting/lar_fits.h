@@ -23,7 +23,9 @@ double SortedWeightedMedian(const double *keys, const double *weights, sizenum n
 // and intercept steps while the cost falls by more than tol (1e-4 when not
 // above 0) relative and stays above floor (1e-12 when not above 0), at most
 // *iterations passes (received back: the passes made). Points at x = 0 do
-// not enter the slope steps. n = 2: the line through both points, cost 0.
+// not enter the slope steps. When any pass ran, the exact L1 line follows
+// (L1VertexDescent on the design (x, 1)), kept when its cost is lower.
+// n = 2: the line through both points, cost 0.
 // The best fit goes to bestFit, or over y when bestFit is null, whenever
 // bestFit or cost is given. -20006 n < 2, -20055 no x different from 0,
 // -20068 every candidate cost NaN, -20001 memory, zmLinFit's codes.
@@ -34,7 +36,9 @@ errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum
 // The model fits: the least-squares model core as the start (with the
 // caller's method and guess), then refits with the weights
 // |w_i| / max(|r_i|, t) (t = 1% of the median |r|, 1e-7 when 0) while the
-// cost falls, as for the straight line. Best fit and cost as above.
+// cost falls, as for the straight line. Best fit and cost as above. The
+// log model then takes the exact L1 line in log|x| when it is lower (its
+// problem is linear in (a, a log|c|)); the others keep the reweighted fit.
 // -20068 every candidate cost NaN, -20001 memory, the model cores' codes.
 errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
                    floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations,
@@ -53,7 +57,9 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
 
 // The least-absolute-residual line inside a box (n >= 2): the bounded
 // least-squares start, then the weighted-median steps of zmLARLinearFit,
-// each clamped into the box. *iterations as for zmLARLinearFit.
+// each clamped into the box, then the exact finish: the unbounded L1 line
+// when it lies in the box, else the best point of the box's edges.
+// *iterations as for zmLARLinearFit.
 errnum BoundedLARLine(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, const floatnum *upper,
                       const floatnum *lower, floatnum *bestFit, floatnum *slope, floatnum *intercept,
                       floatnum *cost, intnum *iterations, floatnum tol, floatnum floor);
