@@ -1836,9 +1836,14 @@ int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHandle realGuesses,
  * quotientsWanted other than 1 the quotient handles are left as they were.
  * Codes: 0 (also for a rank-deficient final fit); -20003 an empty input;
  * -20063 a non-finite coefficient; -20111 an input all zero; -20001 memory
- * or a failed resize; -20062 an SVD that did not converge. Every failure
- * empties all three outputs. Accuracy: G of products with a known common
- * factor agrees with it to 1e-10 on the test tables. */
+ * or a failed resize; -20062 an SVD that did not converge; -20068 a shift
+ * matrix beyond the float64 range (a monic scaling that overflows). Every
+ * failure empties all three outputs. Cost: the smallest singular value of
+ * the shift matrices cannot grow with their size, so the first one that
+ * passes is found by doubling and halving, O(log n) SVDs (two inputs of 256
+ * complex coefficients: 0.3 s under AddressSanitizer). Accuracy: G of
+ * products with a known common factor agrees with it to 1e-10 on the test
+ * tables. */
 int32_t PolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
                   int32_t quotientsWanted, double tol);
 int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
@@ -1860,9 +1865,18 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * root 0 of multiplicity k. The coefficients are only read.
  * Codes: 0; -20003 empty; -20063 a non-finite coefficient; -20111 all
  * zero; -20021 a constant; -20001 memory; -20062 an SVD or eigenvalue
- * iteration that failed; -20068 a non-finite residual in the refinement; a
- * failed resize returns the host's status. Every failure empties the three
- * outputs. Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
+ * iteration that failed; -20068 a non-finite residual in the refinement or
+ * a rank-test matrix beyond the float64 range (a derivative that
+ * overflows); a failed resize returns the host's status. Every failure
+ * empties the three outputs. Cost: the rank tests skip the ranges of j that
+ * cannot hold a candidate (their smallest singular value does not grow with
+ * j); a cycle gives up its remaining j, as if they were rejected, once its
+ * rejected candidates have cost about one SVD of the largest matrix. 256
+ * coefficients under the fuzzer's AddressSanitizer build: the search 0.2 to
+ * 0.6 s, with the root refinement (20 passes of an SVD least-squares step at
+ * most) up to 1.7 s; a rank drop near the full degree whose factor triple
+ * takes many Gauss-Newton steps (a QR of a 431 x 424 Jacobian each) up to
+ * 4.5 s (0.6 s in a plain build). Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
  * exact, refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
                            HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);

@@ -1,5 +1,7 @@
 // Heads of block and continuous decimation: the output overwrites the input
 // array, which is then shrunk to the output length.
+#include <cstring>
+
 #include "exports/head_kit.h"
 #include "filters/decimate.h"
 
@@ -36,11 +38,20 @@ errnum ContinuousBody(Frame &f, HostArrayHandle x, int32_t M, int32_t averaging,
     const sizenum n = Count(in.count);
     const int64_t N = DecimateContinuousCount(n, M, averaging, s.skip, s.partial);
     if (N < 0) return kErrNegativeOrder;
+    // The output overwrites x, except when it is longer than x (a block
+    // left open by the last call completes first, even with x empty): then
+    // it is made aside and copied in once x has its new size.
+    Scratch<T> wide;
+    T *dst = in.data;
+    if (N > n) {
+        if (wide.alloc(N) != kOk) return kErrNoMemory;
+        dst = wide.get();
+    }
     errnum rc;
     if constexpr (sizeof(T) == sizeof(double)) {
-        rc = zmDecimateContinuous(in.data, n, M, averaging, &s.skip, &s.partial, &s.sum, in.data, Count(N));
+        rc = zmDecimateContinuous(in.data, n, M, averaging, &s.skip, &s.partial, &s.sum, dst, Count(N));
     } else {
-        rc = zmCxDecimateContinuous(in.data, n, M, averaging, &s.skip, &s.partial, &s.sum, in.data, Count(N));
+        rc = zmCxDecimateContinuous(in.data, n, M, averaging, &s.skip, &s.partial, &s.sum, dst, Count(N));
     }
     if (rc < 0) return rc;
     if (N < 1) {
@@ -48,6 +59,8 @@ errnum ContinuousBody(Frame &f, HostArrayHandle x, int32_t M, int32_t averaging,
     } else if (f.resize(io, N) != kOk) {
         return kErrNoMemory;
     }
+    if (N >= 1 && dst != in.data)
+        std::memcpy(static_cast<void *>(f.data<T>(io)), dst, static_cast<size_t>(N) * sizeof(T));
     if (skip != nullptr) *skip = s.skip;
     if (partialCount != nullptr) *partialCount = s.partial;
     if (partialSum != nullptr) *partialSum = s.sum;

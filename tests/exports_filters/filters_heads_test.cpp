@@ -208,6 +208,22 @@ TEST(DecimateHeads, ContinuousStreamsBitForBit) {
         }
 }
 
+// A pending block that the caller hands over already complete (count M,
+// skip 0) gives one output more than the block has samples, even for an
+// empty block: the outputs must not be written past x (they were, in place).
+TEST(DecimateHeads, ContinuousOutputLongerThanBlock) {
+    for (const std::vector<double> &in : {std::vector<double>{1, 2, 3}, std::vector<double>{}}) {
+        HostArray x = HostArray::Of(in);
+        int32_t skip = 0, count = 1;
+        double sum = 7.5;
+        ASSERT_EQ(DecimateContinuous_H(x, 1, 1, &skip, 0, &count, &sum), 0) << in.size();
+        std::vector<double> want = {7.5};
+        want.insert(want.end(), in.begin(), in.end());
+        EXPECT_EQ(x.values<double>(), want);
+        EXPECT_EQ(count, 0);
+    }
+}
+
 TEST(DecimateHeads, ContinuousCodesAndFailedResize) {
     HostArray x = HostArray::Doubles({1, 2, 3, 4, 5, 6});
     int32_t skip = 0, count = 0;

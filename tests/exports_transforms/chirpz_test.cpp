@@ -173,13 +173,16 @@ std::vector<Cx> Zoom(HostArrayHandle x, bool cx, int32_t L, int32_t M, int32_t s
 }
 
 // The zoom DFT equals the bins of the T-point FFT of the folded or padded
-// signal, for real and complex input, any start (negative too), to 1e-14.
+// signal, for real and complex input, any start (negative too), any number
+// of phases against the signal's length, to 1e-14.
 TEST(ZoomDFTHeads, EqualsTheFFTBins) {
     struct Case {
         int n, L, M, start, count;
     } cases[] = {
         {12, 1, 12, 0, 12}, {12, 1, 12, -1, 3}, {12, 2, 4, 0, 8}, {5, 3, 4, 2, 7},
         {100, 4, 25, -37, 200}, {1000, 8, 53, 400, 150}, {7, 1, 1, 0, 1},
+        // More phases than samples: the phases past the signal are empty.
+        {5, 40, 6, -3, 50}, {3, 700, 2, 11, 20},
     };
     for (const Case &c : cases) {
         const int T = c.L * c.M;

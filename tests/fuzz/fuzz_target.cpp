@@ -15,7 +15,8 @@
 //
 // Environment: ANALYSIS_FUZZ_FAMILY=<text> limits the calls to exports whose
 // header section contains <text> (e.g. "special", "linear-algebra");
-// ANALYSIS_FUZZ_EXPORT=<name> to one export.
+// ANALYSIS_FUZZ_EXPORT=<name> to one export; ANALYSIS_FUZZ_TRACE=1 names each
+// call on stderr (to find the export of a finding, or the calls before it).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -45,6 +46,14 @@ namespace {
 constexpr int64_t kMaxElements = 256;
 constexpr int64_t kElementBytes = 32;
 constexpr size_t kBufferBytes = 4096;
+// What the stand-in host gives: outputs sized by a caller's count (a
+// histogram of 2^31 bins, a transform padded to a size the caller names)
+// fail beyond it as on a full host, and inside it any call finishes well
+// within the one-second limit under AddressSanitizer (a 2-D DST padded to
+// 8 M elements, the old 64 MB, took 11 s there). Lengths of objects made
+// for transforms (FFT tables) stay within the complex elements it holds.
+constexpr int64_t kHostBytes = int64_t{2} << 20;
+constexpr int64_t kMaxLength = kHostBytes / 16;
 
 constexpr double kNastyDoubles[] = {0.0,
                                     -0.0,
@@ -111,6 +120,13 @@ public:
         } else {
             return static_cast<T>(static_cast<uint64_t>(v));
         }
+    }
+    // A length for an object's creator: the nasty integers, reduced into
+    // [-kMaxLength, kMaxLength].
+    template <class T>
+    T Length() {
+        const int64_t v = static_cast<int64_t>(Int<T>());
+        return static_cast<T>(v > kMaxLength || v < -kMaxLength ? v % (kMaxLength + 1) : v);
     }
     template <class T>
     T Real() {
@@ -271,7 +287,7 @@ public:
     template <class T>
     T *Object(T *(*create)(int32_t), void (*destroy)(T *)) {
         if (fdp_.ConsumeIntegral<uint8_t>() < 20) return nullptr;
-        const int32_t n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange<int32_t>(1, 4096) : Int<int32_t>();
+        const int32_t n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange<int32_t>(1, 4096) : Length<int32_t>();
         T *p = create(n);
         GiveBack(p, destroy);
         return p;
@@ -383,13 +399,12 @@ struct FuzzEntry {
 
 // Active entries, ordered by the 16-bit hash of their names.
 std::vector<std::pair<uint16_t, size_t>> gActive;
+bool gTrace = false;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // A host with 64 MB to give: outputs sized by a caller's count (a
-    // histogram of 2^31 bins) fail as they would on a full host.
-    StandInLimitResize(int64_t{64} << 20);
+    StandInLimitResize(kHostBytes);
     const char *family = std::getenv("ANALYSIS_FUZZ_FAMILY");
     const char *only = std::getenv("ANALYSIS_FUZZ_EXPORT");
     for (size_t i = 0; i < kFuzzEntryCount; ++i) {
@@ -399,6 +414,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         gActive.push_back({FuzzNameHash(e.name), i});
     }
     std::sort(gActive.begin(), gActive.end());
+    const char *trace = std::getenv("ANALYSIS_FUZZ_TRACE");
+    gTrace = trace != nullptr && *trace == '1';
     if (gActive.empty()) {
         std::fprintf(stderr, "fuzz: no export matches ANALYSIS_FUZZ_FAMILY / ANALYSIS_FUZZ_EXPORT\n");
         std::exit(2);
@@ -423,6 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         auto it = std::lower_bound(gActive.begin(), gActive.end(), std::make_pair(sel, size_t{0}));
         if (it == gActive.end()) it = gActive.begin();
         c.SetCurrent(it->second);
+        if (gTrace) std::fprintf(stderr, "fuzz: call %s\n", kFuzzEntries[it->second].name);
         kFuzzEntries[it->second].fn(c);
         if (fdp.remaining_bytes() == 0) break;
     }

@@ -276,6 +276,12 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
                     return "c.CountWithin<AnalysisComplex>()";
             }
         }
+        // The length of an object's creator (an FFT table): within what a
+        // transform on the stand-in host could use.
+        const std::string made = StripConst(d.ret);
+        if (d.params.size() == 1 && made.size() > 2 && creators.count(made.substr(0, made.size() - 2)) &&
+            creators.at(made.substr(0, made.size() - 2)) == d.name)
+            return "c.Length<" + t + ">()";
         return "c.Int<" + t + ">()";
     }
     if (IsRealType(t)) return "c.Real<" + t + ">()";

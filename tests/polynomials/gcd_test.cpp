@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "polynomials/gcd.h"
+#include "roots_ref.h"
 
 namespace {
 
 using cd = std::complex<double>;
 
-std::vector<cd> FromRoots(const std::vector<cd> &r) {
-    std::vector<cd> p = {1.0};
-    for (cd z : r) {
-        std::vector<cd> q(p.size() + 1, 0.0);
-        for (size_t i = 0; i < p.size(); ++i) {
-            q[i + 1] += p[i];
-            q[i] -= z * p[i];
-        }
-        p = q;
-    }
-    return p;
-}
+using polytest::FromRoots;
 std::vector<double> Real(const std::vector<cd> &p) {
     std::vector<double> r;
     for (cd z : p) r.push_back(z.real());
@@ -112,6 +102,36 @@ TEST(PolyGcd, KnownCommonFactor) {
     for (int i = 0; i < 3; ++i) EXPECT_LT(std::abs(cd(g[i].re, g[i].im) - want[i]), 1e-10) << i;
     EXPECT_EQ(na, 3);
     EXPECT_EQ(nb, 2);
+}
+
+// Common factors of high degree beside short cofactors, and a coprime pair
+// of high degree: the degree search must land on the first passing shift
+// matrix whether it lies at the start, in the middle or nowhere.
+TEST(PolyGcd, DegreeSearchOverLongRanges) {
+    const double pi = 3.141592653589793;
+    for (int ng : {1, 12, 24}) {
+        std::vector<cd> common, ra, rb;
+        for (int k = 0; k < ng; ++k) common.push_back(std::polar(0.9, 2 * pi * (k + 0.3) / ng));
+        ra = common;
+        rb = common;
+        for (int k = 0; k < 28 - ng; ++k) ra.push_back(std::polar(1.3, 2 * pi * (k + 0.1) / (28 - ng)));
+        for (int k = 0; k < 3; ++k) rb.push_back(cd(-0.2 - 0.5 * k, 0.4));
+        const auto A = Lib(FromRoots(ra)), B = Lib(FromRoots(rb));
+        std::vector<complexnum> g(A.size()), qa(A.size()), qb(B.size());
+        int32_t n = -1, na = -1, nb = -1;
+        ASSERT_GE(zmCxPolyGCD(A.data(), static_cast<sizenum>(A.size()), B.data(), static_cast<sizenum>(B.size()),
+                              g.data(), &n, qa.data(), &na, qb.data(), &nb, 1e-8),
+                  0);
+        ASSERT_EQ(n, ng + 1) << ng;
+        const auto want = FromRoots(common);
+        for (int i = 0; i <= ng; ++i) EXPECT_LT(std::abs(cd(g[i].re, g[i].im) - want[i]), 1e-8) << ng << " " << i;
+    }
+    std::vector<cd> ra, rb;
+    for (int k = 0; k < 40; ++k) ra.push_back(std::polar(1.1, 2 * pi * k / 40));
+    for (int k = 0; k < 39; ++k) rb.push_back(std::polar(0.7, 2 * pi * (k + 0.5) / 39));
+    const auto r = RunGcd(Real(FromRoots(ra)), Real(FromRoots(rb)));
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.g, (std::vector<double>{1.0}));
 }
 
 TEST(PolyGcd, CodesAndTolerance) {

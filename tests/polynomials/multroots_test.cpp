@@ -163,6 +163,49 @@ TEST(MultPolyRoots, ComplexCoefficients) {
     EXPECT_EQ(r.mult, (std::vector<intnum>{1, 2}));
 }
 
+// Many simple roots and one double root: the first rank-deficient matrix of
+// the structure search lies at the far end of the range of j; with one more
+// double root the search goes on after an accepted cycle. The roots lie on
+// circles, so they are well conditioned: structure roots within 1e-8.
+TEST(MultPolyRoots, LateRankDropFound) {
+    const double pi = 3.141592653589793;
+    for (int doubles : {1, 2}) {
+        std::vector<cd> roots, want;
+        for (int k = 0; k < 30; ++k) roots.push_back(std::polar(0.8, 2 * pi * (k + 0.25) / 30));
+        want = roots;
+        const cd d1(0.3, 0.1), d2(-0.2, -0.35);
+        for (int k = 0; k < 2; ++k) roots.push_back(d1);
+        want.push_back(d1);
+        if (doubles == 2) {
+            for (int k = 0; k < 2; ++k) roots.push_back(d2);
+            want.push_back(d2);
+        }
+        std::vector<complexnum> c;
+        for (cd z : polytest::FromRoots(roots)) c.push_back({z.real(), z.imag()});
+        const auto r = RunMult(c, 0);
+        ASSERT_EQ(r.rc, 0);
+        ASSERT_EQ(r.sroots.size(), want.size()) << doubles;
+        int twice = 0;
+        for (size_t i = 0; i < r.sroots.size(); ++i) {
+            double best = INFINITY;
+            for (cd w : want) best = std::min(best, std::abs(polytest::C(r.sroots[i]) - w));
+            EXPECT_LT(best, 1e-8) << doubles << " root " << i;
+            twice += r.mult[i] == 2;
+            EXPECT_TRUE(r.mult[i] == 1 || r.mult[i] == 2);
+        }
+        EXPECT_EQ(twice, doubles);
+    }
+}
+
+// A derivative that overflows (6 * 1e308) makes the rank-test matrix
+// infinite: the SVD refuses it with -20068 at once instead of iterating on
+// NaN without end.
+TEST(MultPolyRoots, OverflowingDerivativeRefused) {
+    EXPECT_EQ(RunMult<double>({1, 0, 0, 0, 0, 0, 1e308, 1}, 0).rc, kErrInfOrNaN);
+    EXPECT_EQ(RunMult<complexnum>({{1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, -1e308}, {1, 0}}, 1).rc,
+              kErrInfOrNaN);
+}
+
 TEST(MultPolyRoots, GuardedHelpers) {
     // Zero last diagonal: divided by eps times the largest other diagonal.
     const double R[] = {2, 1, 0, 0};

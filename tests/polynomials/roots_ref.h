@@ -28,6 +28,20 @@ inline const std::vector<RootRef> &RootRefs() {
 
 inline std::complex<double> C(complexnum z) { return {z.re, z.im}; }
 
+// Coefficients (ascending) of the monic product of (x - r) over the roots.
+inline std::vector<std::complex<double>> FromRoots(const std::vector<std::complex<double>> &roots) {
+    std::vector<std::complex<double>> p = {1.0};
+    for (const std::complex<double> &z : roots) {
+        std::vector<std::complex<double>> q(p.size() + 1, 0.0);
+        for (size_t i = 0; i < p.size(); ++i) {
+            q[i + 1] += p[i];
+            q[i] -= z * p[i];
+        }
+        p = q;
+    }
+    return p;
+}
+
 // Matches every reference root with the nearest computed root not yet taken
 // and returns the largest error scaled by kappa * 2^-53 * max(|r|, 1e-300).
 // A computed set of the wrong size gives infinity.

@@ -54,9 +54,16 @@ errnum Decompose(const T *A, sizenum m, sizenum n, T *U, double *s, T *V, bool v
     Aligned<double> sv, rwork;
     Scratch<I> iwork;
     const bool tallValues = !vectors && m > n;
-    if ((tallValues ? a.alloc(count) : a.copyOf(A, count)) != kOk || blocks.alloc(vtCount + uCount) != kOk ||
-        sv.alloc(k) != kOk || iwork.alloc(8 * k) != kOk)
+    // Slack of four columns past the copy handed to gesdd: OpenBLAS 0.3.21's
+    // zgemv kernel (reached from zlarf inside gebd2) reads a few vector
+    // elements beyond the last one it uses, with the column stride, and
+    // would touch the next block or an unmapped page (the fuzzer's SEGV in
+    // CxEqsSetBySVDDri_head), as in the QR factorisation.
+    const int64_t slack = 4 * static_cast<int64_t>(m > n ? m : n);
+    if (a.alloc(count + slack) != kOk || blocks.alloc(vtCount + uCount) != kOk || sv.alloc(k) != kOk ||
+        iwork.alloc(8 * k) != kOk)
         return kErrNoMemory;
+    if (!tallValues) std::memcpy(static_cast<void *>(a.get()), A, static_cast<size_t>(count) * sizeof(T));
     if (IsComplex(T{}) && rwork.alloc(ZgesddRworkLength(m, n, vectors)) != kOk) return kErrNoMemory;
     T *vt = blocks.get();
     T *u = vt + vtCount;

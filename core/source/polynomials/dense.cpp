@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
@@ -11,35 +12,52 @@ namespace polydense {
 
 using la::Aligned;
 
-errnum Svd(double *A, lapack_int m, lapack_int n, double *s, double *vt) {
+// A copy of the column-major m x n A with four columns of slack behind it:
+// OpenBLAS 0.3.21's zgemv kernel (reached from zlarf inside gebd2) reads a
+// few vector elements beyond the last one it uses, with the column stride,
+// and would touch the next block or an unmapped page.
+template <class T>
+errnum SlackCopy(const T *A, lapack_int m, lapack_int n, Aligned<T> *a) {
+    const int64_t count = static_cast<int64_t>(m) * n;
+    if (a->alloc(count + 4 * static_cast<int64_t>(m)) != kOk) return kErrNoMemory;
+    std::memcpy(static_cast<void *>(a->get()), A, static_cast<size_t>(count) * sizeof(T));
+    return kOk;
+}
+
+errnum Svd(double *A, lapack_int m, lapack_int n, double *s, double *vt, double *uOut) {
     Aligned<double> u, work;
     Aligned<lapack_int> iwork;
+    if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
     const lapack_int k = std::min(m, n);
     const char job = vt != nullptr ? 'S' : 'N';
     if (iwork.alloc(8 * static_cast<int64_t>(k)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && u.alloc(static_cast<int64_t>(m) * k) != kOk) return kErrNoMemory;
+    if (vt != nullptr && uOut == nullptr && u.alloc(static_cast<int64_t>(m) * k) != kOk) return kErrNoMemory;
+    double *U = uOut != nullptr ? uOut : u.get();
     double dummy = 0.0;
     const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
     return la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
-        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
+        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? U : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
                 w, &lw, iwork.get(), info, la::kOpt);
     });
 }
 
-errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt) {
-    Aligned<complexnum> u, work;
+errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt, complexnum *uOut) {
+    Aligned<complexnum> u, work, a;
     Aligned<double> rwork;
     Aligned<lapack_int> iwork;
+    if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
+    if (SlackCopy(A, m, n, &a) != kOk) return kErrNoMemory;
     const lapack_int k = std::min(m, n);
     const char job = vt != nullptr ? 'S' : 'N';
     const int64_t mn = k, mx = std::max(m, n);
     const int64_t lr = vt != nullptr ? std::max(5 * mn * mn + 5 * mn, 2 * mx * mn + 2 * mn * mn + mn) : 7 * mn;
     if (iwork.alloc(8 * mn) != kOk || rwork.alloc(std::max<int64_t>(lr, 1)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && u.alloc(static_cast<int64_t>(m) * mn) != kOk) return kErrNoMemory;
+    if (vt != nullptr && uOut == nullptr && u.alloc(static_cast<int64_t>(m) * mn) != kOk) return kErrNoMemory;
+    complexnum *U = uOut != nullptr ? uOut : u.get();
     complexnum dummy{0.0, 0.0};
     const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
     return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
-        zgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? u.get() : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
+        zgesdd_(&job, &m, &n, a.get(), &m, s, vt != nullptr ? U : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
                 w, &lw, rwork.get(), iwork.get(), info, la::kOpt);
     });
 }
@@ -49,11 +67,10 @@ namespace {
 template <class T>
 errnum LeastSquaresT(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
     Aligned<double> s;
-    Aligned<T> vt, a0;
-    if (s.alloc(n) != kOk || vt.alloc(static_cast<int64_t>(n) * n) != kOk) return kErrNoMemory;
-    // A copy of A gives u_k = A v_k / s_k for the values kept.
-    if (a0.copyOf(A, static_cast<int64_t>(m) * n) != kOk) return kErrNoMemory;
-    errnum rc = Svd(A, m, n, s.get(), vt.get());
+    Aligned<T> vt, u;
+    if (s.alloc(n) != kOk || vt.alloc(static_cast<int64_t>(n) * n) != kOk || u.alloc(static_cast<int64_t>(m) * n) != kOk)
+        return kErrNoMemory;
+    errnum rc = Svd(A, m, n, s.get(), vt.get(), u.get());
     if (rc != kOk) return rc;
     const double cut = std::max(m, n) * 2.220446049250313e-16 * s[0];
     errnum result = kOk;
@@ -63,14 +80,11 @@ errnum LeastSquaresT(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
             result = kWarnRankDeficient;
             continue;
         }
-        // x += v_k (A v_k)^H b / s_k^2, v_k = conj(row k of V^H).
+        // x += v_k u_k^H b / s_k, v_k = conj(row k of V^H).
         T ub = la::Zero<T>();
-        for (lapack_int i = 0; i < m; ++i) {
-            T av = la::Zero<T>();
-            for (lapack_int j = 0; j < n; ++j) av = la::Add(av, la::Mul(a0[j * m + i], la::Conj(vt[j * n + k])));
-            ub = la::Add(ub, la::Mul(la::Conj(av), b[i]));
-        }
-        const double w = 1.0 / (s[k] * s[k]);
+        const T *uk = u.get() + static_cast<int64_t>(k) * m;
+        for (lapack_int i = 0; i < m; ++i) ub = la::Add(ub, la::Mul(la::Conj(uk[i]), b[i]));
+        const double w = 1.0 / s[k];
         for (lapack_int j = 0; j < n; ++j) x[j] = la::Add(x[j], la::Scale(la::Mul(la::Conj(vt[j * n + k]), ub), w));
     }
     return result;

@@ -24,9 +24,13 @@ inline complexnum Div(const complexnum &b, const complexnum &a) {
 // SVD of the column-major m x n matrix A (destroyed): s gets min(m, n)
 // singular values (non-increasing); with vt given, vt gets the first
 // min(m, n) rows of V^T (V^H), column-major with leading dimension min(m, n).
+// A matrix with an infinite, NaN or extreme element is refused with -20068
+// before LAPACK sees it (its bidiagonal QR iteration need not end on NaN);
 // -20062 when the iteration fails, -20001 for memory.
-errnum Svd(double *A, int32_t m, int32_t n, double *s, double *vt);
-errnum Svd(complexnum *A, int32_t m, int32_t n, double *s, complexnum *vt);
+// With vt and u given, u gets the first min(m, n) columns of U (column-major,
+// leading dimension m).
+errnum Svd(double *A, int32_t m, int32_t n, double *s, double *vt, double *u = nullptr);
+errnum Svd(complexnum *A, int32_t m, int32_t n, double *s, complexnum *vt, complexnum *u = nullptr);
 
 // Least-squares solution x (n values) of the column-major m x n system
 // A x = b (m >= n) by the SVD; singular values at or below

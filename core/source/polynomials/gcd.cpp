@@ -85,15 +85,41 @@ errnum Gcd(const T *a, sizenum na, const T *b, sizenum nb, T *g, int32_t *ng, T 
         Aligned<T> M;
         Aligned<double> s;
         if (M.alloc(maxRows * maxCols) != kOk || s.alloc(maxCols) != kOk) return kErrNoMemory;
-        for (sizenum K = d; K <= L1 - 2; ++K) {
+        // Whether S_K passes the rank test (its smallest singular value at
+        // most t sqrt(2K + 2)). S_(K+1) holds S_K, with a zero row below,
+        // as a subset of its columns, and every S_K here is tall or square
+        // (K <= L1 - 2), so the smallest singular value cannot grow with K
+        // while the bound does: once a K passes, every larger K passes. The
+        // first K that passes is therefore found by doubling steps from d
+        // and halving, in O(log) SVDs instead of one per K.
+        auto passes = [&](sizenum K, bool *ok) {
             const lapack_int rows = L1 + K, cols = 2 * K + 2;
             ShiftMatrix(p1.get(), L1, p2.get(), L2, K, M.get());
             const errnum rc = Svd(M.get(), rows, cols, s.get(), static_cast<T *>(nullptr));
-            if (rc != kOk) return rc;
-            if (s[cols - 1] <= t * std::sqrt(static_cast<double>(cols))) {
-                found = K;
-                break;
+            *ok = rc == kOk && s[cols - 1] <= t * std::sqrt(static_cast<double>(cols));
+            return rc;
+        };
+        const sizenum last = L1 - 2;
+        bool ok = false;
+        errnum rc = passes(last, &ok);
+        if (rc != kOk) return rc;
+        if (ok) {
+            // The first passing K lies in (lo, hi]; lo = d - 1 passes never.
+            sizenum lo = d - 1, hi = last;
+            for (sizenum step = 1; lo + step < hi; step *= 2) {
+                if ((rc = passes(lo + step, &ok)) != kOk) return rc;
+                if (ok) {
+                    hi = lo + step;
+                    break;
+                }
+                lo += step;
             }
+            while (hi - lo > 1) {
+                const sizenum mid = lo + (hi - lo) / 2;
+                if ((rc = passes(mid, &ok)) != kOk) return rc;
+                (ok ? hi : lo) = mid;
+            }
+            found = hi;
         }
         if (found >= 0) {
             const sizenum K = found;

@@ -164,7 +164,7 @@ constexpr int kTripleSteps = 200;
 // that memory that cannot be had is reported (-20001), not taken for a
 // converged triple.
 template <class T>
-errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut) {
+errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut, int *steps) {
     const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
     Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1;
     Aligned<double> om;
@@ -180,7 +180,9 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
     if (rc == kErrNoMemory) return rc;
     *rhoOut = rho;
     if (rc != kOk) return kOk;
+    *steps = 0;
     for (int step = 0; step < kTripleSteps; ++step) {
+        ++*steps;
         for (int64_t i = 0; i < static_cast<int64_t>(rows) * N; ++i) J[i] = la::Zero<T>();
         for (sizenum c = 1; c <= nu; ++c) {
             for (sizenum i = 0; i <= j; ++i) J[static_cast<int64_t>(c - 1 + i) * N + (c - 1)] = v[i];
@@ -213,19 +215,139 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
     return kOk;
 }
 
+// The rank test of the structure search over S_j = [C_(j+1)(g) | C_j(f)]
+// for one cycle (f and g fixed). sigma_j, the smallest singular value, is
+// non-increasing in j while S_j is tall (j <= deg - 1): S_(j+1) holds S_j,
+// with a zero row below, as a subset of its columns, so its smallest
+// singular value cannot be larger. That lets the search skip a whole range
+// of j whose last value passes neither test, instead of one SVD per j: for
+// a in a range (a, b] with sigma_b >= theta F and sigma_b >= ratio sigma_a,
+// every j in it has sigma_j >= sigma_b >= theta F and sigma_j >= sigma_b >=
+// ratio sigma_a >= ratio sigma_(j-1), so none is a candidate. The skipping
+// uses the singular values alone; the j it stops at is then judged by the
+// full SVD as before.
+template <class T>
+class RankTest {
+public:
+    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes)
+        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes) {
+        for (sizenum j = 0; j <= deg; ++j) probes_[j] = NAN;
+    }
+
+    // The full SVD of S_j: its smallest singular value in *sigma, the
+    // right singular vectors in Vt.
+    errnum Full(sizenum j, double *sigma) {
+        Build(j);
+        const sizenum rows = deg_ + j, cols = 2 * j + 1, k = std::min(rows, cols);
+        const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
+        if (rc == kOk) *sigma = s_[k - 1];
+        return rc;
+    }
+
+    // The first j in (a, hi] (hi <= deg - 1) that may be a candidate for
+    // the thresholds thetaF and ratio, or hi + 1 when none is.
+    errnum FirstCandidate(sizenum a, sizenum hi, double thetaF, double ratio, sizenum *out) {
+        thetaF_ = thetaF;
+        ratio_ = ratio;
+        *out = hi + 1;
+        bool clear = false;
+        errnum rc = Clear(a, hi, &clear);
+        if (rc != kOk || clear) return rc;
+        // Ranges growing from a, so that a candidate close to a costs
+        // little more than the plain search; the first range that does
+        // not clear is halved until the candidate is found.
+        for (sizenum lo = a, step = 1; lo < hi; step *= 2) {
+            const sizenum b = std::min(hi, lo + step);
+            if ((rc = Clear(lo, b, &clear)) != kOk) return rc;
+            if (!clear) {
+                sizenum found = 0;
+                if ((rc = Halve(lo, b, &found)) != kOk) return rc;
+                if (found != 0) {
+                    *out = found;
+                    return kOk;
+                }
+            }
+            lo = b;
+        }
+        return kOk;
+    }
+
+private:
+    // Column-major S_j for the SVD.
+    void Build(sizenum j) {
+        const sizenum rows = deg_ + j, cols = 2 * j + 1;
+        for (int64_t i = 0; i < static_cast<int64_t>(rows) * cols; ++i) S_[i] = la::Zero<T>();
+        for (sizenum c = 0; c <= j; ++c)
+            for (sizenum i = 0; i < deg_; ++i) S_[static_cast<int64_t>(c) * rows + c + i] = g_[i];
+        for (sizenum c = 0; c < j; ++c)
+            for (sizenum i = 0; i <= deg_; ++i) S_[static_cast<int64_t>(j + 1 + c) * rows + c + i] = f_[i];
+    }
+
+    // sigma_j from the singular values alone, once per j.
+    errnum Probe(sizenum j, double *sigma) {
+        if (std::isnan(probes_[j])) {
+            Build(j);
+            const sizenum rows = deg_ + j, cols = 2 * j + 1;
+            const errnum rc = polydense::Svd(S_, rows, cols, s_, static_cast<T *>(nullptr));
+            if (rc != kOk) return rc;
+            probes_[j] = s_[std::min(rows, cols) - 1];
+        }
+        *sigma = probes_[j];
+        return kOk;
+    }
+
+    // No j in (a, b] is a candidate (the test of the search with
+    // sigma' = sigma_a when b = a + 1).
+    errnum Clear(sizenum a, sizenum b, bool *clear) {
+        double sa = 0.0, sb = 0.0;
+        errnum rc = Probe(a, &sa);
+        if (rc == kOk) rc = Probe(b, &sb);
+        *clear = rc == kOk && !(sb < thetaF_) && !(sb < ratio_ * sa);
+        return rc;
+    }
+
+    // The first candidate in (a, b], a range that does not clear, or 0:
+    // a range can fail to clear by several smaller drops none of which is
+    // a candidate.
+    errnum Halve(sizenum a, sizenum b, sizenum *found) {
+        *found = 0;
+        if (b == a + 1) {
+            *found = b;
+            return kOk;
+        }
+        const sizenum m = a + (b - a) / 2;
+        bool clear = false;
+        errnum rc = Clear(a, m, &clear);
+        if (rc != kOk) return rc;
+        if (!clear && ((rc = Halve(a, m, found)) != kOk || *found != 0)) return rc;
+        if ((rc = Clear(m, b, &clear)) != kOk || clear) return rc;
+        return Halve(m, b, found);
+    }
+
+    const T *f_, *g_;
+    sizenum deg_;
+    T *S_;
+    double *s_;
+    T *Vt_;
+    double *probes_;
+    double thetaF_ = 0.0, ratio_ = 0.0;
+};
+
 template <class T>
 errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *mult, sizenum *count) {
     const bool complexSearch = std::is_same_v<T, complexnum>;
+    const double ratio = complexSearch ? 5e-8 : 5e-5;
     *count = 0;
     const sizenum d = m - 1;
-    // Working polynomials (room d + 1 each), the matrix and its SVD.
+    // Working polynomials (room d + 1 each), the matrix and its SVD, and
+    // the probed singular values of one cycle.
     const int64_t maxRows = 2 * static_cast<int64_t>(d), maxCols = 2 * static_cast<int64_t>(d) + 1;
     Aligned<T> f, g, u, v, w, S, Vt;
-    Aligned<double> s;
+    Aligned<double> s, probes;
     Aligned<complexnum> vr;
     if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
         w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
-        s.alloc(maxCols) != kOk || vr.alloc(d) != kOk)
+        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || vr.alloc(d) != kOk)
         return kErrNoMemory;
     std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
     double tl = tol, theta = 100.0 * tol, sigp = 0.0;
@@ -242,56 +364,81 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
         if (deg == 1) {
             std::memcpy(static_cast<void *>(v.get()), f.get(), sizeof(T) * 2);
         } else {
-            for (j = 1;; ++j) {
+            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get());
+            // j whose sigma' is the full SVD's sigma_(j - 1) of this cycle.
+            sizenum judged = 0;
+            // Work on rejected candidates, in rows x cols^2 of their SVDs
+            // and of the least-squares steps of their refinement: once it
+            // passes that of one SVD of the largest matrix, the
+            // rest of the range is given up as if every further candidate
+            // were rejected (a badly scaled f can make every j a candidate
+            // whose triple never converges, one SVD and refinement per j).
+            const double budget = std::pow(2.0 * deg + 1.0, 3.0);
+            double rejected = 0.0;
+            for (j = 1;;) {
                 if (first && j == d) {
                     std::memcpy(static_cast<void *>(v.get()), p, sizeof(T) * m);
                     break;
                 }
-                const sizenum rows = deg + j, cols = 2 * j + 1;
-                // Column-major [C_(j+1)(g) | C_j(f)] for the SVD.
-                for (int64_t i = 0; i < static_cast<int64_t>(rows) * cols; ++i) S[i] = la::Zero<T>();
-                for (sizenum c = 0; c <= j; ++c)
-                    for (sizenum i = 0; i < deg; ++i) S[static_cast<int64_t>(c) * rows + c + i] = g[i];
-                for (sizenum c = 0; c < j; ++c)
-                    for (sizenum i = 0; i <= deg; ++i) S[static_cast<int64_t>(j + 1 + c) * rows + c + i] = f[i];
-                const sizenum k = std::min(rows, cols);
-                if ((rc = polydense::Svd(S.get(), rows, cols, s.get(), Vt.get())) != kOk) return rc;
-                const double sigma = s[k - 1];
-                const bool candidate =
-                    sigma < theta * F || j == deg || sigma < (complexSearch ? 5e-8 : 5e-5) * sigp;
-                if (!candidate) {
-                    sigp = sigma;
-                    continue;
-                }
-                // The right singular vector of sigma: conj of row k - 1 of V^H.
-                for (sizenum i = 0; i <= j; ++i) v[i] = la::Conj(Vt[static_cast<int64_t>(i) * k + k - 1]);
-                for (sizenum i = 0; i < j; ++i) w[i] = la::Conj(Vt[static_cast<int64_t>(j + 1 + i) * k + k - 1]);
-                if (Monic(v.get(), j + 1) != kOk || Monic(w.get(), j) != kOk) {
-                    // A leading coefficient 0 gives no usable factor pair.
-                    if (j == deg) return kErrBadPolynomial;
-                    sigp = sigma;
-                    continue;
-                }
-                const sizenum nu = deg - j + 1;
-                Aligned<T> C;
-                if (C.alloc(static_cast<int64_t>(deg + 1) * nu) != kOk) return kErrNoMemory;
-                for (int64_t i = 0; i < static_cast<int64_t>(deg + 1) * nu; ++i) C[i] = la::Zero<T>();
-                ConvMatrix(v.get(), j + 1, nu, C.get(), nu, 0);
-                if ((rc = WeightedLSQ(C.get(), deg + 1, nu, f.get(), nullptr, u.get())) != kOk) return rc;
-                if (Monic(u.get(), nu) != kOk) {
-                    if (j == deg) return kErrBadPolynomial;
-                    sigp = sigma;
-                    continue;
-                }
-                double rho = INFINITY;
-                if ((rc = RefineTriple(u.get(), v.get(), w.get(), f.get(), g.get(), deg, j, &rho)) != kOk) return rc;
-                if (rho < tl || j == deg) {
-                    tl = std::max(tl, 100.0 * rho);
-                    theta = std::max(theta, 100.0 * sigma / F);
-                    sigp = sigma;
-                    break;
+                // A j reached by skipping is judged against sigma_(j - 1)
+                // of the full SVD, as if every j had been tested (j = deg
+                // is a candidate whatever sigma' is).
+                if (j > 1 && j < deg && judged != j - 1 && (rc = test.Full(j - 1, &sigp)) != kOk) return rc;
+                double sigma = 0.0;
+                if ((rc = test.Full(j, &sigma)) != kOk) return rc;
+                judged = j;
+                const bool candidate = sigma < theta * F || j == deg || sigma < ratio * sigp;
+                bool accepted = false;
+                double refineWork = 0.0;
+                if (candidate) {
+                    const sizenum k = std::min(deg + j, 2 * j + 1);
+                    // The right singular vector of sigma: conj of row k - 1 of V^H.
+                    for (sizenum i = 0; i <= j; ++i) v[i] = la::Conj(Vt[static_cast<int64_t>(i) * k + k - 1]);
+                    for (sizenum i = 0; i < j; ++i) w[i] = la::Conj(Vt[static_cast<int64_t>(j + 1 + i) * k + k - 1]);
+                    if (Monic(v.get(), j + 1) != kOk || Monic(w.get(), j) != kOk) {
+                        // A leading coefficient 0 gives no usable factor pair.
+                        if (j == deg) return kErrBadPolynomial;
+                    } else {
+                        const sizenum nu = deg - j + 1;
+                        Aligned<T> C;
+                        if (C.alloc(static_cast<int64_t>(deg + 1) * nu) != kOk) return kErrNoMemory;
+                        for (int64_t i = 0; i < static_cast<int64_t>(deg + 1) * nu; ++i) C[i] = la::Zero<T>();
+                        ConvMatrix(v.get(), j + 1, nu, C.get(), nu, 0);
+                        if ((rc = WeightedLSQ(C.get(), deg + 1, nu, f.get(), nullptr, u.get())) != kOk) return rc;
+                        if (Monic(u.get(), nu) != kOk) {
+                            if (j == deg) return kErrBadPolynomial;
+                        } else {
+                            double rho = INFINITY;
+                            int steps = 0;
+                            if ((rc = RefineTriple(u.get(), v.get(), w.get(), f.get(), g.get(), deg, j, &rho,
+                                                   &steps)) != kOk)
+                                return rc;
+                            const double N = static_cast<double>(deg) + j - 1.0;
+                            refineWork = steps * (2.0 * deg - 1.0) * N * N;
+                            if (rho < tl || j == deg) {
+                                tl = std::max(tl, 100.0 * rho);
+                                theta = std::max(theta, 100.0 * sigma / F);
+                                accepted = true;
+                            }
+                        }
+                    }
                 }
                 sigp = sigma;
+                if (accepted) break;
+                if (candidate) {
+                    const double cols = 2.0 * j + 1.0;
+                    rejected += (static_cast<double>(deg) + j) * cols * cols + refineWork;
+                }
+                // The next j that can be a candidate; past deg - 1 comes
+                // the end of the first cycle or the j = deg that always is.
+                // sigma_j < theta F holds for every later j too.
+                sizenum next = j + 1;
+                if (rejected > budget)
+                    next = first ? d : deg;
+                else if (j + 1 <= deg - 1 && !(sigma < theta * F) &&
+                         (rc = test.FirstCandidate(j, deg - 1, theta * F, ratio, &next)) != kOk)
+                    return rc;
+                j = next;
             }
         }
         errnum rrc = polydense::CompanionRoots(v.get(), j + 1, vr.get());
@@ -356,11 +503,10 @@ inline complexnum CMul(complexnum a, complexnum b) { return {a.re * b.re - a.im 
 // the monic scaled p (descending, d + 1). 0 accepted, 1 not converged (the
 // caller falls back), or an error.
 errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *mu, sizenum l) {
-    Aligned<complexnum> q, t, P, J, col, r, dz;
+    Aligned<complexnum> q, P, r, dz;
     Aligned<double> wt;
-    if (q.alloc(d + 1) != kOk || t.alloc(d + 1) != kOk || P.alloc(d + 1) != kOk ||
-        J.alloc(static_cast<int64_t>(d) * l) != kOk || col.alloc(d + 1) != kOk || r.alloc(d) != kOk ||
-        dz.alloc(l) != kOk || wt.alloc(d) != kOk)
+    if (q.alloc(d + 1) != kOk || P.alloc(d + 1) != kOk || r.alloc(d) != kOk || dz.alloc(l) != kOk ||
+        wt.alloc(d) != kOk)
         return kErrNoMemory;
     for (sizenum t1 = 1; t1 <= d; ++t1) wt[t1 - 1] = Mod(p[t1]) >= 1.0 ? 1.0 / Mod(p[t1]) : 1.0;
     // Multiplies the polynomial a (na, descending) by (x - zz) into a itself.
@@ -378,27 +524,33 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
         q[0] = {1.0, 0.0};
         for (sizenum i = 0; i < l; ++i)
             for (intnum e = 1; e < mu[i]; ++e) mulLinear(q.get(), nq++, z[i]);
-        // P = q * prod (x - z_k); column i = -mu_i q prod_(k != i) (x - z_k).
+        // P = q * prod (x - z_k); column i = -mu_i q prod_(k != i) (x - z_k)
+        // = -mu_i P / (x - z_i), the quotient by deflating P: from the
+        // leading end when |z_i| <= 1 and from the constant end otherwise,
+        // so that the recurrence damps its rounding errors (O(d) per
+        // column instead of l products).
         std::memcpy(static_cast<void *>(P.get()), q.get(), sizeof(complexnum) * nq);
         sizenum nP = nq;
         for (sizenum k = 0; k < l; ++k) mulLinear(P.get(), nP++, z[k]);
-        for (sizenum i = 0; i < l; ++i) {
-            std::memcpy(static_cast<void *>(col.get()), q.get(), sizeof(complexnum) * nq);
-            sizenum nc = nq;
-            for (sizenum k = 0; k < l; ++k)
-                if (k != i) mulLinear(col.get(), nc++, z[k]);
-            for (sizenum t1 = 0; t1 < d; ++t1)
-                J[static_cast<int64_t>(t1) * l + i] = la::Scale(col[t1], -static_cast<double>(mu[i]) * wt[t1]);
-        }
         for (sizenum t1 = 1; t1 <= d; ++t1) {
             r[t1 - 1] = la::Scale(Sub(P[t1], p[t1]), wt[t1 - 1]);
             if (!Finite(r[t1 - 1])) return kErrInfOrNaN;
         }
-        // Column-major copy for the least-squares solve.
+        // The weighted Jacobian, column-major for the least-squares solve.
         Aligned<complexnum> Jc;
         if (Jc.alloc(static_cast<int64_t>(d) * l) != kOk) return kErrNoMemory;
-        for (sizenum i = 0; i < d; ++i)
-            for (sizenum c = 0; c < l; ++c) Jc[static_cast<int64_t>(c) * d + i] = J[static_cast<int64_t>(i) * l + c];
+        for (sizenum i = 0; i < l; ++i) {
+            complexnum *c = Jc.get() + static_cast<int64_t>(i) * d;
+            const complexnum zi = z[i];
+            if (SafeHypot(zi.re, zi.im) <= 1.0) {
+                c[0] = P[0];
+                for (sizenum t1 = 1; t1 < d; ++t1) c[t1] = la::Add(P[t1], CMul(zi, c[t1 - 1]));
+            } else {
+                c[d - 1] = Div(la::Scale(P[d], -1.0), zi);
+                for (sizenum t1 = d - 1; t1 >= 1; --t1) c[t1 - 1] = Div(Sub(c[t1], P[t1]), zi);
+            }
+            for (sizenum t1 = 0; t1 < d; ++t1) c[t1] = la::Scale(c[t1], -static_cast<double>(mu[i]) * wt[t1]);
+        }
         const errnum rc = polydense::LeastSquares(Jc.get(), d, l, r.get(), dz.get());
         if (rc == kErrNoConvergence) return 1;
         if (rc < 0) return rc;

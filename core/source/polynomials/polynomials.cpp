@@ -364,6 +364,7 @@ void Bairstow(const floatnum *a, sizenum n, double *uio, double *vio, int32_t li
         const double du = (c[3] * b[0] - c[2] * b[1]) / det;
         const double dv = (c[1] * b[1] - c[2] * b[0]) / det;
         if (!std::isfinite(du) || !std::isfinite(dv)) break;
+        const bool still = u + du == u && v + dv == v;
         u += du;
         v += dv;
         const double res = remainder(u, v);
@@ -380,6 +381,8 @@ void Bairstow(const floatnum *a, sizenum n, double *uio, double *vio, int32_t li
             *vio = v;
             return;
         }
+        // A step that moved neither u nor v repeats itself to the limit.
+        if (still) break;
     }
     *uio = bestU;
     *vio = bestV;

@@ -283,7 +283,11 @@ errnum Zoom(const FFTTable *table, const T *x, sizenum n, sizenum L, sizenum M, 
     double *s = work.get(), *S = s + (kComplex ? 2 * M : M);
     const ptrdiff_t k0 = start >= 0 ? start % M : (M - (-static_cast<int64_t>(start)) % M) % M;
     const int64_t r = static_cast<int64_t>(start) % T64;  // the sign of start
-    for (ptrdiff_t p = 0; p < L; ++p) {
+    // Phases p >= len take no sample (i = p + j L >= len): their FFT is
+    // zero and adds nothing to the bins, so only the first min(L, len) are
+    // transformed (a short x zoomed with a large L costs len FFTs, not L).
+    const ptrdiff_t phases = len < L ? len : L;
+    for (ptrdiff_t p = 0; p < phases; ++p) {
         for (ptrdiff_t j = 0; j < M; ++j) {
             const ptrdiff_t i = p + j * L;
             if constexpr (kComplex) {

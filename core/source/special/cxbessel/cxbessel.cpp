@@ -131,6 +131,9 @@ double LogAbs(const Val &v) {
 
 // exp(x) * 2^j split so that exp never overflows: returns t and adds to j.
 double ExpSplit(double x, int64_t *j) {
+    // Beyond 2^52 (or infinite, NaN) no power of two brings exp(x) back
+    // into range, and x / ln 2 would not fit j: exp gives Inf, 0 or NaN.
+    if (!(std::fabs(x) <= 4503599627370496.0)) return std::exp(x);
     if (std::fabs(x) > 600.0) {
         const double q = std::nearbyint(x / kLn2);
         x = (x - q * kLn2Hi) - q * kLn2Lo;
