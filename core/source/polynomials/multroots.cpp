@@ -84,6 +84,19 @@ errnum TriBack(const T *R, sizenum n, T *x) {
     return kOk;
 }
 
+// The seminormal correction of a least-squares solution: c = A^H r in,
+// R^H c' = c and R c'' = c' solved in place (R row-major n x n).
+template <class T>
+void SeminormalCorrection(const T *R, sizenum n, T *c) {
+    const double guard = DiagonalGuard(R, n);
+    for (sizenum i = 0; i < n; ++i) {
+        T s = c[i];
+        for (sizenum k = 0; k < i; ++k) s = Sub(s, la::Mul(la::Conj(R[static_cast<int64_t>(k) * n + i]), c[k]));
+        c[i] = GuardedQuotient(s, la::Conj(R[static_cast<int64_t>(i) * n + i]), guard);
+    }
+    TriBack(R, n, c);
+}
+
 // Weighted least squares A x ~ b (row-major m x n, m >= n; A scaled in
 // place) by economy QR, the guarded back substitution and one correction by
 // the seminormal equations. Weights null: 1/|b_i| for |b_i| > 1, else 1.
@@ -120,13 +133,109 @@ errnum WeightedLSQ(T *A, sizenum m, sizenum n, const T *b, const double *weights
         for (sizenum i = 0; i < m; ++i) s = la::Add(s, la::Mul(la::Conj(A[static_cast<int64_t>(i) * n + j]), r[i]));
         c[j] = s;
     }
-    const double guard = DiagonalGuard(R.get(), n);
+    SeminormalCorrection(R.get(), n, c.get());
+    for (sizenum j = 0; j < n; ++j) x[j] = la::Add(x[j], c[j]);
+    return kOk;
+}
+
+// The scaled 2-norm of x[0..n-1] (no overflow for large entries).
+template <class T>
+double ScaledNorm(const T *x, sizenum n) {
+    double big = 0.0;
+    for (sizenum i = 0; i < n; ++i) big = std::max(big, Mod(x[i]));
+    if (big == 0.0 || !std::isfinite(big)) return big;
+    double s = 0.0;
     for (sizenum i = 0; i < n; ++i) {
-        T s = c[i];
-        for (sizenum k = 0; k < i; ++k) s = Sub(s, la::Mul(la::Conj(R[static_cast<int64_t>(k) * n + i]), c[k]));
-        c[i] = GuardedQuotient(s, la::Conj(R[static_cast<int64_t>(i) * n + i]), guard);
+        const double r = Mod(x[i]) / big;
+        s += r * r;
     }
-    TriBack(R.get(), n, c.get());
+    return big * std::sqrt(s);
+}
+
+inline double Re(double v) { return v; }
+inline double Re(const complexnum &v) { return v.re; }
+
+// Weighted least squares A x ~ b for a sparse column-major A (rows x n, ld
+// rows, rows >= n) whose column c is zero outside rows lo[c]..hi[c]; A and
+// b already weighted. Householder QR that touches only the rows a reflector
+// spans and the columns it meets (the ranges grow with the fill), the
+// reflectors applied to b as they are made instead of Q formed, R kept as
+// columns over their rows in use; then the guarded back substitution and
+// one correction by the seminormal equations, as in WeightedLSQ.
+template <class T>
+errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const sizenum *hi0, const T *b, T *x) {
+    const int64_t ld = rows;
+    Aligned<T> W, diag, qb, r, c;
+    Aligned<sizenum> lo, hi;
+    if (W.alloc(ld * n) != kOk || diag.alloc(n) != kOk || qb.copyOf(b, rows) != kOk || r.alloc(rows) != kOk ||
+        c.alloc(n) != kOk || lo.copyOf(lo0, n) != kOk || hi.copyOf(hi0, n) != kOk)
+        return kErrNoMemory;
+    std::memset(static_cast<void *>(W.get()), 0, sizeof(T) * static_cast<size_t>(ld * n));
+    for (sizenum k = 0; k < n; ++k)
+        std::memcpy(static_cast<void *>(W.get() + k * ld + lo0[k]), A + k * ld + lo0[k],
+                    sizeof(T) * static_cast<size_t>(hi0[k] - lo0[k] + 1));
+    for (sizenum k = 0; k < n; ++k) {
+        T *col = W.get() + k * ld;
+        const sizenum top = std::max(hi[k], k);
+        // H = I - tau v v^H with v_0 = 1 and H^H (alpha, x) = (beta, 0).
+        const T alpha = col[k];
+        const double xn = top > k ? ScaledNorm(col + k + 1, top - k) : 0.0;
+        bool reflect = xn != 0.0;
+        if constexpr (std::is_same_v<T, complexnum>) reflect = reflect || alpha.im != 0.0;
+        diag[k] = alpha;
+        if (!reflect) continue;
+        const double nrm = SafeHypot(Mod(alpha), xn);
+        const double bt = Re(alpha) >= 0.0 ? -nrm : nrm;
+        diag[k] = la::Scale(la::One<T>(), bt);
+        const T ct = la::Conj(la::Scale(Sub(diag[k], alpha), 1.0 / bt));
+        const T inv = Div(la::One<T>(), Sub(alpha, diag[k]));
+        for (sizenum i = k + 1; i <= top; ++i) col[i] = la::Mul(col[i], inv);
+        col[k] = la::One<T>();
+        // y = H^H y over the rows k..top; false when y is left as it was.
+        auto apply = [&](T *y, sizenum ylo, sizenum yhi) {
+            const sizenum a0 = std::max(k, ylo), a1 = std::min(top, yhi);
+            T s = la::Zero<T>();
+            for (sizenum i = a0; i <= a1; ++i) s = la::Add(s, la::Mul(la::Conj(col[i]), y[i]));
+            if (IsZero(s)) return false;
+            s = la::Mul(ct, s);
+            for (sizenum i = k; i <= top; ++i) y[i] = Sub(y[i], la::Mul(s, col[i]));
+            return true;
+        };
+        for (sizenum cc = k + 1; cc < n; ++cc) {
+            if (hi[cc] < k || lo[cc] > top) continue;
+            if (apply(W.get() + cc * ld, lo[cc], hi[cc])) {
+                lo[cc] = std::min(lo[cc], k);
+                hi[cc] = std::max(hi[cc], top);
+            }
+        }
+        apply(qb.get(), 0, rows - 1);
+    }
+    // R: column k holds rows lo[k]..k - 1 above its diagonal diag[k].
+    for (sizenum k = 0; k < n; ++k) lo[k] = std::min(lo[k], k);
+    double big = 0.0;
+    for (sizenum i = 0; i < (n > 1 ? n - 1 : 1); ++i) big = std::max(big, Mod(diag[i]));
+    const double guard = kEps * big;
+    auto backSolve = [&](T *y) {  // R y' = y in place
+        for (sizenum i = n - 1; i >= 0; --i) {
+            y[i] = GuardedQuotient(y[i], diag[i], guard);
+            const T *col = W.get() + i * ld;
+            for (sizenum k = lo[i]; k < i; ++k) y[k] = Sub(y[k], la::Mul(col[k], y[i]));
+        }
+    };
+    for (sizenum j = 0; j < n; ++j) x[j] = qb[j];
+    backSolve(x);
+    // r = b - A x; c = A^H r; R^H c' = c; R c'' = c'; x += c''.
+    for (sizenum i = 0; i < rows; ++i) r[i] = b[i];
+    for (sizenum j = 0; j < n; ++j)
+        for (sizenum i = lo0[j]; i <= hi0[j]; ++i) r[i] = Sub(r[i], la::Mul(A[j * ld + i], x[j]));
+    for (sizenum j = 0; j < n; ++j) {
+        T s = la::Zero<T>();
+        for (sizenum i = lo0[j]; i <= hi0[j]; ++i) s = la::Add(s, la::Mul(la::Conj(A[j * ld + i]), r[i]));
+        const T *col = W.get() + j * ld;
+        for (sizenum k = lo[j]; k < j; ++k) s = Sub(s, la::Mul(la::Conj(col[k]), c[k]));
+        c[j] = GuardedQuotient(s, la::Conj(diag[j]), guard);
+    }
+    backSolve(c.get());
     for (sizenum j = 0; j < n; ++j) x[j] = la::Add(x[j], c[j]);
     return kOk;
 }
@@ -166,12 +275,26 @@ constexpr int kTripleSteps = 200;
 template <class T>
 errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut, int *steps) {
     const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
-    Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1;
+    Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1, bp, dp;
     Aligned<double> om;
+    Aligned<sizenum> lo, hi;
     if (uv.alloc(deg + 1) != kOk || uw.alloc(deg) != kOk || R.alloc(rows) != kOk || R1.alloc(rows) != kOk ||
         J.alloc(static_cast<int64_t>(rows) * N) != kOk || d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
-        cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk)
+        cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk || bp.alloc(rows) != kOk ||
+        dp.alloc(N) != kOk || lo.alloc(N) != kOk || hi.alloc(N) != kOk)
         return kErrNoMemory;
+    // The Jacobian [C(v) C(u) 0; C(w) 0 C(u)] is stored with its two row
+    // blocks interleaved (row t of the first at 2t, of the second at
+    // 2t + 1) so that every column is one run of rows, and with the
+    // columns of the narrower band first: the v and w columns (runs of
+    // 2 nu + 1 rows) ahead of the u columns when nu <= j, else the u
+    // columns (runs of 2 j + 1) ahead. The QR then touches O(rows x band^2)
+    // entries instead of rows x N^2; the solution is the same up to
+    // rounding (rows and columns permuted).
+    const bool vwFirst = nu <= j;
+    auto colU = [&](sizenum c) { return vwFirst ? 2 * j - 1 + c : c; };
+    auto colV = [&](sizenum c) { return vwFirst ? 2 * c : nu + 2 * c; };
+    auto colW = [&](sizenum c) { return vwFirst ? 2 * c + 1 : nu + 2 * c + 1; };
     for (sizenum t = 1; t <= deg; ++t) om[t - 1] = Mod(f[t]) > 1.0 ? 1.0 / Mod(f[t]) : 1.0;
     for (sizenum t = 1; t <= deg - 1; ++t) om[deg + t - 1] = Mod(g[t]) > 1.0 ? 1.0 / Mod(g[t]) : 1.0;
     double rho = INFINITY;
@@ -183,18 +306,42 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
     *steps = 0;
     for (int step = 0; step < kTripleSteps; ++step) {
         ++*steps;
-        for (int64_t i = 0; i < static_cast<int64_t>(rows) * N; ++i) J[i] = la::Zero<T>();
-        for (sizenum c = 1; c <= nu; ++c) {
-            for (sizenum i = 0; i <= j; ++i) J[static_cast<int64_t>(c - 1 + i) * N + (c - 1)] = v[i];
-            for (sizenum i = 0; i < j; ++i) J[static_cast<int64_t>(deg + c - 1 + i) * N + (c - 1)] = w[i];
+        std::memset(static_cast<void *>(J.get()), 0, sizeof(T) * static_cast<size_t>(rows) * N);
+        // Weighted entries: row t of the first block has weight om[t], of
+        // the second om[deg + t].
+        auto top = [&](sizenum col, sizenum t, const T &val) {
+            J[static_cast<int64_t>(col) * rows + 2 * t] = la::Scale(val, om[t]);
+        };
+        auto bottom = [&](sizenum col, sizenum t, const T &val) {
+            J[static_cast<int64_t>(col) * rows + 2 * t + 1] = la::Scale(val, om[deg + t]);
+        };
+        for (sizenum c = 0; c < nu; ++c) {
+            for (sizenum i = 0; i <= j; ++i) top(colU(c), c + i, v[i]);
+            for (sizenum i = 0; i < j; ++i) bottom(colU(c), c + i, w[i]);
+            lo[colU(c)] = 2 * c;
+            hi[colU(c)] = 2 * (c + j);
         }
-        for (sizenum c = 1; c <= j; ++c)
-            for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(c - 1 + i) * N + nu + c - 1] = u[i];
-        for (sizenum c = 1; c <= j - 1; ++c)
-            for (sizenum i = 0; i <= nu; ++i) J[static_cast<int64_t>(deg + c - 1 + i) * N + deg + c - 1] = u[i];
-        rc = WeightedLSQ(J.get(), rows, N, R.get(), om.get(), d.get());
+        for (sizenum c = 0; c < j; ++c) {
+            for (sizenum i = 0; i <= nu; ++i) top(colV(c), c + i, u[i]);
+            lo[colV(c)] = 2 * c;
+            hi[colV(c)] = 2 * (c + nu);
+        }
+        for (sizenum c = 0; c + 1 < j; ++c) {
+            for (sizenum i = 0; i <= nu; ++i) bottom(colW(c), c + i, u[i]);
+            lo[colW(c)] = 2 * c + 1;
+            hi[colW(c)] = 2 * (c + nu) + 1;
+        }
+        for (sizenum t = 0; t < deg; ++t) bp[2 * t] = la::Scale(R[t], om[t]);
+        for (sizenum t = 0; t + 1 < deg; ++t) bp[2 * t + 1] = la::Scale(R[deg + t], om[deg + t]);
+        bool bad = false;
+        for (sizenum c = 0; c < N && !bad; ++c) bad = la::HasBad(J.get() + static_cast<int64_t>(c) * rows + lo[c], hi[c] - lo[c] + 1);
+        if (bad) break;
+        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), bp.get(), dp.get());
         if (rc == kErrNoMemory) return rc;
         if (rc != kOk) break;
+        for (sizenum c = 0; c < nu; ++c) d[c] = dp[colU(c)];
+        for (sizenum c = 0; c < j; ++c) d[nu + c] = dp[colV(c)];
+        for (sizenum c = 0; c + 1 < j; ++c) d[deg + c] = dp[colW(c)];
         cu[0] = cv[0] = la::One<T>();
         if (j > 0) cw[0] = la::One<T>();
         for (sizenum i = 1; i <= nu; ++i) cu[i] = Sub(u[i], d[i - 1]);
