@@ -138,14 +138,15 @@ errnum WeightedLSQ(T *A, sizenum m, sizenum n, const T *b, const double *weights
     return kOk;
 }
 
-// The scaled 2-norm of x[0..n-1] (no overflow for large entries).
+// The scaled 2-norm of x[0], x[step], ... below x[n] (no overflow for
+// large entries).
 template <class T>
-double ScaledNorm(const T *x, sizenum n) {
+double ScaledNorm(const T *x, sizenum n, sizenum step) {
     double big = 0.0;
-    for (sizenum i = 0; i < n; ++i) big = std::max(big, Mod(x[i]));
+    for (sizenum i = 0; i < n; i += step) big = std::max(big, Mod(x[i]));
     if (big == 0.0 || !std::isfinite(big)) return big;
     double s = 0.0;
-    for (sizenum i = 0; i < n; ++i) {
+    for (sizenum i = 0; i < n; i += step) {
         const double r = Mod(x[i]) / big;
         s += r * r;
     }
@@ -156,30 +157,41 @@ inline double Re(double v) { return v; }
 inline double Re(const complexnum &v) { return v.re; }
 
 // Weighted least squares A x ~ b for a sparse column-major A (rows x n, ld
-// rows, rows >= n) whose column c is zero outside rows lo[c]..hi[c]; A and
-// b already weighted. Householder QR that touches only the rows a reflector
+// rows, rows >= n) whose column c is zero outside rows lo[c]..hi[c] and,
+// with step[c] = 2, on the rows of the other parity than lo[c]; A and b
+// already weighted. A column of step 2 must have its row lo[c] >= c of the
+// parity of c. Householder QR that touches only the rows a reflector
 // spans and the columns it meets (the ranges grow with the fill), the
 // reflectors applied to b as they are made instead of Q formed, R kept as
 // columns over their rows in use; then the guarded back substitution and
 // one correction by the seminormal equations, as in WeightedLSQ.
 template <class T>
-errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const sizenum *hi0, const T *b, T *x) {
+errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const sizenum *hi0, const sizenum *step0,
+                  const T *b, T *x) {
     const int64_t ld = rows;
     Aligned<T> W, diag, qb, r, c;
-    Aligned<sizenum> lo, hi;
+    Aligned<sizenum> lo, hi, step;
     if (W.alloc(ld * n) != kOk || diag.alloc(n) != kOk || qb.copyOf(b, rows) != kOk || r.alloc(rows) != kOk ||
-        c.alloc(n) != kOk || lo.copyOf(lo0, n) != kOk || hi.copyOf(hi0, n) != kOk)
+        c.alloc(n) != kOk || lo.copyOf(lo0, n) != kOk || hi.copyOf(hi0, n) != kOk || step.copyOf(step0, n) != kOk)
         return kErrNoMemory;
     std::memset(static_cast<void *>(W.get()), 0, sizeof(T) * static_cast<size_t>(ld * n));
     for (sizenum k = 0; k < n; ++k)
         std::memcpy(static_cast<void *>(W.get() + k * ld + lo0[k]), A + k * ld + lo0[k],
                     sizeof(T) * static_cast<size_t>(hi0[k] - lo0[k] + 1));
+    Aligned<sizenum> order, active;
+    if (order.alloc(n) != kOk || active.alloc(n) != kOk) return kErrNoMemory;
+    for (sizenum k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.get(), order.get() + n, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
+    sizenum next = 0, nActive = 0;
     for (sizenum k = 0; k < n; ++k) {
         T *col = W.get() + k * ld;
-        const sizenum top = std::max(hi[k], k);
+        // The reflector spans the rows k, k + sk, ... up to top.
+        const sizenum sk = step[k];
+        sizenum top = std::max(hi[k], k);
+        top -= (top - k) % sk;
         // H = I - tau v v^H with v_0 = 1 and H^H (alpha, x) = (beta, 0).
         const T alpha = col[k];
-        const double xn = top > k ? ScaledNorm(col + k + 1, top - k) : 0.0;
+        const double xn = top > k ? ScaledNorm(col + k + sk, top - k, sk) : 0.0;
         bool reflect = xn != 0.0;
         if constexpr (std::is_same_v<T, complexnum>) reflect = reflect || alpha.im != 0.0;
         diag[k] = alpha;
@@ -189,23 +201,39 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
         diag[k] = la::Scale(la::One<T>(), bt);
         const T ct = la::Conj(la::Scale(Sub(diag[k], alpha), 1.0 / bt));
         const T inv = Div(la::One<T>(), Sub(alpha, diag[k]));
-        for (sizenum i = k + 1; i <= top; ++i) col[i] = la::Mul(col[i], inv);
+        for (sizenum i = k + sk; i <= top; i += sk) col[i] = la::Mul(col[i], inv);
         col[k] = la::One<T>();
-        // y = H^H y over the rows k..top; false when y is left as it was.
+        // y = H^H y over the rows of the reflector; false when y is left as
+        // it was.
         auto apply = [&](T *y, sizenum ylo, sizenum yhi) {
-            const sizenum a0 = std::max(k, ylo), a1 = std::min(top, yhi);
+            sizenum a0 = std::max(k, ylo);
+            a0 += (sk - (a0 - k) % sk) % sk;
+            const sizenum a1 = std::min(top, yhi);
             T s = la::Zero<T>();
-            for (sizenum i = a0; i <= a1; ++i) s = la::Add(s, la::Mul(la::Conj(col[i]), y[i]));
+            for (sizenum i = a0; i <= a1; i += sk) s = la::Add(s, la::Mul(la::Conj(col[i]), y[i]));
             if (IsZero(s)) return false;
             s = la::Mul(ct, s);
-            for (sizenum i = k; i <= top; ++i) y[i] = Sub(y[i], la::Mul(s, col[i]));
+            for (sizenum i = k; i <= top; i += sk) y[i] = Sub(y[i], la::Mul(s, col[i]));
             return true;
         };
-        for (sizenum cc = k + 1; cc < n; ++cc) {
-            if (hi[cc] < k || lo[cc] > top) continue;
+        // The columns a reflector can meet: those whose first row is at or
+        // above top, taken in order of first rows; a column left behind
+        // (index k or less, or ending above row k) never meets a later one.
+        while (next < n && lo0[order[next]] <= top) active[nActive++] = order[next++];
+        for (sizenum a = 0; a < nActive;) {
+            const sizenum cc = active[a];
+            if (cc <= k || hi[cc] < k) {
+                active[a] = active[--nActive];
+                continue;
+            }
+            ++a;
+            if (lo[cc] > top) continue;
+            // Reflector and column on rows of different parity.
+            if (sk == 2 && step[cc] == 2 && (lo[cc] - k) % 2 != 0) continue;
             if (apply(W.get() + cc * ld, lo[cc], hi[cc])) {
                 lo[cc] = std::min(lo[cc], k);
                 hi[cc] = std::max(hi[cc], top);
+                if (sk == 1) step[cc] = 1;
             }
         }
         apply(qb.get(), 0, rows - 1);
@@ -277,18 +305,21 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
     const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
     Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1, bp, dp;
     Aligned<double> om;
-    Aligned<sizenum> lo, hi;
+    Aligned<sizenum> lo, hi, stride;
     if (uv.alloc(deg + 1) != kOk || uw.alloc(deg) != kOk || R.alloc(rows) != kOk || R1.alloc(rows) != kOk ||
         J.alloc(static_cast<int64_t>(rows) * N) != kOk || d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
         cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk || bp.alloc(rows) != kOk ||
-        dp.alloc(N) != kOk || lo.alloc(N) != kOk || hi.alloc(N) != kOk)
+        dp.alloc(N) != kOk || lo.alloc(N) != kOk || hi.alloc(N) != kOk ||
+        stride.alloc(N) != kOk)
         return kErrNoMemory;
     // The Jacobian [C(v) C(u) 0; C(w) 0 C(u)] is stored with its two row
     // blocks interleaved (row t of the first at 2t, of the second at
     // 2t + 1) so that every column is one run of rows, and with the
     // columns of the narrower band first: the v and w columns (runs of
     // 2 nu + 1 rows) ahead of the u columns when nu <= j, else the u
-    // columns (runs of 2 j + 1) ahead. The QR then touches O(rows x band^2)
+    // columns (runs of 2 j + 1) ahead. The v and w columns ahead use one
+    // row in two (their own block's), the u columns all of them. The QR
+    // then touches O(rows x band^2)
     // entries instead of rows x N^2; the solution is the same up to
     // rounding (rows and columns permuted).
     const bool vwFirst = nu <= j;
@@ -320,23 +351,26 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
             for (sizenum i = 0; i < j; ++i) bottom(colU(c), c + i, w[i]);
             lo[colU(c)] = 2 * c;
             hi[colU(c)] = 2 * (c + j);
+            stride[colU(c)] = 1;
         }
         for (sizenum c = 0; c < j; ++c) {
             for (sizenum i = 0; i <= nu; ++i) top(colV(c), c + i, u[i]);
             lo[colV(c)] = 2 * c;
             hi[colV(c)] = 2 * (c + nu);
+            stride[colV(c)] = vwFirst ? 2 : 1;
         }
         for (sizenum c = 0; c + 1 < j; ++c) {
             for (sizenum i = 0; i <= nu; ++i) bottom(colW(c), c + i, u[i]);
             lo[colW(c)] = 2 * c + 1;
             hi[colW(c)] = 2 * (c + nu) + 1;
+            stride[colW(c)] = vwFirst ? 2 : 1;
         }
         for (sizenum t = 0; t < deg; ++t) bp[2 * t] = la::Scale(R[t], om[t]);
         for (sizenum t = 0; t + 1 < deg; ++t) bp[2 * t + 1] = la::Scale(R[deg + t], om[deg + t]);
         bool bad = false;
         for (sizenum c = 0; c < N && !bad; ++c) bad = la::HasBad(J.get() + static_cast<int64_t>(c) * rows + lo[c], hi[c] - lo[c] + 1);
         if (bad) break;
-        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), bp.get(), dp.get());
+        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), stride.get(), bp.get(), dp.get());
         if (rc == kErrNoMemory) return rc;
         if (rc != kOk) break;
         for (sizenum c = 0; c < nu; ++c) d[c] = dp[colU(c)];
