@@ -1875,8 +1875,9 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * coefficients under the fuzzer's AddressSanitizer build: the search 0.2 to
  * 0.6 s, with the root refinement (20 passes of an SVD least-squares step at
  * most) up to 1.7 s; a rank drop near the full degree whose factor triple
- * takes many Gauss-Newton steps (a QR of a 431 x 424 Jacobian each) up to
- * 4.5 s (0.6 s in a plain build). Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
+ * takes 20 Gauss-Newton steps (a 509 x 500 Jacobian whose QR follows its
+ * convolution bands) about 1 s in all, the steps 0.35 s of it (1.6 s in
+ * all with a dense QR of the Jacobian). Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
  * exact, refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
                            HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);

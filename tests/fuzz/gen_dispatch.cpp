@@ -276,6 +276,15 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
                     return "c.CountWithin<AnalysisComplex>()";
             }
         }
+        // The transform length of a head that keeps its FFT table in a call
+        // site cell (the FFT heads' length, the zoom DFT's M): within what a
+        // transform on the stand-in host could use, as for the table
+        // creators below (a real host asking for tens of millions would
+        // then run that transform; the table alone took seconds here).
+        if (t == "int32_t" && (p.name == "length" || p.name == "M")) {
+            for (const Param &q : d.params)
+                if (q.type == "InstanceCell *") return "c.Length<" + t + ">()";
+        }
         // The length of an object's creator (an FFT table): within what a
         // transform on the stand-in host could use.
         const std::string made = StripConst(d.ret);
