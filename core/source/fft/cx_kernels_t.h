@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "fft/cx_kernel_ops.h"
 
@@ -249,9 +250,52 @@ FFTK_DEFINE_KERNEL(CxDFT5T, 5, Dft5Core)
 FFTK_DEFINE_KERNEL(CxDFT7T, 7, Dft7Core)
 FFTK_DEFINE_KERNEL(CxDFT8T, 8, Dft8Core)
 FFTK_DEFINE_KERNEL(CxDFT9T, 9, Dft9Core)
-FFTK_DEFINE_KERNEL(CxDFT16T, 16, Dft16Core)
 
 #undef FFTK_DEFINE_KERNEL
+
+// ------------------------------------------------------------- packed complex
+// One complex double as the two lanes {re, im} of one vector, for the 16-point
+// kernel on doubles: the core's sums, differences and real products act on
+// both parts alike, so each lane rounds exactly as the split code does
+// (x - y is x + (-y), and the factors of +-i only exchange and negate lanes).
+// The overloads are found for Cx<PackedCx> in preference to the templates.
+struct PackedCx {};
+template <>
+struct Cx<PackedCx> {
+  V2d v;
+};
+inline Cx<PackedCx> operator+(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {a.v + b.v}; }
+inline Cx<PackedCx> operator-(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {a.v - b.v}; }
+inline Cx<PackedCx> operator-(const Cx<PackedCx> &a) { return {-a.v}; }
+inline Cx<PackedCx> operator*(const Cx<PackedCx> &a, double c) { return {a.v * c}; }
+// u - i s = {u.re + s.im, u.im - s.re}; u + i s = {u.re - s.im, u.im + s.re}.
+inline Cx<PackedCx> SubI(const Cx<PackedCx> &u, const Cx<PackedCx> &s) {
+  const V2d w = __builtin_shufflevector(s.v, s.v, 1, 0);
+  return {u.v + V2d{w[0], -w[1]}};
+}
+inline Cx<PackedCx> AddI(const Cx<PackedCx> &u, const Cx<PackedCx> &s) {
+  const V2d w = __builtin_shufflevector(s.v, s.v, 1, 0);
+  return {u.v + V2d{-w[0], w[1]}};
+}
+
+// 16 points: on doubles through the packed core, on lane types split.
+template <class T>
+inline void CxDFT16T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) {
+  if constexpr (std::is_same_v<T, double>) {
+    Cx<PackedCx> x[16], X[16];
+    Unroll<16>([&](auto j) __attribute__((always_inline)) { x[j] = {V2d{xr[j * is], xi[j * is]}}; });
+    Dft16Core(x, X);
+    Unroll<16>([&](auto k) __attribute__((always_inline)) {
+      yr[k * os] = X[k].v[0];
+      yi[k * os] = X[k].v[1];
+    });
+  } else {
+    Cx<T> x[16], X[16];
+    Unroll<16>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); });
+    Dft16Core(x, X);
+    Unroll<16>([&](auto k) __attribute__((always_inline)) { Store(yr, yi, k * os, X[k]); });
+  }
+}
 
 // ------------------------------------------------------------- Good-Thomas 2 by q
 // A = q-point transform of the even samples, B = of x_q, x_(q+2), ... (indices
