@@ -321,7 +321,7 @@ struct Profile {
 
     errnum init() {
         return gs.alloc(n) != kOk || ks.alloc(n) != kOk || ws.alloc(n) != kOk || is.alloc(n) != kOk ? kErrNoMemory
-                                                                                                      : kOk;
+                                                                                                    : kOk;
     }
     // basis(i) gives g_i; returns the cost and the best amplitude in *a.
     template <class Basis>
@@ -485,8 +485,10 @@ void NelderMead2(GaussProfile &g, double c0, double s0) {
             double e[2] = {3.0 * m[0] - 2.0 * P[hi][0], 3.0 * m[1] - 2.0 * P[hi][1]};
             const double fe = g(e[0], e[1]);
             ++evals;
-            if (fe < fr) P[hi][0] = e[0], P[hi][1] = e[1], F[hi] = fe;
-            else P[hi][0] = r[0], P[hi][1] = r[1], F[hi] = fr;
+            if (fe < fr)
+                P[hi][0] = e[0], P[hi][1] = e[1], F[hi] = fe;
+            else
+                P[hi][0] = r[0], P[hi][1] = r[1], F[hi] = fr;
             continue;
         }
         if (fr < F[mid]) {
