@@ -3293,8 +3293,20 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
  *   with the reweighting above while the cost falls. LARLogFit_head then
  *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
- *   L1 problem is the straight line in t (c = sign(x) base^(d/a)); the other
- *   three models stay nonlinear and keep the reweighted result.
+ *   L1 problem is the straight line in t (c = sign(x) base^(d/a)). The other
+ *   three have an amplitude that enters linearly: for fixed shape
+ *   parameters its best value is the weighted median of y/g with weights
+ *   |w g|, so they finish on that profile, keeping the result only when it
+ *   lowers the cost. Exponential and power: a bracket from the reweighted b
+ *   (steps doubling, at most 100), golden section to the spacing of doubles
+ *   (at most 200 steps), then the profile's breakpoints near the minimum
+ *   (the b at which the curve through the median point passes through
+ *   another point) evaluated exactly. Gaussian: Nelder-Mead over (centre,
+ *   width) (at most 400 evaluations a run, up to 4 runs a start) from the
+ *   reweighted fit and from the peak of the running median of three of y
+ *   (which one outlier at the peak cannot capture), then the Gaussians
+ *   through three points of smallest residual. No finish runs when the
+ *   limit is below 1 or the start is exact.
  * Model and line heads: Y is overwritten by the best fit unless
  *   coefficientsOnly != 0 (then Y and *residual are left as they are on
  *   success); *iterations holds the limit (below 1: the start is returned)
@@ -3316,15 +3328,20 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   is 7e-6 on data of size 1. On small integer data with many degenerate
  *   vertices the descent reaches the minimum over all vertices (brute force)
  *   from three starts on each of 3000 data sets with 2 to 4 columns. The
- *   exponential and power fits stop above the L1 optimum (their profile
- *   minimum over b of the best a, a one-variable linear program):
- *   exponential 1.1e-5 relative, power 5.4e-6 relative (limit 1000, data
- *   with 1 % noise and two gross outliers; 5.6e-5 and 1.6e-4 with limit 10).
- *   The Gaussian lands 3.9e-6 above a Nelder-Mead estimate of its profile
- *   minimum (limit 1000; same kind of data); with limits 10 and 50 it stays
- *   at about 2.7 times that cost, because its least-squares start (the peak fit
- *   with 100 or 500 gradient steps, started at the largest sample, there an
- *   outlier) has not yet left a broad false peak.
+ *   exponential and power fits reach their L1 minimum (the profile minimum
+ *   computed at 40 digits with mpmath: golden section and every breakpoint
+ *   within reach) to 5e-16 relative in cost and 1.1e-14 in b, with limits
+ *   1, 10 and 1000, weighted and unweighted (20 points, 1 % noise, two gross
+ *   outliers). The Gaussian matches the lowest of scipy's Nelder-Mead on its
+ *   profile and the exact Gaussians through three points to 2e-16 relative
+ *   with limits 1 to 1000 on the same kind of data (before this finish it
+ *   stayed 3.9e-6 above at limit 1000 and near 2.7 times the minimum at
+ *   limits 10 and 50); on exact Gaussian data with one gross outlier beside
+ *   the peak it returns the true peak to 1e-9 at limits 10 to 50 (the
+ *   reweighting alone locks onto a narrow peak at the outlier). Cost at
+ *   n = 1e4 (dev build, limit 10 / 1000): exponential 61 / 174 ms, power
+ *   86 / 212 ms, Gaussian 0.47 / 1.1 s, of which the finish takes about
+ *   25-45 ms (exponential, power) and 0.4 s (Gaussian).
  */
 int32_t GenLARFit_head(HostArrayHandle H, HostArrayHandle Y, HostArrayHandle W, int32_t algorithm, int32_t covFlag,
                        int32_t *iterationLimit, HostArrayHandle coef, HostArrayHandle bestFit, HostArrayHandle cov,

@@ -219,8 +219,12 @@ TEST(BisquareHeads, ModelCodesAndFailureProtocol) {
         EXPECT_EQ(c.call(m, y), c.want);
         EXPECT_EQ(m.it, 30);  // written only on success
         EXPECT_TRUE(IsLibNaN(m.p[0]) && IsLibNaN(m.p[1]) && IsLibNaN(m.mse));
-        if (c.which == 3) EXPECT_TRUE(IsLibNaN(m.p[2]));
-        if (std::string(c.name).find(" n ") == std::string::npos) EXPECT_TRUE(IsEmptied(y));
+        if (c.which == 3) {
+            EXPECT_TRUE(IsLibNaN(m.p[2]));
+        }
+        if (std::string(c.name).find(" n ") == std::string::npos) {
+            EXPECT_TRUE(IsEmptied(y));
+        }
     }
     // A guess of the wrong size warns: three values, the first two used; one
     // value, no guess.
@@ -262,7 +266,9 @@ TEST(BisquareHeads, ModelAllocationFailures) {
         };
         EXPECT_EQ(testhost::SweepResizeFailures(run, 3, check), 0);
         const int64_t allocations = testhost::SweepAllocFailures(run, check);
-        if (testhost::AllocHookEnabled()) EXPECT_GT(allocations, 2);
+        if (testhost::AllocHookEnabled()) {
+            EXPECT_GT(allocations, 2);
+        }
     }
 }
 

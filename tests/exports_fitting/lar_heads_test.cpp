@@ -139,12 +139,14 @@ TEST(LARHeads, GeneralFitSizesCovarianceAndFailures) {
     };
     std::vector<double> yg;
     for (double t : d.x) yg.push_back(3.0 * std::exp(-0.5 * (t - 3.0) * (t - 3.0)) + (t == 2.5 ? 1.0 : 0.0));
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 5; ++which) {
         auto run = [&] {
             ym = std::make_unique<HostArray>(Vec(yg));
             it = 5;
             if (which == 0) return LARLinearFit_head(*ym, x, nullptr, &a, &b, &r, &it, 0, 0, 0);
             if (which == 1) return LARGaussFit_head(*ym, x, nullptr, nullptr, &a, &b, &c, &r, &it, 0, 0, 0);
+            if (which == 2) return LARExpFit_head(*ym, x, nullptr, nullptr, 1, &a, &b, &r, &it, 0, 0, 0);
+            if (which == 3) return LARPowerFit_head(*ym, x, nullptr, nullptr, &a, &b, &r, &it, 0, 0, 0);
             return LARLogFit_head(*ym, x, nullptr, &a, &c, &r, &it, 0, 10.0, 0, 0);
         };
         testhost::SweepAllocFailures(run, modelCheck);

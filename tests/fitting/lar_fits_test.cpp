@@ -42,6 +42,12 @@ struct LogCase {
     const double *x, *y, *w;
     double l1;
 };
+struct ModelCase {
+    const char *name;
+    bool exponential;  // else the power model
+    const double *y, *w;
+    double l1, b;
+};
 
 #include "ref_lar.inc"
 
@@ -242,30 +248,64 @@ TEST(LARLogFit, ReachesTheL1OptimumOfItsLine) {
     }
 }
 
-// The exponential and power models stay nonlinear: no exact finish. Against
-// the profile minimum of their L1 problem (for each b the best a is a
-// one-variable linear program) they land measured 1.1e-5 (exponential) and
-// 5.4e-6 (power) relative above it with a limit of 1000.
-TEST(LARModelFits, ApproachTheL1OptimumOfTheNonlinearModels) {
+// The exponential and power models finish on the profile of their L1
+// problem (a exact for each b, then a bracketing search over b and the
+// profile's breakpoints): their cost matches the 40-digit profile minimum.
+// The Gaussian's profile over (centre, width) is searched by Nelder-Mead
+// from two starts and the Gaussians through three points: measured within
+// 1e-15 of the reference.
+TEST(LARModelFits, ReachTheL1OptimumOfTheNonlinearModels) {
     const sizenum n = 20;
-    std::vector<double> ye = V(kExpY), yp = V(kPowY);
-    double a = 0, b = 0, cost = 0;
-    int32_t it = 1000;
-    ASSERT_EQ(zmLARExpFit(kModelX, ye.data(), nullptr, n, nullptr, &a, &b, &cost, 1, nullptr, &it, 1e-12, 0), 0);
-    EXPECT_GE(cost, kExpL1 * (1 - 1e-9));
-    EXPECT_LT(cost, kExpL1 * (1 + 3e-5));
-    it = 1000;
-    ASSERT_EQ(zmLARPowerFit(kModelX, yp.data(), nullptr, n, nullptr, &a, &b, &cost, nullptr, &it, 1e-12, 0), 0);
-    EXPECT_GE(cost, kPowL1 * (1 - 1e-9));
-    EXPECT_LT(cost, kPowL1 * (1 + 3e-5));
-    // The Gaussian against a Nelder-Mead estimate of its profile minimum (an
-    // upper estimate, so only the distance above it is bounded): measured
-    // 3.9e-6 above it with a limit of 1000.
-    std::vector<double> yg = V(kGaussY);
-    double c = 0, s = 0;
-    it = 1000;
-    ASSERT_EQ(zmLARGaussFit(kModelX, yg.data(), nullptr, n, nullptr, &a, &c, &s, &cost, nullptr, &it, 1e-12, 0), 0);
-    EXPECT_LT(cost, kGaussL1 * (1 + 3e-5));
+    for (const ModelCase &mc : kModelCases) {
+        for (int32_t limit : {1, 10, 1000}) {
+            std::vector<double> y(mc.y, mc.y + n), fit(n);
+            double a = 0, b = 0, cost = 0;
+            int32_t it = limit;
+            const errnum rc = mc.exponential ? zmLARExpFit(kModelX, y.data(), mc.w, n, fit.data(), &a, &b, &cost, 1,
+                                                           nullptr, &it, 1e-12, 0)
+                                             : zmLARPowerFit(kModelX, y.data(), mc.w, n, fit.data(), &a, &b, &cost,
+                                                             nullptr, &it, 1e-12, 0);
+            ASSERT_EQ(rc, 0) << mc.name;
+            EXPECT_NEAR(cost, mc.l1, kOptTol * mc.l1) << mc.name << " limit " << limit;
+            EXPECT_NEAR(b, mc.b, 1e-7 * std::fabs(mc.b)) << mc.name << " limit " << limit;
+            EXPECT_NEAR(MAR(y, fit, mc.w), cost, 1e-15 * cost) << mc.name;  // the fit is that of (a, b)
+        }
+    }
+    for (int weighted = 0; weighted < 2; ++weighted) {
+        const double *w = weighted ? kModelW : nullptr;
+        for (int32_t limit : {1, 10, 50, 1000}) {
+            std::vector<double> yg = V(kGaussY);
+            double a = 0, c = 0, s = 0, cost = 0;
+            int32_t it = limit;
+            ASSERT_EQ(zmLARGaussFit(kModelX, yg.data(), w, n, nullptr, &a, &c, &s, &cost, nullptr, &it, 1e-12, 0), 0);
+            EXPECT_NEAR(cost, kGaussL1[weighted], 1e-9 * kGaussL1[weighted]) << weighted << " limit " << limit;
+        }
+    }
+}
+
+// One gross outlier beside the peak of exact Gaussian data: the
+// least-squares start begins at that sample, and the reweighting alone ends
+// on a wide false peak at short limits; the finish from the running-median
+// peak recovers the true one.
+TEST(LARModelFits, GaussianRecoversThePeakBesideAnOutlier) {
+    const sizenum n = 20;
+    std::vector<double> x(n), y(n);
+    for (sizenum i = 0; i < n; ++i) {
+        x[i] = 0.5 + 0.25 * i;
+        const double z = (x[i] - 3.0) / 1.2;
+        y[i] = 4.0 * std::exp(-0.5 * z * z);
+    }
+    y[9] += 30.0;  // x = 2.75
+    for (int32_t limit : {10, 20, 50}) {
+        std::vector<double> yy = y;
+        double a = 0, c = 0, s = 0, cost = 0;
+        int32_t it = limit;
+        ASSERT_EQ(zmLARGaussFit(x.data(), yy.data(), nullptr, n, nullptr, &a, &c, &s, &cost, nullptr, &it, 0, 0), 0);
+        EXPECT_NEAR(c, 3.0, 1e-9) << limit;
+        EXPECT_NEAR(s, 1.2, 1e-9) << limit;
+        EXPECT_NEAR(a, 4.0, 1e-9) << limit;
+        EXPECT_NEAR(cost, 30.0 / n, 1e-12) << limit;  // only the outlier's residual is left
+    }
 }
 
 // The models on data that follow them exactly apart from gross outliers.

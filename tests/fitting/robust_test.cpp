@@ -90,8 +90,11 @@ TEST(GenBisquareFit, RejectsAGrossOutlier) {
     EXPECT_GT(passes, 0);
     EXPECT_EQ(w[8], 0.0);
     // The inliers keep their weight (those of the pass before the exact fit).
-    for (int i = 0; i < 12; ++i)
-        if (i != 8) EXPECT_GT(w[i], 0.5) << i;
+    for (int i = 0; i < 12; ++i) {
+        if (i != 8) {
+            EXPECT_GT(w[i], 0.5) << i;
+        }
+    }
 }
 
 TEST(GenBisquareFit, PassesAndCodes) {

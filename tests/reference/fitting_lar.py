@@ -212,46 +212,145 @@ def wmedian(keys, wts):
     return keys[o][np.searchsorted(cs, 0.5 * cs[-1])]
 
 
-def profile(x, y, basis, lo, hi):
-    # min over b of the best a (a weighted median of y / g with weights |g|).
-    def g(b):
-        v = basis(x, b)
-        a = wmedian(y / v, np.abs(v))
-        return np.mean(np.abs(y - a * v))
-    r = minimize_scalar(g, bounds=(lo, hi), method="bounded", options={"xatol": 1e-13, "maxiter": 2000})
-    bs = np.linspace(r.x - 1e-4, r.x + 1e-4, 4001)  # guard against a kinked minimum
-    vals = [g(b) for b in bs]
-    return min(r.fun, min(vals))
-
-
 x = 0.5 + 0.25 * np.arange(20)
 ye = 2.0 * np.exp(0.3 * x) * (1.0 + 0.01 * rng.standard_normal(20))
 yp = 1.5 * x ** 1.7 * (1.0 + 0.01 * rng.standard_normal(20))
 for v in (ye, yp):
     v[7] *= 3.0
     v[15] += 5.0
-fe = profile(x, ye, lambda x, b: np.exp(b * x), 0.1, 0.5)
-fp = profile(x, yp, lambda x, b: x ** b, 1.4, 2.0)
-# The Gaussian: the best amplitude for each (centre, width), the outer
-# minimum by Nelder-Mead restarted from its own result (a nonsmooth profile:
-# an upper estimate of the minimum, measured against, not tested).
 z = (x - 3.0) / 1.2
 yg = 4.0 * np.exp(-0.5 * z * z) + 0.01 * rng.standard_normal(20)
 yg[7] *= 3.0
 yg[15] += 5.0
 
 
-def gauss_profile(p):
-    v = np.exp(-0.5 * ((x - p[0]) / p[1]) ** 2)
-    a = wmedian(yg / v, np.abs(v))
-    return np.mean(np.abs(yg - a * v))
+
+
+# High-precision profile minima (40 digits). For fixed b the best a is the
+# weighted median of y/g with weights |w g|; the profile over b is
+# piecewise smooth with kinks where the curve through the median point
+# passes through another point. The minimum: golden section in mpmath from
+# the scipy bracket, then every kink within reach evaluated exactly.
+def mp_profile(x, y, w, basis):
+    xs = [mp.mpf(float(t)) for t in x]
+    ys = [mp.mpf(float(t)) for t in y]
+    ws = [mp.mpf(abs(float(t))) for t in w]
+
+    def cost(b):
+        g = [basis(t, b) for t in xs]
+        keys = sorted((ys[i] / g[i], ws[i] * abs(g[i]), i) for i in range(len(xs)) if g[i] != 0)
+        total = mp.fsum(k[1] for k in keys)
+        run = mp.mpf(0)
+        for key, wt, i in keys:
+            run += wt
+            if run >= total / 2:
+                a, m = key, i
+                break
+        return mp.fsum(ws[i] * abs(ys[i] - a * g[i]) for i in range(len(xs))) / len(xs), a, m
+    return xs, ys, cost
+
+
+def mp_minimum(x, y, w, basis, through, b0, half):
+    xs, ys, cost = mp_profile(x, y, w, basis)
+    lo, hi = mp.mpf(b0) - half, mp.mpf(b0) + half
+    r = (3 - mp.sqrt(5)) / 2
+    u, v = lo + r * (hi - lo), hi - r * (hi - lo)
+    fu, fv = cost(u)[0], cost(v)[0]
+    for _ in range(160):
+        if fu <= fv:
+            hi, v, fv = v, u, fu
+            u = lo + r * (hi - lo)
+            fu = cost(u)[0]
+        else:
+            lo, u, fu = u, v, fv
+            v = hi - r * (hi - lo)
+            fv = cost(v)[0]
+    bb = (lo + hi) / 2
+    best, a, m = cost(bb)
+    bestb = bb
+    for _ in range(10):
+        cands = [through(xs[m], ys[m], xs[j], ys[j]) for j in range(len(xs)) if j != m]
+        cands = sorted((c for c in cands if c is not None), key=lambda c: abs(c - bestb))[:8]
+        improved = False
+        for c in cands:
+            f, a2, m2 = cost(c)
+            if f < best:
+                best, bestb, m, improved = f, c, m2, True
+        if not improved:
+            break
+    return best, bestb
+
+
+def through_exp(x1, y1, x2, y2):
+    r = y2 / y1
+    return mp.log(r) / (x2 - x1) if r > 0 and x2 != x1 else None
+
+
+def through_pow(x1, y1, x2, y2):
+    r, q = y2 / y1, x2 / x1
+    return mp.log(r) / mp.log(q) if r > 0 and q > 0 and q != 1 else None
+
+
+def model_ref(x, y, w, kind, lo, hi):
+    basis_np = (lambda x, b: np.exp(b * x)) if kind == "exp" else (lambda x, b: x ** b)
+
+    def g(b):
+        v = basis_np(x, b)
+        a = wmedian(y / v, np.abs(w * v))
+        return np.mean(np.abs(w * (y - a * v)))
+    r = minimize_scalar(g, bounds=(lo, hi), method="bounded", options={"xatol": 1e-13, "maxiter": 2000})
+    basis = (lambda t, b: mp.exp(b * t)) if kind == "exp" else (lambda t, b: t ** b)
+    best, b = mp_minimum(x, y, w, basis, through_exp if kind == "exp" else through_pow, r.x, mp.mpf("1e-3"))
+    assert float(best) <= r.fun * (1 + 1e-12), (float(best), r.fun)
+    return float(best), float(b)
+
+
+wm = 0.5 + rng.random_sample(20)
+model_rows = []
+for name, kind, y, w, lo, hi in [("exp", "exp", ye, None, 0.1, 0.5), ("exp weighted", "exp", ye, wm, 0.1, 0.5),
+                                 ("power", "pow", yp, None, 1.4, 2.0), ("power weighted", "pow", yp, wm, 1.4, 2.0)]:
+    f, b = model_ref(x, y, np.ones(20) if w is None else w, kind, lo, hi)
+    model_rows.append("    {\"%s\", %s, %s, %s, %r, %r},\n" % (name, "true" if kind == "exp" else "false",
+                      "kExpY" if kind == "exp" else "kPowY", "nullptr" if w is None else "kModelW", f, b))
+
+
+# The Gaussian: Nelder-Mead on the profile over (centre, width), then every
+# Gaussian through three of the points of smallest residual (log y a
+# parabola), evaluated at 40 digits; the reference is the lowest.
+def gauss_ref(y, w):
+    def prof(p):
+        v = np.exp(-0.5 * ((x - p[0]) / p[1]) ** 2)
+        a = wmedian(y / v, np.abs(w * v))
+        return np.mean(np.abs(w * (y - a * v)))
+    best = minimize(prof, [3.0, 1.2], method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
+    for _ in range(20):
+        best = minimize(prof, best.x, method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
+    xs, ys, cost = mp_profile(x, y, w, lambda t, q: mp.exp(-(t - q[0]) ** 2 / (2 * q[1] ** 2)))
+    c, s = best.x
+    v = np.exp(-0.5 * ((x - c) / s) ** 2)
+    a = wmedian(y / v, np.abs(w * v))
+    near = np.argsort(np.abs(y - a * v))[:6]
+    fbest = mp.mpf(best.fun)
+    import itertools
+    for i, j, k in itertools.combinations(near, 3):
+        pts = [(xs[t], mp.log(abs(ys[t]))) for t in (i, j, k)]
+        (x1, l1), (x2, l2), (x3, l3) = pts
+        d12, d23 = (l2 - l1) / (x2 - x1), (l3 - l2) / (x3 - x2)
+        gam = (d23 - d12) / (x3 - x1)
+        beta = d12 - gam * (x1 + x2)
+        if gam >= 0 or (y[i] > 0) != (y[j] > 0) or (y[i] > 0) != (y[k] > 0):
+            continue
+        f = cost((-beta / (2 * gam), mp.sqrt(-1 / (2 * gam))))[0]
+        fbest = min(fbest, f)
+    return float(fbest), best.fun
 
 
 from scipy.optimize import minimize
-best = minimize(gauss_profile, [3.0, 1.2], method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
-for _ in range(20):
-    best = minimize(gauss_profile, best.x, method="Nelder-Mead", options={"xatol": 1e-13, "fatol": 1e-15})
-out.append(arr("kModelX", x) + arr("kExpY", ye) + arr("kPowY", yp) + arr("kGaussY", yg))
-out.append("const double kExpL1 = %r, kPowL1 = %r;  // profile minima\n" % (fe, fp))
-out.append("const double kGaussL1 = %r;  // Nelder-Mead on the profile: an upper estimate\n" % best.fun)
+fg, fnm = gauss_ref(yg, np.ones(20))
+fgw, fnmw = gauss_ref(yg, wm)
+out.append(arr("kModelX", x) + arr("kExpY", ye) + arr("kPowY", yp) + arr("kGaussY", yg) + arr("kModelW", wm))
+out.append("const ModelCase kModelCases[] = {\n" + "".join(model_rows) + "};\n")
+out.append("// The Gaussian's minima (unweighted, weighted): the lowest of Nelder-Mead on the profile\n"
+           "// (%r, %r) and the exact Gaussians through three of its points of smallest residual.\n" % (fnm, fnmw))
+out.append("const double kGaussL1[] = {%r, %r};\n" % (fg, fgw))
 sys.stdout.write("".join(out))

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "fft/cx_kernel_ops.h"
 
@@ -234,15 +235,61 @@ inline void Dft9Core(const Cx<T> *x, Cx<T> *X) {
   X[5] = AddI(U4, S4);
 }
 
+// ------------------------------------------------------------- packed complex
+// One complex double as the two lanes {re, im} of one vector, for the kernels
+// on doubles: the cores' sums, differences and real products act on both
+// parts alike, so each lane rounds exactly as the split code does (x - y is
+// x + (-y), the factors of +-i only exchange and negate lanes, and a twiddle
+// product forms the same two products per part and adds them in either
+// order). The overloads are found for Cx<PackedCx> in preference to the
+// templates.
+struct PackedCx {};
+template <>
+struct Cx<PackedCx> {
+  V2d v;
+};
+inline Cx<PackedCx> operator+(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {a.v + b.v}; }
+inline Cx<PackedCx> operator-(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {a.v - b.v}; }
+inline Cx<PackedCx> operator-(const Cx<PackedCx> &a) { return {-a.v}; }
+inline Cx<PackedCx> operator*(const Cx<PackedCx> &a, double c) { return {a.v * c}; }
+// u - i s = {u.re + s.im, u.im - s.re}; u + i s = {u.re - s.im, u.im + s.re}.
+inline Cx<PackedCx> SubI(const Cx<PackedCx> &u, const Cx<PackedCx> &s) {
+  const V2d w = __builtin_shufflevector(s.v, s.v, 1, 0);
+  return {u.v + V2d{w[0], -w[1]}};
+}
+inline Cx<PackedCx> AddI(const Cx<PackedCx> &u, const Cx<PackedCx> &s) {
+  const V2d w = __builtin_shufflevector(s.v, s.v, 1, 0);
+  return {u.v + V2d{-w[0], w[1]}};
+}
+// x*(c + i t) = {c Re x - t Im x, c Im x + t Re x}.
+inline Cx<PackedCx> Twiddle(const Cx<PackedCx> &x, double c, double t) {
+  const V2d p = x.v * c, q = __builtin_shufflevector(x.v, x.v, 1, 0) * t;
+  return {p + V2d{-q[0], q[1]}};
+}
+inline Cx<PackedCx> LoadPacked(const double *re, const double *im, std::ptrdiff_t e) { return {V2d{re[e], im[e]}}; }
+inline void StorePacked(double *re, double *im, std::ptrdiff_t e, const Cx<PackedCx> &v) {
+  re[e] = v.v[0];
+  im[e] = v.v[1];
+}
+
 // ------------------------------------------------------------- kernels
 // Loads all r inputs, runs the core, stores all r outputs.
+// On doubles each complex value is packed in one two-lane vector (PackedCx
+// above); on the lane types of the wide loops it stays split.
 #define FFTK_DEFINE_KERNEL(NAME, R, CORE)                                               \
   template <class T>                                                                    \
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
-    Cx<T> x[R], X[R];                                                                   \
-    Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); }); \
-    CORE(x, X);                                                                         \
-    Unroll<R>([&](auto k) __attribute__((always_inline)) { Store(yr, yi, k * os, X[k]); }); \
+    if constexpr (std::is_same_v<T, double>) {                                          \
+      Cx<PackedCx> x[R], X[R];                                                          \
+      Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = LoadPacked(xr, xi, j * is); }); \
+      CORE(x, X);                                                                       \
+      Unroll<R>([&](auto k) __attribute__((always_inline)) { StorePacked(yr, yi, k * os, X[k]); }); \
+    } else {                                                                            \
+      Cx<T> x[R], X[R];                                                                 \
+      Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); }); \
+      CORE(x, X);                                                                       \
+      Unroll<R>([&](auto k) __attribute__((always_inline)) { Store(yr, yi, k * os, X[k]); }); \
+    }                                                                                   \
   }
 
 FFTK_DEFINE_KERNEL(CxDFT5T, 5, Dft5Core)
@@ -252,6 +299,7 @@ FFTK_DEFINE_KERNEL(CxDFT9T, 9, Dft9Core)
 FFTK_DEFINE_KERNEL(CxDFT16T, 16, Dft16Core)
 
 #undef FFTK_DEFINE_KERNEL
+
 
 // ------------------------------------------------------------- Good-Thomas 2 by q
 // A = q-point transform of the even samples, B = of x_q, x_(q+2), ... (indices
@@ -297,6 +345,24 @@ FFTK_DEFINE_GOOD_THOMAS(CxDFT18T, 9, CxDFT9T)
 // (k = 8 is exactly -i, so X_8 = A_8 - i B_8 without rounding).
 template <class T>
 inline void CxDFT32T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) {
+  if constexpr (std::is_same_v<T, double>) {
+    Cx<PackedCx> e[16], o[16], A[16], B[16];
+    Unroll<16>([&](auto j) __attribute__((always_inline)) {
+      e[j] = LoadPacked(xr, xi, 2 * j * is);
+      o[j] = LoadPacked(xr, xi, (2 * j + 1) * is);
+    });
+    Dft16Core(e, A);
+    Dft16Core(o, B);
+    StorePacked(yr, yi, 0, A[0] + B[0]);
+    StorePacked(yr, yi, 16 * os, A[0] - B[0]);
+    Unroll<15>([&](auto km1) __attribute__((always_inline)) {
+      constexpr int k = km1 + 1;
+      const Cx<PackedCx> t = Twiddle(B[k], kTw32Cos[k - 1], kTw32Sin[k - 1]);
+      StorePacked(yr, yi, k * os, A[k] + t);
+      StorePacked(yr, yi, (k + 16) * os, A[k] - t);
+    });
+    return;
+  }
   T ar[16], ai[16], br[16], bi[16];
   CxDFT16T<T>(xr, xi, ar, ai, 2 * is, 1);
   CxDFT16T<T>(xr + is, xi + is, br, bi, 2 * is, 1);

@@ -32,6 +32,31 @@ errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizen
     return kOk;
 }
 
+sizenum WeightedMedianIndex(sizenum *idx, sizenum cnt, const double *key, const double *wt, double total) {
+    auto less = [key](sizenum a, sizenum c) { return key[a] < key[c]; };
+    const double half = 0.5 * total;
+    double run = 0.0;  // weight of the keys below the range [lo, hi)
+    sizenum lo = 0, hi = cnt;
+    while (hi - lo > 16) {
+        const sizenum mid = lo + (hi - lo) / 2;
+        std::nth_element(idx + lo, idx + mid, idx + hi, less);
+        double left = 0.0;
+        for (sizenum t = lo; t < mid; ++t) left += wt[idx[t]];
+        if (run + left >= half) {
+            hi = mid;
+        } else {
+            run += left;
+            lo = mid;
+        }
+    }
+    std::sort(idx + lo, idx + hi, less);
+    for (sizenum t = lo; t < hi; ++t) {
+        run += wt[idx[t]];
+        if (run >= half) return idx[t];
+    }
+    return idx[hi - 1];  // half missed by rounding: the largest key
+}
+
 namespace {
 
 constexpr double kEps = 2.220446049250313e-16;
@@ -99,35 +124,6 @@ bool AppendOrthonormal(double *Q, sizenum t, const double *row, sizenum k) {
     norm = std::sqrt(norm);
     for (sizenum j = 0; j < k; ++j) v[j] /= norm;
     return true;
-}
-
-// The weighted median of key over idx[0, cnt) (cnt >= 1, total > 0 the
-// sum of the weights): the first key, in ascending order, at which the
-// running weight reaches half the total. Selection by partitioning around
-// the middle element, so expected linear time; idx is reordered.
-sizenum WeightedMedianIndex(sizenum *idx, sizenum cnt, const double *key, const double *wt, double total) {
-    auto less = [key](sizenum a, sizenum c) { return key[a] < key[c]; };
-    const double half = 0.5 * total;
-    double run = 0.0;  // weight of the keys below the range [lo, hi)
-    sizenum lo = 0, hi = cnt;
-    while (hi - lo > 16) {
-        const sizenum mid = lo + (hi - lo) / 2;
-        std::nth_element(idx + lo, idx + mid, idx + hi, less);
-        double left = 0.0;
-        for (sizenum t = lo; t < mid; ++t) left += wt[idx[t]];
-        if (run + left >= half) {
-            hi = mid;
-        } else {
-            run += left;
-            lo = mid;
-        }
-    }
-    std::sort(idx + lo, idx + hi, less);
-    for (sizenum t = lo; t < hi; ++t) {
-        run += wt[idx[t]];
-        if (run >= half) return idx[t];
-    }
-    return idx[hi - 1];  // half missed by rounding: the largest key
 }
 
 // Working storage of the vertex descent.

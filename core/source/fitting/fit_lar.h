@@ -15,6 +15,12 @@ errnum MeanAbsResidual(const floatnum *y, const floatnum *f, const floatnum *w, 
 // median's codes are returned (-20104 for a NaN residual, -20001 memory).
 errnum LARWeights(const floatnum *y, const floatnum *f, const floatnum *w, sizenum n, floatnum *out);
 
+// The weighted median of key over idx[0, cnt) (cnt >= 1, total > 0 the
+// sum of the weights): the index of the first key, in ascending order, at
+// which the running weight reaches half the total. Selection by
+// partitioning, so expected linear time; idx is reordered.
+sizenum WeightedMedianIndex(sizenum *idx, sizenum cnt, const floatnum *key, const floatnum *wt, floatnum total);
+
 // Exact least-absolute-residual finish: from coef, a simplex descent over
 // the vertices of the L1 problem (coefficient vectors at which k independent
 // residuals vanish). Each step minimises the weighted absolute residuals

@@ -36,9 +36,15 @@ errnum zmLARLinearFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum
 // The model fits: the least-squares model core as the start (with the
 // caller's method and guess), then refits with the weights
 // |w_i| / max(|r_i|, t) (t = 1% of the median |r|, 1e-7 when 0) while the
-// cost falls, as for the straight line. Best fit and cost as above. The
-// log model then takes the exact L1 line in log|x| when it is lower (its
-// problem is linear in (a, a log|c|)); the others keep the reweighted fit.
+// cost falls, as for the straight line. Best fit and cost as above. When
+// the loop ran, a finish follows, taken only when it lowers the cost: the
+// log model takes the exact L1 line in log|x| (its problem is linear in
+// (a, a log|c|)); the others profile the amplitude out (for fixed shape
+// parameters the best amplitude is a weighted median) and search the
+// profile: over b by bracketing, golden section and the profile's
+// breakpoints (exponential, power); over (centre, width) by Nelder-Mead
+// from the reweighted fit and from the running-median peak, then the
+// Gaussians through three points (Gaussian). Every search is capped.
 // -20068 every candidate cost NaN, -20001 memory, the model cores' codes.
 errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit, floatnum *a,
                    floatnum *b, floatnum *cost, intnum method, const floatnum *guess, intnum *iterations,
