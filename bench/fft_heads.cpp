@@ -5,7 +5,8 @@
 // as in the engine benchmark. The heads run in steady state (the call site already holds
 // its table); what they add is the argument checks, the kept-table check and
 // the host resize of the output. The stand-in host moves and poisons the
-// block on every resize, so its row is also shown on its own.
+// block on every resize, so its row is also shown on its own, and so is the
+// resize followed by the engine writing into the fresh block.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,15 @@ int main() {
             gSink = static_cast<double *>(*hcOut)[1];
         });
 
+        // The engine into the block the host has just resized, as the head
+        // does it: what the head adds beyond this is its own code.
+        const double resizeEngine = NsPerCall([&] {
+            NumericArrayResize(13, 1, &hcOut, static_cast<size_t>(n));
+            double *y = static_cast<double *>(static_cast<void *>(static_cast<char *>(*hcOut) + 8));
+            zmCxFFT(table, xc.data(), xc.data() + 1, y, y + 1, 2, 2, n);
+            gSink = y[1];
+        });
+
         std::printf("%-16s %6d %12.0f %12.0f %12.0f %8.2f\n", "CxKWFFTH80_IDP", n, cxEngine, cxHead,
                     cxHead - cxEngine, cxHead / cxEngine);
         std::printf("%-16s %6d %12.0f %12.0f %12.0f %8.2f\n", "InvCxKWFFTH80_IDP", n, invEngine, invHead,
@@ -84,6 +94,8 @@ int main() {
                     reHead - reEngine, reHead / reEngine);
         std::printf("%-16s %6d %12s %12.0f   (stand-in host resize alone, complex n)\n", "host resize", n, "",
                     resize);
+        std::printf("%-16s %6d %12s %12.0f   (host resize, then the interleaved engine into the block)\n",
+                    "resize + engine", n, "", resizeEngine);
         StandInFreeArray(hx);
         StandInFreeArray(hz);
         StandInFreeArray(hcOut);
