@@ -1,10 +1,12 @@
-// Head overhead of the per-call-site FFT exports: CxKWFFTH80_IDP and
-// ReKWFFTHCH_IDP through the shared library and the stand-in host, against
+// Head overhead of the per-call-site FFT exports: CxKWFFTH80_IDP,
+// InvCxKWFFTH80_IDP and ReKWFFTHCH_IDP through the shared library and the stand-in host, against
 // the bare engine (zmCxFFT, zmReFFT on a table held by the benchmark), for
-// n = 64 and 4096. The heads run in steady state (the call site already holds
+// n = 64, 256 and 4096; the complex engine runs on split unit-stride arrays,
+// as in the engine benchmark. The heads run in steady state (the call site already holds
 // its table); what they add is the argument checks, the kept-table check and
 // the host resize of the output. The stand-in host moves and poisons the
-// block on every resize, so its row is also shown on its own.
+// block on every resize, so its row is also shown on its own, and so is the
+// resize followed by the engine writing into the fresh block.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +33,7 @@ using bench::gSink;
 
 int main() {
     std::printf("%-16s %6s %12s %12s %12s %8s\n", "head", "n", "engine ns", "head ns", "overhead ns", "ratio");
-    for (int32_t n : {64, 4096}) {
+    for (int32_t n : {64, 256, 4096}) {
         std::vector<double> x(n), xc(2 * n), out(2 * n);
         for (int32_t j = 0; j < n; ++j) x[j] = std::sin(0.37 * j) + 0.25 * std::cos(1.9 * j);
         for (int32_t j = 0; j < 2 * n; ++j) xc[j] = std::cos(0.11 * j * j);
@@ -39,7 +41,11 @@ int main() {
         if (table == nullptr) return 1;
 
         const double cxEngine = NsPerCall([&] {
-            zmCxFFT(table, xc.data(), xc.data() + 1, out.data(), out.data() + 1, 2, 2, n);
+            zmCxFFT(table, xc.data(), xc.data() + n, out.data(), out.data() + n, 1, 1, n);
+            gSink = out[1];
+        });
+        const double invEngine = NsPerCall([&] {
+            zmCxInvFFT(table, xc.data(), xc.data() + n, out.data(), out.data() + n, 1, 1, n);
             gSink = out[1];
         });
         const double reEngine = NsPerCall([&] {
@@ -57,6 +63,10 @@ int main() {
             api::CxKWFFTH80_IDP(hz, hcOut, &cell, 0, n, 0);
             gSink = static_cast<double *>(*hcOut)[1];
         });
+        const double invHead = NsPerCall([&] {
+            api::InvCxKWFFTH80_IDP(hz, hcOut, &cell, 0);
+            gSink = static_cast<double *>(*hcOut)[1];
+        });
         const double reHead = NsPerCall([&] {
             api::ReKWFFTHCH_IDP(hx, hrOut, &cell);
             gSink = static_cast<double *>(*hrOut)[1];
@@ -67,12 +77,25 @@ int main() {
             gSink = static_cast<double *>(*hcOut)[1];
         });
 
+        // The engine into the block the host has just resized, as the head
+        // does it: what the head adds beyond this is its own code.
+        const double resizeEngine = NsPerCall([&] {
+            NumericArrayResize(13, 1, &hcOut, static_cast<size_t>(n));
+            double *y = static_cast<double *>(static_cast<void *>(static_cast<char *>(*hcOut) + 8));
+            zmCxFFT(table, xc.data(), xc.data() + 1, y, y + 1, 2, 2, n);
+            gSink = y[1];
+        });
+
         std::printf("%-16s %6d %12.0f %12.0f %12.0f %8.2f\n", "CxKWFFTH80_IDP", n, cxEngine, cxHead,
                     cxHead - cxEngine, cxHead / cxEngine);
+        std::printf("%-16s %6d %12.0f %12.0f %12.0f %8.2f\n", "InvCxKWFFTH80_IDP", n, invEngine, invHead,
+                    invHead - invEngine, invHead / invEngine);
         std::printf("%-16s %6d %12.0f %12.0f %12.0f %8.2f\n", "ReKWFFTHCH_IDP", n, reEngine, reHead,
                     reHead - reEngine, reHead / reEngine);
         std::printf("%-16s %6d %12s %12.0f   (stand-in host resize alone, complex n)\n", "host resize", n, "",
                     resize);
+        std::printf("%-16s %6d %12s %12.0f   (host resize, then the interleaved engine into the block)\n",
+                    "resize + engine", n, "", resizeEngine);
         StandInFreeArray(hx);
         StandInFreeArray(hz);
         StandInFreeArray(hcOut);
