@@ -165,14 +165,16 @@ lapack_int WorkSize(const T &first) {
 // lwork = -1 and a one-element work array, its reply sizes a 32-byte-aligned
 // block `work` (-20001 when it cannot be had), and the call is run again with
 // it. A failed query gives -20999; the real call's info is mapped with
-// `positive`.
+// `positive`. `slack` elements are allocated past the reply (not passed as
+// lwork) for routines whose OpenBLAS kernels read past the matrices they
+// keep in the work array.
 template <class T, class Call>
-errnum Queried(Aligned<T> &work, errnum positive, Call &&call) {
+errnum Queried(Aligned<T> &work, errnum positive, Call &&call, int64_t slack = 0) {
     T probe = Zero<T>();
     errnum rc = Lapack(kErrInternal, [&](lapack_int *info) { call(&probe, lapack_int{-1}, info); });
     if (rc != kOk) return kErrInternal;
     const lapack_int lwork = WorkSize(probe);
-    rc = work.alloc(lwork);
+    rc = work.alloc(static_cast<int64_t>(lwork) + slack);
     if (rc != kOk) return rc;
     return Lapack(positive, [&](lapack_int *info) { call(work.get(), lwork, info); });
 }

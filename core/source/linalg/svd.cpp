@@ -59,8 +59,11 @@ errnum Decompose(const T *A, sizenum m, sizenum n, T *U, double *s, T *V, bool v
     // elements beyond the last one it uses, with the column stride, and
     // would touch the next block or an unmapped page (the fuzzer's SEGV in
     // CxEqsSetBySVDDri_head), as in the QR factorisation.
+    // The same holds for the singular-vector blocks and the work array,
+    // where gesdd generates its orthogonal factors (zungbr/zunglq: the
+    // fuzzer's SEGV in CxPolyGCD_H).
     const int64_t slack = 4 * static_cast<int64_t>(m > n ? m : n);
-    if (a.alloc(count + slack) != kOk || blocks.alloc(vtCount + uCount) != kOk || sv.alloc(k) != kOk ||
+    if (a.alloc(count + slack) != kOk || blocks.alloc(vtCount + uCount + slack) != kOk || sv.alloc(k) != kOk ||
         iwork.alloc(8 * k) != kOk)
         return kErrNoMemory;
     if (!tallValues) std::memcpy(static_cast<void *>(a.get()), A, static_cast<size_t>(count) * sizeof(T));
@@ -80,7 +83,7 @@ errnum Decompose(const T *A, sizenum m, sizenum n, T *U, double *s, T *V, bool v
     const errnum rc = la::Queried(work, kErrNoConvergence, [&](T *w, I lwork, I *info) {
         Gesdd(jobz, rows, cols, a.get(), rows, sv.get(), vectors ? u : nullptr, n, vectors ? vt : nullptr, ldvt, w,
               lwork, rwork.get(), iwork.get(), info);
-    });
+    }, slack);
     if (rc != kOk) return rc;
     std::memcpy(s, sv.get(), static_cast<size_t>(k) * sizeof(double));
     if (!vectors) return kOk;

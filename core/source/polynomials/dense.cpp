@@ -24,25 +24,52 @@ errnum SlackCopy(const T *A, lapack_int m, lapack_int n, Aligned<T> *a) {
     return kOk;
 }
 
+// The singular-vector blocks of gesdd (U, m x k, then V^H, k x n) with the
+// same slack past their end, and past the work array, as the copy of A: the
+// orthogonal factors are generated there (zungbr/zunglq), where OpenBLAS's
+// zgemv kernel reads past the last element with the leading-dimension
+// stride (the fuzzer's SEGV in CxPolyGCD_H). give() copies them out to the
+// caller's arrays (U only when the caller wants it).
+template <class T>
+struct Factors {
+    Aligned<T> block;
+    int64_t uCount = 0, vtCount = 0, slack = 0;
+    errnum take(lapack_int m, lapack_int n, lapack_int k, bool wanted) {
+        slack = 4 * static_cast<int64_t>(std::max(m, n));
+        if (!wanted) return kOk;
+        uCount = static_cast<int64_t>(m) * k;
+        vtCount = static_cast<int64_t>(k) * n;
+        return block.alloc(uCount + vtCount + slack);
+    }
+    T *u() { return block.get(); }
+    T *vt() { return block.get() + uCount; }
+    void give(T *vtOut, T *uOut) {
+        std::memcpy(static_cast<void *>(vtOut), vt(), static_cast<size_t>(vtCount) * sizeof(T));
+        if (uOut != nullptr) std::memcpy(static_cast<void *>(uOut), u(), static_cast<size_t>(uCount) * sizeof(T));
+    }
+};
+
 errnum Svd(double *A, lapack_int m, lapack_int n, double *s, double *vt, double *uOut) {
-    Aligned<double> u, work;
+    Aligned<double> work;
     Aligned<lapack_int> iwork;
     if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
     const lapack_int k = std::min(m, n);
     const char job = vt != nullptr ? 'S' : 'N';
     if (iwork.alloc(8 * static_cast<int64_t>(k)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && uOut == nullptr && u.alloc(static_cast<int64_t>(m) * k) != kOk) return kErrNoMemory;
-    double *U = uOut != nullptr ? uOut : u.get();
+    Factors<double> f;
+    if (f.take(m, n, k, vt != nullptr) != kOk) return kErrNoMemory;
     double dummy = 0.0;
     const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
-    return la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
-        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? U : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
-                w, &lw, iwork.get(), info, la::kOpt);
-    });
+    const errnum rc = la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
+        dgesdd_(&job, &m, &n, A, &m, s, vt != nullptr ? f.u() : &dummy, &ldu, vt != nullptr ? f.vt() : &dummy,
+                &ldvt, w, &lw, iwork.get(), info, la::kOpt);
+    }, f.slack);
+    if (rc == kOk && vt != nullptr) f.give(vt, uOut);
+    return rc;
 }
 
 errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt, complexnum *uOut) {
-    Aligned<complexnum> u, work, a;
+    Aligned<complexnum> work, a;
     Aligned<double> rwork;
     Aligned<lapack_int> iwork;
     if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
@@ -52,14 +79,16 @@ errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt,
     const int64_t mn = k, mx = std::max(m, n);
     const int64_t lr = vt != nullptr ? std::max(5 * mn * mn + 5 * mn, 2 * mx * mn + 2 * mn * mn + mn) : 7 * mn;
     if (iwork.alloc(8 * mn) != kOk || rwork.alloc(std::max<int64_t>(lr, 1)) != kOk) return kErrNoMemory;
-    if (vt != nullptr && uOut == nullptr && u.alloc(static_cast<int64_t>(m) * mn) != kOk) return kErrNoMemory;
-    complexnum *U = uOut != nullptr ? uOut : u.get();
+    Factors<complexnum> f;
+    if (f.take(m, n, k, vt != nullptr) != kOk) return kErrNoMemory;
     complexnum dummy{0.0, 0.0};
     const lapack_int ldu = m, ldvt = vt != nullptr ? k : 1;
-    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
-        zgesdd_(&job, &m, &n, a.get(), &m, s, vt != nullptr ? U : &dummy, &ldu, vt != nullptr ? vt : &dummy, &ldvt,
-                w, &lw, rwork.get(), iwork.get(), info, la::kOpt);
-    });
+    const errnum rc = la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
+        zgesdd_(&job, &m, &n, a.get(), &m, s, vt != nullptr ? f.u() : &dummy, &ldu,
+                vt != nullptr ? f.vt() : &dummy, &ldvt, w, &lw, rwork.get(), iwork.get(), info, la::kOpt);
+    }, f.slack);
+    if (rc == kOk && vt != nullptr) f.give(vt, uOut);
+    return rc;
 }
 
 namespace {
