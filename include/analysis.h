@@ -601,6 +601,13 @@ int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFHTH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t FastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t FastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
+/* InvFastHilbertTransformH: x replaced, in place, by the negated Hilbert
+ * transform, the inverse DFT of +i sign(k) X_k with the DC and Nyquist bins
+ * removed (it undoes FastHilbertTransformH on a signal without DC and
+ * Nyquist content). Codes: -20003 x empty, -20001 a table or scratch (x
+ * emptied). Accuracy: that of the real FFT (relative rms ~2e-16 log2 n).
+ * InvFastHilbertTransformH_IDP: the same with the FFT table kept in an _IDP
+ * record in *cell (released with TransformUnreserveProc). */
 int32_t InvFastHilbertTransformH(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
 
@@ -730,20 +737,70 @@ int32_t BartHannWinH(HostArrayHandle x);
 int32_t CxBartHannWinH(HostArrayHandle x);
 int32_t BohmanWinH(HostArrayHandle x);
 int32_t CxBohmanWinH(HostArrayHandle x);
+/* ParzenWinH: x (float64) multiplied in place by the Parzen window (kind
+ * 33), periodic, weights 1 - 6 (d/q)^2 + 6 (d/q)^3 for d <= q/2, 2 (1 -
+ * d/q)^3 beyond, q = n/2, d = |k - q|. Arguments: no parameter; codes
+ * -20003 (x empty), -20001; x is emptied on any non-zero code.
+ * CxParzenWinH: the same weights on both parts of a complex float64 x.
+ * Accuracy: 1.4e-15 absolute against SciPy's windows. */
 int32_t ParzenWinH(HostArrayHandle x);
 int32_t CxParzenWinH(HostArrayHandle x);
+/* WelchWinH: x (float64) multiplied in place by the Welch window (kind 34),
+ * periodic, 1 - ((k - q)/q)^2 with q = n/2. Arguments: no parameter; codes
+ * -20003, -20001; x is emptied on any non-zero code. CxWelchWinH: the same
+ * weights on both parts of a complex float64 x. Accuracy: 1.4e-15 absolute
+ * against mpmath closed forms. */
 int32_t WelchWinH(HostArrayHandle x);
 int32_t CxWelchWinH(HostArrayHandle x);
+/* KaiserH: x (float64) multiplied in place by the Kaiser window (kind 60),
+ * periodic, I0(beta sqrt(1 - u^2)) / I0(beta), u = 1 - 2k/n, |beta| used (a
+ * NaN beta gives NaN weights). Arguments: beta by value; codes -20003,
+ * -20001; x is emptied on any non-zero code. CxKaiserH: the same weights on
+ * both parts of a complex float64 x. Accuracy: 4.1e-15 absolute for beta <=
+ * 30, 2.5e-14 at 200, 4e-14 at 700 against SciPy's windows. */
 int32_t KaiserH(HostArrayHandle x, double beta);
 int32_t CxKaiserH(HostArrayHandle x, double beta);
+/* DolChebyWinH: x (float64) multiplied in place by the Dolph-Chebyshev
+ * window (kind 61) for a linear main-lobe to side-lobe ratio (below 1 taken
+ * as 1, NaN gives a NaN window), largest weight 1; symmetric != 0 the
+ * symmetric window, else periodic (the first n of n + 1 points). Arguments:
+ * symmetric (int32), ratio; codes -20003, -20001 (scratch or the FFT
+ * table); x is emptied on any non-zero code. CxDolChebyWinH: the same
+ * weights on both parts of a complex float64 x. Accuracy: 4e-15 absolute up
+ * to 64 points, 1.3e-14 at 1000 and 8.9e-14 at 10^5 against mpmath
+ * polynomial values. */
 int32_t DolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
 int32_t CxDolChebyWinH(HostArrayHandle x, int32_t symmetric, double ratio);
+/* GaussWinH: x (float64) multiplied in place by the Gaussian window (kind
+ * 62), exp(-0.5 ((k - c)/(sigma N))^2): symmetric != 0 c = (n-1)/2, N = n;
+ * else periodic c = n/2, N = n + 1; sigma <= 0 is taken as 0.2. Arguments:
+ * symmetric (int32), sigma; codes -20003, -20001; x is emptied on any
+ * non-zero code. CxGaussWinH: the same weights on both parts of a complex
+ * float64 x. Accuracy: 1.4e-15 absolute against SciPy's windows. */
 int32_t GaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
 int32_t CxGaussWinH(HostArrayHandle x, int32_t symmetric, double sigma);
+/* CosTaperedH: x (float64) multiplied in place by the cosine-tapered window
+ * (kind 12): both ends 0 and sin^2 ramps over m = trunc(fraction n / 2)
+ * samples, ones between; fraction <= 0 leaves x as it is, fraction >= 1
+ * gives the periodic Hanning window. Arguments: fraction; codes -20003,
+ * -20068 (a NaN fraction), -20001; x is emptied on any non-zero code.
+ * CxCosTaperedH: the same weights on both parts of a complex float64 x.
+ * Accuracy: 1.4e-15 absolute against mpmath closed forms. */
 int32_t CosTaperedH(HostArrayHandle x, double fraction);
 int32_t CxCosTaperedH(HostArrayHandle x, double fraction);
+/* ForceWinH: x (float64) multiplied in place by the force window (kind 64):
+ * x kept for k < trunc(n duty / 100), zeros after. Arguments: duty
+ * (percent); codes -20003, -20006 (n < 2), -20068 (a NaN duty), -20001; x
+ * is emptied on any non-zero code. CxForceWinH: the same weights on both
+ * parts of a complex float64 x. Accuracy: exact. */
 int32_t ForceWinH(HostArrayHandle x, double duty);
 int32_t CxForceWinH(HostArrayHandle x, double duty);
+/* ExpWinH: x (float64) multiplied in place by the exponential window (kind
+ * 65), weights final^(k / (n - 1)), 1 at the first sample and `final` at
+ * the last. Arguments: final; codes -20003, -20006 (n < 2), -20027 (final
+ * <= 0), -20001; x is emptied on any non-zero code. CxExpWinH: the same
+ * weights on both parts of a complex float64 x. Accuracy: 1.4e-15 absolute
+ * against mpmath closed forms. */
 int32_t ExpWinH(HostArrayHandle x, double final);
 int32_t CxExpWinH(HostArrayHandle x, double final);
 
@@ -830,7 +887,19 @@ int32_t PeriodNoise(int32_t *n, double *amplitude, int32_t *seed, HostArrayHandl
                     WichmannHillState *state);
 int32_t BinomialNoiseH(HostArrayHandle out, int32_t n, int32_t trials, int32_t seed, WichmannHillState *state,
                        BinomialNoiseState *cache, double p);
+/* PoissonNoiseH: out (float64) resized to n and filled with Poisson counts
+ * of the given mean from the Wichmann-Hill stream in *state (seeded as the
+ * other noise heads). Codes, in this order: -20061 mean < 0, -20003
+ * n <= 0, -20001 a failed resize, -20062 a draw loop over its cap; out
+ * emptied on any non-zero code; a NaN mean gives NaN samples. Accuracy: mean,
+ * variance and chi-square against the exact distribution at 10^6 samples,
+ * p-values above 1e-3. */
 int32_t PoissonNoiseH(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, double mean);
+/* GammaNoiseH: out (float64) resized to n and filled with gamma deviates of
+ * integer shape `order` and scale 1 from the stream in *state (seeded as
+ * the other noise heads). Codes, in this order: -20061 order <= 0, -20003
+ * n <= 0, -20001 a failed resize; out emptied on any non-zero code. Accuracy: mean, variance and Kolmogorov-Smirnov against the exact
+ * distribution at 10^6 samples, p-values above 1e-3. */
 int32_t GammaNoiseH(HostArrayHandle out, int32_t n, int32_t order, int32_t seed, WichmannHillState *state);
 
 /* Random permutations. x (float64, int32 or complex float64) is shuffled in
@@ -846,7 +915,14 @@ int32_t RiffleArrayInt2012_head(HostArrayHandle x, HostArrayHandle index, int32_
 int32_t RiffleArrayCDB2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
                                 int32_t flag);
 int32_t RiffleIntNum2012_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state, int32_t flag);
+/* RiffleArrayDBL_head: RiffleArrayDBL2012_head with flag 0 (the forward
+ * shuffle): x (float64) permuted in place from the stream in *state,
+ * index (int32) resized to n with, at i, the position the
+ * element now at i came from. Codes: -20003 x empty, -20001 a failed resize;
+ * both arrays emptied on any non-zero code. Exact (a permutation). */
 int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+/* RiffleArrayInt_head: RiffleArrayDBL_head for an int32 x (flag 0 of
+ * RiffleArrayInt2012_head); the same codes and index. */
 int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
