@@ -19,6 +19,13 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
 
 errnum GenericCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
                      const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
+    // The prime's codelet (all transforms at once, across lanes); the direct
+    // DFT over the roots only where the strides do not fit its int32.
+    if (st->genericCxLeaf != nullptr && FitsInt32(inStride) && FitsInt32(outStride)) {
+        st->genericCxLeaf(inRe, inIm, outRe, outIm, static_cast<int32_t>(inStride), static_cast<int32_t>(outStride),
+                          howmany);
+        return 0;
+    }
     Scratch<double> scratch;
     if (scratch.alloc(2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
     double *A = scratch.get(), *B = A + p;
@@ -45,6 +52,14 @@ errnum RaderCxLeaf(int32_t p, const double *inRe, const double *inIm, double *ou
 // Twiddle pass of a generic or Rader prime p over p sub-spectra of length m.
 template <bool kRader>
 errnum PrimeCxTwiddle(int32_t p, double *re, double *im, const FFTStage *st, ptrdiff_t stride, int32_t m) {
+    // A generic prime's codelet pass (columns across lanes, the twiddle
+    // products fused), as in GenericCxLeaf.
+    if constexpr (!kRader) {
+        if (st->genericCxTwiddle != nullptr && FitsInt32(stride)) {
+            st->genericCxTwiddle(re, im, st->twCos, st->twSin, static_cast<int32_t>(stride), m);
+            return 0;
+        }
+    }
     // Generic: A, B of p each; Rader: A, B of 2 Lc each. Then the column C, D.
     const int64_t half = kRader ? 2 * static_cast<int64_t>(st->raderSub->length) : p;
     Scratch<double> scratch;

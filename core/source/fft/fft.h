@@ -41,6 +41,13 @@ struct FFTStage {
     double *raderKernelIm;
     int32_t *raderInPerm;     // kind 2: [0]=0, [j] = g^-(j-1) mod p
     int32_t *raderOutPerm;    // kind 2: [0]=0, [i] = g^(i-1) mod p
+    // Kind 1: the straight-line codelets of the prime (prime_codelets.h), at
+    // the lane width of the table's build; the drivers fall back on the
+    // direct DFT over the roots only for strides beyond int32.
+    CxLeafFn genericCxLeaf;
+    CxTwiddleFn genericCxTwiddle;
+    RealLeafFn genericRealLeaf;
+    RealTwiddleFn genericRealTwiddle;
 };
 
 // The plan for one transform length. Immutable once linked into the cache;

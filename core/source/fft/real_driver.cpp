@@ -118,6 +118,11 @@ errnum RaderRealDFT(int32_t p, const double *in, double *out, const FFTStage *st
 
 errnum GenericRealLeaf(int32_t p, const double *in, double *out, const FFTStage *st, ptrdiff_t inStride,
                        ptrdiff_t outStride, int32_t howmany) {
+    // The prime's codelet; the direct DFT only for strides beyond int32.
+    if (st->genericRealLeaf != nullptr && FitsInt32(inStride) && FitsInt32(outStride)) {
+        st->genericRealLeaf(in, out, static_cast<int32_t>(inStride), static_cast<int32_t>(outStride), howmany);
+        return 0;
+    }
     Scratch<double> scratch;
     if (scratch.alloc(p) != 0) return kErrNoMemory;
     double *A = scratch.get(), *B = A + p / 2;
@@ -145,6 +150,12 @@ errnum RaderRealLeaf(int32_t p, const double *in, double *out, const FFTStage *s
 // half-complex spectra of length m, in place.
 template <bool kRader>
 errnum PrimeRealTwiddle(int32_t p, double *data, const FFTStage *st, ptrdiff_t stride, int32_t m) {
+    if constexpr (!kRader) {
+        if (st->genericRealTwiddle != nullptr && FitsInt32(stride)) {
+            st->genericRealTwiddle(data, st->twCos, st->twSin, static_cast<int32_t>(stride), m);
+            return 0;
+        }
+    }
     // A and B: 2p each for a generic prime (the middle bin uses both halves),
     // 2 Lc each for a Rader prime.
     const int64_t half = kRader ? 2 * static_cast<int64_t>(st->raderSub->length) : 2 * static_cast<int64_t>(p);

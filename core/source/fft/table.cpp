@@ -14,6 +14,7 @@
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
 #include "fft/fft.h"
+#include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
 
@@ -445,6 +446,15 @@ FFTTable *BuildFFTTable(int32_t n) {
             return nullptr;
         }
         std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
+    }
+    // The generic primes' codelets at the lane width of this build.
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTGeneric) continue;
+        const GenericPrimeCodelets c = GenericPrimeCodeletsFor(t->factor[s], FFTVectorLanes());
+        t->stage[s]->genericCxLeaf = c.cxLeaf;
+        t->stage[s]->genericCxTwiddle = c.cxTwiddle;
+        t->stage[s]->genericRealLeaf = c.realLeaf;
+        t->stage[s]->genericRealTwiddle = c.realTwiddle;
     }
     if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
         FreeTable(t);

@@ -1,0 +1,35 @@
+// 8-lane loops of the complex 23- and 47-point codelets, compiled with
+// -mavx512f only (never -mfma; contraction stays off), so every lane
+// rounds as the double kernels do. The codelets that use them are in
+// prime_codelets.cpp.
+#include "fft/generic_prime_dft_t.h"
+#include "fft/cx_wide.h"
+#include "fft/cx_wide_t.h"
+#include "fft/prime_codelets.h"
+
+namespace {
+
+template <int P>
+__attribute__((noinline)) void Kernel(const fftk::V8d *xr, const fftk::V8d *xi, fftk::V8d *yr, fftk::V8d *yi,
+                                               std::ptrdiff_t is, std::ptrdiff_t os) {
+  if constexpr (P == 23) {
+    fftk::GenericCxDFTT<23, fftk::V8d>(xr, xi, yr, yi, is, os);
+  } else {
+    fftk::GenericCxDFTT<47, fftk::V8d>(xr, xi, yr, yi, is, os);
+  }
+}
+
+}  // namespace
+
+#define FFT_PRIME_DEFINE_LOOPS(p)                                                                               \
+  std::ptrdiff_t fftk::PrimeCxLeafAvx512Loop##p(std::ptrdiff_t i0, const double *inRe, const double *inIm,        \
+                                            double *outRe, double *outIm, int32_t inStride, int32_t outStride, \
+                                            int32_t howmany) {                                                 \
+    return CxLeafWide<V8d, 8, p, &Kernel<p>>(i0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);       \
+  }                                                                                                             \
+  std::ptrdiff_t fftk::PrimeCxTwiddleAvx512Loop##p(std::ptrdiff_t k0, double *re, double *im, const double *twCos, \
+                                               const double *twSin, int32_t stride, int32_t m) {               \
+    return CxTwiddleWideFrom<V8d, 8, p, &Kernel<p>>(k0, re, im, twCos, twSin, stride, m);                       \
+  }
+FFT_GENERIC_PRIMES(FFT_PRIME_DEFINE_LOOPS)
+#undef FFT_PRIME_DEFINE_LOOPS
