@@ -13,6 +13,7 @@
 
 #include "fft/cx_wide.h"
 #include "fft/fft.h"
+#include "fft/prime_codelets.h"
 #include "table_ref.h"
 
 namespace {
@@ -68,12 +69,13 @@ struct LaneCap {
 };
 
 TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
-    // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
-    // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
+    // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 94,
+    // 368, 1504 (generic leaf over 2 to 32 transforms), 736, 1081, 1472,
+    // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
-                               2209, 53,   106,   1009, 2809, 719,  10007};
+                               2209, 53,   106,   1009, 2809, 719,  10007, 94, 368, 1504, 1472};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
@@ -92,6 +94,12 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                     const int32_t s = tab.t->stageCount - 1;
                     if (tab.t->kind[s] == kFFTCodelet) {
                         EXPECT_EQ(tab.t->cxLeaf[s], CxWideLeafCodelet(tab.t->factor[s], lanes)) << n;
+                    }
+                    for (int32_t g = 0; g < tab.t->stageCount; ++g) {
+                        if (tab.t->kind[g] != kFFTGeneric) continue;
+                        const GenericPrimeCodelets c = GenericPrimeCodeletsFor(tab.t->factor[g], lanes);
+                        EXPECT_EQ(tab.t->stage[g]->genericCxLeaf, c.cxLeaf) << n;
+                        EXPECT_EQ(tab.t->stage[g]->genericCxTwiddle, c.cxTwiddle) << n;
                     }
                 }
                 const Outputs o = TransformAll(n, is, os);

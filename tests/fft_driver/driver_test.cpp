@@ -149,7 +149,10 @@ TEST(FFTDriver, NextFastFFTLength) {
 // generic stage).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
+    // The generic primes 23 and 47 run through codelets that allocate nothing
+    // (23, 46, 1081, 736: no allocation to fail); the Rader stages take scratch.
     for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719}) {
+        const bool generic = n == 23 || n == 46 || n == 1081 || n == 736;
         TableRef t(n);
         ASSERT_NE(t.t, nullptr);
         std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
@@ -158,9 +161,11 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         };
         int64_t count = testhost::SweepAllocFailures(
             [&] { return zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); }, checkAll("cx"));
-        EXPECT_GT(count, 0) << n;
-        if (n == 139) {
-            EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        if (generic) {
+            EXPECT_EQ(count, 0) << n;
+            EXPECT_EQ(zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n), 0) << n;
+        } else {
+            EXPECT_GT(count, 0) << n;
         }
         testhost::SweepAllocFailures(
             [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
