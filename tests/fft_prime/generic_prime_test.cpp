@@ -202,17 +202,19 @@ TEST(GenericPrimeCodelets, EveryWidthGivesThePlainLoopBits) {
 }
 
 // The real leaf: transform i reads in[(i + j*howmany)*inStride] and writes
-// its half-complex spectrum to out[(i*p + k)*outStride]; the two-lane loop
-// gives the bits of the double kernel one transform at a time.
+// its half-complex spectrum to out[(i*p + k)*outStride]; every width gives
+// the bits of the double kernel one transform at a time.
 TEST(GenericPrimeCodelets, RealLeafIsTheKernelPerTransform) {
   for (const int32_t p : kPrimes) {
-    const GenericPrimeCodelets c = GenericPrimeCodeletsFor(p, 2);
-    for (const int hm : {1, 2, 5}) {
-      const std::vector<double> x = Random(static_cast<size_t>(p) * hm * 3, hm);
-      std::vector<double> y(static_cast<size_t>(p) * hm * 2, 7.0), y2(y);
-      c.realLeaf(x.data(), y.data(), 3, 2, hm);
-      for (int i = 0; i < hm; ++i) RealKernelFor(p)(x.data() + 3 * i, y2.data() + 2 * i * p, 3 * hm, 2);
-      EXPECT_TRUE(SameBits(y, y2)) << p << " " << hm;
+    for (const int lanes : Widths()) {
+      const GenericPrimeCodelets c = GenericPrimeCodeletsFor(p, lanes);
+      for (const int hm : {1, 2, 5, 8, 13, 17}) {
+        const std::vector<double> x = Random(static_cast<size_t>(p) * hm * 3, hm);
+        std::vector<double> y(static_cast<size_t>(p) * hm * 2, 7.0), y2(y);
+        c.realLeaf(x.data(), y.data(), 3, 2, hm);
+        for (int i = 0; i < hm; ++i) RealKernelFor(p)(x.data() + 3 * i, y2.data() + 2 * i * p, 3 * hm, 2);
+        EXPECT_TRUE(SameBits(y, y2)) << p << " lanes " << lanes << " hm " << hm;
+      }
     }
   }
 }

@@ -5,11 +5,10 @@
 // choice by lane count.
 #include "fft/prime_codelets.h"
 
-#include <type_traits>
-
 #include "fft/cx_codelets_t.h"
 #include "fft/cx_wide.h"
 #include "fft/cx_wide_t.h"
+#include "fft/prime_codelets_t.h"
 
 namespace {
 
@@ -44,6 +43,20 @@ struct PrimeKernels;
     static ptrdiff_t TwiddleAvx512(ptrdiff_t k0, double *re, double *im, const double *c, const double *s, \
                                    int32_t stride, int32_t m) {                      \
       return fftk::PrimeCxTwiddleAvx512Loop##p(k0, re, im, c, s, stride, m);         \
+    }                                                                                \
+    static ptrdiff_t RealLeafAvx2(ptrdiff_t i0, const double *x, double *y, int32_t is, int32_t os, int32_t hm) { \
+      return fftk::PrimeRealLeafAvx2Loop##p(i0, x, y, is, os, hm);                   \
+    }                                                                                \
+    static ptrdiff_t RealLeafAvx512(ptrdiff_t i0, const double *x, double *y, int32_t is, int32_t os, int32_t hm) { \
+      return fftk::PrimeRealLeafAvx512Loop##p(i0, x, y, is, os, hm);                 \
+    }                                                                                \
+    static ptrdiff_t RealTwiddleAvx2(ptrdiff_t k0, double *d, const double *c, const double *s, int32_t stride, \
+                                     int32_t m) {                                    \
+      return fftk::PrimeRealTwiddleAvx2Loop##p(k0, d, c, s, stride, m);              \
+    }                                                                                \
+    static ptrdiff_t RealTwiddleAvx512(ptrdiff_t k0, double *d, const double *c, const double *s, int32_t stride, \
+                                       int32_t m) {                                  \
+      return fftk::PrimeRealTwiddleAvx512Loop##p(k0, d, c, s, stride, m);            \
     }                                                                                \
   };
 FFT_GENERIC_PRIMES(FFT_PRIME_KERNELS)
@@ -102,94 +115,35 @@ void CxTwiddleEight(double *re, double *im, const double *twCos, const double *t
 // Leaf: transform i reads in[(i + j*howmany)*inStride] and writes its
 // half-complex spectrum to out[(i*P + k)*outStride].
 template <int P>
+void RealKernelV(const V2d *x, V2d *y, ptrdiff_t is, ptrdiff_t os) {
+  PrimeKernels<P>::RealV(x, y, is, os);
+}
+
+// The wide loops (W = 4 or 8 lanes) for the full groups, then two at a time,
+// then one.
+template <int P, int W>
 void RealLeaf(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {
-  const ptrdiff_t is = inStride, os = outStride, hm = howmany, js = hm * is;
+  const ptrdiff_t is = inStride, os = outStride, hm = howmany;
   ptrdiff_t i = 0;
-  for (; i + 1 < hm; i += 2) {
-    V2d v[P];
-    const double *x = in + i * is;
-    for (int j = 0; j < P; ++j) v[j] = V2d{x[j * js], x[j * js + is]};
-    PrimeKernels<P>::RealV(v, v, 1, 1);
-    double *y = out + i * P * os;
-    for (int k = 0; k < P; ++k) {
-      y[k * os] = v[k][0];
-      y[(P + k) * os] = v[k][1];
-    }
-  }
-  if (i < hm) PrimeKernels<P>::RealD(in + i * is, out + i * P * os, js, os);
-}
-
-template <class T>
-inline void SetLane(T &v, int l, double x) {
-  if constexpr (std::is_same_v<T, double>) {
-    v = x;
-  } else {
-    v[l] = x;
-  }
-}
-template <class T>
-inline double GetLane(const T &v, int l) {
-  if constexpr (std::is_same_v<T, double>) {
-    return v;
-  } else {
-    return v[l];
-  }
-}
-
-// Bin pairs k .. k+L-1 of the real pass (L lanes of T, 1 or 2), each pair in
-// its own lane: bin k+l has Re Y_j[k+l] at column k+l and Im Y_j[k+l] at
-// column m-k-l of each block j. After the twiddle products and the complex
-// P-point DFT Z, the lower half of the spectrum goes to the Re positions and
-// the upper half, as its conjugate mirror, to the Im positions:
-//   Re column, block q: Z_q.re (q <= h), -Z_q.im (q > h);
-//   Im column, block q: Z_(P-1-q).re (q < h), Z_h.im (q = h), Z_(P-1-q).im (q > h).
-template <int P, class T>
-inline void RealPrimePairs(double *data, const double *twCos, const double *twSin, ptrdiff_t s, ptrdiff_t m,
-                           ptrdiff_t k) {
-  constexpr int L = std::is_same_v<T, double> ? 1 : 2;
-  constexpr int h = P / 2;
-  const ptrdiff_t M = m * s;
-  T zr[P], zi[P];
-  for (int l = 0; l < L; ++l) {
-    SetLane(zr[0], l, data[(k + l) * s]);
-    SetLane(zi[0], l, data[(m - k - l) * s]);
-  }
-  for (int j = 1; j < P; ++j) {
-    T a, b, c, t;
-    for (int l = 0; l < L; ++l) {
-      SetLane(a, l, data[(k + l) * s + j * M]);
-      SetLane(b, l, data[(m - k - l) * s + j * M]);
-      SetLane(c, l, twCos[(k + l - 1) * (P - 1) + j - 1]);
-      SetLane(t, l, twSin[(k + l - 1) * (P - 1) + j - 1]);
-    }
-    const fftk::Cx<T> z = fftk::Twiddle(fftk::Cx<T>{a, b}, c, t);
-    zr[j] = z.re;
-    zi[j] = z.im;
-  }
-  if constexpr (L == 1) {
-    PrimeKernels<P>::cxD(zr, zi, zr, zi, 1, 1);
-  } else {
-    PrimeKernels<P>::cxV(zr, zi, zr, zi, 1, 1);
-  }
-  for (int l = 0; l < L; ++l) {
-    double *re = data + (k + l) * s, *im = data + (m - k - l) * s;
-    for (int q = 0; q < P; ++q) {
-      re[q * M] = q <= h ? GetLane(zr[q], l) : -GetLane(zi[q], l);
-      im[q * M] = q < h ? GetLane(zr[P - 1 - q], l) : q == h ? GetLane(zi[h], l) : GetLane(zi[P - 1 - q], l);
-    }
-  }
+  if constexpr (W >= 8) i = PrimeKernels<P>::RealLeafAvx512(i, in, out, inStride, outStride, howmany);
+  if constexpr (W >= 4) i = PrimeKernels<P>::RealLeafAvx2(i, in, out, inStride, outStride, howmany);
+  for (; i + 1 < hm; i += 2) fftk::RealLeafGroup<P, V2d, &RealKernelV<P>>(in, out, is, os, hm, i);
+  if (i < hm) PrimeKernels<P>::RealD(in + i * is, out + i * P * os, hm * is, os);
 }
 
 // One half-complex combining pass of P over P sub-spectra of length m: bin 0
 // by the real module, the bin pairs two at a time, the real middle bin of an
 // even m by one complex DFT of its twiddled column.
-template <int P>
+template <int P, int W>
 void RealTwiddle(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
   const ptrdiff_t s = stride, mm = m, M = mm * s;
   PrimeKernels<P>::RealD(data, data, M, M);
   ptrdiff_t k = 1;
-  for (; k + 1 <= (mm - 1) / 2; k += 2) RealPrimePairs<P, V2d>(data, twCos, twSin, s, mm, k);
-  if (k <= (mm - 1) / 2) RealPrimePairs<P, double>(data, twCos, twSin, s, mm, k);
+  if constexpr (W >= 8) k = PrimeKernels<P>::RealTwiddleAvx512(k, data, twCos, twSin, stride, m);
+  if constexpr (W >= 4) k = PrimeKernels<P>::RealTwiddleAvx2(k, data, twCos, twSin, stride, m);
+  for (; k + 1 <= (mm - 1) / 2; k += 2)
+    fftk::RealPrimePairs<P, V2d, PrimeKernels<P>::cxV>(data, twCos, twSin, s, mm, k);
+  if (k <= (mm - 1) / 2) fftk::RealPrimePairs<P, double, PrimeKernels<P>::cxD>(data, twCos, twSin, s, mm, k);
   if (mm % 2 == 0) {
     constexpr int h = P / 2;
     const ptrdiff_t c = mm / 2;
@@ -213,15 +167,9 @@ void RealTwiddle(double *data, const double *twCos, const double *twSin, int32_t
 
 template <int P>
 GenericPrimeCodelets CodeletsOf(int lanes) {
-  GenericPrimeCodelets c = {&CxLeafTwo<P>, &CxTwiddleTwo<P>, &RealLeaf<P>, &RealTwiddle<P>};
-  if (lanes >= 8) {
-    c.cxLeaf = &CxLeafEight<P>;
-    c.cxTwiddle = &CxTwiddleEight<P>;
-  } else if (lanes >= 4) {
-    c.cxLeaf = &CxLeafFour<P>;
-    c.cxTwiddle = &CxTwiddleFour<P>;
-  }
-  return c;
+  if (lanes >= 8) return {&CxLeafEight<P>, &CxTwiddleEight<P>, &RealLeaf<P, 8>, &RealTwiddle<P, 8>};
+  if (lanes >= 4) return {&CxLeafFour<P>, &CxTwiddleFour<P>, &RealLeaf<P, 4>, &RealTwiddle<P, 4>};
+  return {&CxLeafTwo<P>, &CxTwiddleTwo<P>, &RealLeaf<P, 2>, &RealTwiddle<P, 2>};
 }
 
 }  // namespace

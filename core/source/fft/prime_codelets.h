@@ -1,7 +1,7 @@
 // Codelets of the generic primes 23 and 47: the direct DFTs of
 // generic_prime_dft_t.h in the codelet forms of codelets.h (complex leaf and twiddle pass, real leaf and real
-// twiddle pass), with four- and eight-lane complex loops chosen by CPU
-// feature when a table is built. Every width runs the same kernel operations
+// twiddle pass), with four- and eight-lane loops chosen by CPU feature when
+// a table is built. Every width runs the same kernel operations
 // in the same order on each lane, so results never depend on it.
 #pragma once
 
@@ -28,13 +28,19 @@ FFT_GENERIC_PRIMES(FFT_PRIME_DECLARE_KERNELS)
 // The wide loops of prime_codelets_avx2.cpp and prime_codelets_avx512.cpp
 // (run them only where the CPU has that instruction set), as the loops of
 // cx_wide.h: full groups of four or eight transforms from i0 or columns from
-// k0; they return the first transform or column not done.
+// k0; they return the first transform or column not done. The real pass
+// loop does the bin pairs k .. k+W-1 from k0 (at least 1) while all lie
+// below m/2 and returns the first bin not done.
 #define FFT_PRIME_DECLARE_WIDE(p, ISA)                                                                            \
   std::ptrdiff_t PrimeCxLeaf##ISA##Loop##p(std::ptrdiff_t i0, const double *inRe, const double *inIm,            \
                                            double *outRe, double *outIm, int32_t inStride, int32_t outStride,    \
                                            int32_t howmany);                                                     \
   std::ptrdiff_t PrimeCxTwiddle##ISA##Loop##p(std::ptrdiff_t k0, double *re, double *im, const double *twCos,    \
-                                              const double *twSin, int32_t stride, int32_t m);
+                                              const double *twSin, int32_t stride, int32_t m);                   \
+  std::ptrdiff_t PrimeRealLeaf##ISA##Loop##p(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride, \
+                                             int32_t outStride, int32_t howmany);                                \
+  std::ptrdiff_t PrimeRealTwiddle##ISA##Loop##p(std::ptrdiff_t k0, double *data, const double *twCos,            \
+                                                const double *twSin, int32_t stride, int32_t m);
 #define FFT_PRIME_DECLARE_WIDE_BOTH(p) FFT_PRIME_DECLARE_WIDE(p, Avx2) FFT_PRIME_DECLARE_WIDE(p, Avx512)
 FFT_GENERIC_PRIMES(FFT_PRIME_DECLARE_WIDE_BOTH)
 #undef FFT_PRIME_DECLARE_WIDE_BOTH
