@@ -2,8 +2,10 @@
 // table's stages. The last (largest) factor is computed by a leaf over all
 // decimated subsequences at once; after the sub-transforms of each stage its
 // twiddle pass combines them in place on the output. Codelet radices run
-// through the table's codelet entries; the primes 23 and 47 take a direct
-// DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
+// through the table's codelet entries; the primes 23 and 47 through their
+// own codelets (prime_codelets.h: a direct DFT over the symmetric pairs,
+// several transforms or columns at once), primes of 53 and above Rader's
+// algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
 #include "fft/fft.h"
 #include "runtime/alloc.h"

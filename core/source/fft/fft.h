@@ -22,7 +22,7 @@ struct FFTTable;
 // Kinds of a factor.
 enum FFTFactorKind : int32_t {
     kFFTCodelet = 0,   // a radix with codelets
-    kFFTGeneric = 1,   // 23 or 47: direct DFT over the stage roots
+    kFFTGeneric = 1,   // 23 or 47: direct DFT (the stage's generic codelets)
     kFFTRader = 2,     // a prime of 53 and above: Rader's algorithm
 };
 
