@@ -121,8 +121,8 @@ void RealKernelV(const V2d *x, V2d *y, ptrdiff_t is, ptrdiff_t os) {
 
 // The wide loops (W = 4 or 8 lanes) for the full groups, then two at a time,
 // then one.
-template <int P, int W>
-void RealLeaf(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {
+template <int P, int W, class S>
+void RealLeaf(const double *in, double *out, S inStride, S outStride, int32_t howmany) {
   const ptrdiff_t is = inStride, os = outStride, hm = howmany;
   ptrdiff_t i = 0;
   if constexpr (W >= 8) i = PrimeKernels<P>::RealLeafAvx512(i, in, out, inStride, outStride, howmany);
@@ -134,8 +134,8 @@ void RealLeaf(const double *in, double *out, int32_t inStride, int32_t outStride
 // One half-complex combining pass of P over P sub-spectra of length m: bin 0
 // by the real module, the bin pairs two at a time, the real middle bin of an
 // even m by one complex DFT of its twiddled column.
-template <int P, int W>
-void RealTwiddle(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {
+template <int P, int W, class S>
+void RealTwiddle(double *data, const double *twCos, const double *twSin, S stride, int32_t m) {
   const ptrdiff_t s = stride, mm = m, M = mm * s;
   PrimeKernels<P>::RealD(data, data, M, M);
   ptrdiff_t k = 1;
@@ -167,9 +167,11 @@ void RealTwiddle(double *data, const double *twCos, const double *twSin, int32_t
 
 template <int P>
 GenericPrimeCodelets CodeletsOf(int lanes) {
-  if (lanes >= 8) return {&CxLeafEight<P>, &CxTwiddleEight<P>, &RealLeaf<P, 8>, &RealTwiddle<P, 8>};
-  if (lanes >= 4) return {&CxLeafFour<P>, &CxTwiddleFour<P>, &RealLeaf<P, 4>, &RealTwiddle<P, 4>};
-  return {&CxLeafTwo<P>, &CxTwiddleTwo<P>, &RealLeaf<P, 2>, &RealTwiddle<P, 2>};
+  if (lanes >= 8)
+    return {&CxLeafEight<P>, &CxTwiddleEight<P>, &RealLeaf<P, 8, int32_t>, &RealTwiddle<P, 8, int32_t>};
+  if (lanes >= 4)
+    return {&CxLeafFour<P>, &CxTwiddleFour<P>, &RealLeaf<P, 4, int32_t>, &RealTwiddle<P, 4, int32_t>};
+  return {&CxLeafTwo<P>, &CxTwiddleTwo<P>, &RealLeaf<P, 2, int32_t>, &RealTwiddle<P, 2, int32_t>};
 }
 
 }  // namespace
@@ -182,4 +184,54 @@ GenericPrimeCodelets GenericPrimeCodeletsFor(int32_t p, int lanes) {
     case 47: return CodeletsOf<47>(lanes);
     default: return {nullptr, nullptr, nullptr, nullptr};
   }
+}
+
+namespace {
+
+template <int P>
+void CxLeafAny(const double *inRe, const double *inIm, double *outRe, double *outIm, ptrdiff_t is, ptrdiff_t os,
+               int32_t howmany) {
+  const ptrdiff_t hm = howmany;
+  for (ptrdiff_t i = 0; i < hm; ++i)
+    PrimeKernels<P>::cxD(inRe + i * is, inIm + i * is, outRe + i * P * os, outIm + i * P * os, hm * is, os);
+}
+
+template <int P>
+void CxTwiddleAny(double *re, double *im, const double *twCos, const double *twSin, ptrdiff_t s, int32_t m) {
+  const ptrdiff_t mm = m, M = mm * s;
+  PrimeKernels<P>::cxD(re, im, re, im, M, M);
+  for (ptrdiff_t k = 1; k < mm; ++k) {
+    const double *wc = twCos + (k - 1) * (P - 1), *ws = twSin + (k - 1) * (P - 1);
+    double cr[P], ci[P];
+    cr[0] = re[k * s];
+    ci[0] = im[k * s];
+    for (int j = 1; j < P; ++j) {
+      const fftk::Cx<double> t = fftk::Twiddle(fftk::Load(re, im, (k + j * mm) * s), wc[j - 1], ws[j - 1]);
+      cr[j] = t.re;
+      ci[j] = t.im;
+    }
+    PrimeKernels<P>::cxD(cr, ci, re + k * s, im + k * s, 1, M);
+  }
+}
+
+}  // namespace
+
+void GenericPrimeCxLeafAnyStride(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                 ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
+  (p == 23 ? &CxLeafAny<23> : &CxLeafAny<47>)(inRe, inIm, outRe, outIm, inStride, outStride, howmany);
+}
+
+void GenericPrimeCxTwiddleAnyStride(int32_t p, double *re, double *im, const double *twCos, const double *twSin,
+                                    ptrdiff_t stride, int32_t m) {
+  (p == 23 ? &CxTwiddleAny<23> : &CxTwiddleAny<47>)(re, im, twCos, twSin, stride, m);
+}
+
+void GenericPrimeRealLeafAnyStride(int32_t p, const double *in, double *out, ptrdiff_t inStride,
+                                   ptrdiff_t outStride, int32_t howmany) {
+  (p == 23 ? &RealLeaf<23, 2, ptrdiff_t> : &RealLeaf<47, 2, ptrdiff_t>)(in, out, inStride, outStride, howmany);
+}
+
+void GenericPrimeRealTwiddleAnyStride(int32_t p, double *data, const double *twCos, const double *twSin,
+                                      ptrdiff_t stride, int32_t m) {
+  (p == 23 ? &RealTwiddle<23, 2, ptrdiff_t> : &RealTwiddle<47, 2, ptrdiff_t>)(data, twCos, twSin, stride, m);
 }

@@ -58,3 +58,15 @@ struct GenericPrimeCodelets {
 // The codelets of p (23 or 47) with the given lane count (2, 4 or 8; capped
 // by what the CPU runs), all null for any other p.
 GenericPrimeCodelets GenericPrimeCodeletsFor(int32_t p, int lanes);
+
+// The four transforms of p (23 or 47) at any stride, for the strides beyond
+// the codelets' int32: one transform or column (two real bin pairs) at a
+// time through the double kernels, the bits of the codelets.
+void GenericPrimeCxLeafAnyStride(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, int32_t howmany);
+void GenericPrimeCxTwiddleAnyStride(int32_t p, double *re, double *im, const double *twCos, const double *twSin,
+                                    std::ptrdiff_t stride, int32_t m);
+void GenericPrimeRealLeafAnyStride(int32_t p, const double *in, double *out, std::ptrdiff_t inStride,
+                                   std::ptrdiff_t outStride, int32_t howmany);
+void GenericPrimeRealTwiddleAnyStride(int32_t p, double *data, const double *twCos, const double *twSin,
+                                      std::ptrdiff_t stride, int32_t m);
