@@ -1,8 +1,8 @@
 // The baseline codelets of the generic primes 23 and 47 (two neighbouring
 // transforms, columns or bin pairs at once in the two lanes of V2d, which
-// gives the same bits as one at a time), the four- and eight-lane complex
-// codelets over the loops of prime_codelets_avx2/avx512.cpp, and their
-// choice by lane count.
+// gives the same bits as one at a time), the four- and eight-lane codelets
+// over the loops of prime_codelets_avx2/avx512.cpp, their choice by lane
+// count, and the any-stride forms.
 #include "fft/prime_codelets.h"
 
 #include "fft/cx_codelets_t.h"
@@ -112,15 +112,15 @@ void CxTwiddleEight(double *re, double *im, const double *twCos, const double *t
 }
 
 // ---------------------------------------------------------------- real
-// Leaf: transform i reads in[(i + j*howmany)*inStride] and writes its
-// half-complex spectrum to out[(i*P + k)*outStride].
 template <int P>
 void RealKernelV(const V2d *x, V2d *y, ptrdiff_t is, ptrdiff_t os) {
   PrimeKernels<P>::RealV(x, y, is, os);
 }
 
-// The wide loops (W = 4 or 8 lanes) for the full groups, then two at a time,
-// then one.
+// Leaf: transform i reads in[(i + j*howmany)*inStride] and writes its
+// half-complex spectrum to out[(i*P + k)*outStride]. The wide loops (W = 4
+// or 8 lanes) for the full groups, then two at a time, then one. S is the
+// stride type: int32_t for the codelet, ptrdiff_t for the any-stride form.
 template <int P, int W, class S>
 void RealLeaf(const double *in, double *out, S inStride, S outStride, int32_t howmany) {
   const ptrdiff_t is = inStride, os = outStride, hm = howmany;
@@ -132,8 +132,8 @@ void RealLeaf(const double *in, double *out, S inStride, S outStride, int32_t ho
 }
 
 // One half-complex combining pass of P over P sub-spectra of length m: bin 0
-// by the real module, the bin pairs two at a time, the real middle bin of an
-// even m by one complex DFT of its twiddled column.
+// by the real kernel, the bin pairs W, two and one at a time, the real
+// middle bin of an even m by one complex DFT of its twiddled column.
 template <int P, int W, class S>
 void RealTwiddle(double *data, const double *twCos, const double *twSin, S stride, int32_t m) {
   const ptrdiff_t s = stride, mm = m, M = mm * s;
