@@ -2,8 +2,9 @@
 // AVX2's four, AVX-512's eight) gives the same bits, on lengths that cover
 // every path of the drivers: powers of two, mixed radices, the generic
 // primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
-// nested Rader. Complex and real, forward and inverse, with strides and
-// interleaved complex arrays.
+// nested Rader, and the long lengths of the four-step split and of the real
+// transform through a complex one of half the length. Complex and real,
+// forward and inverse, with strides and interleaved complex arrays.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,10 +71,12 @@ struct LaneCap {
 TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
     // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
-    // 719 and 10007 (Rader inside Rader, padded convolutions).
+    // 719 and 10007 (Rader inside Rader, padded convolutions); 8192 (four
+    // steps, real over an unsplit 4096), 39366 (3^9 halves: an odd split),
+    // 49152, 65536 and 100000 (the real path's half split as well).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
-                               2209, 53,   106,   1009, 2809, 719,  10007};
+                               2209, 53,   106,   1009, 2809, 719,  10007, 8192, 39366, 49152};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);

@@ -146,10 +146,11 @@ TEST(FFTDriver, NextFastFFTLength) {
 // Every allocation of a transform on the generic and Rader paths, failed in
 // turn, comes back as -20001, also when it happens inside the inner
 // transforms of a Rader stage (139: the convolution of 138 = 2 3 23 runs a
-// generic stage).
+// generic stage), and on the long-length paths (16384: the four-step
+// scratch; the real path's spectrum and its half-length split).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
-    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719}) {
+    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719, 16384}) {
         TableRef t(n);
         ASSERT_NE(t.t, nullptr);
         std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
@@ -161,6 +162,11 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         EXPECT_GT(count, 0) << n;
         if (n == 139) {
             EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        }
+        if (n == 16384) {
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
+                                                   checkAll("re")),
+                      2);
         }
         testhost::SweepAllocFailures(
             [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
@@ -193,9 +199,11 @@ TEST(FFTDriver, StridesBeyondInt32Products) {
     struct Case {
         int32_t n, is, os;
     };
-    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic).
+    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic),
+    // 8192 and 16384 (four steps; the real path over 4096 and over a split).
     for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1},
-                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}}) {
+                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}, Case{8192, 1 << 20, 1},
+                         Case{16384, 1, 1 << 20}}) {
         const size_t inSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.is);
         const size_t outSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.os);
         Sparse inRe(inSpan), inIm(inSpan), outRe(outSpan), outIm(outSpan);

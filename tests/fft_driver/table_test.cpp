@@ -270,8 +270,10 @@ TEST(FFTCache, SharingOrderAndRelease) {
 TEST(FFTCache, AllocationFailureAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
-    // sub-table, Rader over a generic sub-table, padded Rader.
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719}) {
+    // sub-table, Rader over a generic sub-table, padded Rader; the long
+    // lengths' sub-tables and twiddles (16384: a split for the complex
+    // path and one for the real path's half length).
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 16384}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

@@ -6,6 +6,7 @@
 // DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -132,6 +133,7 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
         outIm[0] = inIm[0];
         return 0;
     }
+    if (table->largeCx.sub1 != nullptr) return CxLargeForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
     if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
 }

@@ -19,6 +19,17 @@
 
 struct FFTTable;
 
+// Four-step split n = n1 * n2 of a large complex transform: n2 transforms of
+// length n1 (columns), a twiddle multiplication, n1 transforms of length n2
+// (rows). n2 == 1 means no split: sub1 alone transforms the whole length.
+struct FFTLargeSplit {
+    int32_t n1, n2;
+    FFTTable *sub1;   // table of n1 (one reference); null when the path is not taken
+    FFTTable *sub2;   // table of n2 (one reference); null when n2 == 1
+    double *twCos;    // n2-1 rows of n1: row j2-1, entry k1 = cos of 2 pi j2 k1/n,
+    double *twSin;    //   and -sin of it
+};
+
 // Kinds of a factor.
 enum FFTFactorKind : int32_t {
     kFFTCodelet = 0,   // a radix with codelets
@@ -58,6 +69,15 @@ struct FFTTable {
     CxTwiddleFn cxTwiddle[kFFTMaxStages];
     FFTTable *prev;
     FFTTable *next;
+    // Large-length paths (built for long lengths made of codelet radices
+    // only; unused members stay null). largeCx: the four-step complex
+    // transform of the length. largeRe: the complex transform of half the
+    // length under the real transform, whose spectrum the real path takes
+    // apart with largeReCos/largeReSin = cos, -sin of 2 pi k/n, k <= n/4.
+    FFTLargeSplit largeCx;
+    FFTLargeSplit largeRe;
+    double *largeReCos;
+    double *largeReSin;
 };
 
 // ---------------------------------------------------------------- tables

@@ -14,6 +14,7 @@
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
 
@@ -273,6 +274,7 @@ errnum SetupRaderStages(FFTTable *t) {
 }
 
 void FreeTable(FFTTable *t) {
+    FreeLargeFFT(t);
     FreeFFTStages(t);
     FreeBuffer(t);
 }
@@ -446,7 +448,7 @@ FFTTable *BuildFFTTable(int32_t n) {
         }
         std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
     }
-    if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
+    if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0 || BuildLargeFFT(t) != 0) {
         FreeTable(t);
         return nullptr;
     }

@@ -1,0 +1,213 @@
+// Four-step complex FFT for long lengths, and the table members it runs on.
+//
+// With n = n1 n2, input index j = n2 j1 + j2 and output index
+// k = k1 + n1 k2 (j1, k1 < n1; j2, k2 < n2):
+//   X_k = sum_j2 W_n2^(j2 k2) [ W_n^(j2 k1) sum_j1 W_n1^(j1 k1) x_(n2 j1 + j2) ].
+// Step one: for each column j2, the n1-point transform of x_(n2 j1 + j2) goes
+// to the output at j2 n1 + k1, multiplied by the twiddle W_n^(j2 k1) on the
+// way; step two: for each k1, the n2-point transform of the elements
+// k1 + n1 j2 goes back to the same places, k1 + n1 k2, which is the natural
+// order. Both steps work on blocks of kBlock neighbouring columns: a block
+// is copied into contiguous sequences (rows of kBlock neighbouring elements
+// read at once), transformed there by the ordinary driver on the tables of
+// n1 and n2, and copied back. Every value takes the same operations in the
+// same order whatever the vector width of the codelets, so the bits do not
+// depend on it.
+#include <cmath>
+
+#include "fft/fft.h"
+#include "fft/fft_large.h"
+#include "runtime/alloc.h"
+
+namespace {
+
+static_assert(kLargeCxMin <= kLargeRealMin,
+              "the real path's half-length table must not itself take the real path");
+
+// Neighbouring columns moved together: one cache line of each part per row.
+constexpr ptrdiff_t kBlock = 8;
+
+bool CodeletsOnly(const FFTTable *t) {
+    for (int32_t s = 0; s < t->stageCount; ++s)
+        if (t->kind[s] != kFFTCodelet) return false;
+    return true;
+}
+
+// The split n = n1 n2 with n1 the largest divisor not above sqrt(n); false
+// when that leaves n1 below 16 (a length with large prime factors).
+bool BalancedSplit(int32_t n, int32_t *n1, int32_t *n2) {
+    int32_t best = 1;
+    for (int64_t d = 1; d * d <= n; ++d)
+        if (n % d == 0) best = static_cast<int32_t>(d);
+    if (best < 16) return false;
+    *n1 = best;
+    *n2 = n / best;
+    return true;
+}
+
+errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
+    if (!split) {
+        sp->n1 = n;
+        sp->n2 = 1;
+        sp->sub1 = BuildFFTTable(n);
+        return sp->sub1 != nullptr ? 0 : kErrNoMemory;
+    }
+    int32_t n1 = 0, n2 = 0;
+    if (!BalancedSplit(n, &n1, &n2)) return kErrInternal;
+    sp->n1 = n1;
+    sp->n2 = n2;
+    sp->sub1 = BuildFFTTable(n1);
+    if (sp->sub1 == nullptr) return kErrNoMemory;
+    sp->sub2 = BuildFFTTable(n2);
+    if (sp->sub2 == nullptr) return kErrNoMemory;
+    const int64_t count = static_cast<int64_t>(n2 - 1) * n1;
+    if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0) return kErrNoMemory;
+    for (int64_t j2 = 1; j2 < n2; ++j2) {
+        double *rowC = sp->twCos + (j2 - 1) * n1, *rowS = sp->twSin + (j2 - 1) * n1;
+        for (int64_t k1 = 0; k1 < n1; ++k1) {
+            double c, s;
+            FFTUnitRoot(j2 * k1, n, &c, &s);
+            rowC[k1] = c;
+            rowS[k1] = -s;
+        }
+    }
+    return 0;
+}
+
+void FreeSplit(FFTLargeSplit *sp) {
+    ReleaseFFTTable(sp->sub1);
+    ReleaseFFTTable(sp->sub2);
+    sp->sub1 = sp->sub2 = nullptr;
+    FreeBuffer(sp->twCos);
+    FreeBuffer(sp->twSin);
+    sp->twCos = sp->twSin = nullptr;
+}
+
+// Whether n takes the four-step complex path.
+bool TakesLargeCx(const FFTTable *t) {
+    int32_t n1, n2;
+    return t->length >= kLargeCxMin && CodeletsOnly(t) && BalancedSplit(t->length, &n1, &n2);
+}
+
+// Copies nb sequences of len elements, sequence b at src + b*step, element j
+// at j*stride, into the contiguous rows dst + b*len (both parts).
+void GatherBlock(const double *srcRe, const double *srcIm, ptrdiff_t step, ptrdiff_t stride, ptrdiff_t len,
+                 ptrdiff_t nb, double *dstRe, double *dstIm) {
+    for (ptrdiff_t j = 0; j < len; ++j) {
+        const double *r = srcRe + j * stride, *i = srcIm + j * stride;
+        for (ptrdiff_t b = 0; b < nb; ++b) {
+            dstRe[b * len + j] = r[b * step];
+            dstIm[b * len + j] = i[b * step];
+        }
+    }
+}
+
+// The reverse of GatherBlock.
+void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t len, ptrdiff_t nb, double *dstRe,
+                  double *dstIm, ptrdiff_t step, ptrdiff_t stride) {
+    for (ptrdiff_t j = 0; j < len; ++j) {
+        double *r = dstRe + j * stride, *i = dstIm + j * stride;
+        for (ptrdiff_t b = 0; b < nb; ++b) {
+            r[b * step] = srcRe[b * len + j];
+            i[b * step] = srcIm[b * len + j];
+        }
+    }
+}
+
+}  // namespace
+
+errnum BuildLargeFFT(FFTTable *t) {
+    const int32_t n = t->length;
+    if (TakesLargeCx(t) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
+    if (n >= kLargeRealMin && n % 2 == 0 && CodeletsOnly(t)) {
+        const int32_t half = n / 2;
+        int32_t n1, n2;
+        const bool split = half >= kLargeCxMin && BalancedSplit(half, &n1, &n2);
+        if (BuildSplit(&t->largeRe, half, split) != 0) return kErrNoMemory;
+        const int32_t q = n / 4;
+        if (AllocArray(&t->largeReCos, q + 1) != 0 || AllocArray(&t->largeReSin, q + 1) != 0) return kErrNoMemory;
+        for (int32_t k = 0; k <= q; ++k) {
+            double c, s;
+            FFTUnitRoot(k, n, &c, &s);
+            t->largeReCos[k] = c;
+            t->largeReSin[k] = -s;
+        }
+    }
+    return 0;
+}
+
+void FreeLargeFFT(FFTTable *t) {
+    FreeSplit(&t->largeCx);
+    FreeSplit(&t->largeRe);
+    FreeBuffer(t->largeReCos);
+    FreeBuffer(t->largeReSin);
+    t->largeReCos = t->largeReSin = nullptr;
+}
+
+errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
+                      double *outIm, ptrdiff_t is, ptrdiff_t os) {
+    const ptrdiff_t n1 = sp->n1, n2 = sp->n2;
+    if (n2 == 1) {
+        // No split: the ordinary driver (through the table's own path).
+        if (is > INT32_MAX || os > INT32_MAX || is < INT32_MIN || os < INT32_MIN) return kErrInternal;
+        return zmCxFFT(sp->sub1, inRe, inIm, outRe, outIm, static_cast<int32_t>(is), static_cast<int32_t>(os),
+                       static_cast<int32_t>(n1));
+    }
+    const ptrdiff_t len = n1 > n2 ? n1 : n2;
+    Scratch<double> scratch;
+    if (scratch.alloc(4 * kBlock * len) != 0) return kErrNoMemory;
+    double *gr = scratch.get(), *gi = gr + kBlock * len, *tr = gi + kBlock * len, *ti = tr + kBlock * len;
+    // Step one: columns j2 = c0 .. c0+nb-1, their n1 elements n2 apart.
+    for (ptrdiff_t c0 = 0; c0 < n2; c0 += kBlock) {
+        const ptrdiff_t nb = n2 - c0 < kBlock ? n2 - c0 : kBlock;
+        GatherBlock(inRe + c0 * is, inIm + c0 * is, is, n2 * is, n1, nb, gr, gi);
+        for (ptrdiff_t b = 0; b < nb; ++b) {
+            const errnum rc = zmCxFFT(sp->sub1, gr + b * n1, gi + b * n1, tr + b * n1, ti + b * n1, 1, 1,
+                                      static_cast<int32_t>(n1));
+            if (rc != 0) return rc;
+        }
+        for (ptrdiff_t b = 0; b < nb; ++b) {
+            const ptrdiff_t j2 = c0 + b;
+            const double *xr = tr + b * n1, *xi = ti + b * n1;
+            double *yr = outRe + j2 * n1 * os, *yi = outIm + j2 * n1 * os;
+            if (j2 == 0) {
+                for (ptrdiff_t k = 0; k < n1; ++k) {
+                    yr[k * os] = xr[k];
+                    yi[k * os] = xi[k];
+                }
+                continue;
+            }
+            const double *wc = sp->twCos + (j2 - 1) * n1, *ws = sp->twSin + (j2 - 1) * n1;
+            if (os == 1) {
+                for (ptrdiff_t k = 0; k < n1; ++k) {
+                    const double a = xr[k], c = xi[k];
+                    yr[k] = a * wc[k] - c * ws[k];
+                    yi[k] = a * ws[k] + c * wc[k];
+                }
+            } else {
+                for (ptrdiff_t k = 0; k < n1; ++k) {
+                    const double a = xr[k], c = xi[k];
+                    yr[k * os] = a * wc[k] - c * ws[k];
+                    yi[k * os] = a * ws[k] + c * wc[k];
+                }
+            }
+        }
+    }
+    // Step two: for k1 = c0 .. c0+nb-1, the n2 elements k1 + n1 j2, in place.
+    for (ptrdiff_t c0 = 0; c0 < n1; c0 += kBlock) {
+        const ptrdiff_t nb = n1 - c0 < kBlock ? n1 - c0 : kBlock;
+        GatherBlock(outRe + c0 * os, outIm + c0 * os, os, n1 * os, n2, nb, gr, gi);
+        for (ptrdiff_t b = 0; b < nb; ++b) {
+            const errnum rc = zmCxFFT(sp->sub2, gr + b * n2, gi + b * n2, tr + b * n2, ti + b * n2, 1, 1,
+                                      static_cast<int32_t>(n2));
+            if (rc != 0) return rc;
+        }
+        ScatterBlock(tr, ti, n2, nb, outRe + c0 * os, outIm + c0 * os, os, n1 * os);
+    }
+    return 0;
+}
+
+errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                      ptrdiff_t inStride, ptrdiff_t outStride) {
+    return CxSplitForward(&t->largeCx, inRe, inIm, outRe, outIm, inStride, outStride);
+}
