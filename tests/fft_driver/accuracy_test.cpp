@@ -1,7 +1,7 @@
 // Complex and real, forward and inverse transforms against a long-double
 // reference, for every length from 1 to 1200 and for 1081 (23*47), 2209
 // (47^2), 2809 (53^2), 65537 (Rader over 2^16), the long lengths of the
-// four-step split (8192, 39366 = 2 3^9, 49152, 100000, 786432) and 2^20,
+// long-length paths (8192, 49152, 65536, 196608, 786432) and 2^20,
 // with strides on both sides. Bound: relative rms error <= 2e-16 log2(n).
 #include <gtest/gtest.h>
 
@@ -116,9 +116,9 @@ TEST(FFTAccuracy, EveryLengthTo1200) {
 }
 
 TEST(FFTAccuracy, LargeAndSpecialLengths) {
-    for (const int32_t n : {1081, 2209, 2809, 65537, 8192, 39366, 49152, 100000, 786432, 1 << 20}) {
-        const int32_t is = n == 2209 || n == 39366 ? 2 : n == 100000 ? 3 : 1;
-        const int32_t os = n == 65537 || n == 39366 ? 3 : n == 8192 ? 2 : 1;
+    for (const int32_t n : {1081, 2209, 2809, 65537, 8192, 49152, 65536, 196608, 786432, 1 << 20}) {
+        const int32_t is = n == 2209 || n == 196608 ? 2 : n == 65536 ? 3 : 1;
+        const int32_t os = n == 65537 || n == 196608 ? 3 : n == 8192 ? 2 : 1;
         const Errors e = Measure(n, is, os, static_cast<uint32_t>(n));
         Check(n, e);
         std::printf("n=%7d  rms (bound %.2e): cx %.2e  cx inv %.2e  re %.2e  re inv %.2e | max: %.2e %.2e %.2e %.2e\n",

@@ -71,12 +71,13 @@ struct LaneCap {
 TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
     // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
-    // 719 and 10007 (Rader inside Rader, padded convolutions); 8192 (four
-    // steps, real over an unsplit 4096), 39366 (3^9 halves: an odd split),
-    // 49152, 65536 and 100000 (the real path's half split as well).
+    // 719 and 10007 (Rader inside Rader, padded convolutions); the long
+    // lengths: 8192 and 49152 (the real transform through the table of half
+    // the length), 65536 (four steps, 256 x 256) and 131072 (four steps,
+    // 256 x 512, and 256 x 256 under the real transform).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
-                               2209, 53,   106,   1009, 2809, 719,  10007, 8192, 39366, 49152};
+                               2209, 53,   106,   1009, 2809, 719,  10007, 8192, 49152, 131072};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);

@@ -146,11 +146,11 @@ TEST(FFTDriver, NextFastFFTLength) {
 // Every allocation of a transform on the generic and Rader paths, failed in
 // turn, comes back as -20001, also when it happens inside the inner
 // transforms of a Rader stage (139: the convolution of 138 = 2 3 23 runs a
-// generic stage), and on the long-length paths (16384: the four-step
+// generic stage), and on the long-length paths (131072: the four-step
 // scratch; the real path's spectrum and its half-length split).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
-    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719, 16384}) {
+    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719, 131072}) {
         TableRef t(n);
         ASSERT_NE(t.t, nullptr);
         std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
@@ -163,7 +163,7 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         if (n == 139) {
             EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
         }
-        if (n == 16384) {
+        if (n == 131072) {
             EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
                                                    checkAll("re")),
                       2);

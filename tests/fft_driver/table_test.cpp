@@ -271,9 +271,9 @@ TEST(FFTCache, AllocationFailureAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
     // sub-table, Rader over a generic sub-table, padded Rader; the long
-    // lengths' sub-tables and twiddles (16384: a split for the complex
-    // path and one for the real path's half length).
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 16384}) {
+    // lengths' sub-tables and twiddles (65536: a split for the complex path,
+    // the real path's half-length table and roots).
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 65536}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

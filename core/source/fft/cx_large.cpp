@@ -21,16 +21,17 @@
 
 namespace {
 
-static_assert(kLargeCxMin <= kLargeRealMin,
-              "the real path's half-length table must not itself take the real path");
+// Neighbouring columns moved together: two cache lines of each part per
+// row; a block of 1024-point sequences takes a quarter of the L2 cache.
+constexpr ptrdiff_t kBlock = 16;
 
-// Neighbouring columns moved together: one cache line of each part per row.
-constexpr ptrdiff_t kBlock = 8;
-
-bool CodeletsOnly(const FFTTable *t) {
-    for (int32_t s = 0; s < t->stageCount; ++s)
-        if (t->kind[s] != kFFTCodelet) return false;
-    return true;
+// Lengths 2^a and 3 2^a: the ones whose sub-transforms (made of the radices
+// 2 to 32) run fast enough for the split to pay; other lengths keep the
+// recursive driver (at 10^5, for instance, its 250- and 400-point halves
+// cost more than the whole recursive transform).
+bool SplitPays(int32_t n) {
+    while (n % 2 == 0) n /= 2;
+    return n == 1 || n == 3;
 }
 
 // The split n = n1 n2 with n1 the largest divisor not above sqrt(n); false
@@ -84,32 +85,32 @@ void FreeSplit(FFTLargeSplit *sp) {
 }
 
 // Whether n takes the four-step complex path.
-bool TakesLargeCx(const FFTTable *t) {
+bool TakesLargeCx(int32_t n) {
     int32_t n1, n2;
-    return t->length >= kLargeCxMin && CodeletsOnly(t) && BalancedSplit(t->length, &n1, &n2);
+    return n >= kLargeCxMin && SplitPays(n) && BalancedSplit(n, &n1, &n2);
 }
 
 // Copies nb sequences of len elements, sequence b at src + b*step, element j
-// at j*stride, into the contiguous rows dst + b*len (both parts).
+// at j*stride, into the contiguous rows dst + b*pitch (both parts).
 void GatherBlock(const double *srcRe, const double *srcIm, ptrdiff_t step, ptrdiff_t stride, ptrdiff_t len,
-                 ptrdiff_t nb, double *dstRe, double *dstIm) {
+                 ptrdiff_t nb, double *dstRe, double *dstIm, ptrdiff_t pitch) {
     for (ptrdiff_t j = 0; j < len; ++j) {
         const double *r = srcRe + j * stride, *i = srcIm + j * stride;
         for (ptrdiff_t b = 0; b < nb; ++b) {
-            dstRe[b * len + j] = r[b * step];
-            dstIm[b * len + j] = i[b * step];
+            dstRe[b * pitch + j] = r[b * step];
+            dstIm[b * pitch + j] = i[b * step];
         }
     }
 }
 
 // The reverse of GatherBlock.
-void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t len, ptrdiff_t nb, double *dstRe,
-                  double *dstIm, ptrdiff_t step, ptrdiff_t stride) {
+void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t pitch, ptrdiff_t len, ptrdiff_t nb,
+                  double *dstRe, double *dstIm, ptrdiff_t step, ptrdiff_t stride) {
     for (ptrdiff_t j = 0; j < len; ++j) {
         double *r = dstRe + j * stride, *i = dstIm + j * stride;
         for (ptrdiff_t b = 0; b < nb; ++b) {
-            r[b * step] = srcRe[b * len + j];
-            i[b * step] = srcIm[b * len + j];
+            r[b * step] = srcRe[b * pitch + j];
+            i[b * step] = srcIm[b * pitch + j];
         }
     }
 }
@@ -118,12 +119,12 @@ void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t len, ptrdi
 
 errnum BuildLargeFFT(FFTTable *t) {
     const int32_t n = t->length;
-    if (TakesLargeCx(t) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
-    if (n >= kLargeRealMin && n % 2 == 0 && CodeletsOnly(t)) {
+    if (TakesLargeCx(n) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
+    if (n >= kLargeRealMin && n % 2 == 0 && SplitPays(n)) {
+        // Half lengths below the four-step range use their own table (whose
+        // real path, if it has one, is again of half its length).
         const int32_t half = n / 2;
-        int32_t n1, n2;
-        const bool split = half >= kLargeCxMin && BalancedSplit(half, &n1, &n2);
-        if (BuildSplit(&t->largeRe, half, split) != 0) return kErrNoMemory;
+        if (BuildSplit(&t->largeRe, half, TakesLargeCx(half)) != 0) return kErrNoMemory;
         const int32_t q = n / 4;
         if (AllocArray(&t->largeReCos, q + 1) != 0 || AllocArray(&t->largeReSin, q + 1) != 0) return kErrNoMemory;
         for (int32_t k = 0; k <= q; ++k) {
@@ -153,40 +154,39 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
         return zmCxFFT(sp->sub1, inRe, inIm, outRe, outIm, static_cast<int32_t>(is), static_cast<int32_t>(os),
                        static_cast<int32_t>(n1));
     }
-    const ptrdiff_t len = n1 > n2 ? n1 : n2;
+    // Block buffer: kBlock sequences, rows one cache line longer than the
+    // longer sequence so that they do not fall into the same cache sets
+    // (the lengths are mostly powers of two); then one sequence's output.
+    const ptrdiff_t P = (n1 > n2 ? n1 : n2) + 8;
     Scratch<double> scratch;
-    if (scratch.alloc(4 * kBlock * len) != 0) return kErrNoMemory;
-    double *gr = scratch.get(), *gi = gr + kBlock * len, *tr = gi + kBlock * len, *ti = tr + kBlock * len;
+    if (scratch.alloc(2 * (kBlock + 1) * P) != 0) return kErrNoMemory;
+    double *gr = scratch.get(), *gi = gr + kBlock * P, *tr = gi + kBlock * P, *ti = tr + P;
     // Step one: columns j2 = c0 .. c0+nb-1, their n1 elements n2 apart.
     for (ptrdiff_t c0 = 0; c0 < n2; c0 += kBlock) {
         const ptrdiff_t nb = n2 - c0 < kBlock ? n2 - c0 : kBlock;
-        GatherBlock(inRe + c0 * is, inIm + c0 * is, is, n2 * is, n1, nb, gr, gi);
+        GatherBlock(inRe + c0 * is, inIm + c0 * is, is, n2 * is, n1, nb, gr, gi, P);
         for (ptrdiff_t b = 0; b < nb; ++b) {
-            const errnum rc = zmCxFFT(sp->sub1, gr + b * n1, gi + b * n1, tr + b * n1, ti + b * n1, 1, 1,
-                                      static_cast<int32_t>(n1));
+            const errnum rc = zmCxFFT(sp->sub1, gr + b * P, gi + b * P, tr, ti, 1, 1, static_cast<int32_t>(n1));
             if (rc != 0) return rc;
-        }
-        for (ptrdiff_t b = 0; b < nb; ++b) {
             const ptrdiff_t j2 = c0 + b;
-            const double *xr = tr + b * n1, *xi = ti + b * n1;
             double *yr = outRe + j2 * n1 * os, *yi = outIm + j2 * n1 * os;
             if (j2 == 0) {
                 for (ptrdiff_t k = 0; k < n1; ++k) {
-                    yr[k * os] = xr[k];
-                    yi[k * os] = xi[k];
+                    yr[k * os] = tr[k];
+                    yi[k * os] = ti[k];
                 }
                 continue;
             }
             const double *wc = sp->twCos + (j2 - 1) * n1, *ws = sp->twSin + (j2 - 1) * n1;
             if (os == 1) {
                 for (ptrdiff_t k = 0; k < n1; ++k) {
-                    const double a = xr[k], c = xi[k];
+                    const double a = tr[k], c = ti[k];
                     yr[k] = a * wc[k] - c * ws[k];
                     yi[k] = a * ws[k] + c * wc[k];
                 }
             } else {
                 for (ptrdiff_t k = 0; k < n1; ++k) {
-                    const double a = xr[k], c = xi[k];
+                    const double a = tr[k], c = ti[k];
                     yr[k * os] = a * wc[k] - c * ws[k];
                     yi[k * os] = a * ws[k] + c * wc[k];
                 }
@@ -196,13 +196,17 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
     // Step two: for k1 = c0 .. c0+nb-1, the n2 elements k1 + n1 j2, in place.
     for (ptrdiff_t c0 = 0; c0 < n1; c0 += kBlock) {
         const ptrdiff_t nb = n1 - c0 < kBlock ? n1 - c0 : kBlock;
-        GatherBlock(outRe + c0 * os, outIm + c0 * os, os, n1 * os, n2, nb, gr, gi);
+        GatherBlock(outRe + c0 * os, outIm + c0 * os, os, n1 * os, n2, nb, gr, gi, P);
         for (ptrdiff_t b = 0; b < nb; ++b) {
-            const errnum rc = zmCxFFT(sp->sub2, gr + b * n2, gi + b * n2, tr + b * n2, ti + b * n2, 1, 1,
-                                      static_cast<int32_t>(n2));
+            double *xr = gr + b * P, *xi = gi + b * P;
+            const errnum rc = zmCxFFT(sp->sub2, xr, xi, tr, ti, 1, 1, static_cast<int32_t>(n2));
             if (rc != 0) return rc;
+            for (ptrdiff_t k = 0; k < n2; ++k) {
+                xr[k] = tr[k];
+                xi[k] = ti[k];
+            }
         }
-        ScatterBlock(tr, ti, n2, nb, outRe + c0 * os, outIm + c0 * os, os, n1 * os);
+        ScatterBlock(gr, gi, P, n2, nb, outRe + c0 * os, outIm + c0 * os, os, n1 * os);
     }
     return 0;
 }

@@ -11,10 +11,11 @@
 
 #include "fft/fft.h"
 
-// Complex lengths from this on take the four-step path, real (even) lengths
-// from kLargeRealMin on the path through a complex transform of n/2, when
-// the length is made of codelet radices only.
-constexpr int32_t kLargeCxMin = 8192;
+// Complex lengths 2^a and 3 2^a from kLargeCxMin on take the four-step
+// path; real lengths of that form from kLargeRealMin on the path through a
+// complex transform of n/2 (four steps again once n/2 >= kLargeCxMin).
+// Both thresholds measured: below them the recursive drivers are faster.
+constexpr int32_t kLargeCxMin = 65536;
 constexpr int32_t kLargeRealMin = 8192;
 
 // Builds the large-length members of a table whose stages are set (the
