@@ -46,6 +46,51 @@ bool BalancedSplit(int32_t n, int32_t *n1, int32_t *n2) {
     return true;
 }
 
+// The n-th roots of unity with n a multiple of 4, value for value those of
+// FFTUnitRoot(t, n): that reduces the angle to the first octant, where for
+// such n the reduced angle is 2 pi u/n with u <= n/8, and rounds the long
+// double values after folding (folding is exact, so it commutes with the
+// rounding). One evaluation per octant entry then serves every t.
+class OctantRoots {
+public:
+    errnum build(int64_t n) {
+        n_ = n;
+        if (oct_.alloc(2 * (n / 8 + 1)) != 0) return kErrNoMemory;
+        for (int64_t u = 0; u <= n / 8; ++u) FFTUnitRoot(u, n, &oct_[2 * u], &oct_[2 * u + 1]);
+        return 0;
+    }
+    // cos and sin of 2 pi t/n, 0 <= t.
+    void get(int64_t t, double *c, double *s) const {
+        const int64_t n = n_;
+        int64_t a = (t % n) * 8;
+        bool negSin = false, negCos = false, swap = false;
+        if (a > 4 * n) {
+            a = 8 * n - a;
+            negSin = true;
+        }
+        if (a > 2 * n) {
+            a = 4 * n - a;
+            negCos = true;
+        }
+        if (a > n) {
+            a = 2 * n - a;
+            swap = true;
+        }
+        double cv = oct_[a / 4], sv = oct_[a / 4 + 1];  // entry a/8, two values each
+        if (swap) {
+            const double tmp = cv;
+            cv = sv;
+            sv = tmp;
+        }
+        *c = negCos ? -cv : cv;
+        *s = negSin ? -sv : sv;
+    }
+
+private:
+    int64_t n_ = 0;
+    Scratch<double> oct_;
+};
+
 errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     if (!split) {
         sp->n1 = n;
@@ -62,12 +107,14 @@ errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     sp->sub2 = BuildFFTTable(n2);
     if (sp->sub2 == nullptr) return kErrNoMemory;
     const int64_t count = static_cast<int64_t>(n2 - 1) * n1;
-    if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0) return kErrNoMemory;
+    OctantRoots roots;
+    if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0 || roots.build(n) != 0)
+        return kErrNoMemory;
     for (int64_t j2 = 1; j2 < n2; ++j2) {
         double *rowC = sp->twCos + (j2 - 1) * n1, *rowS = sp->twSin + (j2 - 1) * n1;
         for (int64_t k1 = 0; k1 < n1; ++k1) {
             double c, s;
-            FFTUnitRoot(j2 * k1, n, &c, &s);
+            roots.get(j2 * k1, &c, &s);
             rowC[k1] = c;
             rowS[k1] = -s;
         }
@@ -126,10 +173,12 @@ errnum BuildLargeFFT(FFTTable *t) {
         const int32_t half = n / 2;
         if (BuildSplit(&t->largeRe, half, TakesLargeCx(half)) != 0) return kErrNoMemory;
         const int32_t q = n / 4;
-        if (AllocArray(&t->largeReCos, q + 1) != 0 || AllocArray(&t->largeReSin, q + 1) != 0) return kErrNoMemory;
+        OctantRoots roots;
+        if (AllocArray(&t->largeReCos, q + 1) != 0 || AllocArray(&t->largeReSin, q + 1) != 0 || roots.build(n) != 0)
+            return kErrNoMemory;
         for (int32_t k = 0; k <= q; ++k) {
             double c, s;
-            FFTUnitRoot(k, n, &c, &s);
+            roots.get(k, &c, &s);
             t->largeReCos[k] = c;
             t->largeReSin[k] = -s;
         }
