@@ -189,7 +189,8 @@ TEST(FFTTable, TwiddlesOfSixAndLastBitAccuracy) {
 
 // The long-length members: 3*2^16 splits into 384 x 512 for the complex
 // path and takes a 256 x 384 split of its half length under the real path;
-// every twiddle and real-path root is the correctly rounded root of unity of
+// every twiddle factor (column j2: the roots of j2 b, b < 32, and of
+// 32 j2 a) and real-path root is the correctly rounded root of unity of
 // FFTUnitRoot, bit for bit (they are generated from one octant).
 TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     const int32_t n = 3 << 16;
@@ -207,12 +208,13 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
         EXPECT_EQ(w.sp->sub1->length, w.n1);
         EXPECT_EQ(w.sp->sub2->length, w.n2);
         int64_t wrong = 0;
+        const int64_t row = 32 + w.n1 / 32;
         for (int64_t j2 = 1; j2 < w.n2; ++j2) {
-            for (int64_t k1 = 0; k1 < w.n1; ++k1) {
+            for (int64_t e = 0; e < row; ++e) {
                 double c, sn;
-                FFTUnitRoot(j2 * k1, w.length, &c, &sn);
-                const int64_t e = (j2 - 1) * w.n1 + k1;
-                wrong += w.sp->twCos[e] != c || w.sp->twSin[e] != -sn;
+                FFTUnitRoot(e < 32 ? j2 * e : 32 * j2 * (e - 32), w.length, &c, &sn);
+                const int64_t at = (j2 - 1) * row + e;
+                wrong += w.sp->twCos[at] != c || w.sp->twSin[at] != -sn;
             }
         }
         EXPECT_EQ(wrong, 0) << w.length;

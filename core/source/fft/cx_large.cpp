@@ -25,6 +25,15 @@ namespace {
 // row; a block of 1024-point sequences takes a quarter of the L2 cache.
 constexpr ptrdiff_t kBlock = 16;
 
+// Twiddles of the split: W_n^(j2 k1) is the product of W_n^(j2 b) and
+// W_n^(j2 kTwFine a) for k1 = kTwFine a + b, so a column keeps kTwFine fine
+// and n1/kTwFine coarse roots instead of n1: the table is a small fraction
+// of the data instead of as large as it, and is not streamed from memory
+// on every call. Each factor is a correctly rounded root, so the product is
+// within about an ulp.
+constexpr int64_t kTwFine = 32;
+int64_t LargeTwiddleRow(int64_t n1) { return kTwFine + (n1 + kTwFine - 1) / kTwFine; }
+
 // Lengths 2^a and 3 2^a: the ones whose sub-transforms (made of the radices
 // 2 to 32) run fast enough for the split to pay; other lengths keep the
 // recursive driver (at 10^5, for instance, its 250- and 400-point halves
@@ -106,17 +115,20 @@ errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     if (sp->sub1 == nullptr) return kErrNoMemory;
     sp->sub2 = BuildFFTTable(n2);
     if (sp->sub2 == nullptr) return kErrNoMemory;
-    const int64_t count = static_cast<int64_t>(n2 - 1) * n1;
+    const int64_t row = LargeTwiddleRow(n1);
+    const int64_t count = static_cast<int64_t>(n2 - 1) * row;
     OctantRoots roots;
     if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0 || roots.build(n) != 0)
         return kErrNoMemory;
     for (int64_t j2 = 1; j2 < n2; ++j2) {
-        double *rowC = sp->twCos + (j2 - 1) * n1, *rowS = sp->twSin + (j2 - 1) * n1;
-        for (int64_t k1 = 0; k1 < n1; ++k1) {
+        double *rowC = sp->twCos + (j2 - 1) * row, *rowS = sp->twSin + (j2 - 1) * row;
+        for (int64_t e = 0; e < row; ++e) {
+            // W^(j2 b) for b < kTwFine, then W^(j2 kTwFine a).
+            const int64_t t = e < kTwFine ? j2 * e : j2 * kTwFine * (e - kTwFine);
             double c, s;
-            roots.get(j2 * k1, &c, &s);
-            rowC[k1] = c;
-            rowS[k1] = -s;
+            roots.get(t, &c, &s);
+            rowC[e] = c;
+            rowS[e] = -s;
         }
     }
     return 0;
@@ -226,18 +238,21 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
                 }
                 continue;
             }
-            const double *wc = sp->twCos + (j2 - 1) * n1, *ws = sp->twSin + (j2 - 1) * n1;
-            if (os == 1) {
-                for (ptrdiff_t k = 0; k < n1; ++k) {
-                    const double a = tr[k], c = ti[k];
-                    yr[k] = a * wc[k] - c * ws[k];
-                    yi[k] = a * ws[k] + c * wc[k];
-                }
-            } else {
-                for (ptrdiff_t k = 0; k < n1; ++k) {
-                    const double a = tr[k], c = ti[k];
-                    yr[k * os] = a * wc[k] - c * ws[k];
-                    yi[k * os] = a * ws[k] + c * wc[k];
+            // The twiddle W^(j2 k1), k1 = kTwFine a + b, is formed as
+            // W^(j2 kTwFine a) W^(j2 b) from the column's two short rows.
+            const ptrdiff_t row = LargeTwiddleRow(n1);
+            const double *fc = sp->twCos + (j2 - 1) * row, *fs = sp->twSin + (j2 - 1) * row;
+            const double *cc = fc + kTwFine, *cs = fs + kTwFine;
+            for (ptrdiff_t k0 = 0, a = 0; k0 < n1; k0 += kTwFine, ++a) {
+                const ptrdiff_t len = n1 - k0 < kTwFine ? n1 - k0 : kTwFine;
+                const double ca = cc[a], sa = cs[a];
+                const double *xr = tr + k0, *xi = ti + k0;
+                double *zr = yr + k0 * os, *zi = yi + k0 * os;
+                for (ptrdiff_t b = 0; b < len; ++b) {
+                    const double wc = ca * fc[b] - sa * fs[b], ws = ca * fs[b] + sa * fc[b];
+                    const double p = xr[b], q = xi[b];
+                    zr[b * os] = p * wc - q * ws;
+                    zi[b * os] = p * ws + q * wc;
                 }
             }
         }

@@ -26,8 +26,8 @@ struct FFTLargeSplit {
     int32_t n1, n2;
     FFTTable *sub1;   // table of n1 (one reference); null when the path is not taken
     FFTTable *sub2;   // table of n2 (one reference); null when n2 == 1
-    double *twCos;    // n2-1 rows of n1: row j2-1, entry k1 = cos of 2 pi j2 k1/n,
-    double *twSin;    //   and -sin of it
+    double *twCos;    // n2-1 rows, row j2-1: cos of 2 pi j2 b/n for b < 32, then
+    double *twSin;    //   of 2 pi j2 32 a/n for a < n1/32; twSin: -sin of the same
 };
 
 // Kinds of a factor.
@@ -69,11 +69,11 @@ struct FFTTable {
     CxTwiddleFn cxTwiddle[kFFTMaxStages];
     FFTTable *prev;
     FFTTable *next;
-    // Large-length paths (built for long lengths made of codelet radices
-    // only; unused members stay null). largeCx: the four-step complex
-    // transform of the length. largeRe: the complex transform of half the
-    // length under the real transform, whose spectrum the real path takes
-    // apart with largeReCos/largeReSin = cos, -sin of 2 pi k/n, k <= n/4.
+    // Large-length paths (fft_large.h: long lengths 2^a and 3 2^a; unused
+    // members stay null). largeCx: the four-step complex transform of the
+    // length. largeRe: the complex transform of half the length under the
+    // real transform, whose spectrum the real path takes apart with
+    // largeReCos/largeReSin = cos, -sin of 2 pi k/n, k <= n/4.
     FFTLargeSplit largeCx;
     FFTLargeSplit largeRe;
     double *largeReCos;
