@@ -155,6 +155,12 @@ void GatherBlock(const double *srcRe, const double *srcIm, ptrdiff_t step, ptrdi
                  ptrdiff_t nb, double *dstRe, double *dstIm, ptrdiff_t pitch) {
     for (ptrdiff_t j = 0; j < len; ++j) {
         const double *r = srcRe + j * stride, *i = srcIm + j * stride;
+        if (j + 8 < len) {
+            for (ptrdiff_t b = 0; b < nb; b += 8) {
+                __builtin_prefetch(r + 8 * stride + b * step);
+                __builtin_prefetch(i + 8 * stride + b * step);
+            }
+        }
         for (ptrdiff_t b = 0; b < nb; ++b) {
             dstRe[b * pitch + j] = r[b * step];
             dstIm[b * pitch + j] = i[b * step];
