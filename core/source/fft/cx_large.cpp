@@ -70,29 +70,11 @@ public:
     }
     // cos and sin of 2 pi t/n, 0 <= t.
     void get(int64_t t, double *c, double *s) const {
-        const int64_t n = n_;
-        int64_t a = (t % n) * 8;
-        bool negSin = false, negCos = false, swap = false;
-        if (a > 4 * n) {
-            a = 8 * n - a;
-            negSin = true;
-        }
-        if (a > 2 * n) {
-            a = 4 * n - a;
-            negCos = true;
-        }
-        if (a > n) {
-            a = 2 * n - a;
-            swap = true;
-        }
-        double cv = oct_[a / 4], sv = oct_[a / 4 + 1];  // entry a/8, two values each
-        if (swap) {
-            const double tmp = cv;
-            cv = sv;
-            sv = tmp;
-        }
-        *c = negCos ? -cv : cv;
-        *s = negSin ? -sv : sv;
+        const FFTOctant o = FFTFoldToOctant(t, n_);
+        const double *e = oct_.get() + o.a / 4;  // entry a/8, two values each
+        const double cv = o.swap ? e[1] : e[0], sv = o.swap ? e[0] : e[1];
+        *c = o.negCos ? -cv : cv;
+        *s = o.negSin ? -sv : sv;
     }
 
 private:

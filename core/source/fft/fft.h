@@ -119,6 +119,13 @@ int32_t FFTPrimitiveRoot(int32_t p);
 void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s);
 // The same in long double (the values FFTUnitRoot rounds).
 void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s);
+// The reduction of FFTUnitRoot: 2 pi t/n folded to (pi/4) a/n, 0 <= a <= n,
+// whose cos and sin give the root's after an exchange and sign changes.
+struct FFTOctant {
+    int64_t a;
+    bool negSin, negCos, swap;
+};
+FFTOctant FFTFoldToOctant(int64_t t, int64_t n);
 
 // ---------------------------------------------------------------- complex
 // Forward complex FFT. 0; -20999 when n differs from the table's length
