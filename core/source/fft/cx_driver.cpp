@@ -126,6 +126,7 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
 
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                  ptrdiff_t inStride, ptrdiff_t outStride) {
+    if (table->cxPlan != nullptr) table = table->cxPlan;
     const int32_t n = table->length;
     if (n == 1) {
         outRe[0] = inRe[0];
