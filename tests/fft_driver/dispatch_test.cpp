@@ -71,9 +71,9 @@ struct LaneCap {
 TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
     // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
-    // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128, 192,
-    // 800 and 3848 take complex plans of their own, 64, 192, 1024, 2048,
-    // 3072 and 4096 real ones.
+    // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
+    // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
+    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel.
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048};

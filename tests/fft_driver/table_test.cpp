@@ -171,7 +171,7 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             }
             EXPECT_FALSE(InCache(p));
         }
-        EXPECT_EQ(t->cxPlan != nullptr, n < 1024) << n;
+        EXPECT_EQ(t->cxPlan != nullptr, n != 1024) << n;
         EXPECT_EQ(t->rePlan != nullptr, n != 128) << n;
         EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
         DestroyFFTTable(t);

@@ -524,11 +524,20 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
     if (n > 4096 || count < 2) return 0;
     for (int32_t s = 0; s < count; ++s)
         if (kind[s] != kFFTCodelet) return 0;
+    // Two lengths where the model misses a measured gain (30 % and 5 to
+    // 15 %): 1920 = 3 5 8 16 and 3072 = 3 8 8 16, whose 32-point passes and
+    // leaves run slower in eight lanes than the model has it.
+    if (n == 1920 || n == 3072) {
+        const int32_t measured[2][4] = {{3, 5, 8, 16}, {3, 8, 8, 16}};
+        for (int32_t s = 0; s < 4; ++s) plan[s] = measured[n == 3072][s];
+        return 4;
+    }
     int32_t cur[kMaxPlanStages], best[kMaxPlanStages], bestCount = 0;
     int64_t bestCost = INT64_MAX;
     SearchComplexPlans(n, cur, 0, best, &bestCount, &bestCost);
     // Only a clear gain (a fifth of the modelled cost) replaces the order:
-    // the model is rough, and the smaller gains it predicts did not show.
+    // the model is rough (about 18 % rms against timings of 50 lengths), and
+    // the smaller gains it predicts did not show.
     if (bestCount == 0 || 5 * bestCost >= 4 * ComplexPlanCost(factor, count)) return 0;
     for (int32_t s = 0; s < bestCount; ++s) plan[s] = best[s];
     return bestCount;
