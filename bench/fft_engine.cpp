@@ -8,7 +8,8 @@
 // length, the median ratio per group, what each head costs over the engine
 // apart from the stand-in host's resize of its output (timed alone), and the
 // time to build a table; writes every timing as CSV (--csv FILE, default
-// fft_engine.csv next to the program) for bench/plot_fft_engine.py.
+// fft_engine.csv next to the program) for bench/plot_fft_engine.py; --from N
+// keeps the lengths from N on, --max-length N the lengths up to N, and
 // --lengths n1,n2,... times only those lengths (each in its group: powers of
 // two, primes, the rest mixed).
 //
@@ -423,6 +424,14 @@ int main(int argc, char **argv) {
             lengths.push_back({static_cast<int32_t>(n), g});
             p = *end == ',' ? end + 1 : end;
         }
+    }
+    // --from N: only the lengths from N on; --max-length N: only those up to N.
+    for (int a = 1; a + 1 < argc; ++a) {
+        const long v = std::strtol(argv[a + 1], nullptr, 10);
+        if (std::strcmp(argv[a], "--from") == 0)
+            std::erase_if(lengths, [&](const Length &L) { return L.n < v; });
+        else if (std::strcmp(argv[a], "--max-length") == 0)
+            std::erase_if(lengths, [&](const Length &L) { return L.n > v; });
     }
     std::printf("FFT engine benchmark: ours vs FFTW%s, pocketfft%s, GSL%s\n",
 #ifdef HAVE_FFTW
