@@ -6,6 +6,7 @@
 // DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
 #include "fft/cx_kernels_t.h"
+#include "fft/cx_wide.h"
 #include "fft/fft.h"
 #include "runtime/alloc.h"
 
@@ -171,10 +172,12 @@ using CxWholeFn = void (*)(const double *, const double *, double *, double *, p
 CxWholeFn WholeKernelOf(const FFTTable *t) {
     if (t->stageCount != 2 || t->factor[0] != 3 || t->kind[0] != kFFTCodelet || t->kind[1] != kFFTCodelet)
         return nullptr;
+    // Two values to a vector where the CPU runs AVX2 (the same bits).
+    const bool wide = CxWideCodeletsAvailable();
     switch (t->factor[1]) {
-        case 4: return &CxThreeByQ<4>;
-        case 8: return &CxThreeByQ<8>;
-        case 16: return &CxThreeByQ<16>;
+        case 4: return wide ? &fftk::CxThreeByQAvx2<4> : &CxThreeByQ<4>;
+        case 8: return wide ? &fftk::CxThreeByQAvx2<8> : &CxThreeByQ<8>;
+        case 16: return wide ? &fftk::CxThreeByQAvx2<16> : &CxThreeByQ<16>;
         default: return nullptr;
     }
 }
