@@ -43,11 +43,34 @@ void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, 
   fftk::CxTwiddleRest<R, BaseKernels<R>::d>(k, re, im, twCos, twSin, stride, m);
 }
 
+using LeafFromFn = void (*)(std::ptrdiff_t, const double *, const double *, double *, double *, int32_t, int32_t,
+                            int32_t);
+
+// The transforms the wide leaf loops leave, from i on: two at a time through
+// the baseline codelet's loop (from). At radix 32 an odd count first takes
+// one transform through the AVX2 kernel with both 16-point halves in one
+// vector (a single 32-point transform above all); the transforms are
+// independent, so the order is free and the bits are the same.
+template <int R>
+__attribute__((always_inline)) inline void LeafTail(std::ptrdiff_t i, const double *inRe, const double *inIm,
+                                                    double *outRe, double *outIm, int32_t inStride,
+                                                    int32_t outStride, int32_t howmany, LeafFromFn from) {
+  if constexpr (R == 32) {
+    if (i < howmany && (howmany - i) % 2 != 0) {
+      const std::ptrdiff_t is = inStride, os = outStride;
+      fftk::CxDFT32PairedHalvesAvx2(inRe + i * is, inIm + i * is, outRe + i * 32 * os, outIm + i * 32 * os,
+                                    howmany * is, os);
+      ++i;
+    }
+  }
+  from(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);
+}
+
 #define FFT_CX_DEFINE_WIDE(r)                                                                                     \
   void CxLeafFour##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
                      int32_t outStride, int32_t howmany) {                                                       \
     const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);  \
-    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
+    LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);                       \
   }                                                                                                               \
   void CxTwiddleFour##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,        \
                         int32_t m) {                                                                             \
@@ -58,7 +81,7 @@ void TwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, 
                       int32_t outStride, int32_t howmany) {                                                      \
     std::ptrdiff_t i = fftk::CxLeafAvx512Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);      \
     i = fftk::CxLeafAvx2Loop##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                       \
-    CxLeafFrom##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                                    \
+    LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);                       \
   }                                                                                                               \
   void CxTwiddleEight##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
                          int32_t m) {                                                                            \

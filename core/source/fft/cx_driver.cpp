@@ -7,7 +7,9 @@
 // several transforms or columns at once), primes of 53 and above Rader's
 // algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
+#include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
+#include "fft/cx_wide.h"
 #include "fft/fft.h"
 #include "fft/fft_large.h"
 #include "fft/prime_codelets.h"
@@ -180,10 +182,28 @@ using CxWholeFn = void (*)(const double *, const double *, double *, double *, p
 CxWholeFn WholeKernelOf(const FFTTable *t) {
     if (t->stageCount != 2 || t->factor[0] != 3 || t->kind[0] != kFFTCodelet || t->kind[1] != kFFTCodelet)
         return nullptr;
+    // Two values to a vector where the CPU runs AVX2 (the same bits).
+    const bool wide = CxWideCodeletsAvailable();
     switch (t->factor[1]) {
-        case 4: return &CxThreeByQ<4>;
-        case 8: return &CxThreeByQ<8>;
-        case 16: return &CxThreeByQ<16>;
+        case 4: return wide ? &fftk::CxThreeByQAvx2<4> : &CxThreeByQ<4>;
+        case 8: return wide ? &fftk::CxThreeByQAvx2<8> : &CxThreeByQ<8>;
+        case 16: return wide ? &fftk::CxThreeByQAvx2<16> : &CxThreeByQ<16>;
+        default: return nullptr;
+    }
+}
+
+// The kernel of a one-stage table of a codelet radix from 3 up: the leaf
+// codelet of one transform runs exactly this kernel, behind several calls
+// and layout tests that cost as much as the kernel at 16 points.
+using CxKernelFn = void (*)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t);
+CxKernelFn SingleKernelOf(const FFTTable *t) {
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    if (t->factor[0] == 32 && CxWideCodeletsAvailable()) return &fftk::CxDFT32PairedHalvesAvx2;
+    switch (t->factor[0]) {
+#define FFT_CX_SINGLE_CASE(r) \
+    case r: return &fftk::CxDFT##r##D;
+        FFT_CX_KERNEL_RADICES(FFT_CX_SINGLE_CASE)
+#undef FFT_CX_SINGLE_CASE
         default: return nullptr;
     }
 }
@@ -191,6 +211,10 @@ CxWholeFn WholeKernelOf(const FFTTable *t) {
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                  ptrdiff_t inStride, ptrdiff_t outStride) {
     if (table->cxPlan != nullptr) table = table->cxPlan;
+    if (const CxKernelFn single = SingleKernelOf(table)) {
+        single(inRe, inIm, outRe, outIm, inStride, outStride);
+        return 0;
+    }
     if (const CxWholeFn whole = WholeKernelOf(table)) {
         whole(inRe, inIm, outRe, outIm, inStride, outStride, table->stage[0]->twCos, table->stage[0]->twSin);
         return 0;

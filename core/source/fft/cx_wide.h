@@ -39,6 +39,18 @@ FFT_CX_DECLARE_WIDE_LOOPS(32) FFT_CX_DECLARE_WIDE_LOOPS(37) FFT_CX_DECLARE_WIDE_
 FFT_CX_DECLARE_WIDE_LOOPS(43)
 #undef FFT_CX_DECLARE_WIDE_LOOPS
 
+// One 32-point transform (kernel contract of cx_kernels.h) with the
+// double kernel's bits, its two 16-point halves side by side in AVX2
+// vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2).
+void CxDFT32PairedHalvesAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                             std::ptrdiff_t inStride, std::ptrdiff_t outStride);
+// The whole transform of 3 Q points (Q = 4, 8, 16) of the complex driver,
+// with the bits of the 3 Q codelet path, two values to an AVX2 vector; the
+// twiddles are the table's first-stage rows.
+template <int Q>
+void CxThreeByQAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t inStride,
+                    std::ptrdiff_t outStride, const double *twCos, const double *twSin);
+
 }  // namespace fftk
 
 // True when this CPU (and its operating system) runs AVX2 code.
