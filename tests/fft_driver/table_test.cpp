@@ -190,8 +190,8 @@ TEST(FFTTable, TwiddlesOfSixAndLastBitAccuracy) {
 // The long-length members: 3*2^16 splits into 384 x 512 for the complex
 // path and takes a 256 x 384 split of its half length under the real path;
 // every twiddle factor (column j2: the roots of j2 b, b < 32, and of
-// 32 j2 a) and real-path root is the correctly rounded root of unity of
-// FFTUnitRoot, bit for bit (they are generated from one octant).
+// 32 j2 a) and real-path root factor (of b < 32 and of 32 a, 32 a <= n/4)
+// is the correctly rounded root of unity of FFTUnitRoot, bit for bit.
 TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     const int32_t n = 3 << 16;
     FFTTable *t = CreateFFTTable(n);
@@ -220,10 +220,10 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
         EXPECT_EQ(wrong, 0) << w.length;
     }
     int64_t wrong = 0;
-    for (int32_t k = 0; k <= n / 4; ++k) {
+    for (int64_t e = 0; e < 32 + (n / 4 + 32) / 32; ++e) {
         double c, sn;
-        FFTUnitRoot(k, n, &c, &sn);
-        wrong += t->largeReCos[k] != c || t->largeReSin[k] != -sn;
+        FFTUnitRoot(e < 32 ? e : 32 * (e - 32), n, &c, &sn);
+        wrong += t->largeReCos[e] != c || t->largeReSin[e] != -sn;
     }
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);

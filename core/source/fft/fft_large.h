@@ -37,6 +37,9 @@ errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm,
 // path); strides in elements.
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
                       double *outIm, ptrdiff_t inStride, ptrdiff_t outStride);
+// The twiddles of both paths are kept as a product of a fine root (index
+// below kLargeTwFine) and a coarse one (index a multiple of it).
+constexpr int64_t kLargeTwFine = 32;
 // The forward real transform into half-complex order of a table whose
 // largeRe.sub1 is set; same contract as zmReFFT.
 errnum ReLargeForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
