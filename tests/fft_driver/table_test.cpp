@@ -125,6 +125,60 @@ TEST(FFTTable, PrimitiveRootMatchesSearch) {
     EXPECT_EQ(FFTPrimitiveRoot(65537), 3);
 }
 
+TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
+    const std::vector<int32_t> radices(std::begin(kCodeletRadices), std::end(kCodeletRadices));
+    int32_t planned[2] = {0, 0};
+    for (int32_t n = 2; n <= 4200; ++n) {
+        int32_t f[kFFTMaxStages], k[kFFTMaxStages], plans[2][kFFTMaxStages];
+        const int32_t count = FFTFactorise(n, f, k);
+        const int32_t counts[2] = {FFTComplexPlan(n, f, k, count, plans[0]), FFTRealPlan(n, plans[1])};
+        for (int c = 0; c < 2; ++c) {
+            const int32_t pc = counts[c];
+            const int32_t *plan = plans[c];
+            if (pc == 0) continue;
+            ++planned[c];
+            EXPECT_LE(n, 4096);
+            int64_t prod = 1;
+            for (int32_t s = 0; s < pc; ++s) {
+                prod *= plan[s];
+                EXPECT_TRUE(std::find(radices.begin(), radices.end(), plan[s]) != radices.end()) << n;
+            }
+            EXPECT_EQ(prod, n);
+            EXPECT_FALSE(pc == count && std::equal(plan, plan + pc, f)) << n << ": the table's own order";
+        }
+    }
+    EXPECT_GT(planned[0], 0);
+    EXPECT_GT(planned[1], 0);
+    // Complex: the lengths whose leaf got two or three transforms a call now
+    // give it a batch that fills eight lanes; real: the outer pass is the
+    // four-point one (which has wide codelets) and the leaf 16 or 32 points.
+    // The table owns its plans outside the cache.
+    for (const int32_t n : {64, 128, 192, 1024, 3072}) {
+        const std::vector<CacheEntry> before = CacheSnapshot();
+        FFTTable *t = CreateFFTTable(n);
+        ASSERT_NE(t, nullptr);
+        for (const FFTTable *p : {t->cxPlan, t->rePlan}) {
+            if (p == nullptr) continue;
+            EXPECT_EQ(p->length, n);
+            EXPECT_EQ(p->cxPlan, nullptr);
+            EXPECT_EQ(p->rePlan, nullptr);
+            ASSERT_GE(p->stageCount, 2);
+            if (p == t->cxPlan) {
+                EXPECT_GE(p->factor[p->stageCount - 2], 8) << n;
+            } else {
+                EXPECT_EQ(p->factor[0], 4) << n;
+                EXPECT_GE(p->factor[p->stageCount - 1], 16) << n;
+            }
+            EXPECT_FALSE(InCache(p));
+        }
+        EXPECT_EQ(t->cxPlan != nullptr, n != 1024) << n;
+        EXPECT_EQ(t->rePlan != nullptr, n != 128) << n;
+        EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
+        DestroyFFTTable(t);
+        EXPECT_TRUE(SameCache(CacheSnapshot(), before));
+    }
+}
+
 TEST(FFTTable, LengthOneAndBadLengths) {
     EXPECT_EQ(CreateFFTTable(0), nullptr);
     EXPECT_EQ(CreateFFTTable(-7), nullptr);
@@ -319,10 +373,11 @@ TEST(FFTCache, SharingOrderAndRelease) {
 TEST(FFTCache, AllocationFailureAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
-    // sub-table, Rader over a generic sub-table, padded Rader; the long
-    // lengths' sub-tables and twiddles (65536: a split for the complex path,
-    // the real path's half-length table and roots).
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 65536}) {
+    // sub-table, Rader over a generic sub-table, padded Rader, a length with
+    // its own complex and real plans; the long lengths' sub-tables and
+    // twiddles (65536: a split for the complex path, the real path's
+    // half-length table and roots).
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

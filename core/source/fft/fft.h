@@ -79,6 +79,12 @@ struct FFTTable {
     FFTLargeSplit largeRe;
     double *largeReCos;
     double *largeReSin;
+    // The complex and the real drivers' own plans where they differ from
+    // the factor order above (lengths up to 4096, see table.cpp): tables of
+    // the same length, owned by this one and never in the cache; null when
+    // there is none.
+    FFTTable *cxPlan;
+    FFTTable *rePlan;
 };
 
 // ---------------------------------------------------------------- tables
@@ -113,6 +119,12 @@ FFTTable *FFTTableCacheHead();
 // Factors of n (ascending) and their kinds into arrays of kFFTMaxStages;
 // returns the count (0 for n < 2).
 int32_t FFTFactorise(int32_t n, int32_t *factor, int32_t *kind);
+// The stage order of the complex plan of a table of length n whose factors
+// (FFTFactorise's) are given, into plan (kFFTMaxStages entries): returns its
+// count, or 0 when the complex drivers keep the table's own order.
+int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan);
+// The same for the real drivers (0: the table's own order).
+int32_t FFTRealPlan(int32_t n, int32_t *plan);
 // Least primitive root of the prime p (p >= 3).
 int32_t FFTPrimitiveRoot(int32_t p);
 // cos and sin of 2 pi t/n, accurate to the last bit, with exact zeros and

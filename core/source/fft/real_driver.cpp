@@ -261,6 +261,7 @@ errnum ReFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *in, dou
 }
 
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride) {
+    if (t->rePlan != nullptr) t = t->rePlan;
     const int32_t n = t->length;
     if (n == 1) {
         out[0] = in[0];
