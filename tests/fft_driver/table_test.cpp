@@ -281,11 +281,13 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     }
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
-    // Lengths the split does not pay for keep only the recursive driver.
-    for (const int32_t m : {4096, 100000, 65537}) {
+    // Lengths the split does not pay for keep only the recursive driver
+    // (complex; and real where the recursive real driver is as fast).
+    for (const int32_t m : {4096, 100000, 65537, 32768, 65536}) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
-        EXPECT_EQ(u->largeCx.sub1, nullptr) << m;
+        EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
+        EXPECT_EQ(u->largeRe.sub1, nullptr) << m;
         DestroyFFTTable(u);
     }
 }
@@ -375,9 +377,9 @@ TEST(FFTCache, AllocationFailureAtEveryIndex) {
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
     // sub-table, Rader over a generic sub-table, padded Rader, a length with
     // its own complex and real plans; the long lengths' sub-tables and
-    // twiddles (65536: a split for the complex path, the real path's
+    // twiddles (65536: a split for the complex path; 12288: the real path's
     // half-length table and roots).
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536}) {
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536, 12288}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

@@ -143,7 +143,8 @@ void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t pitch, ptr
 errnum BuildLargeFFT(FFTTable *t) {
     const int32_t n = t->length;
     if (TakesLargeCx(n) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
-    if (n >= kLargeRealMin && n % 2 == 0 && SplitPays(n)) {
+    const bool threeTimes = n % 3 == 0;
+    if (n % 2 == 0 && SplitPays(n) && n >= (threeTimes ? kLargeRealMin : 2 * kLargeCxMin)) {
         // Half lengths below the four-step range use their own table (whose
         // real path, if it has one, is again of half its length).
         const int32_t half = n / 2;
