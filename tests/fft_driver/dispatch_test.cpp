@@ -77,8 +77,8 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
     // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; the long
-    // lengths: 8192 and 49152 (the real transform through the table of half
-    // the length), 65536 (four steps, 256 x 256) and 131072 (four steps,
+    // lengths: 49152 (the real transform through the table of half the
+    // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
     // 256 x 512, and 256 x 256 under the real transform).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,

@@ -238,11 +238,11 @@ TEST(FFTDriver, StridesBeyondInt32Products) {
         int32_t n, is, os;
     };
     // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic),
-    // 8192 and 16384 (four steps; the real path over 4096 and over a split);
-    // 46 = 2 23 with the generic leaf's stride 2^31 beyond its codelet's int32.
+    // 12288 (the real transform through the table of 6144); 46 = 2 23 with the
+    // generic leaf's stride 2^31 beyond its codelet's int32.
     for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1}, Case{46, 1 << 30, 1},
-                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}, Case{8192, 1 << 20, 1},
-                         Case{16384, 1, 1 << 20}}) {
+                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}, Case{12288, 1 << 19, 1},
+                         Case{12288, 1, 1 << 19}}) {
         const size_t inSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.is);
         const size_t outSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.os);
         Sparse inRe(inSpan), inIm(inSpan), outRe(outSpan), outIm(outSpan);

@@ -244,8 +244,8 @@ TEST(FFTTable, TwiddlesOfSixAndLastBitAccuracy) {
 // The long-length members: 3*2^16 splits into 384 x 512 for the complex
 // path and takes a 256 x 384 split of its half length under the real path;
 // every twiddle factor (column j2: the roots of j2 b, b < 32, and of
-// 32 j2 a) and real-path root is the correctly rounded root of unity of
-// FFTUnitRoot, bit for bit (they are generated from one octant).
+// 32 j2 a) and real-path root factor (of b < 32 and of 32 a, 32 a <= n/4)
+// is the correctly rounded root of unity of FFTUnitRoot, bit for bit.
 TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     const int32_t n = 3 << 16;
     FFTTable *t = CreateFFTTable(n);
@@ -274,18 +274,20 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
         EXPECT_EQ(wrong, 0) << w.length;
     }
     int64_t wrong = 0;
-    for (int32_t k = 0; k <= n / 4; ++k) {
+    for (int64_t e = 0; e < 32 + (n / 4 + 32) / 32; ++e) {
         double c, sn;
-        FFTUnitRoot(k, n, &c, &sn);
-        wrong += t->largeReCos[k] != c || t->largeReSin[k] != -sn;
+        FFTUnitRoot(e < 32 ? e : 32 * (e - 32), n, &c, &sn);
+        wrong += t->largeReCos[e] != c || t->largeReSin[e] != -sn;
     }
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
-    // Lengths the split does not pay for keep only the recursive driver.
-    for (const int32_t m : {4096, 100000, 65537}) {
+    // Lengths the split does not pay for keep only the recursive driver
+    // (complex; and real where the recursive real driver is as fast).
+    for (const int32_t m : {4096, 100000, 65537, 32768, 65536}) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
-        EXPECT_EQ(u->largeCx.sub1, nullptr) << m;
+        EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
+        EXPECT_EQ(u->largeRe.sub1, nullptr) << m;
         DestroyFFTTable(u);
     }
 }
@@ -375,9 +377,9 @@ TEST(FFTCache, AllocationFailureAtEveryIndex) {
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
     // sub-table, Rader over a generic sub-table, padded Rader, a length with
     // its own complex and real plans; the long lengths' sub-tables and
-    // twiddles (65536: a split for the complex path, the real path's
+    // twiddles (65536: a split for the complex path; 12288: the real path's
     // half-length table and roots).
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536}) {
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536, 12288}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

@@ -29,10 +29,11 @@ constexpr ptrdiff_t kBlock = 16;
 // W_n^(j2 kTwFine a) for k1 = kTwFine a + b, so a column keeps kTwFine fine
 // and n1/kTwFine coarse roots instead of n1: the table is a small fraction
 // of the data instead of as large as it, and is not streamed from memory
-// on every call. Each factor is a correctly rounded root, so the product is
-// within about an ulp.
-constexpr int64_t kTwFine = 32;
-int64_t LargeTwiddleRow(int64_t n1) { return kTwFine + (n1 + kTwFine - 1) / kTwFine; }
+// on every call. Each factor is a correctly rounded root (FFTUnitRoot), so
+// the product is within about an ulp. The real path's roots likewise.
+constexpr int64_t kTwFine = kLargeTwFine;
+// Entries of a row of fine and coarse roots covering k < len.
+int64_t LargeTwiddleRow(int64_t len) { return kTwFine + (len + kTwFine - 1) / kTwFine; }
 
 // Lengths 2^a and 3 2^a: the ones whose sub-transforms (made of the radices
 // 2 to 32) run fast enough for the split to pay; other lengths keep the
@@ -55,32 +56,18 @@ bool BalancedSplit(int32_t n, int32_t *n1, int32_t *n2) {
     return true;
 }
 
-// The n-th roots of unity with n a multiple of 4, value for value those of
-// FFTUnitRoot(t, n): that reduces the angle to the first octant, where for
-// such n the reduced angle is 2 pi u/n with u <= n/8, and rounds the long
-// double values after folding (folding is exact, so it commutes with the
-// rounding). One evaluation per octant entry then serves every t.
-class OctantRoots {
-public:
-    errnum build(int64_t n) {
-        n_ = n;
-        if (oct_.alloc(2 * (n / 8 + 1)) != 0) return kErrNoMemory;
-        for (int64_t u = 0; u <= n / 8; ++u) FFTUnitRoot(u, n, &oct_[2 * u], &oct_[2 * u + 1]);
-        return 0;
+// Fills count entries of cos and -sin of 2 pi t/n: for entry e < kTwFine
+// t = step e, above it t = step kTwFine (e - kTwFine): the fine and coarse
+// roots whose products give those of step k, k = kTwFine a + b.
+void FillRootRows(double *c, double *s, int64_t count, int64_t step, int64_t n) {
+    for (int64_t e = 0; e < count; ++e) {
+        const int64_t t = e < kTwFine ? step * e : step * kTwFine * (e - kTwFine);
+        double cv, sv;
+        FFTUnitRoot(t, n, &cv, &sv);
+        c[e] = cv;
+        s[e] = -sv;
     }
-    // cos and sin of 2 pi t/n, 0 <= t.
-    void get(int64_t t, double *c, double *s) const {
-        const FFTOctant o = FFTFoldToOctant(t, n_);
-        const double *e = oct_.get() + o.a / 4;  // entry a/8, two values each
-        const double cv = o.swap ? e[1] : e[0], sv = o.swap ? e[0] : e[1];
-        *c = o.negCos ? -cv : cv;
-        *s = o.negSin ? -sv : sv;
-    }
-
-private:
-    int64_t n_ = 0;
-    Scratch<double> oct_;
-};
+}
 
 errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     if (!split) {
@@ -99,20 +86,9 @@ errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     if (sp->sub2 == nullptr) return kErrNoMemory;
     const int64_t row = LargeTwiddleRow(n1);
     const int64_t count = static_cast<int64_t>(n2 - 1) * row;
-    OctantRoots roots;
-    if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0 || roots.build(n) != 0)
-        return kErrNoMemory;
-    for (int64_t j2 = 1; j2 < n2; ++j2) {
-        double *rowC = sp->twCos + (j2 - 1) * row, *rowS = sp->twSin + (j2 - 1) * row;
-        for (int64_t e = 0; e < row; ++e) {
-            // W^(j2 b) for b < kTwFine, then W^(j2 kTwFine a).
-            const int64_t t = e < kTwFine ? j2 * e : j2 * kTwFine * (e - kTwFine);
-            double c, s;
-            roots.get(t, &c, &s);
-            rowC[e] = c;
-            rowS[e] = -s;
-        }
-    }
+    if (AllocArray(&sp->twCos, count) != 0 || AllocArray(&sp->twSin, count) != 0) return kErrNoMemory;
+    for (int64_t j2 = 1; j2 < n2; ++j2)
+        FillRootRows(sp->twCos + (j2 - 1) * row, sp->twSin + (j2 - 1) * row, row, j2, n);
     return 0;
 }
 
@@ -167,21 +143,16 @@ void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t pitch, ptr
 errnum BuildLargeFFT(FFTTable *t) {
     const int32_t n = t->length;
     if (TakesLargeCx(n) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
-    if (n >= kLargeRealMin && n % 2 == 0 && SplitPays(n)) {
+    const bool threeTimes = n % 3 == 0;
+    if (n % 2 == 0 && SplitPays(n) && n >= (threeTimes ? kLargeRealMin : 2 * kLargeCxMin)) {
         // Half lengths below the four-step range use their own table (whose
         // real path, if it has one, is again of half its length).
         const int32_t half = n / 2;
         if (BuildSplit(&t->largeRe, half, TakesLargeCx(half)) != 0) return kErrNoMemory;
-        const int32_t q = n / 4;
-        OctantRoots roots;
-        if (AllocArray(&t->largeReCos, q + 1) != 0 || AllocArray(&t->largeReSin, q + 1) != 0 || roots.build(n) != 0)
-            return kErrNoMemory;
-        for (int32_t k = 0; k <= q; ++k) {
-            double c, s;
-            roots.get(k, &c, &s);
-            t->largeReCos[k] = c;
-            t->largeReSin[k] = -s;
-        }
+        // The roots of k <= n/4 as products of a fine and a coarse root.
+        const int64_t count = LargeTwiddleRow(n / 4 + 1);
+        if (AllocArray(&t->largeReCos, count) != 0 || AllocArray(&t->largeReSin, count) != 0) return kErrNoMemory;
+        FillRootRows(t->largeReCos, t->largeReSin, count, 1, n);
     }
     return 0;
 }

@@ -79,8 +79,9 @@ struct FFTTable {
     // Large-length paths (fft_large.h: long lengths 2^a and 3 2^a; unused
     // members stay null). largeCx: the four-step complex transform of the
     // length. largeRe: the complex transform of half the length under the
-    // real transform, whose spectrum the real path takes apart with
-    // largeReCos/largeReSin = cos, -sin of 2 pi k/n, k <= n/4.
+    // real transform, whose spectrum the real path takes apart with the
+    // roots largeReCos/largeReSin: cos, -sin of 2 pi b/n for b < 32, then of
+    // 2 pi 32 a/n for a <= n/128.
     FFTLargeSplit largeCx;
     FFTLargeSplit largeRe;
     double *largeReCos;
@@ -138,13 +139,6 @@ int32_t FFTPrimitiveRoot(int32_t p);
 void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s);
 // The same in long double (the values FFTUnitRoot rounds).
 void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s);
-// The reduction of FFTUnitRoot: 2 pi t/n folded to (pi/4) a/n, 0 <= a <= n,
-// whose cos and sin give the root's after an exchange and sign changes.
-struct FFTOctant {
-    int64_t a;
-    bool negSin, negCos, swap;
-};
-FFTOctant FFTFoldToOctant(int64_t t, int64_t n);
 
 // ---------------------------------------------------------------- complex
 // Forward complex FFT. 0; -20999 when n differs from the table's length

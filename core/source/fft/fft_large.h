@@ -12,9 +12,10 @@
 #include "fft/fft.h"
 
 // Complex lengths 2^a and 3 2^a from kLargeCxMin on take the four-step
-// path; real lengths of that form from kLargeRealMin on the path through a
-// complex transform of n/2 (four steps again once n/2 >= kLargeCxMin).
-// Both thresholds measured: below them the recursive drivers are faster.
+// path. Real lengths take the path through a complex transform of n/2 from
+// 2 kLargeCxMin on (where n/2 takes four steps), and 3 2^a already from
+// kLargeRealMin on. The thresholds are measured: below them the recursive
+// drivers are as fast or faster.
 constexpr int32_t kLargeCxMin = 65536;
 constexpr int32_t kLargeRealMin = 8192;
 
@@ -37,6 +38,9 @@ errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm,
 // path); strides in elements.
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
                       double *outIm, ptrdiff_t inStride, ptrdiff_t outStride);
+// The twiddles of both paths are kept as a product of a fine root (index
+// below kLargeTwFine) and a coarse one (index a multiple of it).
+constexpr int64_t kLargeTwFine = 32;
 // The forward real transform into half-complex order of a table whose
 // largeRe.sub1 is set; same contract as zmReFFT.
 errnum ReLargeForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);

@@ -3,9 +3,10 @@
 // are the spectra of the even and odd samples, so with N = n/2
 //   E_k = (Z_k + conj Z_(N-k))/2,  O_k = (Z_k - conj Z_(N-k))/(2i),
 //   X_k = E_k + W_n^k O_k,  X_(N-k) = conj(E_k - W_n^k O_k),
-// with W_n^k = exp(-2 pi i k/n) taken exact from the table (k <= n/4).
-// Each bin pair k, N-k is formed once from Z_k and Z_(N-k) and written to
-// its four half-complex places.
+// with W_n^k = exp(-2 pi i k/n), k <= n/4, the product of the table's fine
+// root of k mod 32 and coarse root of 32 (k div 32), both exact. Each bin
+// pair k, N-k is formed once from Z_k and Z_(N-k) and written to its four
+// half-complex places.
 #include "fft/fft.h"
 #include "fft/fft_large.h"
 #include "runtime/alloc.h"
@@ -21,12 +22,15 @@ errnum ReLargeForward(const FFTTable *t, const double *in, double *out, ptrdiff_
     const ptrdiff_t os = outStride;
     out[0] = zr[0] + zi[0];
     out[N * os] = zr[0] - zi[0];
-    const double *wc = t->largeReCos, *ws = t->largeReSin;
+    const double *fc = t->largeReCos, *fs = t->largeReSin;
+    const double *cc = fc + kLargeTwFine, *cs = fs + kLargeTwFine;
     for (ptrdiff_t k = 1; 2 * k <= N; ++k) {
+        const ptrdiff_t a = k / kLargeTwFine, b = k % kLargeTwFine;
+        const double wc = cc[a] * fc[b] - cs[a] * fs[b], ws = cc[a] * fs[b] + cs[a] * fc[b];
         const double ar = zr[k], ai = zi[k], br = zr[N - k], bi = zi[N - k];
         const double er = (ar + br) * 0.5, ei = (ai - bi) * 0.5;
         const double orr = (ai + bi) * 0.5, oi = (br - ar) * 0.5;
-        const double pr = orr * wc[k] - oi * ws[k], pi = orr * ws[k] + oi * wc[k];
+        const double pr = orr * wc - oi * ws, pi = orr * ws + oi * wc;
         out[k * os] = er + pr;
         out[(n - k) * os] = ei + pi;
         if (2 * k == N) continue;

@@ -389,30 +389,24 @@ FFTTable *NewTable(int32_t n, const int32_t *factor, const int32_t *kind, int32_
 
 }  // namespace
 
-FFTOctant FFTFoldToOctant(int64_t t, int64_t n) {
+void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
     // Angle 2 pi t/n = (pi/4) a/n with a = 8t reduced modulo 8n, then folded
     // into [0, n] (the first octant) by the symmetries of sine and cosine.
-    FFTOctant o{(t % n) * 8, false, false, false};
-    if (o.a < 0) o.a += 8 * n;
-    if (o.a > 4 * n) {
-        o.a = 8 * n - o.a;
-        o.negSin = true;
+    int64_t a = (t % n) * 8;
+    if (a < 0) a += 8 * n;
+    bool negSin = false, negCos = false, swap = false;
+    if (a > 4 * n) {
+        a = 8 * n - a;
+        negSin = true;
     }
-    if (o.a > 2 * n) {
-        o.a = 4 * n - o.a;
-        o.negCos = true;
+    if (a > 2 * n) {
+        a = 4 * n - a;
+        negCos = true;
     }
-    if (o.a > n) {
-        o.a = 2 * n - o.a;
-        o.swap = true;
+    if (a > n) {
+        a = 2 * n - a;
+        swap = true;
     }
-    return o;
-}
-
-void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
-    const FFTOctant o = FFTFoldToOctant(t, n);
-    const int64_t a = o.a;
-    const bool negSin = o.negSin, negCos = o.negCos, swap = o.swap;
     long double cv, sv;
     if (a == 0) {
         cv = 1.0L;
