@@ -2,6 +2,7 @@
 #include "polynomials/dense.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -90,6 +91,112 @@ errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt,
     if (rc == kOk && vt != nullptr) f.give(vt, uOut);
     return rc;
 }
+
+namespace {
+
+inline double Abs2(double v) { return v * v; }
+inline double Abs2(const complexnum &v) { return v.re * v.re + v.im * v.im; }
+inline void Geqrf(lapack_int m, lapack_int n, double *a, double *tau, double *w, lapack_int lw, lapack_int *info) {
+    dgeqrf_(&m, &n, a, &m, tau, w, &lw, info);
+}
+inline void Geqrf(lapack_int m, lapack_int n, complexnum *a, complexnum *tau, complexnum *w, lapack_int lw,
+                  lapack_int *info) {
+    zgeqrf_(&m, &n, a, &m, tau, w, &lw, info);
+}
+inline void Trtri(lapack_int n, double *a, lapack_int lda, lapack_int *info) {
+    const char up = 'U', nonunit = 'N';
+    dtrtri_(&up, &nonunit, &n, a, &lda, info, la::kOpt, la::kOpt);
+}
+inline void Trtri(lapack_int n, complexnum *a, lapack_int lda, lapack_int *info) {
+    const char up = 'U', nonunit = 'N';
+    ztrtri_(&up, &nonunit, &n, a, &lda, info, la::kOpt, la::kOpt);
+}
+
+}  // namespace
+
+template <class T>
+errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
+    known_ = 0;
+    if (m < n || n < 1) return kOk;
+    Aligned<T> a, tau, work;
+    if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk || lo_.alloc(n + 1) != kOk ||
+        hi_.alloc(n + 1) != kOk)
+        return kErrNoMemory;
+    double normA = 0.0;
+    for (int64_t i = 0; i < static_cast<int64_t>(m) * n; ++i) normA += Abs2(A[i]);
+    normA = std::sqrt(normA);
+    if (!std::isfinite(normA) || normA == 0.0) return kOk;
+    errnum rc = la::Queried(work, kErrInternal, [&](T *w, lapack_int lw, lapack_int *info) {
+        Geqrf(m, n, a.get(), tau.get(), w, lw, info);
+    }, 4 * static_cast<int64_t>(m));
+    if (rc == kErrNoMemory) return rc;
+    if (rc != kOk) return kOk;
+    // Every block: sigma_min(R_k) <= min_(i < k) |r_ii| (the last row of
+    // R_i holds only r_ii, and sigma_min cannot grow with k), and >= 0.
+    T *R = a.get();
+    const int64_t ld = m;
+    const double eps = 2.220446049250313e-16;
+    const double delta = 4.0 * (static_cast<double>(m) + n) * eps * normA;
+    double pivot = INFINITY;
+    lapack_int z = n;
+    for (lapack_int k = 1; k <= n; ++k) {
+        const double r = std::sqrt(Abs2(R[(k - 1) * ld + k - 1]));
+        if (!(r > 0.0) && z == n) z = k - 1;
+        pivot = std::min(pivot, r);
+        lo_[k] = 0.0;
+        hi_[k] = pivot + delta;
+    }
+    known_ = n;
+    // The inverse of the leading block before the first zero pivot gives
+    // the two-sided bounds while it can be trusted.
+    if (z == 0 || la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(z, R, m, info); }) != kOk) return kOk;
+    // Column c of R^-1 holds rows 0..c. Running over k: the Frobenius sum,
+    // the largest column norm, and each row's sum over the columns so far.
+    Aligned<double> rows;
+    if (rows.alloc(z) != kOk) return kErrNoMemory;
+    double *rowSum = rows.get();
+    for (lapack_int i = 0; i < z; ++i) rowSum[i] = 0.0;
+    double frob = 0.0, colMax = 0.0, rowMax = 0.0;
+    for (lapack_int k = 1; k <= z; ++k) {
+        const T *col = R + static_cast<int64_t>(k - 1) * ld;
+        double cs = 0.0;
+        for (lapack_int i = 0; i < k; ++i) {
+            const double e = Abs2(col[i]);
+            cs += e;
+            rowSum[i] += e;
+            rowMax = std::max(rowMax, rowSum[i]);
+        }
+        frob += cs;
+        colMax = std::max(colMax, cs);
+        const double f = std::sqrt(frob);
+        if (!std::isfinite(f) || !(k * eps * normA * f <= 1e-3)) break;
+        const double big = std::max(f / std::sqrt(static_cast<double>(k)), std::sqrt(std::max(colMax, rowMax)));
+        lo_[k] = std::max(0.0, 0.5 / f - delta);
+        hi_[k] = std::min(hi_[k], 2.0 / big + delta);
+    }
+    return kOk;
+}
+
+#ifdef ANALYSIS_TEST_HOOKS
+namespace {
+std::atomic<bool> screenOn{true};
+}  // namespace
+void SetSigmaScreen(bool on) { screenOn.store(on); }
+#endif
+
+template <class T>
+bool LeadingSigmaBounds<T>::Get(lapack_int k, double *lo, double *hi) const {
+#ifdef ANALYSIS_TEST_HOOKS
+    if (!screenOn.load()) return false;
+#endif
+    if (k < 1 || k > known_) return false;
+    *lo = lo_[k];
+    *hi = hi_[k];
+    return true;
+}
+
+template class LeadingSigmaBounds<double>;
+template class LeadingSigmaBounds<complexnum>;
 
 namespace {
 
