@@ -170,6 +170,23 @@ inline void Axpy(sizenum n, const complexnum &alpha, const complexnum *x, comple
     cblas_zaxpy(n, &alpha, x, inc, y, inc);
 }
 
+// B := H^H B for the row-major len x nb block B (row stride ld) and the
+// reflector H = I - tau v v^H given by v (stride inc) and ct = conj(tau):
+// s = B^T conj(v), then B -= v (ct s)^T. w has room for nb values.
+inline void ReflectRows(sizenum len, sizenum nb, double ct, const double *v, sizenum inc, double *B, sizenum ld,
+                        double *w) {
+    cblas_dgemv(CblasRowMajor, CblasTrans, len, nb, 1.0, B, ld, v, inc, 0.0, w, 1);
+    for (sizenum c = 0; c < nb; ++c) w[c] *= ct;
+    cblas_dger(CblasRowMajor, len, nb, -1.0, v, inc, w, 1, B, ld);
+}
+inline void ReflectRows(sizenum len, sizenum nb, const complexnum &ct, const complexnum *v, sizenum inc,
+                        complexnum *B, sizenum ld, complexnum *w) {
+    const complexnum one{1.0, 0.0}, zero{0.0, 0.0}, minusOne{-1.0, 0.0};
+    cblas_zgemv(CblasRowMajor, CblasConjTrans, len, nb, &one, B, ld, v, inc, &zero, w, 1);
+    for (sizenum c = 0; c < nb; ++c) w[c] = la::Mul(ct, la::Conj(w[c]));
+    cblas_zgeru(CblasRowMajor, len, nb, &minusOne, v, inc, w, 1, B, ld);
+}
+
 // Weighted least squares A x ~ b for a sparse column-major A (rows x n, ld
 // rows, rows >= n) whose column c is zero outside rows lo[c]..hi[c] and,
 // with step[c] = 2, on the rows of the other parity than lo[c]; A and b
@@ -179,10 +196,13 @@ inline void Axpy(sizenum n, const complexnum &alpha, const complexnum *x, comple
 // reflectors applied to b as they are made instead of Q formed, R kept as
 // columns over their rows in use; then the guarded back substitution and
 // one correction by the seminormal equations, as in WeightedLSQ. W is the
-// caller's room for rows x n values (the factors).
+// caller's room for rows x n values (the factors). The last nb columns may
+// be a block that every earlier reflector meets (dense columns behind the
+// band): it is then kept row-major while those reflectors are applied, each
+// to the whole block by one matrix-vector product and one rank-one update.
 template <class T>
 errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const sizenum *hi0, const sizenum *step0,
-                  const T *b, T *x, T *W) {
+                  const T *b, T *x, T *W, sizenum nb = 0) {
     const int64_t ld = rows;
     Aligned<T> diagB, qbB, rB, cB;
     Aligned<sizenum> loB, hiB, stepB, orderB, activeB;
@@ -196,10 +216,30 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
     T *const diag = diagB.get(), *const qb = qbB.get(), *const r = rB.get(), *const c = cB.get();
     sizenum *const lo = loB.get(), *const hi = hiB.get(), *const step = stepB.get(), *const order = orderB.get(),
                    *const active = activeB.get();
-    for (sizenum k = 0; k < n; ++k) order[k] = k;
-    std::stable_sort(order, order + n, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
+    // The block's columns b0.. stay out of the column lists until its own
+    // reflectors come; the rows the earlier ones touched are then its runs.
+    const sizenum b0 = n - nb;
+    Aligned<T> blockB, blockW;
+    if (nb > 0 && (blockB.alloc(ld * nb) != kOk || blockW.alloc(nb) != kOk)) return kErrNoMemory;
+    T *const B = blockB.get();
+    for (sizenum cb = 0; cb < nb; ++cb)
+        for (sizenum i = 0; i < rows; ++i) B[i * nb + cb] = W[(b0 + cb) * ld + i];
+    sizenum blockLo = rows, blockHi = -1;
+    for (sizenum k = 0; k < b0; ++k) order[k] = k;
+    std::stable_sort(order, order + b0, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
     sizenum next = 0, nActive = 0;
     for (sizenum k = 0; k < n; ++k) {
+        if (nb > 0 && k == b0) {
+            for (sizenum cb = 0; cb < nb; ++cb) {
+                for (sizenum i = 0; i < rows; ++i) W[(b0 + cb) * ld + i] = B[i * nb + cb];
+                if (blockHi >= 0) {
+                    lo[b0 + cb] = std::min(lo[b0 + cb], blockLo);
+                    hi[b0 + cb] = std::max(hi[b0 + cb], blockHi);
+                    step[b0 + cb] = 1;
+                }
+                active[nActive++] = b0 + cb;
+            }
+        }
         T *col = W + k * ld;
         // The reflector spans the rows k, k + sk, ... up to top.
         const sizenum sk = step[k];
@@ -234,7 +274,12 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
         // The columns a reflector can meet: those whose first row is at or
         // above top, taken in order of first rows; a column left behind
         // (index k or less, or ending above row k) never meets a later one.
-        while (next < n && lo0[order[next]] <= top) active[nActive++] = order[next++];
+        if (k < b0 && nb > 0) {
+            ReflectRows((top - k) / sk + 1, nb, ct, col + k, sk, B + k * nb, sk * nb, blockW.get());
+            blockLo = std::min(blockLo, k);
+            blockHi = std::max(blockHi, top);
+        }
+        while (next < b0 && lo0[order[next]] <= top) active[nActive++] = order[next++];
         for (sizenum a = 0; a < nActive;) {
             const sizenum cc = active[a];
             if (cc <= k || hi[cc] < k) {
@@ -385,7 +430,10 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
         bool bad = false;
         for (sizenum c = 0; c < N && !bad; ++c) bad = la::HasBad(J.get() + static_cast<int64_t>(c) * rows + lo[c], hi[c] - lo[c] + 1);
         if (bad) break;
-        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), stride.get(), bp.get(), dp.get(), W.get());
+        // With the v and w columns first, every one of their reflectors
+        // meets the nu u columns behind them.
+        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), stride.get(), bp.get(), dp.get(), W.get(),
+                        vwFirst ? nu : 0);
         if (rc == kErrNoMemory) return rc;
         if (rc != kOk) break;
         for (sizenum c = 0; c < nu; ++c) d[c] = dp[colU(c)];
