@@ -9,6 +9,13 @@
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
 
+// LAPACK's complex least squares by the SVD in divide-and-conquer form
+// (not among linalg/lapack.h's declarations yet).
+extern "C" void zgelsd_(const lapack_int *m, const lapack_int *n, const lapack_int *nrhs, complexnum *a,
+                        const lapack_int *lda, complexnum *b, const lapack_int *ldb, double *s, const double *rcond,
+                        lapack_int *rank, complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *iwork,
+                        lapack_int *info);
+
 namespace polydense {
 
 using la::Aligned;
@@ -243,6 +250,96 @@ errnum LeastSquares(double *A, int32_t m, int32_t n, const double *b, double *x)
 }
 errnum LeastSquares(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x) {
     return LeastSquaresT(A, m, n, b, x);
+}
+
+namespace {
+
+// The cut SVD solution without singular vectors: zgelsd keeps the singular
+// values above rcond s_max, rcond = max(m, n) eps, as LeastSquares does.
+errnum CutLeastSquares(const complexnum *A, lapack_int m, lapack_int n, const complexnum *b, complexnum *x) {
+    Aligned<complexnum> a, rhs, work;
+    Aligned<double> s, rwork;
+    Aligned<lapack_int> iwork;
+    const lapack_int ldb = std::max(m, n), one = 1;
+    if (SlackCopy(A, m, n, &a) != kOk || rhs.alloc(static_cast<int64_t>(ldb) + 4) != kOk ||
+        s.alloc(std::min(m, n)) != kOk)
+        return kErrNoMemory;
+    for (lapack_int i = 0; i < ldb; ++i) rhs[i] = i < m ? b[i] : la::Zero<complexnum>();
+    const double rcond = std::max(m, n) * 2.220446049250313e-16;
+    lapack_int rank = 0, lwork = -1, iprobe = 0;
+    complexnum wprobe{0.0, 0.0};
+    double rprobe = 0.0;
+    if (la::Lapack(kErrInternal, [&](lapack_int *info) {
+            zgelsd_(&m, &n, &one, a.get(), &m, rhs.get(), &ldb, s.get(), &rcond, &rank, &wprobe, &lwork, &rprobe,
+                    &iprobe, info);
+        }) != kOk)
+        return kErrInternal;
+    lwork = la::WorkSize(wprobe);
+    const int64_t lr = std::max<int64_t>(static_cast<int64_t>(rprobe), 1), li = std::max<lapack_int>(iprobe, 1);
+    if (work.alloc(static_cast<int64_t>(lwork) + 4 * static_cast<int64_t>(ldb)) != kOk || rwork.alloc(lr) != kOk ||
+        iwork.alloc(li) != kOk)
+        return kErrNoMemory;
+    const errnum rc = la::Lapack(kErrNoConvergence, [&](lapack_int *info) {
+        zgelsd_(&m, &n, &one, a.get(), &m, rhs.get(), &ldb, s.get(), &rcond, &rank, work.get(), &lwork, rwork.get(),
+                iwork.get(), info);
+    });
+    if (rc != kOk) return rc;
+    std::memcpy(static_cast<void *>(x), rhs.get(), sizeof(complexnum) * static_cast<size_t>(n));
+    return rank < std::min(m, n) ? kWarnRankDeficient : kOk;
+}
+
+}  // namespace
+
+errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x, bool *tryQr) {
+    if (m < n || n < 1) return LeastSquares(A, m, n, b, x);
+    // As in Svd: LAPACK's bidiagonal iteration need not end on NaN.
+    if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
+    if (!*tryQr) return CutLeastSquares(A, m, n, b, x);
+    Aligned<complexnum> a, tau, work, Rinv, qb;
+    if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk ||
+        Rinv.alloc(static_cast<int64_t>(n) * n) != kOk || qb.copyOf(b, m) != kOk)
+        return kErrNoMemory;
+    const int64_t ld = m;
+    const double normA = cblas_dznrm2(m * n, A, 1);
+    errnum rc = la::Queried(work, kErrInternal, [&](complexnum *w, lapack_int lw, lapack_int *info) {
+        Geqrf(m, n, a.get(), tau.get(), w, lw, info);
+    }, 4 * ld);
+    if (rc == kErrNoMemory) return rc;
+    bool trusted = rc == kOk && std::isfinite(normA) && normA > 0.0;
+    const complexnum *R = a.get();
+    for (lapack_int k = 0; trusted && k < n; ++k) trusted = Abs2(R[k * ld + k]) > 0.0;
+    if (trusted) {
+        // ||R^-1||_F from the inverse of a copy of R (upper triangle).
+        std::memset(static_cast<void *>(Rinv.get()), 0, sizeof(complexnum) * static_cast<size_t>(n) * n);
+        for (lapack_int c = 0; c < n; ++c)
+            std::memcpy(static_cast<void *>(Rinv.get() + c * n), R + c * ld, sizeof(complexnum) * (c + 1));
+        trusted = la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(n, Rinv.get(), n, info); }) == kOk;
+        const double f = trusted ? cblas_dznrm2(n * n, Rinv.get(), 1) : 0.0;
+        const double eps = 2.220446049250313e-16;
+        const double delta = 4.0 * (static_cast<double>(m) + n) * eps * normA;
+        const double lo = 0.5 / f - delta;
+        trusted = trusted && std::isfinite(f) && n * eps * normA * f <= 1e-3 &&
+                  lo > 1.01 * std::max(m, n) * eps * normA;
+    }
+    if (!trusted) {
+        *tryQr = false;
+        return CutLeastSquares(A, m, n, b, x);
+    }
+    // qb = Q^H b, reflector by reflector: H_k^H = I - conj(tau_k) v v^H,
+    // v = (1, a(k+1:m, k)).
+    for (lapack_int k = 0; k < n; ++k) {
+        const complexnum *v = R + k * ld + k + 1;
+        const lapack_int len = m - k - 1;
+        complexnum s{0.0, 0.0};
+        if (len > 0) cblas_zdotc_sub(len, v, 1, qb.get() + k + 1, 1, &s);
+        s = la::Mul(la::Conj(tau[k]), la::Add(s, qb[k]));
+        qb[k] = {qb[k].re - s.re, qb[k].im - s.im};
+        const complexnum minusS{-s.re, -s.im};
+        if (len > 0) cblas_zaxpy(len, &minusS, v, 1, qb.get() + k + 1, 1);
+    }
+    cblas_ztrsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, n, R, m, qb.get(), 1);
+    std::memcpy(static_cast<void *>(x), qb.get(), sizeof(complexnum) * static_cast<size_t>(n));
+    return kOk;
 }
 
 errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {

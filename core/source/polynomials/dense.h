@@ -74,6 +74,16 @@ void SetSigmaScreen(bool on);
 errnum LeastSquares(double *A, int32_t m, int32_t n, const double *b, double *x);
 errnum LeastSquares(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x);
 
+// The same solution (and code) as LeastSquares without singular vectors,
+// for a complex A (m >= n, A only read; else LeastSquares itself): by
+// Householder QR when bounds from R show that the SVD would cut no singular
+// value (the smallest above max(m, n) eps ||A||_F), else by LAPACK's
+// divide-and-conquer SVD least squares with the same cut. Equal to
+// LeastSquares' solution up to rounding.
+// *tryQr false skips the QR; a QR whose bounds do not settle it clears
+// *tryQr (for a sequence of similar systems, as in an iteration).
+errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x, bool *tryQr);
+
 // The n - 1 roots of the polynomial a (n >= 2 coefficients, descending,
 // a[0] != 0) as the eigenvalues of its companion matrix. -20062 when the
 // eigenvalue iteration fails, -20001 for memory.

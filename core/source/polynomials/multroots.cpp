@@ -828,7 +828,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
             a[i] = {a[i].re - s.re, a[i].im - s.im};
         }
     };
-    bool mark = false;
+    bool mark = false, tryQr = true;
     double nuPrev = 0.0;
     for (int pass = 1; pass <= 20; ++pass) {
         sizenum nq = 1;
@@ -862,7 +862,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
             }
             for (sizenum t1 = 0; t1 < d; ++t1) c[t1] = la::Scale(c[t1], -static_cast<double>(mu[i]) * wt[t1]);
         }
-        const errnum rc = polydense::LeastSquares(Jc.get(), d, l, r.get(), dz.get());
+        const errnum rc = polydense::LeastSquaresQrFirst(Jc.get(), d, l, r.get(), dz.get(), &tryQr);
         if (rc == kErrNoConvergence) return 1;
         if (rc < 0) return rc;
         double nu = 0.0;
