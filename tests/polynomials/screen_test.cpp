@@ -20,6 +20,8 @@ namespace {
 
 using cd = std::complex<double>;
 using polytest::FromRoots;
+using polytest::Lib;
+using polytest::Real;
 
 #include "fuzz_inputs.inc"
 
@@ -32,16 +34,6 @@ struct Stream {
     }
 };
 
-std::vector<double> RealParts(const std::vector<cd> &p) {
-    std::vector<double> r;
-    for (cd z : p) r.push_back(z.real());
-    return r;
-}
-std::vector<complexnum> Lib(const std::vector<cd> &p) {
-    std::vector<complexnum> r;
-    for (cd z : p) r.push_back({z.real(), z.imag()});
-    return r;
-}
 // Each coefficient times (1 + eps e) with e from the stream.
 template <class T>
 std::vector<T> Perturbed(std::vector<T> p, double eps, uint64_t seed) {
@@ -223,7 +215,7 @@ TEST(SigmaScreen, StructureSearchDecidesAsTheSvd) {
     const auto sets = RootSets();
     for (size_t i = 0; i < sets.size(); ++i) {
         const auto p = FromRoots(sets[i]);
-        const auto real = RealParts(p);
+        const auto real = Real(p);
         const auto cx = Lib(p);
         for (double tol : {-1.0, 1e-6, 1e-13}) {
             for (double eps : {0.0, 1e-12, 1e-9}) {
@@ -279,7 +271,7 @@ TEST(SigmaScreen, GcdDegreeSearchDecidesAsTheSvd) {
             rs = rr;
             for (int k = 0; k < 8; ++k) rr.push_back(st.next());
             for (int k = 0; k < 3; ++k) rs.push_back(st.next() + shift);
-            const auto a = RealParts(FromRoots(rr)), b = RealParts(FromRoots(rs));
+            const auto a = Real(FromRoots(rr)), b = Real(FromRoots(rs));
             const std::string what = "ng " + std::to_string(ng) + " shift " + std::to_string(shift);
             ExpectSameWithoutScreen([&] { return RunGcd(a, b, 1e-8); }, ("real " + what).c_str());
         }
