@@ -294,6 +294,8 @@ errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum
     if (m < n || n < 1) return LeastSquares(A, m, n, b, x);
     // As in Svd: LAPACK's bidiagonal iteration need not end on NaN.
     if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
+    // BLAS counts are int32: a larger system goes the plain way.
+    if (static_cast<int64_t>(m) * n > INT32_MAX) return LeastSquares(A, m, n, b, x);
     if (!*tryQr) return CutLeastSquares(A, m, n, b, x);
     Aligned<complexnum> a, tau, work, Rinv, qb;
     if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk ||

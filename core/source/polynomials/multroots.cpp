@@ -223,7 +223,7 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
     if (nb > 0 && (blockB.alloc(ld * nb) != kOk || blockW.alloc(nb) != kOk)) return kErrNoMemory;
     T *const B = blockB.get();
     for (sizenum cb = 0; cb < nb; ++cb)
-        for (sizenum i = 0; i < rows; ++i) B[i * nb + cb] = W[(b0 + cb) * ld + i];
+        for (sizenum i = 0; i < rows; ++i) B[static_cast<int64_t>(i) * nb + cb] = W[(b0 + cb) * ld + i];
     sizenum blockLo = rows, blockHi = -1;
     for (sizenum k = 0; k < b0; ++k) order[k] = k;
     std::stable_sort(order, order + b0, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
@@ -231,7 +231,7 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
     for (sizenum k = 0; k < n; ++k) {
         if (nb > 0 && k == b0) {
             for (sizenum cb = 0; cb < nb; ++cb) {
-                for (sizenum i = 0; i < rows; ++i) W[(b0 + cb) * ld + i] = B[i * nb + cb];
+                for (sizenum i = 0; i < rows; ++i) W[(b0 + cb) * ld + i] = B[static_cast<int64_t>(i) * nb + cb];
                 if (blockHi >= 0) {
                     lo[b0 + cb] = std::min(lo[b0 + cb], blockLo);
                     hi[b0 + cb] = std::max(hi[b0 + cb], blockHi);
@@ -275,7 +275,7 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
         // above top, taken in order of first rows; a column left behind
         // (index k or less, or ending above row k) never meets a later one.
         if (k < b0 && nb > 0) {
-            ReflectRows((top - k) / sk + 1, nb, ct, col + k, sk, B + k * nb, sk * nb, blockW.get());
+            ReflectRows((top - k) / sk + 1, nb, ct, col + k, sk, B + static_cast<int64_t>(k) * nb, sk * nb, blockW.get());
             blockLo = std::min(blockLo, k);
             blockHi = std::max(blockHi, top);
         }
