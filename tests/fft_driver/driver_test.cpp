@@ -1,4 +1,5 @@
 // Driver behaviour beyond accuracy: length mismatch, the small cases, the
+// registers-only kernels of 12, 24 and 48 against the codelet path, the
 // Hartley side effect of the real inverse, half-complex packing, the fast
 // length, failure propagation out of the generic and Rader paths, and
 // strides whose products exceed 2^31.
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "fft/fft.h"
@@ -64,6 +66,37 @@ TEST(FFTDriver, SmallLengthsAndSignConvention) {
         for (int32_t k = 0; k < n; ++k) {
             EXPECT_NEAR(Re[k], k == 1 ? n : 0.0, 1e-12) << n << " " << k;
             EXPECT_NEAR(Im[k], 0.0, 1e-12) << n << " " << k;
+        }
+    }
+}
+
+TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
+    // 12, 24 and 48 run as one kernel in registers; their bits are those of
+    // the Q-point leaf over the three subsequences and the 3-point pass, as
+    // the baseline codelets compute them, at unit and other strides and on
+    // interleaved arrays.
+    for (const int32_t q : {4, 8, 16}) {
+        const int32_t n = 3 * q;
+        TableRef tab(n);
+        ASSERT_NE(tab.t, nullptr);
+        ASSERT_EQ(tab.t->cxPlan, nullptr);
+        ASSERT_EQ(tab.t->stageCount, 2);
+        ASSERT_EQ(tab.t->factor[0], 3);
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{2, 2}}) {
+            const bool pairs = is == 2 && os == 2;
+            std::vector<double> xr(n * is), xi(n * is), yr(n * os, 0.0), yi(n * os, 0.0), zr(n * os, 0.0),
+                zi(n * os, 0.0);
+            for (size_t j = 0; j < xr.size(); ++j) {
+                xr[j] = std::sin(0.7 * j + q);
+                xi[j] = std::cos(1.3 * j) - 0.25;
+            }
+            const double *inIm = pairs ? xr.data() + 1 : xi.data();
+            double *outIm = pairs ? yr.data() + 1 : yi.data(), *refIm = pairs ? zr.data() + 1 : zi.data();
+            ASSERT_EQ(zmCxFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
+            CxLeafCodelets[q](xr.data(), inIm, zr.data(), refIm, is, os, 3);
+            CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, q);
+            EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << n << " " << is;
+            EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << n << " " << is;
         }
     }
 }
@@ -146,10 +179,11 @@ TEST(FFTDriver, NextFastFFTLength) {
 // Every allocation of a transform on the generic and Rader paths, failed in
 // turn, comes back as -20001, also when it happens inside the inner
 // transforms of a Rader stage (139: the convolution of 138 = 2 3 23 runs a
-// generic stage).
+// generic stage), and on the long-length paths (131072: the four-step
+// scratch; the real path's spectrum and its half-length split).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
-    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719}) {
+    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719, 131072}) {
         TableRef t(n);
         ASSERT_NE(t.t, nullptr);
         std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
@@ -161,6 +195,11 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         EXPECT_GT(count, 0) << n;
         if (n == 139) {
             EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        }
+        if (n == 131072) {
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
+                                                   checkAll("re")),
+                      2);
         }
         testhost::SweepAllocFailures(
             [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
@@ -193,9 +232,11 @@ TEST(FFTDriver, StridesBeyondInt32Products) {
     struct Case {
         int32_t n, is, os;
     };
-    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic).
+    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic),
+    // 8192 and 16384 (four steps; the real path over 4096 and over a split).
     for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1},
-                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}}) {
+                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}, Case{8192, 1 << 20, 1},
+                         Case{16384, 1, 1 << 20}}) {
         const size_t inSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.is);
         const size_t outSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.os);
         Sparse inRe(inSpan), inIm(inSpan), outRe(outSpan), outIm(outSpan);

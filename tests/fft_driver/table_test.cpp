@@ -125,6 +125,60 @@ TEST(FFTTable, PrimitiveRootMatchesSearch) {
     EXPECT_EQ(FFTPrimitiveRoot(65537), 3);
 }
 
+TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
+    const std::vector<int32_t> radices(std::begin(kCodeletRadices), std::end(kCodeletRadices));
+    int32_t planned[2] = {0, 0};
+    for (int32_t n = 2; n <= 4200; ++n) {
+        int32_t f[kFFTMaxStages], k[kFFTMaxStages], plans[2][kFFTMaxStages];
+        const int32_t count = FFTFactorise(n, f, k);
+        const int32_t counts[2] = {FFTComplexPlan(n, f, k, count, plans[0]), FFTRealPlan(n, plans[1])};
+        for (int c = 0; c < 2; ++c) {
+            const int32_t pc = counts[c];
+            const int32_t *plan = plans[c];
+            if (pc == 0) continue;
+            ++planned[c];
+            EXPECT_LE(n, 4096);
+            int64_t prod = 1;
+            for (int32_t s = 0; s < pc; ++s) {
+                prod *= plan[s];
+                EXPECT_TRUE(std::find(radices.begin(), radices.end(), plan[s]) != radices.end()) << n;
+            }
+            EXPECT_EQ(prod, n);
+            EXPECT_FALSE(pc == count && std::equal(plan, plan + pc, f)) << n << ": the table's own order";
+        }
+    }
+    EXPECT_GT(planned[0], 0);
+    EXPECT_GT(planned[1], 0);
+    // Complex: the lengths whose leaf got two or three transforms a call now
+    // give it a batch that fills eight lanes; real: the outer pass is the
+    // four-point one (which has wide codelets) and the leaf 16 or 32 points.
+    // The table owns its plans outside the cache.
+    for (const int32_t n : {64, 128, 192, 1024, 3072}) {
+        const std::vector<CacheEntry> before = CacheSnapshot();
+        FFTTable *t = CreateFFTTable(n);
+        ASSERT_NE(t, nullptr);
+        for (const FFTTable *p : {t->cxPlan, t->rePlan}) {
+            if (p == nullptr) continue;
+            EXPECT_EQ(p->length, n);
+            EXPECT_EQ(p->cxPlan, nullptr);
+            EXPECT_EQ(p->rePlan, nullptr);
+            ASSERT_GE(p->stageCount, 2);
+            if (p == t->cxPlan) {
+                EXPECT_GE(p->factor[p->stageCount - 2], 8) << n;
+            } else {
+                EXPECT_EQ(p->factor[0], 4) << n;
+                EXPECT_GE(p->factor[p->stageCount - 1], 16) << n;
+            }
+            EXPECT_FALSE(InCache(p));
+        }
+        EXPECT_EQ(t->cxPlan != nullptr, n != 1024) << n;
+        EXPECT_EQ(t->rePlan != nullptr, n != 128) << n;
+        EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
+        DestroyFFTTable(t);
+        EXPECT_TRUE(SameCache(CacheSnapshot(), before));
+    }
+}
+
 TEST(FFTTable, LengthOneAndBadLengths) {
     EXPECT_EQ(CreateFFTTable(0), nullptr);
     EXPECT_EQ(CreateFFTTable(-7), nullptr);
@@ -184,6 +238,55 @@ TEST(FFTTable, TwiddlesOfSixAndLastBitAccuracy) {
         EXPECT_LE(worst, 0.501) << n;
         std::printf("twiddles of %d: worst error %.4f ulp\n", n, worst);
         DestroyFFTTable(t);
+    }
+}
+
+// The long-length members: 3*2^16 splits into 384 x 512 for the complex
+// path and takes a 256 x 384 split of its half length under the real path;
+// every twiddle factor (column j2: the roots of j2 b, b < 32, and of
+// 32 j2 a) and real-path root is the correctly rounded root of unity of
+// FFTUnitRoot, bit for bit (they are generated from one octant).
+TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
+    const int32_t n = 3 << 16;
+    FFTTable *t = CreateFFTTable(n);
+    ASSERT_NE(t, nullptr);
+    struct Want {
+        const FFTLargeSplit *sp;
+        int32_t length, n1, n2;
+    };
+    for (const Want w : {Want{&t->largeCx, n, 384, 512}, Want{&t->largeRe, n / 2, 256, 384}}) {
+        ASSERT_EQ(w.sp->n1, w.n1);
+        ASSERT_EQ(w.sp->n2, w.n2);
+        ASSERT_NE(w.sp->sub1, nullptr);
+        ASSERT_NE(w.sp->sub2, nullptr);
+        EXPECT_EQ(w.sp->sub1->length, w.n1);
+        EXPECT_EQ(w.sp->sub2->length, w.n2);
+        int64_t wrong = 0;
+        const int64_t row = 32 + w.n1 / 32;
+        for (int64_t j2 = 1; j2 < w.n2; ++j2) {
+            for (int64_t e = 0; e < row; ++e) {
+                double c, sn;
+                FFTUnitRoot(e < 32 ? j2 * e : 32 * j2 * (e - 32), w.length, &c, &sn);
+                const int64_t at = (j2 - 1) * row + e;
+                wrong += w.sp->twCos[at] != c || w.sp->twSin[at] != -sn;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << w.length;
+    }
+    int64_t wrong = 0;
+    for (int32_t k = 0; k <= n / 4; ++k) {
+        double c, sn;
+        FFTUnitRoot(k, n, &c, &sn);
+        wrong += t->largeReCos[k] != c || t->largeReSin[k] != -sn;
+    }
+    EXPECT_EQ(wrong, 0);
+    DestroyFFTTable(t);
+    // Lengths the split does not pay for keep only the recursive driver.
+    for (const int32_t m : {4096, 100000, 65537}) {
+        FFTTable *u = CreateFFTTable(m);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->largeCx.sub1, nullptr) << m;
+        DestroyFFTTable(u);
     }
 }
 
@@ -270,8 +373,11 @@ TEST(FFTCache, SharingOrderAndRelease) {
 TEST(FFTCache, AllocationFailureAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
-    // sub-table, Rader over a generic sub-table, padded Rader.
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719}) {
+    // sub-table, Rader over a generic sub-table, padded Rader, a length with
+    // its own complex and real plans; the long lengths' sub-tables and
+    // twiddles (65536: a split for the complex path, the real path's
+    // half-length table and roots).
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

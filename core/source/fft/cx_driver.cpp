@@ -5,7 +5,9 @@
 // through the table's codelet entries; the primes 23 and 47 take a direct
 // DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
+#include "fft/cx_kernels_t.h"
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -124,14 +126,74 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
     }
 }
 
+// A whole transform of n = 3 Q (Q = 4, 8, 16) in registers, each complex
+// value packed {re, im} in one two-lane vector: the Q-point leaf over the
+// three subsequences, then the 3-point pass with the stage's twiddles. The
+// operations per element are those of the leaf and twiddle codelets, so the
+// bits are theirs; only the calls, the layout tests and the round trip of
+// the sub-spectra through memory are saved.
+template <int Q>
+void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *outIm, ptrdiff_t is, ptrdiff_t os,
+                const double *twCos, const double *twSin) {
+    using fftk::Cx;
+    using fftk::PackedCx;
+    Cx<PackedCx> Y[3][Q];
+    fftk::Unroll<3>([&](auto i) __attribute__((always_inline)) {
+        Cx<PackedCx> x[Q];
+        fftk::Unroll<Q>([&](auto j) __attribute__((always_inline)) {
+            x[j] = fftk::LoadPacked(inRe, inIm, (i + 3 * j) * is);
+        });
+        if constexpr (Q == 4) {
+            fftk::Dft4Core(x[0], x[1], x[2], x[3], Y[i][0], Y[i][1], Y[i][2], Y[i][3]);
+        } else if constexpr (Q == 8) {
+            fftk::Dft8Core(x, Y[i]);
+        } else {
+            fftk::Dft16Core(x, Y[i]);
+        }
+    });
+    fftk::Unroll<Q>([&](auto k) __attribute__((always_inline)) {
+        Cx<PackedCx> X0, X1, X2;
+        if constexpr (k == 0) {
+            fftk::Dft3Core(Y[0][0], Y[1][0], Y[2][0], X0, X1, X2);
+        } else {
+            const Cx<PackedCx> t1 = fftk::Twiddle(Y[1][k], twCos[(k - 1) * 2], twSin[(k - 1) * 2]);
+            const Cx<PackedCx> t2 = fftk::Twiddle(Y[2][k], twCos[(k - 1) * 2 + 1], twSin[(k - 1) * 2 + 1]);
+            fftk::Dft3Core(Y[0][k], t1, t2, X0, X1, X2);
+        }
+        fftk::StorePacked(outRe, outIm, k * os, X0);
+        fftk::StorePacked(outRe, outIm, (k + Q) * os, X1);
+        fftk::StorePacked(outRe, outIm, (k + 2 * Q) * os, X2);
+    });
+}
+
+// The whole-transform kernel of a two-stage table 3 Q, or null.
+using CxWholeFn = void (*)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, const double *,
+                           const double *);
+CxWholeFn WholeKernelOf(const FFTTable *t) {
+    if (t->stageCount != 2 || t->factor[0] != 3 || t->kind[0] != kFFTCodelet || t->kind[1] != kFFTCodelet)
+        return nullptr;
+    switch (t->factor[1]) {
+        case 4: return &CxThreeByQ<4>;
+        case 8: return &CxThreeByQ<8>;
+        case 16: return &CxThreeByQ<16>;
+        default: return nullptr;
+    }
+}
+
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                  ptrdiff_t inStride, ptrdiff_t outStride) {
+    if (table->cxPlan != nullptr) table = table->cxPlan;
+    if (const CxWholeFn whole = WholeKernelOf(table)) {
+        whole(inRe, inIm, outRe, outIm, inStride, outStride, table->stage[0]->twCos, table->stage[0]->twSin);
+        return 0;
+    }
     const int32_t n = table->length;
     if (n == 1) {
         outRe[0] = inRe[0];
         outIm[0] = inIm[0];
         return 0;
     }
+    if (table->largeCx.sub1 != nullptr) return CxLargeForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
     if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
 }

@@ -3,6 +3,7 @@
 // sequences into half-complex blocks, and each stage's twiddle pass turns r
 // half-complex spectra of length m into one of length r*m in place.
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -260,11 +261,13 @@ errnum ReFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *in, dou
 }
 
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride) {
+    if (t->rePlan != nullptr) t = t->rePlan;
     const int32_t n = t->length;
     if (n == 1) {
         out[0] = in[0];
         return 0;
     }
+    if (t->largeRe.sub1 != nullptr) return ReLargeForward(t, in, out, inStride, outStride);
     if (t->stageCount >= 2) return ReFFTStage(n, t, 0, in, out, inStride, outStride);
     return RunRealLeaf(t, 0, in, out, inStride, outStride, 1);
 }

@@ -14,6 +14,7 @@
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
 
@@ -273,30 +274,135 @@ errnum SetupRaderStages(FFTTable *t) {
 }
 
 void FreeTable(FFTTable *t) {
+    FreeLargeFFT(t);
+    if (t->cxPlan != nullptr) FreeTable(t->cxPlan);
+    if (t->rePlan != nullptr) FreeTable(t->rePlan);
     FreeFFTStages(t);
     FreeBuffer(t);
 }
 
+// Relative cost of one vector pass of the radix r kernel (tenths; indexed by
+// the radix, codelet radices only): about 0.6 r log2 r operations, 1.4 times
+// that for the radices that are not powers of two, plus r loads and stores
+// at half weight. Integers, so that the plan is the same on every machine.
+constexpr int32_t kPassCost[kCodeletTableSize] = {
+    0, 0, 22, 55, 68, 123, 0, 200, 184, 285, 329, 375, 0, 469, 518, 0, 464, 669, 720, 773, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 1328, 0, 1445, 1120, 0, 0, 0, 0, 1804, 0, 0, 0, 2050, 0, 2175};
+// A call of a leaf or twiddle codelet.
+constexpr int64_t kCallCost = 150;
+
+// Vector passes of a leaf batch of h transforms (eight, four, two lanes,
+// then one) and of a twiddle pass over m columns (eight, four, then one at a
+// time), as the wide codelets run them on an eight-lane machine.
+int64_t LeafPasses(int64_t h) { return h / 8 + (h % 8) / 4 + (h % 4) / 2 + h % 2; }
+int64_t TwiddlePasses(int64_t m) { return m / 8 + (m % 8) / 4 + m % 4; }
+
+// Modelled cost of the complex driver over the stage order f[0..count-1]:
+// stage s runs f[0]...f[s-1] twiddle passes of radix f[s] over the product
+// of the later factors; the leaf runs once per transform of the factors
+// before the last two, each call taking the last-but-one factor's batch.
+int64_t ComplexPlanCost(const int32_t *f, int32_t count) {
+    if (count < 1) return INT64_MAX;
+    int64_t cost = 0, calls = 1, m = 1;
+    for (int32_t s = 0; s < count; ++s) m *= f[s];
+    for (int32_t s = 0; s + 1 < count; ++s) {
+        m /= f[s];
+        cost += calls * (kCallCost + TwiddlePasses(m) * (kPassCost[f[s]] + 15 * (f[s] - 1)));
+        if (s + 2 < count) calls *= f[s];
+    }
+    const int32_t batch = count >= 2 ? f[count - 2] : 1;
+    return cost + calls * (kCallCost + LeafPasses(batch) * kPassCost[f[count - 1]]);
+}
+
+// Depth-first search over the ordered splits of rest into codelet radices
+// (at most kMaxPlanStages stages); best keeps the cheapest, the first found
+// among equals.
+constexpr int32_t kMaxPlanStages = 4;
+void SearchComplexPlans(int32_t rest, int32_t *cur, int32_t depth, int32_t *best, int32_t *bestCount,
+                        int64_t *bestCost) {
+    if (rest == 1) {
+        const int64_t c = ComplexPlanCost(cur, depth);
+        if (c < *bestCost) {
+            *bestCost = c;
+            *bestCount = depth;
+            for (int32_t i = 0; i < depth; ++i) best[i] = cur[i];
+        }
+        return;
+    }
+    if (depth == kMaxPlanStages) return;
+    for (const int32_t r : kCodeletRadices) {
+        if (rest % r != 0) continue;
+        cur[depth] = r;
+        SearchComplexPlans(rest / r, cur, depth + 1, best, bestCount, bestCost);
+    }
+}
+
+// Every stage of a table built from the given factors: the codelet entries
+// at this CPU's width, the stage records, twiddles, roots and Rader set-up.
+// The table is not linked; null when memory runs out.
+FFTTable *NewTable(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count) {
+    FFTTable *t = nullptr;
+    if (AllocArray(&t, 1) != 0) return nullptr;
+    std::memset(static_cast<void *>(t), 0, sizeof(FFTTable));
+    t->length = n;
+    t->stageCount = count;
+    for (int32_t s = 0; s < count; ++s) {
+        t->factor[s] = factor[s];
+        t->kind[s] = kind[s];
+    }
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTCodelet) continue;
+        const int32_t r = t->factor[s];
+        // The four-lane codelets where the CPU has them, same bits.
+        const RealLeafFn wideRealLeaf = RealWideLeafCodelet(r);
+        const RealTwiddleFn wideRealTwiddle = RealWideTwiddleCodelet(r);
+        t->realLeaf[s] = wideRealLeaf != nullptr ? wideRealLeaf : RealLeafCodelets[r];
+        t->realTwiddle[s] = wideRealTwiddle != nullptr ? wideRealTwiddle : RealTwiddleCodelets[r];
+        const CxLeafFn wideLeaf = CxWideLeafCodelet(r);
+        const CxTwiddleFn wideTwiddle = CxWideTwiddleCodelet(r);
+        t->cxLeaf[s] = wideLeaf != nullptr ? wideLeaf : CxLeafCodelets[r];
+        t->cxTwiddle[s] = wideTwiddle != nullptr ? wideTwiddle : CxTwiddleCodelets[r];
+    }
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (AllocArray(&t->stage[s], 1) != 0) {
+            FreeTable(t);
+            return nullptr;
+        }
+        std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
+    }
+    if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
+        FreeTable(t);
+        return nullptr;
+    }
+    return t;
+}
+
 }  // namespace
 
-void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
+FFTOctant FFTFoldToOctant(int64_t t, int64_t n) {
     // Angle 2 pi t/n = (pi/4) a/n with a = 8t reduced modulo 8n, then folded
     // into [0, n] (the first octant) by the symmetries of sine and cosine.
-    int64_t a = (t % n) * 8;
-    if (a < 0) a += 8 * n;
-    bool negSin = false, negCos = false, swap = false;
-    if (a > 4 * n) {
-        a = 8 * n - a;
-        negSin = true;
+    FFTOctant o{(t % n) * 8, false, false, false};
+    if (o.a < 0) o.a += 8 * n;
+    if (o.a > 4 * n) {
+        o.a = 8 * n - o.a;
+        o.negSin = true;
     }
-    if (a > 2 * n) {
-        a = 4 * n - a;
-        negCos = true;
+    if (o.a > 2 * n) {
+        o.a = 4 * n - o.a;
+        o.negCos = true;
     }
-    if (a > n) {
-        a = 2 * n - a;
-        swap = true;
+    if (o.a > n) {
+        o.a = 2 * n - o.a;
+        o.swap = true;
     }
+    return o;
+}
+
+void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
+    const FFTOctant o = FFTFoldToOctant(t, n);
+    const int64_t a = o.a;
+    const bool negSin = o.negSin, negCos = o.negCos, swap = o.swap;
     long double cv, sv;
     if (a == 0) {
         cv = 1.0L;
@@ -418,35 +524,75 @@ void ReleaseFFTTable(FFTTable *table) {
 
 FFTTable *FFTTableCacheHead() { return gCacheHead; }
 
+int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan) {
+    // Lengths up to 4096 made of codelet radices only: the order (and split)
+    // that keeps the wide codelets' lanes full, by the cost model above. A
+    // length that is one radix stays one leaf (the 16- and 32-point kernels
+    // of single transforms beat any split).
+    if (n > 4096 || count < 2) return 0;
+    for (int32_t s = 0; s < count; ++s)
+        if (kind[s] != kFFTCodelet) return 0;
+    // Two lengths where the model misses a measured gain (30 % and 5 to
+    // 15 %): 1920 = 3 5 8 16 and 3072 = 3 8 8 16, whose 32-point passes and
+    // leaves run slower in eight lanes than the model has it.
+    if (n == 1920 || n == 3072) {
+        const int32_t measured[2][4] = {{3, 5, 8, 16}, {3, 8, 8, 16}};
+        for (int32_t s = 0; s < 4; ++s) plan[s] = measured[n == 3072][s];
+        return 4;
+    }
+    int32_t cur[kMaxPlanStages], best[kMaxPlanStages], bestCount = 0;
+    int64_t bestCost = INT64_MAX;
+    SearchComplexPlans(n, cur, 0, best, &bestCount, &bestCost);
+    // Only a clear gain (a fifth of the modelled cost) replaces the order:
+    // the model is rough (about 18 % rms against timings of 50 lengths), and
+    // the smaller gains it predicts did not show.
+    if (bestCount == 0 || 5 * bestCost >= 4 * ComplexPlanCost(factor, count)) return 0;
+    for (int32_t s = 0; s < bestCount; ++s) plan[s] = best[s];
+    return bestCount;
+}
+
+int32_t FFTRealPlan(int32_t n, int32_t *plan) {
+    // The real codelets run four or eight lanes only at the radices 4, 8, 16
+    // and 32 (leaves and passes alike). Measured faster than the table's
+    // order (by a quarter, 64 by a third): an outer four-point pass instead
+    // of radix 2 or 32 over the longest span, the 32-point leaf in batches
+    // of eight: 64 = 4 16, 192 = 4 3 16 and c 1024 = 4 c 8 32, c = 1 to 4.
+    int32_t count = 0;
+    if (n == 64 || n == 192) {
+        plan[count++] = 4;
+        if (n == 192) plan[count++] = 3;
+        plan[count++] = 16;
+    } else if (n % 1024 == 0 && n <= 4096) {
+        plan[count++] = 4;
+        if (n > 1024) plan[count++] = n / 1024;
+        plan[count++] = 8;
+        plan[count++] = 32;
+    }
+    return count;
+}
+
+// A plan table of length n over the given codelet radices into *slot (none
+// when count is 0); false when memory runs out.
+bool AttachPlan(int32_t n, const int32_t *plan, int32_t count, FFTTable **slot) {
+    if (count == 0) return true;
+    int32_t kind[kFFTMaxStages];
+    for (int32_t s = 0; s < count; ++s) kind[s] = kFFTCodelet;
+    *slot = NewTable(n, plan, kind, count);
+    return *slot != nullptr;
+}
+
 FFTTable *BuildFFTTable(int32_t n) {
     if (n < 1) return nullptr;
     if (FFTTable *found = FindCachedFFTTable(n)) return found;
-    FFTTable *t = nullptr;
-    if (AllocArray(&t, 1) != 0) return nullptr;
-    std::memset(static_cast<void *>(t), 0, sizeof(FFTTable));
-    t->length = n;
-    t->stageCount = FFTFactorise(n, t->factor, t->kind);
-    for (int32_t s = 0; s < t->stageCount; ++s) {
-        if (t->kind[s] != kFFTCodelet) continue;
-        const int32_t r = t->factor[s];
-        // The four-lane codelets where the CPU has them, same bits.
-        const RealLeafFn wideRealLeaf = RealWideLeafCodelet(r);
-        const RealTwiddleFn wideRealTwiddle = RealWideTwiddleCodelet(r);
-        t->realLeaf[s] = wideRealLeaf != nullptr ? wideRealLeaf : RealLeafCodelets[r];
-        t->realTwiddle[s] = wideRealTwiddle != nullptr ? wideRealTwiddle : RealTwiddleCodelets[r];
-        const CxLeafFn wideLeaf = CxWideLeafCodelet(r);
-        const CxTwiddleFn wideTwiddle = CxWideTwiddleCodelet(r);
-        t->cxLeaf[s] = wideLeaf != nullptr ? wideLeaf : CxLeafCodelets[r];
-        t->cxTwiddle[s] = wideTwiddle != nullptr ? wideTwiddle : CxTwiddleCodelets[r];
-    }
-    for (int32_t s = 0; s < t->stageCount; ++s) {
-        if (AllocArray(&t->stage[s], 1) != 0) {
-            FreeTable(t);
-            return nullptr;
-        }
-        std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
-    }
-    if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
+    int32_t factor[kFFTMaxStages] = {}, kind[kFFTMaxStages] = {};
+    const int32_t count = FFTFactorise(n, factor, kind);
+    FFTTable *t = NewTable(n, factor, kind, count);
+    if (t == nullptr) return nullptr;
+    int32_t cxPlan[kFFTMaxStages], rePlan[kFFTMaxStages];
+    const int32_t cxCount = FFTComplexPlan(n, factor, kind, count, cxPlan);
+    const int32_t reCount = FFTRealPlan(n, rePlan);
+    if (!AttachPlan(n, cxPlan, cxCount, &t->cxPlan) || !AttachPlan(n, rePlan, reCount, &t->rePlan) ||
+        BuildLargeFFT(t) != 0) {
         FreeTable(t);
         return nullptr;
     }

@@ -121,13 +121,7 @@ errnum Compute(const Model &m, const double *x, const double *y, const double *w
     rc = zmInvTdist(n - p, &t, 1.0 - (1.0 - level) * 0.5);
     if (rc < 0) return rc;
     for (sizenum i = 0; i < n; ++i) {
-        const double *g = G + static_cast<ptrdiff_t>(i) * p;
-        double q = 0.0;
-        for (sizenum a = 0; a < p; ++a) {
-            double v = 0.0;
-            for (sizenum b = 0; b < p; ++b) v += C[static_cast<ptrdiff_t>(a) * p + b] * g[b];
-            q += g[a] * v;
-        }
+        double q = QuadraticForm(C, G + static_cast<ptrdiff_t>(i) * p, p);
         if (o.prediction) q += w != nullptr ? 1.0 / std::fabs(w[i]) : 1.0;
         const double h = t * std::sqrt(q * s2);
         o.upper[i] = f[i] + h;

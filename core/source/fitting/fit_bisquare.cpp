@@ -50,13 +50,7 @@ errnum RowLeverageFactors(const double *J, sizenum n, sizenum p, const double *w
     const errnum rc = zmPseudoInverse(M, p, p, nullptr, -1.0);
     if (rc < 0) return rc;
     for (sizenum i = 0; i < n; ++i) {
-        const double *row = J + static_cast<ptrdiff_t>(i) * p;
-        double h = 0.0;
-        for (sizenum j = 0; j < p; ++j) {
-            double s = 0.0;
-            for (sizenum l = 0; l < p; ++l) s += M[static_cast<ptrdiff_t>(j) * p + l] * row[l];
-            h += row[j] * s;
-        }
+        const double h = QuadraticForm(M, J + static_cast<ptrdiff_t>(i) * p, p);
         const double c = AbsWeight(w, i);
         factors[i] = LeverageFactor(c * h, w != nullptr, c);
     }

@@ -147,6 +147,16 @@ void ScaleStrided(sizenum count, floatnum *p, sizenum stride, floatnum factor) {
     for (sizenum i = 0; i < count; ++i) p[static_cast<ptrdiff_t>(i) * stride] *= factor;
 }
 
+floatnum QuadraticForm(const floatnum *M, const floatnum *g, sizenum p) {
+    double q = 0.0;
+    for (sizenum a = 0; a < p; ++a) {
+        double v = 0.0;
+        for (sizenum b = 0; b < p; ++b) v += M[static_cast<ptrdiff_t>(a) * p + b] * g[b];
+        q += g[a] * v;
+    }
+    return q;
+}
+
 errnum WeightedMSE(const floatnum *y, const floatnum *f, const floatnum *w, sizenum n, floatnum *mse) {
     if (n < 1) return kErrEmptyInput;
     if (w == nullptr) return zmMSE(y, n, f, n, mse);

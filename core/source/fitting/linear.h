@@ -46,6 +46,9 @@ errnum WeightedMSE(const floatnum *y, const floatnum *f, const floatnum *w, size
 // p[0], p[stride], ... (count of them) times factor.
 void ScaleStrided(sizenum count, floatnum *p, sizenum stride, floatnum factor);
 
+// g' M g for a row-major p x p matrix M (the inner sums by rows of M).
+floatnum QuadraticForm(const floatnum *M, const floatnum *g, sizenum p);
+
 // Weight screening shared by the model fits: a NaN weight is -20068; the
 // number of zero weights goes to *zeros.
 errnum CountZeroWeights(const floatnum *w, sizenum n, sizenum *zeros);
