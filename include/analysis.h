@@ -1916,8 +1916,12 @@ int32_t PolyRootsNtBst_head(HostArrayHandle coeffs, HostArrayHandle realGuesses,
  * matrix beyond the float64 range (a monic scaling that overflows). Every
  * failure empties all three outputs. Cost: the smallest singular value of
  * the shift matrices cannot grow with their size, so the first one that
- * passes is found by doubling and halving, O(log n) SVDs (two inputs of 256
- * complex coefficients: 0.3 s under AddressSanitizer). Accuracy: G of
+ * passes is found by doubling and halving; each of those tests is answered
+ * from bounds that one QR of the largest shift matrix gives for every
+ * smaller one, and by its SVD only where the bound lies between them (the
+ * same answers), then one SVD with vectors of the matrix that passes (26
+ * and 240 complex coefficients under the fuzzer's sanitizer build: 0.2 to
+ * 0.3 s on a loaded machine, from 0.8 to 1.5 s). Accuracy: G of
  * products with a known common factor agrees with it to 1e-10 on the test
  * tables. */
 int32_t PolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, HostArrayHandle qa, HostArrayHandle qb,
@@ -1946,15 +1950,20 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * overflows); a failed resize returns the host's status. Every failure
  * empties the three outputs. Cost: the rank tests skip the ranges of j that
  * cannot hold a candidate (their smallest singular value does not grow with
- * j); a cycle gives up its remaining j, as if they were rejected, once its
- * rejected candidates have cost about one SVD of the largest matrix. 256
- * coefficients under the fuzzer's AddressSanitizer build: the search 0.2 to
- * 0.6 s, with the root refinement (20 passes of an SVD least-squares step at
- * most) up to 1.7 s; a rank drop near the full degree whose factor triple
- * takes 20 Gauss-Newton steps (a 509 x 500 Jacobian whose QR follows its
- * convolution bands) about 1 s in all, the steps 0.35 s of it (1.6 s in
- * all with a dense QR of the Jacobian). Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities
- * exact, refined roots within 1e-10, structure roots within 1e-6. */
+ * j), each test answered from bounds on every smallest singular value of
+ * the cycle that one QR gives, and by an SVD only where a threshold lies
+ * between the bounds (the same answers as SVDs alone); a cycle gives up its
+ * remaining j, as if they were rejected, once its rejected candidates have
+ * cost about one SVD of the largest matrix. Each refinement pass solves its
+ * least squares without singular vectors (by QR when no singular value
+ * would be cut, else by the divide-and-conquer SVD solve with the same
+ * cut). 256 coefficients under the fuzzer's sanitizer build on a loaded
+ * machine: a rank drop near the full degree (one full SVD, the companion
+ * roots of a degree-246 factor and 19 Gauss-Newton steps of its triple)
+ * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement (20 passes on
+ * a rank-deficient Jacobian) 0.4 to 0.8 s, from 0.8 to 1.8 s.
+ * Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities exact,
+ * refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
                            HostArrayHandle refinedRoots, HostArrayHandle multiplicities, double tol);
 int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,

@@ -15,16 +15,8 @@ namespace {
 using cd = std::complex<double>;
 
 using polytest::FromRoots;
-std::vector<double> Real(const std::vector<cd> &p) {
-    std::vector<double> r;
-    for (cd z : p) r.push_back(z.real());
-    return r;
-}
-std::vector<complexnum> Lib(const std::vector<cd> &p) {
-    std::vector<complexnum> r;
-    for (cd z : p) r.push_back({z.real(), z.imag()});
-    return r;
-}
+using polytest::Lib;
+using polytest::Real;
 
 struct RealGcd {
     errnum rc;

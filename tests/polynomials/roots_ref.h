@@ -42,6 +42,18 @@ inline std::vector<std::complex<double>> FromRoots(const std::vector<std::comple
     return p;
 }
 
+// The real parts, and the library's complex type, of coefficient arrays.
+inline std::vector<double> Real(const std::vector<std::complex<double>> &p) {
+    std::vector<double> r;
+    for (const std::complex<double> &z : p) r.push_back(z.real());
+    return r;
+}
+inline std::vector<complexnum> Lib(const std::vector<std::complex<double>> &p) {
+    std::vector<complexnum> r;
+    for (const std::complex<double> &z : p) r.push_back({z.real(), z.imag()});
+    return r;
+}
+
 // Matches every reference root with the nearest computed root not yet taken
 // and returns the largest error scaled by kappa * 2^-53 * max(|r|, 1e-300).
 // A computed set of the wrong size gives infinity.

@@ -2,11 +2,19 @@
 #include "polynomials/dense.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
+
+// LAPACK's complex least squares by the SVD in divide-and-conquer form
+// (not among linalg/lapack.h's declarations yet).
+extern "C" void zgelsd_(const lapack_int *m, const lapack_int *n, const lapack_int *nrhs, complexnum *a,
+                        const lapack_int *lda, complexnum *b, const lapack_int *ldb, double *s, const double *rcond,
+                        lapack_int *rank, complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *iwork,
+                        lapack_int *info);
 
 namespace polydense {
 
@@ -93,6 +101,112 @@ errnum Svd(complexnum *A, lapack_int m, lapack_int n, double *s, complexnum *vt,
 
 namespace {
 
+inline double Abs2(double v) { return v * v; }
+inline double Abs2(const complexnum &v) { return v.re * v.re + v.im * v.im; }
+inline void Geqrf(lapack_int m, lapack_int n, double *a, double *tau, double *w, lapack_int lw, lapack_int *info) {
+    dgeqrf_(&m, &n, a, &m, tau, w, &lw, info);
+}
+inline void Geqrf(lapack_int m, lapack_int n, complexnum *a, complexnum *tau, complexnum *w, lapack_int lw,
+                  lapack_int *info) {
+    zgeqrf_(&m, &n, a, &m, tau, w, &lw, info);
+}
+inline void Trtri(lapack_int n, double *a, lapack_int lda, lapack_int *info) {
+    const char up = 'U', nonunit = 'N';
+    dtrtri_(&up, &nonunit, &n, a, &lda, info, la::kOpt, la::kOpt);
+}
+inline void Trtri(lapack_int n, complexnum *a, lapack_int lda, lapack_int *info) {
+    const char up = 'U', nonunit = 'N';
+    ztrtri_(&up, &nonunit, &n, a, &lda, info, la::kOpt, la::kOpt);
+}
+
+}  // namespace
+
+template <class T>
+errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
+    known_ = 0;
+    if (m < n || n < 1) return kOk;
+    Aligned<T> a, tau, work;
+    if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk || lo_.alloc(n + 1) != kOk ||
+        hi_.alloc(n + 1) != kOk)
+        return kErrNoMemory;
+    double normA = 0.0;
+    for (int64_t i = 0; i < static_cast<int64_t>(m) * n; ++i) normA += Abs2(A[i]);
+    normA = std::sqrt(normA);
+    if (!std::isfinite(normA) || normA == 0.0) return kOk;
+    errnum rc = la::Queried(work, kErrInternal, [&](T *w, lapack_int lw, lapack_int *info) {
+        Geqrf(m, n, a.get(), tau.get(), w, lw, info);
+    }, 4 * static_cast<int64_t>(m));
+    if (rc == kErrNoMemory) return rc;
+    if (rc != kOk) return kOk;
+    // Every block: sigma_min(R_k) <= min_(i < k) |r_ii| (the last row of
+    // R_i holds only r_ii, and sigma_min cannot grow with k), and >= 0.
+    T *R = a.get();
+    const int64_t ld = m;
+    const double eps = 2.220446049250313e-16;
+    const double delta = 4.0 * (static_cast<double>(m) + n) * eps * normA;
+    double pivot = INFINITY;
+    lapack_int z = n;
+    for (lapack_int k = 1; k <= n; ++k) {
+        const double r = std::sqrt(Abs2(R[(k - 1) * ld + k - 1]));
+        if (!(r > 0.0) && z == n) z = k - 1;
+        pivot = std::min(pivot, r);
+        lo_[k] = 0.0;
+        hi_[k] = pivot + delta;
+    }
+    known_ = n;
+    // The inverse of the leading block before the first zero pivot gives
+    // the two-sided bounds while it can be trusted.
+    if (z == 0 || la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(z, R, m, info); }) != kOk) return kOk;
+    // Column c of R^-1 holds rows 0..c. Running over k: the Frobenius sum,
+    // the largest column norm, and each row's sum over the columns so far.
+    Aligned<double> rows;
+    if (rows.alloc(z) != kOk) return kErrNoMemory;
+    double *rowSum = rows.get();
+    for (lapack_int i = 0; i < z; ++i) rowSum[i] = 0.0;
+    double frob = 0.0, colMax = 0.0, rowMax = 0.0;
+    for (lapack_int k = 1; k <= z; ++k) {
+        const T *col = R + static_cast<int64_t>(k - 1) * ld;
+        double cs = 0.0;
+        for (lapack_int i = 0; i < k; ++i) {
+            const double e = Abs2(col[i]);
+            cs += e;
+            rowSum[i] += e;
+            rowMax = std::max(rowMax, rowSum[i]);
+        }
+        frob += cs;
+        colMax = std::max(colMax, cs);
+        const double f = std::sqrt(frob);
+        if (!std::isfinite(f) || !(k * eps * normA * f <= 1e-3)) break;
+        const double big = std::max(f / std::sqrt(static_cast<double>(k)), std::sqrt(std::max(colMax, rowMax)));
+        lo_[k] = std::max(0.0, 0.5 / f - delta);
+        hi_[k] = std::min(hi_[k], 2.0 / big + delta);
+    }
+    return kOk;
+}
+
+#ifdef ANALYSIS_TEST_HOOKS
+namespace {
+std::atomic<bool> screenOn{true};
+}  // namespace
+void SetSigmaScreen(bool on) { screenOn.store(on); }
+#endif
+
+template <class T>
+bool LeadingSigmaBounds<T>::Get(lapack_int k, double *lo, double *hi) const {
+#ifdef ANALYSIS_TEST_HOOKS
+    if (!screenOn.load()) return false;
+#endif
+    if (k < 1 || k > known_) return false;
+    *lo = lo_[k];
+    *hi = hi_[k];
+    return true;
+}
+
+template class LeadingSigmaBounds<double>;
+template class LeadingSigmaBounds<complexnum>;
+
+namespace {
+
 template <class T>
 errnum LeastSquaresT(T *A, lapack_int m, lapack_int n, const T *b, T *x) {
     Aligned<double> s;
@@ -136,6 +250,98 @@ errnum LeastSquares(double *A, int32_t m, int32_t n, const double *b, double *x)
 }
 errnum LeastSquares(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x) {
     return LeastSquaresT(A, m, n, b, x);
+}
+
+namespace {
+
+// The cut SVD solution without singular vectors: zgelsd keeps the singular
+// values above rcond s_max, rcond = max(m, n) eps, as LeastSquares does.
+errnum CutLeastSquares(const complexnum *A, lapack_int m, lapack_int n, const complexnum *b, complexnum *x) {
+    Aligned<complexnum> a, rhs, work;
+    Aligned<double> s, rwork;
+    Aligned<lapack_int> iwork;
+    const lapack_int ldb = std::max(m, n), one = 1;
+    if (SlackCopy(A, m, n, &a) != kOk || rhs.alloc(static_cast<int64_t>(ldb) + 4) != kOk ||
+        s.alloc(std::min(m, n)) != kOk)
+        return kErrNoMemory;
+    for (lapack_int i = 0; i < ldb; ++i) rhs[i] = i < m ? b[i] : la::Zero<complexnum>();
+    const double rcond = std::max(m, n) * 2.220446049250313e-16;
+    lapack_int rank = 0, lwork = -1, iprobe = 0;
+    complexnum wprobe{0.0, 0.0};
+    double rprobe = 0.0;
+    if (la::Lapack(kErrInternal, [&](lapack_int *info) {
+            zgelsd_(&m, &n, &one, a.get(), &m, rhs.get(), &ldb, s.get(), &rcond, &rank, &wprobe, &lwork, &rprobe,
+                    &iprobe, info);
+        }) != kOk)
+        return kErrInternal;
+    lwork = la::WorkSize(wprobe);
+    const int64_t lr = std::max<int64_t>(static_cast<int64_t>(rprobe), 1), li = std::max<lapack_int>(iprobe, 1);
+    if (work.alloc(static_cast<int64_t>(lwork) + 4 * static_cast<int64_t>(ldb)) != kOk || rwork.alloc(lr) != kOk ||
+        iwork.alloc(li) != kOk)
+        return kErrNoMemory;
+    const errnum rc = la::Lapack(kErrNoConvergence, [&](lapack_int *info) {
+        zgelsd_(&m, &n, &one, a.get(), &m, rhs.get(), &ldb, s.get(), &rcond, &rank, work.get(), &lwork, rwork.get(),
+                iwork.get(), info);
+    });
+    if (rc != kOk) return rc;
+    std::memcpy(static_cast<void *>(x), rhs.get(), sizeof(complexnum) * static_cast<size_t>(n));
+    return rank < std::min(m, n) ? kWarnRankDeficient : kOk;
+}
+
+}  // namespace
+
+errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum *b, complexnum *x, bool *tryQr) {
+    if (m < n || n < 1) return LeastSquares(A, m, n, b, x);
+    // As in Svd: LAPACK's bidiagonal iteration need not end on NaN.
+    if (la::HasBad(A, static_cast<int64_t>(m) * n)) return kErrInfOrNaN;
+    // BLAS counts are int32: a larger system goes the plain way.
+    if (static_cast<int64_t>(m) * n > INT32_MAX) return LeastSquares(A, m, n, b, x);
+    if (!*tryQr) return CutLeastSquares(A, m, n, b, x);
+    Aligned<complexnum> a, tau, work, Rinv, qb;
+    if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk ||
+        Rinv.alloc(static_cast<int64_t>(n) * n) != kOk || qb.copyOf(b, m) != kOk)
+        return kErrNoMemory;
+    const int64_t ld = m;
+    const double normA = cblas_dznrm2(m * n, A, 1);
+    errnum rc = la::Queried(work, kErrInternal, [&](complexnum *w, lapack_int lw, lapack_int *info) {
+        Geqrf(m, n, a.get(), tau.get(), w, lw, info);
+    }, 4 * ld);
+    if (rc == kErrNoMemory) return rc;
+    bool trusted = rc == kOk && std::isfinite(normA) && normA > 0.0;
+    const complexnum *R = a.get();
+    for (lapack_int k = 0; trusted && k < n; ++k) trusted = Abs2(R[k * ld + k]) > 0.0;
+    if (trusted) {
+        // ||R^-1||_F from the inverse of a copy of R (upper triangle).
+        std::memset(static_cast<void *>(Rinv.get()), 0, sizeof(complexnum) * static_cast<size_t>(n) * n);
+        for (lapack_int c = 0; c < n; ++c)
+            std::memcpy(static_cast<void *>(Rinv.get() + c * n), R + c * ld, sizeof(complexnum) * (c + 1));
+        trusted = la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(n, Rinv.get(), n, info); }) == kOk;
+        const double f = trusted ? cblas_dznrm2(n * n, Rinv.get(), 1) : 0.0;
+        const double eps = 2.220446049250313e-16;
+        const double delta = 4.0 * (static_cast<double>(m) + n) * eps * normA;
+        const double lo = 0.5 / f - delta;
+        trusted = trusted && std::isfinite(f) && n * eps * normA * f <= 1e-3 &&
+                  lo > 1.01 * std::max(m, n) * eps * normA;
+    }
+    if (!trusted) {
+        *tryQr = false;
+        return CutLeastSquares(A, m, n, b, x);
+    }
+    // qb = Q^H b, reflector by reflector: H_k^H = I - conj(tau_k) v v^H,
+    // v = (1, a(k+1:m, k)).
+    for (lapack_int k = 0; k < n; ++k) {
+        const complexnum *v = R + k * ld + k + 1;
+        const lapack_int len = m - k - 1;
+        complexnum s{0.0, 0.0};
+        if (len > 0) cblas_zdotc_sub(len, v, 1, qb.get() + k + 1, 1, &s);
+        s = la::Mul(la::Conj(tau[k]), la::Add(s, qb[k]));
+        qb[k] = {qb[k].re - s.re, qb[k].im - s.im};
+        const complexnum minusS{-s.re, -s.im};
+        if (len > 0) cblas_zaxpy(len, &minusS, v, 1, qb.get() + k + 1, 1);
+    }
+    cblas_ztrsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, n, R, m, qb.get(), 1);
+    std::memcpy(static_cast<void *>(x), qb.get(), sizeof(complexnum) * static_cast<size_t>(n));
+    return kOk;
 }
 
 errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {

@@ -92,14 +92,30 @@ errnum Gcd(const T *a, sizenum na, const T *b, sizenum nb, T *g, int32_t *ng, T 
         // while the bound does: once a K passes, every larger K passes. The
         // first K that passes is therefore found by doubling steps from d
         // and halving, in O(log) SVDs instead of one per K.
-        auto passes = [&](sizenum K, bool *ok) {
+        //
+        // Each test is screened first: S_last's QR bounds the smallest
+        // singular value of every S_K (its first 2K + 2 columns are S_K
+        // with zero rows below), and the SVD of S_K is made only when the
+        // bound t sqrt(2K + 2) lies inside those bounds, so every answer is
+        // the one the SVD gives.
+        const sizenum last = L1 - 2;
+        if (la::HasBad(p1.get(), L1) || la::HasBad(p2.get(), L2)) return kErrInfOrNaN;
+        polydense::LeadingSigmaBounds<T> screen;
+        ShiftMatrix(p1.get(), L1, p2.get(), L2, last, M.get());
+        if (screen.Factor(M.get(), L1 + last, 2 * last + 2) != kOk) return kErrNoMemory;
+        auto passes = [&](sizenum K, bool *ok) -> errnum {
             const lapack_int rows = L1 + K, cols = 2 * K + 2;
+            const double bound = t * std::sqrt(static_cast<double>(cols));
+            double lo = 0.0, hi = 0.0;
+            if (screen.Get(cols, &lo, &hi) && (hi <= bound || lo > bound)) {
+                *ok = hi <= bound;
+                return kOk;
+            }
             ShiftMatrix(p1.get(), L1, p2.get(), L2, K, M.get());
             const errnum rc = Svd(M.get(), rows, cols, s.get(), static_cast<T *>(nullptr));
-            *ok = rc == kOk && s[cols - 1] <= t * std::sqrt(static_cast<double>(cols));
+            *ok = rc == kOk && s[cols - 1] <= bound;
             return rc;
         };
-        const sizenum last = L1 - 2;
         bool ok = false;
         errnum rc = passes(last, &ok);
         if (rc != kOk) return rc;

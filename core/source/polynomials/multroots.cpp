@@ -156,6 +156,37 @@ double ScaledNorm(const T *x, sizenum n, sizenum step) {
 inline double Re(double v) { return v; }
 inline double Re(const complexnum &v) { return v.re; }
 
+// sum conj(x_i) y_i and y += alpha x over n elements of stride inc (BLAS).
+inline double Dotc(sizenum n, const double *x, const double *y, sizenum inc) { return cblas_ddot(n, x, inc, y, inc); }
+inline complexnum Dotc(sizenum n, const complexnum *x, const complexnum *y, sizenum inc) {
+    complexnum s{0.0, 0.0};
+    cblas_zdotc_sub(n, x, inc, y, inc, &s);
+    return s;
+}
+inline void Axpy(sizenum n, double alpha, const double *x, double *y, sizenum inc) {
+    cblas_daxpy(n, alpha, x, inc, y, inc);
+}
+inline void Axpy(sizenum n, const complexnum &alpha, const complexnum *x, complexnum *y, sizenum inc) {
+    cblas_zaxpy(n, &alpha, x, inc, y, inc);
+}
+
+// B := H^H B for the row-major len x nb block B (row stride ld) and the
+// reflector H = I - tau v v^H given by v (stride inc) and ct = conj(tau):
+// s = B^T conj(v), then B -= v (ct s)^T. w has room for nb values.
+inline void ReflectRows(sizenum len, sizenum nb, double ct, const double *v, sizenum inc, double *B, sizenum ld,
+                        double *w) {
+    cblas_dgemv(CblasRowMajor, CblasTrans, len, nb, 1.0, B, ld, v, inc, 0.0, w, 1);
+    for (sizenum c = 0; c < nb; ++c) w[c] *= ct;
+    cblas_dger(CblasRowMajor, len, nb, -1.0, v, inc, w, 1, B, ld);
+}
+inline void ReflectRows(sizenum len, sizenum nb, const complexnum &ct, const complexnum *v, sizenum inc,
+                        complexnum *B, sizenum ld, complexnum *w) {
+    const complexnum one{1.0, 0.0}, zero{0.0, 0.0}, minusOne{-1.0, 0.0};
+    cblas_zgemv(CblasRowMajor, CblasConjTrans, len, nb, &one, B, ld, v, inc, &zero, w, 1);
+    for (sizenum c = 0; c < nb; ++c) w[c] = la::Mul(ct, la::Conj(w[c]));
+    cblas_zgeru(CblasRowMajor, len, nb, &minusOne, v, inc, w, 1, B, ld);
+}
+
 // Weighted least squares A x ~ b for a sparse column-major A (rows x n, ld
 // rows, rows >= n) whose column c is zero outside rows lo[c]..hi[c] and,
 // with step[c] = 2, on the rows of the other parity than lo[c]; A and b
@@ -164,27 +195,52 @@ inline double Re(const complexnum &v) { return v.re; }
 // spans and the columns it meets (the ranges grow with the fill), the
 // reflectors applied to b as they are made instead of Q formed, R kept as
 // columns over their rows in use; then the guarded back substitution and
-// one correction by the seminormal equations, as in WeightedLSQ.
+// one correction by the seminormal equations, as in WeightedLSQ. W is the
+// caller's room for rows x n values (the factors). The last nb columns may
+// be a block that every earlier reflector meets (dense columns behind the
+// band): it is then kept row-major while those reflectors are applied, each
+// to the whole block by one matrix-vector product and one rank-one update.
 template <class T>
 errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const sizenum *hi0, const sizenum *step0,
-                  const T *b, T *x) {
+                  const T *b, T *x, T *W, sizenum nb = 0) {
     const int64_t ld = rows;
-    Aligned<T> W, diag, qb, r, c;
-    Aligned<sizenum> lo, hi, step;
-    if (W.alloc(ld * n) != kOk || diag.alloc(n) != kOk || qb.copyOf(b, rows) != kOk || r.alloc(rows) != kOk ||
-        c.alloc(n) != kOk || lo.copyOf(lo0, n) != kOk || hi.copyOf(hi0, n) != kOk || step.copyOf(step0, n) != kOk)
+    Aligned<T> diagB, qbB, rB, cB;
+    Aligned<sizenum> loB, hiB, stepB, orderB, activeB;
+    if (diagB.alloc(n) != kOk || qbB.copyOf(b, rows) != kOk || rB.alloc(rows) != kOk || cB.alloc(n) != kOk ||
+        loB.copyOf(lo0, n) != kOk || hiB.copyOf(hi0, n) != kOk || stepB.copyOf(step0, n) != kOk ||
+        orderB.alloc(n) != kOk || activeB.alloc(n) != kOk)
         return kErrNoMemory;
-    std::memset(static_cast<void *>(W.get()), 0, sizeof(T) * static_cast<size_t>(ld * n));
-    for (sizenum k = 0; k < n; ++k)
-        std::memcpy(static_cast<void *>(W.get() + k * ld + lo0[k]), A + k * ld + lo0[k],
-                    sizeof(T) * static_cast<size_t>(hi0[k] - lo0[k] + 1));
-    Aligned<sizenum> order, active;
-    if (order.alloc(n) != kOk || active.alloc(n) != kOk) return kErrNoMemory;
-    for (sizenum k = 0; k < n; ++k) order[k] = k;
-    std::stable_sort(order.get(), order.get() + n, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
+    // A is zero outside the column runs, so W starts as a copy of it.
+    std::memcpy(static_cast<void *>(W), A, sizeof(T) * static_cast<size_t>(ld * n));
+    // Plain pointers in the loops below (they run O(n band) times a step).
+    T *const diag = diagB.get(), *const qb = qbB.get(), *const r = rB.get(), *const c = cB.get();
+    sizenum *const lo = loB.get(), *const hi = hiB.get(), *const step = stepB.get(), *const order = orderB.get(),
+                   *const active = activeB.get();
+    // The block's columns b0.. stay out of the column lists until its own
+    // reflectors come; the rows the earlier ones touched are then its runs.
+    const sizenum b0 = n - nb;
+    Aligned<T> blockB, blockW;
+    if (nb > 0 && (blockB.alloc(ld * nb) != kOk || blockW.alloc(nb) != kOk)) return kErrNoMemory;
+    T *const B = blockB.get();
+    for (sizenum cb = 0; cb < nb; ++cb)
+        for (sizenum i = 0; i < rows; ++i) B[static_cast<int64_t>(i) * nb + cb] = W[(b0 + cb) * ld + i];
+    sizenum blockLo = rows, blockHi = -1;
+    for (sizenum k = 0; k < b0; ++k) order[k] = k;
+    std::stable_sort(order, order + b0, [&](sizenum a, sizenum b) { return lo0[a] < lo0[b]; });
     sizenum next = 0, nActive = 0;
     for (sizenum k = 0; k < n; ++k) {
-        T *col = W.get() + k * ld;
+        if (nb > 0 && k == b0) {
+            for (sizenum cb = 0; cb < nb; ++cb) {
+                for (sizenum i = 0; i < rows; ++i) W[(b0 + cb) * ld + i] = B[static_cast<int64_t>(i) * nb + cb];
+                if (blockHi >= 0) {
+                    lo[b0 + cb] = std::min(lo[b0 + cb], blockLo);
+                    hi[b0 + cb] = std::max(hi[b0 + cb], blockHi);
+                    step[b0 + cb] = 1;
+                }
+                active[nActive++] = b0 + cb;
+            }
+        }
+        T *col = W + k * ld;
         // The reflector spans the rows k, k + sk, ... up to top.
         const sizenum sk = step[k];
         sizenum top = std::max(hi[k], k);
@@ -209,17 +265,21 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
             sizenum a0 = std::max(k, ylo);
             a0 += (sk - (a0 - k) % sk) % sk;
             const sizenum a1 = std::min(top, yhi);
-            T s = la::Zero<T>();
-            for (sizenum i = a0; i <= a1; i += sk) s = la::Add(s, la::Mul(la::Conj(col[i]), y[i]));
+            if (a1 < a0) return false;
+            const T s = Dotc((a1 - a0) / sk + 1, col + a0, y + a0, sk);
             if (IsZero(s)) return false;
-            s = la::Mul(ct, s);
-            for (sizenum i = k; i <= top; i += sk) y[i] = Sub(y[i], la::Mul(s, col[i]));
+            Axpy((top - k) / sk + 1, la::Scale(la::Mul(ct, s), -1.0), col + k, y + k, sk);
             return true;
         };
         // The columns a reflector can meet: those whose first row is at or
         // above top, taken in order of first rows; a column left behind
         // (index k or less, or ending above row k) never meets a later one.
-        while (next < n && lo0[order[next]] <= top) active[nActive++] = order[next++];
+        if (k < b0 && nb > 0) {
+            ReflectRows((top - k) / sk + 1, nb, ct, col + k, sk, B + static_cast<int64_t>(k) * nb, sk * nb, blockW.get());
+            blockLo = std::min(blockLo, k);
+            blockHi = std::max(blockHi, top);
+        }
+        while (next < b0 && lo0[order[next]] <= top) active[nActive++] = order[next++];
         for (sizenum a = 0; a < nActive;) {
             const sizenum cc = active[a];
             if (cc <= k || hi[cc] < k) {
@@ -230,13 +290,13 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
             if (lo[cc] > top) continue;
             // Reflector and column on rows of different parity.
             if (sk == 2 && step[cc] == 2 && (lo[cc] - k) % 2 != 0) continue;
-            if (apply(W.get() + cc * ld, lo[cc], hi[cc])) {
+            if (apply(W + cc * ld, lo[cc], hi[cc])) {
                 lo[cc] = std::min(lo[cc], k);
                 hi[cc] = std::max(hi[cc], top);
                 if (sk == 1) step[cc] = 1;
             }
         }
-        apply(qb.get(), 0, rows - 1);
+        apply(qb, 0, rows - 1);
     }
     // R: column k holds rows lo[k]..k - 1 above its diagonal diag[k].
     for (sizenum k = 0; k < n; ++k) lo[k] = std::min(lo[k], k);
@@ -246,8 +306,7 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
     auto backSolve = [&](T *y) {  // R y' = y in place
         for (sizenum i = n - 1; i >= 0; --i) {
             y[i] = GuardedQuotient(y[i], diag[i], guard);
-            const T *col = W.get() + i * ld;
-            for (sizenum k = lo[i]; k < i; ++k) y[k] = Sub(y[k], la::Mul(col[k], y[i]));
+            if (lo[i] < i) Axpy(i - lo[i], la::Scale(y[i], -1.0), W + i * ld + lo[i], y + lo[i], 1);
         }
     };
     for (sizenum j = 0; j < n; ++j) x[j] = qb[j];
@@ -255,15 +314,13 @@ errnum ProfileLSQ(const T *A, sizenum rows, sizenum n, const sizenum *lo0, const
     // r = b - A x; c = A^H r; R^H c' = c; R c'' = c'; x += c''.
     for (sizenum i = 0; i < rows; ++i) r[i] = b[i];
     for (sizenum j = 0; j < n; ++j)
-        for (sizenum i = lo0[j]; i <= hi0[j]; ++i) r[i] = Sub(r[i], la::Mul(A[j * ld + i], x[j]));
+        Axpy(hi0[j] - lo0[j] + 1, la::Scale(x[j], -1.0), A + j * ld + lo0[j], r + lo0[j], 1);
     for (sizenum j = 0; j < n; ++j) {
-        T s = la::Zero<T>();
-        for (sizenum i = lo0[j]; i <= hi0[j]; ++i) s = la::Add(s, la::Mul(la::Conj(A[j * ld + i]), r[i]));
-        const T *col = W.get() + j * ld;
-        for (sizenum k = lo[j]; k < j; ++k) s = Sub(s, la::Mul(la::Conj(col[k]), c[k]));
+        T s = Dotc(hi0[j] - lo0[j] + 1, A + j * ld + lo0[j], r + lo0[j], 1);
+        if (lo[j] < j) s = Sub(s, Dotc(j - lo[j], W + j * ld + lo[j], c + lo[j], 1));
         c[j] = GuardedQuotient(s, la::Conj(diag[j]), guard);
     }
-    backSolve(c.get());
+    backSolve(c);
     for (sizenum j = 0; j < n; ++j) x[j] = la::Add(x[j], c[j]);
     return kOk;
 }
@@ -303,11 +360,12 @@ constexpr int kTripleSteps = 200;
 template <class T>
 errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizenum j, double *rhoOut, int *steps) {
     const sizenum rows = 2 * deg - 1, nu = deg - j, N = deg + j - 1;
-    Aligned<T> uv, uw, R, J, d, cu, cv, cw, R1, bp, dp;
+    Aligned<T> uv, uw, R, J, W, d, cu, cv, cw, R1, bp, dp;
     Aligned<double> om;
     Aligned<sizenum> lo, hi, stride;
     if (uv.alloc(deg + 1) != kOk || uw.alloc(deg) != kOk || R.alloc(rows) != kOk || R1.alloc(rows) != kOk ||
-        J.alloc(static_cast<int64_t>(rows) * N) != kOk || d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
+        J.alloc(static_cast<int64_t>(rows) * N) != kOk || W.alloc(static_cast<int64_t>(rows) * N) != kOk ||
+        d.alloc(N) != kOk || cu.alloc(nu + 1) != kOk ||
         cv.alloc(j + 1) != kOk || cw.alloc(j) != kOk || om.alloc(rows) != kOk || bp.alloc(rows) != kOk ||
         dp.alloc(N) != kOk || lo.alloc(N) != kOk || hi.alloc(N) != kOk ||
         stride.alloc(N) != kOk)
@@ -335,16 +393,18 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
     *rhoOut = rho;
     if (rc != kOk) return kOk;
     *steps = 0;
+    std::memset(static_cast<void *>(J.get()), 0, sizeof(T) * static_cast<size_t>(rows) * N);
     for (int step = 0; step < kTripleSteps; ++step) {
         ++*steps;
-        std::memset(static_cast<void *>(J.get()), 0, sizeof(T) * static_cast<size_t>(rows) * N);
         // Weighted entries: row t of the first block has weight om[t], of
-        // the second om[deg + t].
+        // the second om[deg + t]. Every step writes the same positions.
+        T *const Jp = J.get();
+        const double *const omp = om.get();
         auto top = [&](sizenum col, sizenum t, const T &val) {
-            J[static_cast<int64_t>(col) * rows + 2 * t] = la::Scale(val, om[t]);
+            Jp[static_cast<int64_t>(col) * rows + 2 * t] = la::Scale(val, omp[t]);
         };
         auto bottom = [&](sizenum col, sizenum t, const T &val) {
-            J[static_cast<int64_t>(col) * rows + 2 * t + 1] = la::Scale(val, om[deg + t]);
+            Jp[static_cast<int64_t>(col) * rows + 2 * t + 1] = la::Scale(val, omp[deg + t]);
         };
         for (sizenum c = 0; c < nu; ++c) {
             for (sizenum i = 0; i <= j; ++i) top(colU(c), c + i, v[i]);
@@ -370,7 +430,10 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
         bool bad = false;
         for (sizenum c = 0; c < N && !bad; ++c) bad = la::HasBad(J.get() + static_cast<int64_t>(c) * rows + lo[c], hi[c] - lo[c] + 1);
         if (bad) break;
-        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), stride.get(), bp.get(), dp.get());
+        // With the v and w columns first, every one of their reflectors
+        // meets the nu u columns behind them.
+        rc = ProfileLSQ(J.get(), rows, N, lo.get(), hi.get(), stride.get(), bp.get(), dp.get(), W.get(),
+                        vwFirst ? nu : 0);
         if (rc == kErrNoMemory) return rc;
         if (rc != kOk) break;
         for (sizenum c = 0; c < nu; ++c) d[c] = dp[colU(c)];
@@ -404,9 +467,12 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
 // of j whose last value passes neither test, instead of one SVD per j: for
 // a in a range (a, b] with sigma_b >= theta F and sigma_b >= ratio sigma_a,
 // every j in it has sigma_j >= sigma_b >= theta F and sigma_j >= sigma_b >=
-// ratio sigma_a >= ratio sigma_(j-1), so none is a candidate. The skipping
-// uses the singular values alone; the j it stops at is then judged by the
-// full SVD as before.
+// ratio sigma_a >= ratio sigma_(j-1), so none is a candidate. Each such
+// test is answered from bounds on sigma_a and sigma_b first (one QR of
+// S_(deg - 1) per cycle bounds every sigma_j, see LeadingSigmaBounds), and
+// from the singular values of the SVDs only when the bounds do not settle
+// it, so the tests give the answers the SVDs give; the j the skipping stops
+// at is then judged by the full SVD as before.
 template <class T>
 class RankTest {
 public:
@@ -423,6 +489,17 @@ public:
         const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
         if (rc == kOk) *sigma = s_[k - 1];
         return rc;
+    }
+
+    // Whether sigma < ratio sigma_(j - 1) (sigma_(j - 1) of the full SVD)
+    // is settled by the screen's bounds: 1 or 0 when it is, -1 when the full
+    // SVD of S_(j - 1) must decide.
+    int BelowRatio(sizenum j, double sigma, double ratio) const {
+        double lo = 0.0, hi = 0.0;
+        if (!Bounds(j - 1, &lo, &hi)) return -1;
+        if (sigma < ratio * lo) return 1;
+        if (sigma >= ratio * hi) return 0;
+        return -1;
     }
 
     // The first j in (a, hi] (hi <= deg - 1) that may be a candidate for
@@ -454,6 +531,27 @@ public:
     }
 
 private:
+    // The screen: one QR of S_(deg - 1) with the columns of g and f
+    // interleaved (g shifted by c in column 2c, f shifted by c in column
+    // 2c + 1), whose first 2j + 1 columns are those of S_j with zero rows
+    // below; it bounds every sigma_j, j <= deg - 1, at once (made on the
+    // first use in the cycle).
+    errnum Screen() {
+        if (screened_) return kOk;
+        screened_ = true;
+        const sizenum n = 2 * deg_ - 1;
+        for (int64_t i = 0; i < static_cast<int64_t>(n) * n; ++i) S_[i] = la::Zero<T>();
+        for (sizenum c = 0; c < deg_; ++c)
+            for (sizenum i = 0; i < deg_; ++i) S_[static_cast<int64_t>(2 * c) * n + c + i] = g_[i];
+        for (sizenum c = 0; c + 1 < deg_; ++c)
+            for (sizenum i = 0; i <= deg_; ++i) S_[static_cast<int64_t>(2 * c + 1) * n + c + i] = f_[i];
+        return bounds_.Factor(S_, n, n);
+    }
+
+    bool Bounds(sizenum j, double *lo, double *hi) const {
+        return screened_ && j >= 1 && j <= deg_ - 1 && bounds_.Get(2 * j + 1, lo, hi);
+    }
+
     // Column-major S_j for the SVD.
     void Build(sizenum j) {
         const sizenum rows = deg_ + j, cols = 2 * j + 1;
@@ -480,6 +578,24 @@ private:
     // No j in (a, b] is a candidate (the test of the search with
     // sigma' = sigma_a when b = a + 1).
     errnum Clear(sizenum a, sizenum b, bool *clear) {
+        double loA = 0.0, hiA = 0.0, loB = 0.0, hiB = 0.0;
+        errnum rc = Screen();
+        if (rc != kOk) return rc;
+        if (Bounds(a, &loA, &hiA) && Bounds(b, &loB, &hiB)) {
+            if (loB >= thetaF_ && loB >= ratio_ * hiA) {
+                *clear = true;
+                return kOk;
+            }
+            if (hiB < thetaF_ || hiB < ratio_ * loA) {
+                *clear = false;
+                return kOk;
+            }
+        }
+        return ClearBySvd(a, b, clear);
+    }
+
+    // The same test from the SVDs' singular values.
+    errnum ClearBySvd(sizenum a, sizenum b, bool *clear) {
         double sa = 0.0, sb = 0.0;
         errnum rc = Probe(a, &sa);
         if (rc == kOk) rc = Probe(b, &sb);
@@ -512,6 +628,8 @@ private:
     T *Vt_;
     double *probes_;
     double thetaF_ = 0.0, ratio_ = 0.0;
+    bool screened_ = false;
+    polydense::LeadingSigmaBounds<T> bounds_;
 };
 
 template <class T>
@@ -564,11 +682,23 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
                 // A j reached by skipping is judged against sigma_(j - 1)
                 // of the full SVD, as if every j had been tested (j = deg
                 // is a candidate whatever sigma' is).
-                if (j > 1 && j < deg && judged != j - 1 && (rc = test.Full(j - 1, &sigp)) != kOk) return rc;
+                // The screen's bounds on sigma_(j - 1) settle that test
+                // unless sigma lies close to ratio times them.
+                const bool skipped = j > 1 && j < deg && judged != j - 1;
                 double sigma = 0.0;
                 if ((rc = test.Full(j, &sigma)) != kOk) return rc;
                 judged = j;
-                const bool candidate = sigma < theta * F || j == deg || sigma < ratio * sigp;
+                bool candidate = sigma < theta * F || j == deg;
+                if (!candidate && skipped) {
+                    int below = test.BelowRatio(j, sigma, ratio);
+                    if (below < 0) {
+                        if ((rc = test.Full(j - 1, &sigp)) != kOk || (rc = test.Full(j, &sigma)) != kOk) return rc;
+                        below = sigma < ratio * sigp;
+                    }
+                    candidate = below == 1;
+                } else if (!candidate) {
+                    candidate = sigma < ratio * sigp;
+                }
                 bool accepted = false;
                 double refineWork = 0.0;
                 if (candidate) {
@@ -698,7 +828,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
             a[i] = {a[i].re - s.re, a[i].im - s.im};
         }
     };
-    bool mark = false;
+    bool mark = false, tryQr = true;
     double nuPrev = 0.0;
     for (int pass = 1; pass <= 20; ++pass) {
         sizenum nq = 1;
@@ -732,7 +862,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
             }
             for (sizenum t1 = 0; t1 < d; ++t1) c[t1] = la::Scale(c[t1], -static_cast<double>(mu[i]) * wt[t1]);
         }
-        const errnum rc = polydense::LeastSquares(Jc.get(), d, l, r.get(), dz.get());
+        const errnum rc = polydense::LeastSquaresQrFirst(Jc.get(), d, l, r.get(), dz.get(), &tryQr);
         if (rc == kErrNoConvergence) return 1;
         if (rc < 0) return rc;
         double nu = 0.0;
