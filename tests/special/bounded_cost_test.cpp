@@ -171,6 +171,17 @@ TEST(SpecialBoundedCost, CampaignCallsReturnPromptly) {
     EXPECT_LT(s, kBound);
 }
 
+// 2F1 with c - a - b a huge integer: the psi expansion's finite sum of
+// |c - a - b| - 1 terms ran 2^31 steps (26 s in the fuzz build); it is now
+// capped like the series, which leaves the same NaN here (Gamma(2^31) in
+// both halves).
+TEST(SpecialBoundedCost, GaussHugeIntegerExcess) {
+    double got = 0.0;
+    EXPECT_LT(Seconds([&] { got = zmGauss(2147483648.0, -2.75, -0.75, 0.25); }), kBound);
+    EXPECT_TRUE(std::isnan(got)) << got;
+    EXPECT_LT(Seconds([&] { got = zmGauss2011(2147483648.0, -2.75, -0.75, 0.25); }), kBound);
+}
+
 // scaling + 1 overflowed for INT32_MAX before the scaling flag was checked.
 TEST(SpecialBoundedCost, ComplexBesselScalingAtInt32Edge) {
     const complexnum z{1.0, 1.0};
