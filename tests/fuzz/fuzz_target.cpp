@@ -63,7 +63,7 @@ constexpr int64_t kMaxLength = kHostBytes / 16;
 constexpr int64_t kRefusedSize = int64_t{1} << 30;
 // Most sizes drawn stay below this; one raw draw in eight may reach the
 // call's whole budget.
-constexpr int64_t kCommonLength = 4096;
+constexpr int64_t kCommonLength = 1024;
 
 constexpr double kNastyDoubles[] = {0.0,
                                     -0.0,
