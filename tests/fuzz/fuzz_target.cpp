@@ -384,9 +384,15 @@ public:
         std::snprintf(b, sizeof b, "[%d %d %d]", w[0], w[1], w[2]);
         return b;
     }
+    // A scalar buffer by its first value (the one a head reads), anything
+    // else by being there.
     template <class P>
     static std::string DescribePointer(P *p) {
-        return p == nullptr ? "null" : "ptr";
+        if (p == nullptr) return "null";
+        if constexpr (std::is_arithmetic_v<P>)
+            return "&" + DescribeNumber(*p);
+        else
+            return "ptr";
     }
 
 private:
