@@ -219,12 +219,17 @@ public:
         return Track(h);
     }
 
+    // A handle field of a caller's record: whatever handle it holds at the
+    // end is given back (the host makes one when a head resizes a null one).
+    void OwnHandleSlot(HostArrayHandle *slot) { handleSlots_.push_back(slot); }
+
     // The address of a handle (null now and then), for heads that take one.
     HostArrayHandle *HandleAddress() {
         if (fdp_.ConsumeIntegral<uint8_t>() < 10) return nullptr;
         auto *slot = static_cast<HostArrayHandle *>(std::calloc(1, sizeof(HostArrayHandle)));
         buffers_.push_back(slot);
         *slot = Handle();
+        OwnHandleSlot(slot);
         return slot;
     }
 
@@ -446,6 +451,14 @@ private:
         StandInReleaseAll();
         for (auto &c : cells_) std::free(c.second.cell);
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->second(it->first);
+        std::vector<StandInHandle> made;
+        for (HostArrayHandle *slot : handleSlots_) {
+            StandInHandle h = *slot;
+            if (h != nullptr && std::find(handles_.begin(), handles_.end(), h) == handles_.end() &&
+                std::find(made.begin(), made.end(), h) == made.end())
+                made.push_back(h);
+        }
+        for (StandInHandle h : made) StandInFreeArray(h);
         for (StandInHandle h : handles_) StandInFreeArray(h);
         for (void *p : buffers_) std::free(p);
         if (StandInCleanupFaults() != 0) {
@@ -462,6 +475,7 @@ private:
     bool tracing_ = false;
     int64_t sizeProduct_ = 1;
     std::vector<StandInHandle> handles_;
+    std::vector<HostArrayHandle *> handleSlots_;
     std::vector<void *> buffers_;
     std::map<std::pair<size_t, int>, CellSlot> cells_;
     std::vector<std::pair<void *, std::function<void(void *)>>> objects_;

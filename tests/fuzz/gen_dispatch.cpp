@@ -388,10 +388,16 @@ int main(int argc, char **argv) {
             else if (IsIntType(m.type)) gen = "c.Int<" + m.type + ">()";
             else if (IsRealType(m.type)) gen = "c.Real<" + m.type + ">()";
             if (gen.empty()) continue;  // keeps the raw bytes
+            // A handle member may come back holding a handle the host made
+            // for the head (from null): the caller owns it, so the fuzzer
+            // gives it back at the end.
+            const std::string own = m.type == "HostArrayHandle" ? " c.OwnHandleSlot(&" : "";
             if (m.count.empty())
-                out << "    r->" << m.name << " = " << gen << ";\n";
+                out << "    r->" << m.name << " = " << gen << ";" << (own.empty() ? "" : own + "r->" + m.name + ");")
+                    << "\n";
             else
-                out << "    for (auto &e : r->" << m.name << ") e = " << gen << ";\n";
+                out << "    for (auto &e : r->" << m.name << ") { e = " << gen << ";" << (own.empty() ? "" : own + "e);")
+                    << " }\n";
         }
         out << "    return r;\n}\n";
     }
