@@ -139,7 +139,9 @@ Outcome ConstCall(HostArrayHandle X, ResampleConstState *st, const ResampleConst
         o.code = kErrOverflow;
         return o;
     }
-    if (ResizeHostArray(&Y, HostElement<T>::code, 1, due, 1) != 0) {
+    // Y is a handle by value: a null one would make the host create a
+    // handle that no caller holds (lost), so it is refused as a failed resize.
+    if (Y == nullptr || ResizeHostArray(&Y, HostElement<T>::code, 1, due, 1) != 0) {
         o.code = kErrNoMemory;
         o.resizeFailed = true;
         return o;

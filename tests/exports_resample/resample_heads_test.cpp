@@ -224,6 +224,23 @@ TEST(ResampleConstHead, ResizeFailuresTakeTheFailurePath) {
     }
 }
 
+// A null output handle: the host would make a handle for the head's local
+// copy that no caller holds (LeakSanitizer found it through the fuzzer); it
+// takes the failed-resize path instead.
+TEST(ResampleConstHead, NullOutputHandleIsAFailedResize) {
+    for (const bool complex : {false, true}) {
+        ConstCaller c({0, 0.5, 1, 0.5, 0}, 2, 0.7, 0.25);
+        HostArray X = complex ? HostArray::Of(std::vector<AnalysisComplex>(9, AnalysisComplex{1, 2}))
+                              : HostArray::Of(Ramp(9));
+        int32_t produced = 5;
+        const int32_t rc = complex ? CxResample_Const(X, &c.state, &c.spec, 1, nullptr, &produced, 0)
+                                   : Resample_Const(X, &c.state, &c.spec, 1, nullptr, &produced, 0);
+        EXPECT_EQ(rc, kErrNoMemory) << complex;
+        EXPECT_EQ(produced, 0);
+        EXPECT_TRUE(c.cleared());
+    }
+}
+
 // ---------------------------------------------------------------- variable
 
 struct VariableFilter {

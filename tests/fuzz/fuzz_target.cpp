@@ -20,6 +20,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -48,12 +50,20 @@ constexpr int64_t kElementBytes = 32;
 constexpr size_t kBufferBytes = 4096;
 // What the stand-in host gives: outputs sized by a caller's count (a
 // histogram of 2^31 bins, a transform padded to a size the caller names)
-// fail beyond it as on a full host, and inside it any call finishes well
-// within the one-second limit under AddressSanitizer (a 2-D DST padded to
-// 8 M elements, the old 64 MB, took 11 s there). Lengths of objects made
-// for transforms (FFT tables) stay within the complex elements it holds.
-constexpr int64_t kHostBytes = int64_t{2} << 20;
+// fail beyond it as on a full host. The longest transform it could hold,
+// 32768 complex elements, is the largest size the fuzzer asks of a call
+// that builds FFT tables: the table of the worst length below it (a Rader
+// prime) takes about 0.25 s under the fuzz build's instrumentation, those
+// near 2^17 over a second (the work is what the call asks for; a real host
+// asking for it pays it once per call site).
+constexpr int64_t kHostBytes = int64_t{512} << 10;
 constexpr int64_t kMaxLength = kHostBytes / 16;
+// Sizes from 2^30 on are kept as drawn: every head refuses them (count
+// overflow, a failed allocation or resize) before any work.
+constexpr int64_t kRefusedSize = int64_t{1} << 30;
+// Most sizes drawn stay below this; one raw draw in eight may reach the
+// call's whole budget.
+constexpr int64_t kCommonLength = 1024;
 
 constexpr double kNastyDoubles[] = {0.0,
                                     -0.0,
@@ -121,12 +131,36 @@ public:
             return static_cast<T>(static_cast<uint64_t>(v));
         }
     }
-    // A length for an object's creator: the nasty integers, reduced into
-    // [-kMaxLength, kMaxLength].
+    // A transform length or another size of a call that builds FFT tables
+    // (an object's creator, a head with a call-site cell): mostly small
+    // values and the nasty integers, otherwise log-uniform, so that large
+    // sizes stay reachable but rare. The sizes of one call share a budget
+    // of kMaxLength elements (rows times columns, L times M ...); values
+    // beyond it are reduced into it, except those every head refuses.
     template <class T>
     T Length() {
-        const int64_t v = static_cast<int64_t>(Int<T>());
-        return static_cast<T>(v > kMaxLength || v < -kMaxLength ? v % (kMaxLength + 1) : v);
+        const int64_t budget = std::max<int64_t>(1, kMaxLength / sizeProduct_);
+        const int64_t common = std::min(budget, kCommonLength);
+        const uint8_t sel = fdp_.ConsumeIntegral<uint8_t>();
+        int64_t v, limit = common;
+        if (sel < 96) {
+            v = kNastyInts[sel % (sizeof(kNastyInts) / sizeof(kNastyInts[0]))];
+        } else if (sel < 192) {
+            v = static_cast<int64_t>(sel % 40) - 8;
+        } else {
+            // Bit width uniform in 1 .. width(limit), then uniform within it.
+            const uint32_t r = fdp_.ConsumeIntegral<uint32_t>();
+            if (r >> 29 == 0) limit = budget;
+            int width = 1;
+            while ((int64_t{1} << width) <= limit) ++width;
+            const int k = static_cast<int>(r % static_cast<uint32_t>(width));
+            v = (int64_t{1} << k) + static_cast<int64_t>((r >> 6) % (uint32_t{1} << k));
+        }
+        const int64_t mag = v < 0 ? -v : v;
+        if (mag < kRefusedSize && mag > limit) v %= limit + 1;
+        sizeProduct_ = std::min(kMaxLength + 1, sizeProduct_ * std::max<int64_t>(1, v < 0 ? -v : v));
+        v = std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        return static_cast<T>(v);
     }
     template <class T>
     T Real() {
@@ -185,12 +219,17 @@ public:
         return Track(h);
     }
 
+    // A handle field of a caller's record: whatever handle it holds at the
+    // end is given back (the host makes one when a head resizes a null one).
+    void OwnHandleSlot(HostArrayHandle *slot) { handleSlots_.push_back(slot); }
+
     // The address of a handle (null now and then), for heads that take one.
     HostArrayHandle *HandleAddress() {
         if (fdp_.ConsumeIntegral<uint8_t>() < 10) return nullptr;
         auto *slot = static_cast<HostArrayHandle *>(std::calloc(1, sizeof(HostArrayHandle)));
         buffers_.push_back(slot);
         *slot = Handle();
+        OwnHandleSlot(slot);
         return slot;
     }
 
@@ -287,7 +326,7 @@ public:
     template <class T>
     T *Object(T *(*create)(int32_t), void (*destroy)(T *)) {
         if (fdp_.ConsumeIntegral<uint8_t>() < 20) return nullptr;
-        const int32_t n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange<int32_t>(1, 4096) : Length<int32_t>();
+        const int32_t n = Length<int32_t>();
         T *p = create(n);
         GiveBack(p, destroy);
         return p;
@@ -312,7 +351,54 @@ public:
         asm volatile("" : : "g"(&r) : "memory");
     }
 
-    void SetCurrent(size_t entry) { current_ = entry; }
+    // A new call: its own size budget.
+    void SetCurrent(size_t entry) {
+        current_ = entry;
+        sizeProduct_ = 1;
+    }
+
+    // Call tracing (ANALYSIS_FUZZ_TRACE=1): the export with its arguments.
+    void SetTracing(bool on) { tracing_ = on; }
+    bool Tracing() const { return tracing_; }
+    void TraceCall(const char *name, std::initializer_list<std::string> args) {
+        std::string line = std::string("fuzz: call ") + name + "(";
+        bool first = true;
+        for (const std::string &a : args) {
+            line += (first ? "" : ", ") + a;
+            first = false;
+        }
+        std::fprintf(stderr, "%s)\n", line.c_str());
+    }
+    template <class T>
+    static std::string DescribeNumber(T v) {
+        char b[40];
+        if constexpr (std::is_floating_point_v<T>)
+            std::snprintf(b, sizeof b, "%.17g", static_cast<double>(v));
+        else if constexpr (std::is_signed_v<T>)
+            std::snprintf(b, sizeof b, "%lld", static_cast<long long>(v));
+        else
+            std::snprintf(b, sizeof b, "%llu", static_cast<unsigned long long>(v));
+        return b;
+    }
+    static std::string DescribeHandle(HostArrayHandle h) {
+        if (h == nullptr) return "null";
+        if (*h == nullptr) return "[null block]";
+        int32_t w[3];
+        std::memcpy(w, *h, sizeof w);
+        char b[64];
+        std::snprintf(b, sizeof b, "[%d %d %d]", w[0], w[1], w[2]);
+        return b;
+    }
+    // A scalar buffer by its first value (the one a head reads), anything
+    // else by being there.
+    template <class P>
+    static std::string DescribePointer(P *p) {
+        if (p == nullptr) return "null";
+        if constexpr (std::is_arithmetic_v<P>)
+            return "&" + DescribeNumber(*p);
+        else
+            return "ptr";
+    }
 
 private:
     struct CellSlot {
@@ -365,6 +451,14 @@ private:
         StandInReleaseAll();
         for (auto &c : cells_) std::free(c.second.cell);
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->second(it->first);
+        std::vector<StandInHandle> made;
+        for (HostArrayHandle *slot : handleSlots_) {
+            StandInHandle h = *slot;
+            if (h != nullptr && std::find(handles_.begin(), handles_.end(), h) == handles_.end() &&
+                std::find(made.begin(), made.end(), h) == made.end())
+                made.push_back(h);
+        }
+        for (StandInHandle h : made) StandInFreeArray(h);
         for (StandInHandle h : handles_) StandInFreeArray(h);
         for (void *p : buffers_) std::free(p);
         if (StandInCleanupFaults() != 0) {
@@ -378,7 +472,10 @@ private:
     FuzzedDataProvider fdp_;
     size_t current_ = 0;
     size_t lastString_ = 0;
+    bool tracing_ = false;
+    int64_t sizeProduct_ = 1;
     std::vector<StandInHandle> handles_;
+    std::vector<HostArrayHandle *> handleSlots_;
     std::vector<void *> buffers_;
     std::map<std::pair<size_t, int>, CellSlot> cells_;
     std::vector<std::pair<void *, std::function<void(void *)>>> objects_;
@@ -426,6 +523,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzContext c(data, size);
+    c.SetTracing(gTrace);
     FuzzedDataProvider &fdp = c.fdp();
     const int calls = 1 + fdp.ConsumeIntegral<uint8_t>() % 4;
     const uint8_t inject = fdp.ConsumeIntegral<uint8_t>();
@@ -440,8 +538,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         auto it = std::lower_bound(gActive.begin(), gActive.end(), std::make_pair(sel, size_t{0}));
         if (it == gActive.end()) it = gActive.begin();
         c.SetCurrent(it->second);
-        if (gTrace) std::fprintf(stderr, "fuzz: call %s\n", kFuzzEntries[it->second].name);
+        const auto start = std::chrono::steady_clock::now();
         kFuzzEntries[it->second].fn(c);
+        if (gTrace)
+            std::fprintf(stderr, "fuzz:   %.3f ms\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (fdp.remaining_bytes() == 0) break;
     }
     return 0;

@@ -276,12 +276,14 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
                     return "c.CountWithin<AnalysisComplex>()";
             }
         }
-        // The transform length of a head that keeps its FFT table in a call
-        // site cell (the FFT heads' length, the zoom DFT's M): within what a
-        // transform on the stand-in host could use, as for the table
-        // creators below (a real host asking for tens of millions would
-        // then run that transform; the table alone took seconds here).
-        if (t == "int32_t" && (p.name == "length" || p.name == "M")) {
+        // The sizes of a head that keeps its FFT tables in a call-site cell
+        // (the FFT heads' length and 2-D rows and cols, the DCT's count, the
+        // zoom DFT's L, M and count): within what a transform on the
+        // stand-in host could use, as for the table creators below (a real
+        // host asking for tens of millions would then run that transform;
+        // the tables alone took seconds here, before the output was sized).
+        static const std::set<std::string> kSizeNames = {"length", "M", "L", "count", "rows", "cols"};
+        if (t == "int32_t" && kSizeNames.count(p.name)) {
             for (const Param &q : d.params)
                 if (q.type == "InstanceCell *") return "c.Length<" + t + ">()";
         }
@@ -386,10 +388,16 @@ int main(int argc, char **argv) {
             else if (IsIntType(m.type)) gen = "c.Int<" + m.type + ">()";
             else if (IsRealType(m.type)) gen = "c.Real<" + m.type + ">()";
             if (gen.empty()) continue;  // keeps the raw bytes
+            // A handle member may come back holding a handle the host made
+            // for the head (from null): the caller owns it, so the fuzzer
+            // gives it back at the end.
+            const std::string own = m.type == "HostArrayHandle" ? " c.OwnHandleSlot(&" : "";
             if (m.count.empty())
-                out << "    r->" << m.name << " = " << gen << ";\n";
+                out << "    r->" << m.name << " = " << gen << ";" << (own.empty() ? "" : own + "r->" + m.name + ");")
+                    << "\n";
             else
-                out << "    for (auto &e : r->" << m.name << ") e = " << gen << ";\n";
+                out << "    for (auto &e : r->" << m.name << ") { e = " << gen << ";" << (own.empty() ? "" : own + "e);")
+                    << " }\n";
         }
         out << "    return r;\n}\n";
     }
@@ -425,6 +433,20 @@ int main(int argc, char **argv) {
         // Arguments in order: each draws from the input in parameter order.
         for (size_t i = 0; i < args.size(); ++i)
             out << "    auto a" << i << " = " << args[i] << ";\n";
+        // With ANALYSIS_FUZZ_TRACE=1 the call is named with its arguments
+        // (scalars by value, host arrays by their size words).
+        out << "    if (c.Tracing()) c.TraceCall(\"" << d.name << "\", {";
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string &pt = d.params[i].type;
+            out << (i ? ", " : "");
+            if (pt == "HostArrayHandle")
+                out << "c.DescribeHandle(a" << i << ")";
+            else if (IsIntType(pt) || IsRealType(pt))
+                out << "c.DescribeNumber(a" << i << ")";
+            else
+                out << "c.DescribePointer(a" << i << ")";
+        }
+        out << "});\n";
         std::string call = d.name + "(";
         for (size_t i = 0; i < args.size(); ++i) call += (i ? ", a" : "a") + std::to_string(i);
         call += ")";

@@ -65,6 +65,45 @@ TEST(SpecialBoundedCost, IntegerOrderBesselILargeArgument) {
     }
 }
 
+// Real orders at extreme arguments. Below -1 the reflection's K_nu integral
+// started its trapezoid at t = 0 with cosh t overflowing (x = 1e-310) or
+// losing the peak's curvature (x = 1e300): a million-step loop at every
+// level, 0.2-0.4 s and NaN. Above x = 713 the series overflowed the extended
+// range (NaN for an infinite or vanishing I); negative half-integer orders
+// beyond a million overflowed int (UBSan). Tolerance 1e-12: the reflection
+// carries the rounding of ln K (about 400 here) through the exponential.
+TEST(SpecialBoundedCost, RealOrderBesselIExtremeArguments) {
+    struct Case {
+        double v, x, want;  // want: reference, or +-Inf / 0 for an overflow / underflow
+    };
+    const double kMax = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {-1.625, 1e-100, -2.5717307180205973215e+162},
+        {-40.7, 1e-3, 1.5581797830599353216e+181},
+        {-300.3, 200, 0.12880487658033505646},
+        {1000.5, 800, 1.056933938935715387e+99},  // the series was 2.6e-13 off
+        {700.25, 714, 3.5451622107270012639e+168},
+        {-1.625, 1e-310, -kInf},  // -4.6e503
+        {-1.875, 5e-324, -kInf},
+        {-2.25, 1e-320, kInf},
+        {-5.125, 1e300, kInf},
+        {-5.125, kMax, kInf},
+        {5.125, 1e5, kInf},
+        {-0.25, 1e4, kInf},
+        {2500000.5, 1e5, 0.0},  // 9e-3161261
+        {-1000000.5, 1.0, kInf},
+        {-10000000000.5, 1.0, kInf},
+    };
+    for (const Case &c : cases) {
+        double got = 0.0;
+        EXPECT_LT(Seconds([&] { got = zmBesselIr(c.v, c.x); }), kBound) << c.v << " " << c.x;
+        if (std::isinf(c.want) || c.want == 0.0)
+            EXPECT_EQ(got, c.want) << c.v << " " << c.x;
+        else
+            EXPECT_LT(Rel(got, c.want), 1e-12) << c.v << " " << c.x << " got " << got;
+    }
+}
+
 // Kelvin functions of huge order: the recurrences over j = 1..|n| took 32 s
 // at n = 2^30. Orders above a thousand take the complex engine; beyond its
 // range of orders and arguments (about 1e9) the result is NaN.
@@ -130,6 +169,17 @@ TEST(SpecialBoundedCost, CampaignCallsReturnPromptly) {
         (void)BesselYn(INT32_MAX, 1e300);
     });
     EXPECT_LT(s, kBound);
+}
+
+// 2F1 with c - a - b a huge integer: the psi expansion's finite sum of
+// |c - a - b| - 1 terms ran 2^31 steps (26 s in the fuzz build); it is now
+// capped like the series, which leaves the same NaN here (Gamma(2^31) in
+// both halves).
+TEST(SpecialBoundedCost, GaussHugeIntegerExcess) {
+    double got = 0.0;
+    EXPECT_LT(Seconds([&] { got = zmGauss(2147483648.0, -2.75, -0.75, 0.25); }), kBound);
+    EXPECT_TRUE(std::isnan(got)) << got;
+    EXPECT_LT(Seconds([&] { got = zmGauss2011(2147483648.0, -2.75, -0.75, 0.25); }), kBound);
 }
 
 // scaling + 1 overflowed for INT32_MAX before the scaling flag was checked.

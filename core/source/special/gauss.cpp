@@ -163,9 +163,15 @@ double Driver(double a, double b, double c, double x, bool revised) {
         }
     }
     if (m == 0.0) return GammaFn(c) / (GammaFn(a) * GammaFn(b)) * sum;
+    // The finite sum of m - 1 terms: m = |c - a - b| may be as large as the
+    // parameters (2^31 took 26 s), so it is capped like the series.
     double y1 = 1.0, q = 1.0;
     for (double t = 0.0; t <= m - 2.0; t += 1.0) {
         CountStep();
+        if (t >= kPsiCap) {
+            MathErrorHook(1, kMathPrecision);
+            break;
+        }
         q = q * (((a + t) + d2) * s * ((b + t) + d2) / ((t + 1.0) - e)) / (t + 1.0);
         y1 += q;
     }

@@ -634,6 +634,10 @@ namespace {
 // sqrt(80 |x|) above the order grows without bound (2e10 steps at 1e20, an
 // integer conversion of 8.9e150 at 1e300).
 constexpr double kIrRecurrenceMaxArg = 713.0;
+// Orders the complex engine takes (its limit is about 1.07e9).
+constexpr double kIrEngineMaxOrder = 1e9;
+// Negative half-integer orders whose K term is summed in closed form.
+constexpr double kIrHalfOrderClosedMax = 1000.5;
 
 // I_m(x), x > kIrRecurrenceMaxArg, m <= 1e6, from the complex engine (its
 // uniform expansions: a bounded number of steps). Beyond the engine's range
@@ -641,31 +645,51 @@ constexpr double kIrRecurrenceMaxArg = 713.0;
 // sqrt(m^2 + x^2)) is far above the double range: an overflow.
 double IntegerOrderIrLargeArg(double m, double x) { return RealBesselIKByEngine(false, m, x, Inf()); }
 
-// ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = int_0^inf e^(-x cosh t) cosh(nu t) dt
-// by the trapezoidal rule (the integrand is even and analytic and decays double
-// exponentially, so the rule converges geometrically in the step), summed
-// against its largest term and halving the step until two levels agree.
+// ln K_nu(x), nu >= 0, x > 0, from K_nu(x) = (1/2) int e^(-x cosh t + nu t) dt
+// over the whole line by the trapezoidal rule on nodes centred on the peak
+// t0 = asinh(nu/x) (the integrand is analytic and decays double
+// exponentially, so the rule converges geometrically in the step), halving
+// the step until two levels agree. The exponent is taken relative to its
+// peak value nu t0 - R, R = hypot(x, nu) = x cosh t0, as
+// -R (cosh s - 1) - nu (sinh s - s) at t = t0 + s, which neither overflows
+// (cosh t0 does for x below about nu e^-710) nor loses the curvature (1 + s^2
+// R/2 rounds to 1 in cosh when x is huge). Each side is summed until its
+// terms fall below 1e-18 of the peak: a few dozen nodes per level whatever
+// nu and x are.
 double LnBesselKIntegral(double nu, double x) {
-    auto g = [&](double t) {
-        return -x * std::cosh(t) + nu * t + std::log1p(std::exp(-2.0 * nu * t)) - 0.6931471805599453;
+    const double r = nu / x;
+    const double t0 = std::isfinite(r) ? std::asinh(r) : 0.6931471805599453 + std::log(nu) - std::log(x);
+    const double R = std::hypot(x, nu);
+    auto d = [&](double s) {
+        const double half = std::sinh(0.5 * s);
+        const double as = std::fabs(s);
+        // sinh s - s by its series where the difference cancels (the first
+        // term left out is below 1e-18 of the sum there)
+        const double q = s * s;
+        const double sms =
+            as < 0.5 ? s * q *
+                           (1.0 / 6 + q * (1.0 / 120 + q * (1.0 / 5040 + q * (1.0 / 362880 + q * (1.0 / 39916800 +
+                                                                                                   q * (1.0 / 6227020800 +
+                                                                                                        q / 1307674368000.0))))))
+                     : std::sinh(s) - s;
+        return -R * (2.0 * half * half) - nu * sms;
     };
-    double tp = std::asinh(nu / x);  // the peak of -x cosh t + nu t
-    double gmax = g(tp);
-    double width = 1.0 / std::sqrt(x * std::cosh(tp));
-    const double h = std::min(0.5, width);
+    const double h = std::min(0.5, 1.0 / std::sqrt(R));  // R^(-1/2): the peak's width in t
     auto total = [&](double step, int first, int stride) {
         double acc = 0.0;
-        for (int i = first; i < 1000000; i += stride) {
-            CountStep();
-            double t = i * step;
-            double e = std::exp(g(t) - gmax);
-            acc += (i == 0) ? 0.5 * e : e;
-            if (t > tp && e < 1e-18) break;
+        for (int side = 0; side < 2; ++side) {
+            const double dir = side == 0 ? 1.0 : -1.0;
+            for (int i = (side == 1 && first == 0) ? stride : first; i < 100000; i += stride) {
+                CountStep();
+                const double e = std::exp(d(dir * i * step));
+                acc += e;
+                if (!(e >= 1e-18)) break;
+            }
         }
         return acc;
     };
     const double T = HalveTrapezoid(h, h * total(h, 0, 1), 8, 2, 1e-16, total);
-    return gmax + std::log(T);
+    return (nu * t0 - R) + std::log(0.5 * T);
 }
 
 }  // namespace
@@ -732,16 +756,26 @@ double zmBesselIr(double v, double x) {
         MathErrorHook(1, kMathDomain);
         return NaN();
     }
-    if (v < 0.0 && v - std::floor(v) == 0.5 && x > 0.0) {
+    if (x > kIrRecurrenceMaxArg) {
+        // Large x: the series below need about x terms and overflow the
+        // extended range from x = 5678 on (NaN where I is infinite or 0).
+        // For -1 < v < 0, I_v = I_-v + (2/pi) sin(-v pi) K_-v, whose K term
+        // is below e^(-2x) of I_-v; positive orders up to the engine's range
+        // come from its uniform expansions, as the integer orders do.
+        if (v < 0.0 && v > -1.0) return zmBesselIr(-v, x);
+        if (v > 0.0 && v <= kIrEngineMaxOrder) return RealBesselIKByEngine(false, v, x, Inf());
+    }
+    if (v < 0.0 && v - std::floor(v) == 0.5 && x > 0.0 && v >= -kIrHalfOrderClosedMax) {
         // Negative half-integer order, where b = 2a in M is a pole: I_-nu =
         // I_nu + (2/pi) sin(nu pi) K_nu with nu = n + 1/2 and the closed form
-        // K_nu(x) = sqrt(pi/(2x)) e^-x sum_k (n+k)! / (k! (n-k)! (2x)^k).
+        // K_nu(x) = sqrt(pi/(2x)) e^-x sum_k (n+k)! / (k! (n-k)! (2x)^k), a sum
+        // of n terms (larger n take the integral below).
         double nu = -v;
         int n = static_cast<int>(nu - 0.5);
         double term = 1.0, sum = 1.0;
         for (int k = 1; k <= n; ++k) {
             CountStep();
-            term *= static_cast<double>((n + k) * (n - k + 1)) / (k * 2.0 * x);
+            term *= (static_cast<double>(n + k) * static_cast<double>(n - k + 1)) / (k * 2.0 * x);
             sum += term;
         }
         double K = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) * sum;
