@@ -8,8 +8,10 @@
 // length, the median ratio per group, what each head costs over the engine
 // apart from the stand-in host's resize of its output (timed alone), and the
 // time to build a table; writes every timing as CSV (--csv FILE, default
-// fft_engine.csv next to the program) for bench/plot_fft_engine.py;
-// --max-length N keeps the lengths up to N.
+// fft_engine.csv next to the program) for bench/plot_fft_engine.py; --from N
+// keeps the lengths from N on, --max-length N the lengths up to N, and
+// --lengths n1,n2,... times only those lengths (each in its group: powers of
+// two, primes, the rest mixed).
 //
 // FFTW plans with FFTW_MEASURE under a planner time limit of 1 s per plan,
 // and keeps its wisdom in a file next to the program between runs.
@@ -409,12 +411,27 @@ int main(int argc, char **argv) {
     for (int k = 2; k <= 18; k += 2) lengths.push_back({3 << k, kMixed});
     for (const int32_t n : {1000, 1001, 1920, 4100, 100000, 736, 1081, 2209}) lengths.push_back({n, kMixed});
     for (const int32_t n : {53, 1009, 10007, 65537}) lengths.push_back({n, kPrime});
-    // --max-length N times only the lengths up to N.
     for (int a = 1; a + 1 < argc; ++a) {
-        if (std::strcmp(argv[a], "--max-length") != 0) continue;
-        const long cap = std::strtol(argv[a + 1], nullptr, 10);
-        lengths.erase(std::remove_if(lengths.begin(), lengths.end(), [&](const Length &L) { return L.n > cap; }),
-                      lengths.end());
+        if (std::strcmp(argv[a], "--lengths") != 0) continue;
+        lengths.clear();
+        for (const char *p = argv[a + 1]; *p != '\0';) {
+            char *end = nullptr;
+            const long n = std::strtol(p, &end, 10);
+            if (end == p || n < 2 || n > (1 << 24)) break;
+            bool prime = true;
+            for (long d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
+            const Group g = (n & (n - 1)) == 0 ? kPow2 : prime ? kPrime : kMixed;
+            lengths.push_back({static_cast<int32_t>(n), g});
+            p = *end == ',' ? end + 1 : end;
+        }
+    }
+    // --from N: only the lengths from N on; --max-length N: only those up to N.
+    for (int a = 1; a + 1 < argc; ++a) {
+        const long v = std::strtol(argv[a + 1], nullptr, 10);
+        if (std::strcmp(argv[a], "--from") == 0)
+            std::erase_if(lengths, [&](const Length &L) { return L.n < v; });
+        else if (std::strcmp(argv[a], "--max-length") == 0)
+            std::erase_if(lengths, [&](const Length &L) { return L.n > v; });
     }
     std::printf("FFT engine benchmark: ours vs FFTW%s, pocketfft%s, GSL%s\n",
 #ifdef HAVE_FFTW

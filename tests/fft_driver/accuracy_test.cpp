@@ -1,7 +1,8 @@
 // Complex and real, forward and inverse transforms against a long-double
 // reference, for every length from 1 to 1200 and for 1081 (23*47), 2209
-// (47^2), 2809 (53^2), 65537 (Rader over 2^16), 2^20, and the planned
-// lengths 1920, 2048, 2816, 3072, 3848 and 4096, with strides on
+// (47^2), 2809 (53^2), 65537 (Rader over 2^16), the long lengths of the
+// long-length paths (8192, 49152, 65536, 196608, 786432), 2^20, and the
+// planned lengths 1920, 2048, 2816, 3072, 3848 and 4096, with strides on
 // both sides. Bound: relative rms error <= 2e-16 log2(n).
 #include <gtest/gtest.h>
 
@@ -118,8 +119,10 @@ TEST(FFTAccuracy, EveryLengthTo1200) {
 TEST(FFTAccuracy, LargeAndSpecialLengths) {
     // 1920, 2816, 3072, 3848: complex plans above 1200; 2048, 3072 and 4096:
     // real plans.
-    for (const int32_t n : {1081, 2209, 2809, 65537, 1 << 20, 1920, 2816, 3848, 2048, 3072, 4096}) {
-        const int32_t is = n == 2209 ? 2 : 1, os = n == 65537 ? 3 : 1;
+    for (const int32_t n : {1081, 2209, 2809, 65537, 8192, 49152, 65536, 196608, 786432, 1 << 20, 1920, 2816,
+                            3848, 2048, 3072, 4096}) {
+        const int32_t is = n == 2209 || n == 196608 ? 2 : n == 65536 ? 3 : 1;
+        const int32_t os = n == 65537 || n == 196608 ? 3 : n == 8192 ? 2 : 1;
         const Errors e = Measure(n, is, os, static_cast<uint32_t>(n));
         Check(n, e);
         std::printf("n=%7d  rms (bound %.2e): cx %.2e  cx inv %.2e  re %.2e  re inv %.2e | max: %.2e %.2e %.2e %.2e\n",

@@ -2,8 +2,9 @@
 // AVX2's four, AVX-512's eight) gives the same bits, on lengths that cover
 // every path of the drivers: powers of two, mixed radices, the generic
 // primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
-// nested Rader. Complex and real, forward and inverse, with strides and
-// interleaved complex arrays.
+// nested Rader, and the long lengths of the four-step split and of the real
+// transform through a complex one of half the length. Complex and real,
+// forward and inverse, with strides and interleaved complex arrays.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "fft/cx_wide.h"
 #include "fft/fft.h"
+#include "fft/prime_codelets.h"
 #include "fft/real_wide.h"
 #include "table_ref.h"
 
@@ -69,14 +71,19 @@ struct LaneCap {
 };
 
 TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
-    // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 736,
-    // 1081, 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
+    // 2^k, 3*2^k and other mixed radices; 23, 47 (generic leaf), 46, 94,
+    // 368, 1504 (generic leaf over 2 to 32 transforms), 736, 1081, 1472,
+    // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel.
+    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; the long
+    // lengths: 8192 and 49152 (the real transform through the table of half
+    // the length), 65536 (four steps, 256 x 256) and 131072 (four steps,
+    // 256 x 512, and 256 x 256 under the real transform).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
-                               2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048};
+                               2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
+                               94,   368,  1504,  1472};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
@@ -102,6 +109,12 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                         if (const RealLeafFn wide = RealWideLeafCodelet(t->factor[s], lanes)) {
                             EXPECT_EQ(t->realLeaf[s], wide) << n;
                         }
+                    }
+                    for (int32_t g = 0; g < tab.t->stageCount; ++g) {
+                        if (tab.t->kind[g] != kFFTGeneric) continue;
+                        const GenericPrimeCodelets c = GenericPrimeCodeletsFor(tab.t->factor[g], lanes);
+                        EXPECT_EQ(tab.t->stage[g]->genericCxLeaf, c.cxLeaf) << n;
+                        EXPECT_EQ(tab.t->stage[g]->genericCxTwiddle, c.cxTwiddle) << n;
                     }
                 }
                 const Outputs o = TransformAll(n, is, os);

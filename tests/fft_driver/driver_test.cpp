@@ -201,13 +201,17 @@ TEST(FFTDriver, NextFastFFTLength) {
     }
 }
 
-// Every allocation of a transform on the generic and Rader paths, failed in
-// turn, comes back as -20001, also when it happens inside the inner
-// transforms of a Rader stage (139: the convolution of 138 = 2 3 23 runs a
-// generic stage).
+// Every allocation of a transform on the Rader paths, failed in turn, comes
+// back as -20001, also when it happens inside the inner transforms of a
+// Rader stage (139: the convolution of 138 = 2 3 23), and on the long-length
+// paths (131072: the four-step
+// scratch; the real path's spectrum and its half-length split).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
-    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719}) {
+    // The generic primes 23 and 47 run through codelets that allocate nothing
+    // (23, 46, 1081, 736: no allocation to fail); the Rader stages take scratch.
+    for (const int32_t n : {23, 46, 1081, 736, 53, 106, 2809, 139, 278, 719, 131072}) {
+        const bool generic = n == 23 || n == 46 || n == 1081 || n == 736;
         TableRef t(n);
         ASSERT_NE(t.t, nullptr);
         std::vector<double> re(n, 0.5), im(n, -0.5), Re(n), Im(n), work(n);
@@ -216,9 +220,16 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         };
         int64_t count = testhost::SweepAllocFailures(
             [&] { return zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); }, checkAll("cx"));
-        EXPECT_GT(count, 0) << n;
-        if (n == 139) {
-            EXPECT_GE(count, 2);  // the Rader scratch and the inner generic leaf
+        if (generic) {
+            EXPECT_EQ(count, 0) << n;
+            EXPECT_EQ(zmCxFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n), 0) << n;
+        } else {
+            EXPECT_GT(count, 0) << n;
+        }
+        if (n == 131072) {
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
+                                                   checkAll("re")),
+                      2);
         }
         testhost::SweepAllocFailures(
             [&] { return zmCxInvFFT(t.t, re.data(), im.data(), Re.data(), Im.data(), 1, 1, n); },
@@ -251,9 +262,12 @@ TEST(FFTDriver, StridesBeyondInt32Products) {
     struct Case {
         int32_t n, is, os;
     };
-    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic).
-    for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1},
-                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}}) {
+    // 106 = 2 53 (Rader leaf), 4096 = 4 32 32 (codelets), 2209 = 47 47 (generic),
+    // 8192 and 16384 (four steps; the real path over 4096 and over a split);
+    // 46 = 2 23 with the generic leaf's stride 2^31 beyond its codelet's int32.
+    for (const Case c : {Case{106, 1 << 25, 1}, Case{106, 1, 1 << 25}, Case{2209, 1 << 20, 1}, Case{46, 1 << 30, 1},
+                         Case{4096, 1 << 20, 1}, Case{4096, 1, 1 << 20}, Case{8192, 1 << 20, 1},
+                         Case{16384, 1, 1 << 20}}) {
         const size_t inSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.is);
         const size_t outSpan = static_cast<size_t>(c.n) * static_cast<size_t>(c.os);
         Sparse inRe(inSpan), inIm(inSpan), outRe(outSpan), outIm(outSpan);

@@ -241,6 +241,55 @@ TEST(FFTTable, TwiddlesOfSixAndLastBitAccuracy) {
     }
 }
 
+// The long-length members: 3*2^16 splits into 384 x 512 for the complex
+// path and takes a 256 x 384 split of its half length under the real path;
+// every twiddle factor (column j2: the roots of j2 b, b < 32, and of
+// 32 j2 a) and real-path root is the correctly rounded root of unity of
+// FFTUnitRoot, bit for bit (they are generated from one octant).
+TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
+    const int32_t n = 3 << 16;
+    FFTTable *t = CreateFFTTable(n);
+    ASSERT_NE(t, nullptr);
+    struct Want {
+        const FFTLargeSplit *sp;
+        int32_t length, n1, n2;
+    };
+    for (const Want w : {Want{&t->largeCx, n, 384, 512}, Want{&t->largeRe, n / 2, 256, 384}}) {
+        ASSERT_EQ(w.sp->n1, w.n1);
+        ASSERT_EQ(w.sp->n2, w.n2);
+        ASSERT_NE(w.sp->sub1, nullptr);
+        ASSERT_NE(w.sp->sub2, nullptr);
+        EXPECT_EQ(w.sp->sub1->length, w.n1);
+        EXPECT_EQ(w.sp->sub2->length, w.n2);
+        int64_t wrong = 0;
+        const int64_t row = 32 + w.n1 / 32;
+        for (int64_t j2 = 1; j2 < w.n2; ++j2) {
+            for (int64_t e = 0; e < row; ++e) {
+                double c, sn;
+                FFTUnitRoot(e < 32 ? j2 * e : 32 * j2 * (e - 32), w.length, &c, &sn);
+                const int64_t at = (j2 - 1) * row + e;
+                wrong += w.sp->twCos[at] != c || w.sp->twSin[at] != -sn;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << w.length;
+    }
+    int64_t wrong = 0;
+    for (int32_t k = 0; k <= n / 4; ++k) {
+        double c, sn;
+        FFTUnitRoot(k, n, &c, &sn);
+        wrong += t->largeReCos[k] != c || t->largeReSin[k] != -sn;
+    }
+    EXPECT_EQ(wrong, 0);
+    DestroyFFTTable(t);
+    // Lengths the split does not pay for keep only the recursive driver.
+    for (const int32_t m : {4096, 100000, 65537}) {
+        FFTTable *u = CreateFFTTable(m);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->largeCx.sub1, nullptr) << m;
+        DestroyFFTTable(u);
+    }
+}
+
 TEST(FFTTable, RaderSetupOf53) {
     FFTTable *t = CreateFFTTable(53);
     ASSERT_NE(t, nullptr);
@@ -325,8 +374,10 @@ TEST(FFTCache, AllocationFailureAtEveryIndex) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // Codelet, generic, generic pass, Rader leaf, Rader pass over a shared
     // sub-table, Rader over a generic sub-table, padded Rader, a length with
-    // its own complex and real plans.
-    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192}) {
+    // its own complex and real plans; the long lengths' sub-tables and
+    // twiddles (65536: a split for the complex path, the real path's
+    // half-length table and roots).
+    for (const int32_t n : {1, 6, 46, 1081, 106, 2809, 139, 719, 192, 65536}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
         const int64_t count = testhost::SweepAllocFailures(
             [&]() -> int32_t {

@@ -2,13 +2,17 @@
 // table's stages. The last (largest) factor is computed by a leaf over all
 // decimated subsequences at once; after the sub-transforms of each stage its
 // twiddle pass combines them in place on the output. Codelet radices run
-// through the table's codelet entries; the primes 23 and 47 take a direct
-// DFT over the stage roots, primes of 53 and above Rader's algorithm. Element
+// through the table's codelet entries; the primes 23 and 47 through their
+// own codelets (prime_codelets.h: a direct DFT over the symmetric pairs,
+// several transforms or columns at once), primes of 53 and above Rader's
+// algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
 #include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
 #include "fft/cx_wide.h"
 #include "fft/fft.h"
+#include "fft/fft_large.h"
+#include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -22,12 +26,14 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
 
 errnum GenericCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
                      const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
-    Scratch<double> scratch;
-    if (scratch.alloc(2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
-    double *A = scratch.get(), *B = A + p;
-    for (ptrdiff_t i = 0; i < howmany; ++i)
-        GenericCxDFT(p, inRe + i * inStride, inIm + i * inStride, outRe + i * p * outStride, outIm + i * p * outStride,
-                     st->rootCos, st->rootSin, howmany * inStride, outStride, A, B);
+    // The prime's codelet (all transforms at once, across lanes); the same
+    // bits at strides beyond its int32.
+    if (FitsInt32(inStride) && FitsInt32(outStride)) {
+        st->genericCxLeaf(inRe, inIm, outRe, outIm, static_cast<int32_t>(inStride), static_cast<int32_t>(outStride),
+                          howmany);
+    } else {
+        GenericPrimeCxLeafAnyStride(p, inRe, inIm, outRe, outIm, inStride, outStride, howmany);
+    }
     return 0;
 }
 
@@ -48,38 +54,41 @@ errnum RaderCxLeaf(int32_t p, const double *inRe, const double *inIm, double *ou
 // Twiddle pass of a generic or Rader prime p over p sub-spectra of length m.
 template <bool kRader>
 errnum PrimeCxTwiddle(int32_t p, double *re, double *im, const FFTStage *st, ptrdiff_t stride, int32_t m) {
-    // Generic: A, B of p each; Rader: A, B of 2 Lc each. Then the column C, D.
-    const int64_t half = kRader ? 2 * static_cast<int64_t>(st->raderSub->length) : p;
-    Scratch<double> scratch;
-    if (scratch.alloc(2 * half + 2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
-    double *A = scratch.get(), *B = A + half, *C = B + half, *D = C + p;
-    const ptrdiff_t M = m * stride;
-    auto dft = [&](const double *xr, const double *xi, double *yr, double *yi, ptrdiff_t is, ptrdiff_t os) -> errnum {
-        if constexpr (kRader) {
-            return RaderCxDFT(p, xr, xi, yr, yi, st, is, os, A, B);
+    if constexpr (!kRader) {
+        // The generic prime's codelet pass (columns across lanes, the
+        // twiddle products fused); the same bits beyond its int32 stride.
+        if (FitsInt32(stride)) {
+            st->genericCxTwiddle(re, im, st->twCos, st->twSin, static_cast<int32_t>(stride), m);
         } else {
-            GenericCxDFT(p, xr, xi, yr, yi, st->rootCos, st->rootSin, is, os, A, B);
-            return 0;
+            GenericPrimeCxTwiddleAnyStride(p, re, im, st->twCos, st->twSin, stride, m);
         }
-    };
-    errnum rc = dft(re, im, re, im, M, M);
-    if (rc != 0) return rc;
-    for (ptrdiff_t k = 1; k < m; ++k) {
-        const double *rowC = st->twCos + (k - 1) * (p - 1);
-        const double *rowS = st->twSin + (k - 1) * (p - 1);
-        double *xr = re + k * stride, *xi = im + k * stride;
-        C[0] = xr[0];
-        D[0] = xi[0];
-        for (ptrdiff_t j = 1; j < p; ++j) {
-            const double c = rowC[j - 1], t = rowS[j - 1];
-            const double a = xr[j * M], b = xi[j * M];
-            C[j] = c * a - t * b;
-            D[j] = c * b + t * a;
-        }
-        rc = dft(C, D, xr, xi, 1, M);
+        return 0;
+    } else {
+        // A, B of 2 Lc each, then the column C, D.
+        const int64_t half = 2 * static_cast<int64_t>(st->raderSub->length);
+        Scratch<double> scratch;
+        if (scratch.alloc(2 * half + 2 * static_cast<int64_t>(p)) != 0) return kErrNoMemory;
+        double *A = scratch.get(), *B = A + half, *C = B + half, *D = C + p;
+        const ptrdiff_t M = m * stride;
+        errnum rc = RaderCxDFT(p, re, im, re, im, st, M, M, A, B);
         if (rc != 0) return rc;
+        for (ptrdiff_t k = 1; k < m; ++k) {
+            const double *rowC = st->twCos + (k - 1) * (p - 1);
+            const double *rowS = st->twSin + (k - 1) * (p - 1);
+            double *xr = re + k * stride, *xi = im + k * stride;
+            C[0] = xr[0];
+            D[0] = xi[0];
+            for (ptrdiff_t j = 1; j < p; ++j) {
+                const double c = rowC[j - 1], t = rowS[j - 1];
+                const double a = xr[j * M], b = xi[j * M];
+                C[j] = c * a - t * b;
+                D[j] = c * b + t * a;
+            }
+            rc = RaderCxDFT(p, C, D, xr, xi, st, 1, M, A, B);
+            if (rc != 0) return rc;
+        }
+        return 0;
     }
-    return 0;
 }
 
 errnum RunLeaf(const FFTTable *t, int32_t s, const double *inRe, const double *inIm, double *outRe, double *outIm,
@@ -216,6 +225,7 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
         outIm[0] = inIm[0];
         return 0;
     }
+    if (table->largeCx.sub1 != nullptr) return CxLargeForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
     if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
 }

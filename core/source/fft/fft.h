@@ -19,10 +19,21 @@
 
 struct FFTTable;
 
+// Four-step split n = n1 * n2 of a large complex transform: n2 transforms of
+// length n1 (columns), a twiddle multiplication, n1 transforms of length n2
+// (rows). n2 == 1 means no split: sub1 alone transforms the whole length.
+struct FFTLargeSplit {
+    int32_t n1, n2;
+    FFTTable *sub1;   // table of n1 (one reference); null when the path is not taken
+    FFTTable *sub2;   // table of n2 (one reference); null when n2 == 1
+    double *twCos;    // n2-1 rows, row j2-1: cos of 2 pi j2 b/n for b < 32, then
+    double *twSin;    //   of 2 pi j2 32 a/n for a < n1/32; twSin: -sin of the same
+};
+
 // Kinds of a factor.
 enum FFTFactorKind : int32_t {
     kFFTCodelet = 0,   // a radix with codelets
-    kFFTGeneric = 1,   // 23 or 47: direct DFT over the stage roots
+    kFFTGeneric = 1,   // 23 or 47: direct DFT (the stage's generic codelets)
     kFFTRader = 2,     // a prime of 53 and above: Rader's algorithm
 };
 
@@ -41,6 +52,13 @@ struct FFTStage {
     double *raderKernelIm;
     int32_t *raderInPerm;     // kind 2: [0]=0, [j] = g^-(j-1) mod p
     int32_t *raderOutPerm;    // kind 2: [0]=0, [i] = g^(i-1) mod p
+    // Kind 1: the straight-line codelets of the prime (prime_codelets.h), at
+    // the lane width of the table's build; the drivers fall back on the
+    // direct DFT over the roots only for strides beyond int32.
+    CxLeafFn genericCxLeaf;
+    CxTwiddleFn genericCxTwiddle;
+    RealLeafFn genericRealLeaf;
+    RealTwiddleFn genericRealTwiddle;
 };
 
 // The plan for one transform length. Immutable once linked into the cache;
@@ -58,6 +76,15 @@ struct FFTTable {
     CxTwiddleFn cxTwiddle[kFFTMaxStages];
     FFTTable *prev;
     FFTTable *next;
+    // Large-length paths (fft_large.h: long lengths 2^a and 3 2^a; unused
+    // members stay null). largeCx: the four-step complex transform of the
+    // length. largeRe: the complex transform of half the length under the
+    // real transform, whose spectrum the real path takes apart with
+    // largeReCos/largeReSin = cos, -sin of 2 pi k/n, k <= n/4.
+    FFTLargeSplit largeCx;
+    FFTLargeSplit largeRe;
+    double *largeReCos;
+    double *largeReSin;
     // The complex and the real drivers' own plans where they differ from
     // the factor order above (lengths up to 4096, see table.cpp): tables of
     // the same length, owned by this one and never in the cache; null when
@@ -111,6 +138,13 @@ int32_t FFTPrimitiveRoot(int32_t p);
 void FFTUnitRoot(int64_t t, int64_t n, double *c, double *s);
 // The same in long double (the values FFTUnitRoot rounds).
 void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s);
+// The reduction of FFTUnitRoot: 2 pi t/n folded to (pi/4) a/n, 0 <= a <= n,
+// whose cos and sin give the root's after an exchange and sign changes.
+struct FFTOctant {
+    int64_t a;
+    bool negSin, negCos, swap;
+};
+FFTOctant FFTFoldToOctant(int64_t t, int64_t n);
 
 // ---------------------------------------------------------------- complex
 // Forward complex FFT. 0; -20999 when n differs from the table's length

@@ -3,70 +3,18 @@
 // sequences into half-complex blocks, and each stage's twiddle pass turns r
 // half-complex spectra of length m into one of length r*m in place.
 #include "fft/fft.h"
+#include "fft/fft_large.h"
+#include "fft/prime_codelets.h"
 #include "fft/real_kernels.h"
 #include "runtime/alloc.h"
 
 namespace {
-
-typedef double V2 __attribute__((vector_size(16)));
 
 bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
 errnum CxForwardUnit(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm) {
     return zmCxFFT(t, inRe, inIm, outRe, outIm, 1, 1, t->length);
-}
-
-// One p-point real DFT (p odd) into half-complex order; in == out allowed.
-// A holds p/2 values, B at least p/2.
-void GenericRealDFT(int32_t p, const double *in, double *out, const double *rootCos, const double *rootSin,
-                    ptrdiff_t inStride, ptrdiff_t outStride, double *A, double *B) {
-    const int32_t h = p / 2;
-    const double x0 = in[0];
-    if (h < 1) {
-        out[0] = x0;
-        return;
-    }
-    for (ptrdiff_t j = 1; j <= h; ++j) {
-        const double a = in[j * inStride], b = in[(p - j) * inStride];
-        A[j - 1] = a + b;
-        B[j - 1] = a - b;
-    }
-    // Two bins at a time in the lanes of a vector, same operation order.
-    int32_t k = 1;
-    for (; k + 1 <= h; k += 2) {
-        V2 re = {x0, x0}, im = {0.0, 0.0};
-        int32_t t1 = k, t2 = k + 1;
-        for (int32_t j = 0; j < h; ++j) {
-            const V2 c = {rootCos[t1], rootCos[t2]}, sn = {rootSin[t1], rootSin[t2]};
-            re += A[j] * c;
-            im += B[j] * sn;
-            t1 += k;
-            if (t1 >= p) t1 -= p;
-            t2 += k + 1;
-            if (t2 >= p) t2 -= p;
-        }
-        for (int lane = 0; lane < 2; ++lane) {
-            const ptrdiff_t kk = k + lane;
-            out[kk * outStride] = re[lane];
-            out[(p - kk) * outStride] = im[lane];
-        }
-    }
-    for (; k <= h; ++k) {
-        double re = x0, im = 0.0;
-        int32_t t = k;
-        for (int32_t j = 1; j <= h; ++j) {
-            re += A[j - 1] * rootCos[t];
-            im += B[j - 1] * rootSin[t];
-            t += k;
-            if (t >= p) t -= p;
-        }
-        out[static_cast<ptrdiff_t>(k) * outStride] = re;
-        out[static_cast<ptrdiff_t>(p - k) * outStride] = im;
-    }
-    double s = x0;
-    for (int32_t j = 0; j < h; ++j) s += A[j];
-    out[0] = s;
 }
 
 // One p-point real DFT by Rader's algorithm; in == out allowed. A and B hold
@@ -119,12 +67,12 @@ errnum RaderRealDFT(int32_t p, const double *in, double *out, const FFTStage *st
 
 errnum GenericRealLeaf(int32_t p, const double *in, double *out, const FFTStage *st, ptrdiff_t inStride,
                        ptrdiff_t outStride, int32_t howmany) {
-    Scratch<double> scratch;
-    if (scratch.alloc(p) != 0) return kErrNoMemory;
-    double *A = scratch.get(), *B = A + p / 2;
-    for (ptrdiff_t i = 0; i < howmany; ++i)
-        GenericRealDFT(p, in + i * inStride, out + i * p * outStride, st->rootCos, st->rootSin, howmany * inStride,
-                       outStride, A, B);
+    // The prime's codelet; the same bits at strides beyond its int32.
+    if (FitsInt32(inStride) && FitsInt32(outStride)) {
+        st->genericRealLeaf(in, out, static_cast<int32_t>(inStride), static_cast<int32_t>(outStride), howmany);
+    } else {
+        GenericPrimeRealLeafAnyStride(p, in, out, inStride, outStride, howmany);
+    }
     return 0;
 }
 
@@ -146,30 +94,27 @@ errnum RaderRealLeaf(int32_t p, const double *in, double *out, const FFTStage *s
 // half-complex spectra of length m, in place.
 template <bool kRader>
 errnum PrimeRealTwiddle(int32_t p, double *data, const FFTStage *st, ptrdiff_t stride, int32_t m) {
-    // A and B: 2p each for a generic prime (the middle bin uses both halves),
-    // 2 Lc each for a Rader prime.
-    const int64_t half = kRader ? 2 * static_cast<int64_t>(st->raderSub->length) : 2 * static_cast<int64_t>(p);
+    if constexpr (!kRader) {
+        // The generic prime's codelet pass; the same bits beyond its int32
+        // stride.
+        if (FitsInt32(stride)) {
+            st->genericRealTwiddle(data, st->twCos, st->twSin, static_cast<int32_t>(stride), m);
+        } else {
+            GenericPrimeRealTwiddleAnyStride(p, data, st->twCos, st->twSin, stride, m);
+        }
+        return 0;
+    }
+    // A and B: 2 Lc each.
+    const int64_t half = 2 * static_cast<int64_t>(st->raderSub->length);
     Scratch<double> scratch;
     if (scratch.alloc(2 * half) != 0) return kErrNoMemory;
     double *A = scratch.get(), *B = A + half;
     const ptrdiff_t M = m * stride;
     auto cxdft = [&](const double *xr, const double *xi, double *yr, double *yi, ptrdiff_t s, double *a,
-                     double *b) -> errnum {
-        if constexpr (kRader) {
-            return RaderCxDFT(p, xr, xi, yr, yi, st, s, s, a, b);
-        } else {
-            GenericCxDFT(p, xr, xi, yr, yi, st->rootCos, st->rootSin, s, s, a, b);
-            return 0;
-        }
-    };
+                     double *b) -> errnum { return RaderCxDFT(p, xr, xi, yr, yi, st, s, s, a, b); };
     // Bin 0: the real p-point DFT of column 0.
-    errnum rc;
-    if constexpr (kRader) {
-        rc = RaderRealDFT(p, data, data, st, M, M, A, B);
-        if (rc != 0) return rc;
-    } else {
-        GenericRealDFT(p, data, data, st->rootCos, st->rootSin, M, M, A, B);
-    }
+    errnum rc = RaderRealDFT(p, data, data, st, M, M, A, B);
+    if (rc != 0) return rc;
     // Bin pairs: column k holds Re Y_j[k], column m-k holds Im Y_j[k].
     for (ptrdiff_t k = 1; k <= (m - 1) / 2; ++k) {
         const double *rowC = st->twCos + (k - 1) * (p - 1);
@@ -285,6 +230,7 @@ errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inS
         out[0] = in[0];
         return 0;
     }
+    if (t->largeRe.sub1 != nullptr) return ReLargeForward(t, in, out, inStride, outStride);
     if (t->stageCount >= 2) return ReFFTStage(n, t, 0, in, out, inStride, outStride);
     return RunRealLeaf(t, 0, in, out, inStride, outStride, 1);
 }

@@ -14,6 +14,8 @@
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
 #include "fft/fft.h"
+#include "fft/fft_large.h"
+#include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
 #include "runtime/mutex.h"
 
@@ -273,6 +275,7 @@ errnum SetupRaderStages(FFTTable *t) {
 }
 
 void FreeTable(FFTTable *t) {
+    FreeLargeFFT(t);
     if (t->cxPlan != nullptr) FreeTable(t->cxPlan);
     if (t->rePlan != nullptr) FreeTable(t->rePlan);
     FreeFFTStages(t);
@@ -368,6 +371,15 @@ FFTTable *NewTable(int32_t n, const int32_t *factor, const int32_t *kind, int32_
         }
         std::memset(static_cast<void *>(t->stage[s]), 0, sizeof(FFTStage));
     }
+    // The generic primes' codelets at the lane width of this build.
+    for (int32_t s = 0; s < t->stageCount; ++s) {
+        if (t->kind[s] != kFFTGeneric) continue;
+        const GenericPrimeCodelets c = GenericPrimeCodeletsFor(t->factor[s], FFTVectorLanes());
+        t->stage[s]->genericCxLeaf = c.cxLeaf;
+        t->stage[s]->genericCxTwiddle = c.cxTwiddle;
+        t->stage[s]->genericRealLeaf = c.realLeaf;
+        t->stage[s]->genericRealTwiddle = c.realTwiddle;
+    }
     if (BuildTwiddles(t) != 0 || BuildRoots(t) != 0 || SetupRaderStages(t) != 0) {
         FreeTable(t);
         return nullptr;
@@ -377,24 +389,30 @@ FFTTable *NewTable(int32_t n, const int32_t *factor, const int32_t *kind, int32_
 
 }  // namespace
 
-void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
+FFTOctant FFTFoldToOctant(int64_t t, int64_t n) {
     // Angle 2 pi t/n = (pi/4) a/n with a = 8t reduced modulo 8n, then folded
     // into [0, n] (the first octant) by the symmetries of sine and cosine.
-    int64_t a = (t % n) * 8;
-    if (a < 0) a += 8 * n;
-    bool negSin = false, negCos = false, swap = false;
-    if (a > 4 * n) {
-        a = 8 * n - a;
-        negSin = true;
+    FFTOctant o{(t % n) * 8, false, false, false};
+    if (o.a < 0) o.a += 8 * n;
+    if (o.a > 4 * n) {
+        o.a = 8 * n - o.a;
+        o.negSin = true;
     }
-    if (a > 2 * n) {
-        a = 4 * n - a;
-        negCos = true;
+    if (o.a > 2 * n) {
+        o.a = 4 * n - o.a;
+        o.negCos = true;
     }
-    if (a > n) {
-        a = 2 * n - a;
-        swap = true;
+    if (o.a > n) {
+        o.a = 2 * n - o.a;
+        o.swap = true;
     }
+    return o;
+}
+
+void FFTUnitRootLong(int64_t t, int64_t n, long double *c, long double *s) {
+    const FFTOctant o = FFTFoldToOctant(t, n);
+    const int64_t a = o.a;
+    const bool negSin = o.negSin, negCos = o.negCos, swap = o.swap;
     long double cv, sv;
     if (a == 0) {
         cv = 1.0L;
@@ -583,7 +601,8 @@ FFTTable *BuildFFTTable(int32_t n) {
     int32_t cxPlan[kFFTMaxStages], rePlan[kFFTMaxStages];
     const int32_t cxCount = FFTComplexPlan(n, factor, kind, count, cxPlan);
     const int32_t reCount = FFTRealPlan(n, rePlan);
-    if (!AttachPlan(n, cxPlan, cxCount, &t->cxPlan) || !AttachPlan(n, rePlan, reCount, &t->rePlan)) {
+    if (!AttachPlan(n, cxPlan, cxCount, &t->cxPlan) || !AttachPlan(n, rePlan, reCount, &t->rePlan) ||
+        BuildLargeFFT(t) != 0) {
         FreeTable(t);
         return nullptr;
     }

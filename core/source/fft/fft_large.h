@@ -1,0 +1,42 @@
+// Large-length paths of the FFT engine. Above a few thousand points the
+// recursive driver's passes stream the whole array through the cache once
+// per stage and its last passes read rows many kilobytes apart; these paths
+// split a length n = n1 * n2 with n1, n2 near sqrt(n) instead (the
+// four-step algorithm), so that every sub-transform runs on contiguous data
+// that stays in the cache, and the array is read and written twice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fft/fft.h"
+
+// Complex lengths 2^a and 3 2^a from kLargeCxMin on take the four-step
+// path; real lengths of that form from kLargeRealMin on the path through a
+// complex transform of n/2 (four steps again once n/2 >= kLargeCxMin).
+// Both thresholds measured: below them the recursive drivers are faster.
+constexpr int32_t kLargeCxMin = 65536;
+constexpr int32_t kLargeRealMin = 8192;
+
+// Builds the large-length members of a table whose stages are set (the
+// caller holds GlobalFFTMutex): the sub-tables, twiddles and real-path roots
+// where the length takes these paths, nothing otherwise. -20001 when memory
+// runs out; what was taken is then left for FreeLargeFFT.
+errnum BuildLargeFFT(FFTTable *t);
+// Gives back the sub-table references and frees the arrays (null members
+// allowed, so a partly built table is fine).
+void FreeLargeFFT(FFTTable *t);
+
+// The forward complex transform of a table whose largeCx.sub1 is set; same
+// contract as zmCxFFT (input and output must not overlap). -20001 when the
+// scratch cannot be had.
+errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                      ptrdiff_t inStride, ptrdiff_t outStride);
+// The forward complex transform of length n1 n2 through a split (the
+// complex path of a table, or the half-length transform under the real
+// path); strides in elements.
+errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
+                      double *outIm, ptrdiff_t inStride, ptrdiff_t outStride);
+// The forward real transform into half-complex order of a table whose
+// largeRe.sub1 is set; same contract as zmReFFT.
+errnum ReLargeForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
