@@ -1,8 +1,8 @@
 // Driver behaviour beyond accuracy: length mismatch, the small cases, the
-// registers-only kernels of 12, 24 and 48 against the codelet path, the
-// Hartley side effect of the real inverse, half-complex packing, the fast
-// length, failure propagation out of the generic and Rader paths, and
-// strides whose products exceed 2^31.
+// registers-only kernels of 12, 24 and 48 and the one-radix lengths against
+// the codelet path, the Hartley side effect of the real inverse, half-complex
+// packing, the fast length, failure propagation out of the generic and Rader
+// paths, and strides whose products exceed 2^31.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -97,6 +97,31 @@ TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
             CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, q);
             EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << n << " " << is;
             EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << n << " " << is;
+        }
+    }
+}
+
+TEST(FFTDriver, OneRadixLengthsGiveTheLeafCodeletsBits) {
+    // A length that is one codelet radix runs its kernel directly; the bits
+    // are those of the leaf codelet on one transform, complex and real, at
+    // unit and other strides.
+    for (const int32_t r : kCodeletRadices) {
+        TableRef tab(r);
+        ASSERT_NE(tab.t, nullptr);
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}}) {
+            std::vector<double> xr(r * is), xi(r * is), yr(r * os, 0.0), yi(r * os, 0.0), zr(r * os, 0.0),
+                zi(r * os, 0.0);
+            for (size_t j = 0; j < xr.size(); ++j) {
+                xr[j] = std::sin(0.7 * j + r);
+                xi[j] = std::cos(1.3 * j) - 0.25;
+            }
+            ASSERT_EQ(zmCxFFT(tab.t, xr.data(), xi.data(), yr.data(), yi.data(), is, os, r), 0);
+            CxLeafCodelets[r](xr.data(), xi.data(), zr.data(), zi.data(), is, os, 1);
+            EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << r << " " << is;
+            EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << r << " " << is;
+            ASSERT_EQ(zmReFFT(tab.t, xr.data(), yr.data(), is, os, r), 0);
+            RealLeafCodelets[r](xr.data(), zr.data(), is, os, 1);
+            EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << "real " << r << " " << is;
         }
     }
 }

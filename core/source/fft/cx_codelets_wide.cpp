@@ -70,24 +70,24 @@ __attribute__((always_inline)) inline void LeafTail(std::ptrdiff_t i, const doub
   void CxLeafFour##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,     \
                      int32_t outStride, int32_t howmany) {                                                       \
     const std::ptrdiff_t i = fftk::CxLeafAvx2Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);  \
-    LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);                       \
+    if (i < howmany) LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);      \
   }                                                                                                               \
   void CxTwiddleFour##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,        \
                         int32_t m) {                                                                             \
     const std::ptrdiff_t k = fftk::CxTwiddleAvx2Loop##r(0, re, im, twCos, twSin, stride, m);                      \
-    TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                           \
+    if (k < m) TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                \
   }                                                                                                               \
   void CxLeafEight##r(const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride,    \
                       int32_t outStride, int32_t howmany) {                                                      \
     std::ptrdiff_t i = fftk::CxLeafAvx512Loop##r(0, inRe, inIm, outRe, outIm, inStride, outStride, howmany);      \
-    i = fftk::CxLeafAvx2Loop##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);                       \
-    LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);                       \
+    if (i < howmany) i = fftk::CxLeafAvx2Loop##r(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany);      \
+    if (i < howmany) LeafTail<r>(i, inRe, inIm, outRe, outIm, inStride, outStride, howmany, &CxLeafFrom##r);      \
   }                                                                                                               \
   void CxTwiddleEight##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,       \
                          int32_t m) {                                                                            \
     std::ptrdiff_t k = fftk::CxTwiddleAvx512Loop##r(0, re, im, twCos, twSin, stride, m);                          \
-    k = fftk::CxTwiddleAvx2Loop##r(k, re, im, twCos, twSin, stride, m);                                           \
-    TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                           \
+    if (k < m) k = fftk::CxTwiddleAvx2Loop##r(k, re, im, twCos, twSin, stride, m);                                \
+    if (k < m) TwiddleRest<r>(k, re, im, twCos, twSin, stride, m);                                                \
   }
 FFT_CX_CODELET_RADICES(FFT_CX_DEFINE_WIDE)
 #undef FFT_CX_DEFINE_WIDE

@@ -49,7 +49,7 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   void RealLeafEight##r(const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) {    \
     if (howmany < 1) return;                                                                                    \
     std::ptrdiff_t i = fftk::RealLeafAvx512Loop##r(0, in, out, inStride, outStride, howmany);                   \
-    i = fftk::RealLeafAvx2Loop##r(i, in, out, inStride, outStride, howmany);                                    \
+    if (i < howmany) i = fftk::RealLeafAvx2Loop##r(i, in, out, inStride, outStride, howmany);                   \
     RealLeafRest<r>(i, in, out, inStride, outStride, howmany);                                                  \
   }                                                                                                             \
   void RealTwiddleEight##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {   \

@@ -5,6 +5,7 @@
 #include "fft/fft.h"
 #include "fft/fft_large.h"
 #include "fft/prime_codelets.h"
+#include "fft/real_kernels.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -204,8 +205,26 @@ errnum ReFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *in, dou
     }
 }
 
+// The kernel of a one-stage table of a codelet radix from 4 up: what the
+// leaf codelet runs for one transform, without its calls and loops.
+using RealKernelFn = void (*)(const double *, double *, ptrdiff_t, ptrdiff_t);
+RealKernelFn SingleRealKernelOf(const FFTTable *t) {
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    switch (t->factor[0]) {
+#define FFT_REAL_SINGLE_CASE(r) \
+    case r: return &fftk::RealDFT##r##D;
+        FFT_REAL_KERNEL_RADICES(FFT_REAL_SINGLE_CASE)
+#undef FFT_REAL_SINGLE_CASE
+        default: return nullptr;
+    }
+}
+
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride) {
     if (t->rePlan != nullptr) t = t->rePlan;
+    if (const RealKernelFn single = SingleRealKernelOf(t)) {
+        single(in, out, inStride, outStride);
+        return 0;
+    }
     const int32_t n = t->length;
     if (n == 1) {
         out[0] = in[0];
