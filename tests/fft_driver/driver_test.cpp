@@ -1,7 +1,7 @@
 // Driver behaviour beyond accuracy: length mismatch, the small cases, the
 // registers-only kernels of 12, 24 and 48 and the one-radix lengths against
 // the codelet path, the Hartley side effect of the real inverse, half-complex
-// packing, the fast length, failure propagation out of the generic and Rader
+// packing, the layouts of the complex inverse, the fast length, failure propagation out of the generic and Rader
 // paths, and strides whose products exceed 2^31.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -122,6 +122,50 @@ TEST(FFTDriver, OneRadixLengthsGiveTheLeafCodeletsBits) {
             ASSERT_EQ(zmReFFT(tab.t, xr.data(), yr.data(), is, os, r), 0);
             RealLeafCodelets[r](xr.data(), zr.data(), is, os, 1);
             EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << "real " << r << " " << is;
+        }
+    }
+}
+
+// The complex inverse scales its output in one pass whose form depends on the
+// layout (split arrays at any stride, or interleaved pairs either way round):
+// every layout gives the same bits and writes nothing outside its n elements.
+TEST(FFTDriver, ComplexInverseLayoutsGiveTheSameBits) {
+    constexpr double kGuard = 12345.0;
+    constexpr ptrdiff_t kPad = 3;
+    for (const int32_t n : {1, 2, 3, 5, 12, 16, 48, 1000}) {
+        TableRef t(n);
+        std::vector<double> xr(n), xi(n);
+        for (int32_t j = 0; j < n; ++j) {
+            xr[j] = std::sin(0.7 * j + 0.1);
+            xi[j] = std::cos(1.3 * j) - 0.25;
+        }
+        std::vector<double> baseRe(n), baseIm(n);
+        ASSERT_EQ(zmCxInvFFT(t.t, xr.data(), xi.data(), baseRe.data(), baseIm.data(), 1, 1, n), 0);
+        struct Layout {
+            const char *name;
+            int32_t stride;
+            ptrdiff_t re, im;  // offsets of element 0 in one shared buffer
+        };
+        const ptrdiff_t N = n;
+        const Layout layouts[] = {
+            {"split stride 3", 3, 0, 3 * N},
+            {"interleaved re, im", 2, 0, 1},
+            {"interleaved im, re", 2, 1, 0},
+        };
+        for (const Layout &L : layouts) {
+            std::vector<double> buf(2 * kPad + 6 * N, kGuard);
+            double *outRe = buf.data() + kPad + L.re, *outIm = buf.data() + kPad + L.im;
+            ASSERT_EQ(zmCxInvFFT(t.t, xr.data(), xi.data(), outRe, outIm, 1, L.stride, n), 0);
+            std::vector<bool> written(buf.size(), false);
+            for (ptrdiff_t j = 0; j < N; ++j) {
+                EXPECT_EQ(std::memcmp(&outRe[j * L.stride], &baseRe[j], sizeof(double)), 0) << L.name << " n " << n;
+                EXPECT_EQ(std::memcmp(&outIm[j * L.stride], &baseIm[j], sizeof(double)), 0) << L.name << " n " << n;
+                written[outRe + j * L.stride - buf.data()] = written[outIm + j * L.stride - buf.data()] = true;
+            }
+            for (size_t i = 0; i < buf.size(); ++i) {
+                if (written[i]) continue;
+                EXPECT_EQ(buf[i], kGuard) << L.name << " n " << n << " slot " << i;
+            }
         }
     }
 }

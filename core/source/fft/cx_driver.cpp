@@ -15,6 +15,10 @@
 #include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 typedef double V2 __attribute__((vector_size(16)));
@@ -348,28 +352,44 @@ errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, do
     return CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
 }
 
+namespace {
+
+// v[j * stride] *= f for j < count. Each product is one correctly rounded
+// multiplication, so the vector and scalar forms give the same bits.
+void ScaleStrided(double *v, ptrdiff_t stride, ptrdiff_t count, double f) {
+    if (stride == 1) {
+        ptrdiff_t j = 0;
+#if defined(__SSE2__)
+        const __m128d vf = _mm_set1_pd(f);
+        for (; j + 4 <= count; j += 4) {
+            _mm_storeu_pd(v + j, _mm_mul_pd(_mm_loadu_pd(v + j), vf));
+            _mm_storeu_pd(v + j + 2, _mm_mul_pd(_mm_loadu_pd(v + j + 2), vf));
+        }
+#endif
+        for (; j < count; ++j) v[j] *= f;
+        return;
+    }
+    for (ptrdiff_t j = 0; j < count; ++j) v[j * stride] *= f;
+}
+
+}  // namespace
+
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    const errnum rc = zmCxFFT(table, inRe, inIm, outRe, outIm, inStride, outStride, n);
+    // With split parts, exchanging re and im conjugates up to a factor i:
+    // DFT^-1(x) = swap(DFT(swap(x))) / n. So the inverse is the forward
+    // transform with both pointer pairs exchanged, then one scaling pass.
+    const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride);
     if (rc < 0) return rc;
-    // The inverse is the forward transform with bins k and n-k exchanged,
-    // then scaled.
     const double f = 1.0 / n;
     const ptrdiff_t os = outStride;
-    for (ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
-        const ptrdiff_t a = k * os, b = (n - k) * os;
-        const double ar = outRe[a], ai = outIm[a];
-        outRe[a] = outRe[b] * f;
-        outIm[a] = outIm[b] * f;
-        outRe[b] = ar * f;
-        outIm[b] = ai * f;
-    }
-    outRe[0] *= f;
-    outIm[0] *= f;
-    if (n % 2 == 0) {
-        outRe[(n / 2) * os] *= f;
-        outIm[(n / 2) * os] *= f;
+    if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
+        // Interleaved complex output: 2n contiguous doubles.
+        ScaleStrided(outRe < outIm ? outRe : outIm, 1, 2 * static_cast<ptrdiff_t>(n), f);
+    } else {
+        ScaleStrided(outRe, os, n, f);
+        ScaleStrided(outIm, os, n, f);
     }
     return rc;
 }

@@ -245,6 +245,18 @@ void HartleyButterfly(double *x, ptrdiff_t stride, int32_t n) {
     }
 }
 
+// The same on the values scaled by f, in one pass: each slot holds
+// a * f - b * f, exactly what scaling first and then the butterfly give.
+void ScaledHartleyButterfly(double *x, ptrdiff_t stride, int32_t n, double f) {
+    x[0] *= f;
+    for (ptrdiff_t k = 1; k < (n + 1) / 2; ++k) {
+        const double a = x[k * stride] * f, b = x[(n - k) * stride] * f;
+        x[k * stride] = a - b;
+        x[(n - k) * stride] = a + b;
+    }
+    if (n % 2 == 0) x[(n / 2) * stride] *= f;
+}
+
 }  // namespace
 
 errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
@@ -255,9 +267,7 @@ errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inS
 
 errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    const double f = 1.0 / n;
-    for (ptrdiff_t j = 0; j < n; ++j) in[j * inStride] *= f;
-    HartleyButterfly(in, inStride, n);
+    ScaledHartleyButterfly(in, inStride, n, 1.0 / n);
     const errnum rc = ReForward(table, in, out, inStride, outStride);
     if (rc < 0) return rc;
     HartleyButterfly(out, outStride, n);
