@@ -829,7 +829,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
         }
     };
     bool mark = false, tryQr = true;
-    double nuPrev = 0.0;
+    double nuPrev = 0.0, resPrev = 0.0;
     for (int pass = 1; pass <= 20; ++pass) {
         sizenum nq = 1;
         q[0] = {1.0, 0.0};
@@ -843,10 +843,18 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
         std::memcpy(static_cast<void *>(P.get()), q.get(), sizeof(complexnum) * nq);
         sizenum nP = nq;
         for (sizenum k = 0; k < l; ++k) mulLinear(P.get(), nP++, z[k]);
+        double res = 0.0;
         for (sizenum t1 = 1; t1 <= d; ++t1) {
             r[t1 - 1] = la::Scale(Sub(P[t1], p[t1]), wt[t1 - 1]);
             if (!Finite(r[t1 - 1])) return kErrInfOrNaN;
+            res = std::hypot(res, Mod(r[t1 - 1]));
         }
+        // A step that raised the residual before the mark is set is not
+        // converging (typically a rank-deficient Jacobian): the caller falls
+        // back now rather than after the remaining passes, each of which
+        // costs one least-squares solve.
+        if (pass > 1 && !mark && res > resPrev) return 1;
+        resPrev = res;
         // The weighted Jacobian, column-major for the least-squares solve.
         Aligned<complexnum> Jc;
         if (Jc.alloc(static_cast<int64_t>(d) * l) != kOk) return kErrNoMemory;

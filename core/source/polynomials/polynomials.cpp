@@ -3,6 +3,7 @@
 #include "polynomials/dense.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -57,11 +58,22 @@ struct Work {
     }
 };
 
-// Work allowed for one root: trials, walk points and Newton steps together.
+// Work allowed for one root: trials and Newton steps together.
 constexpr int64_t kRootWorkCap = 100000;
+// Work allowed for a whole call, in evaluations of P or P' times the degree
+// they are taken at: a root that needs the whole per-root cap on a long
+// polynomial would otherwise repeat that for each of its hundreds of roots.
+// A call may make 10^7 such steps, or 150 evaluations per root on average
+// where that is more (from degree 259 on; a well-conditioned root takes a
+// few tens).
+constexpr int64_t kCallWorkCap = 10000000;
+constexpr int64_t kCallWorkPerRoot = 150;
 
-// One root of w (degree m >= 3, w[0] != 0) by the two-stage search.
-errnum FindOneRoot(const Work &W, intnum limit, Cx *root) {
+// One root of w (degree m >= 3, w[0] != 0) by the two-stage search. *budget
+// is the call's work left (see kCallWorkCap); each evaluation of P or P'
+// takes m from it, and the search fails with kErrNoConvergence when it is
+// spent, as it does on the per-root cap.
+errnum FindOneRoot(const Work &W, intnum limit, int64_t *budget, Cx *root) {
     const Cx *w = W.w;
     const sizenum m = W.m;
     const Cx turn{-0.4, -0.3};
@@ -84,6 +96,11 @@ errnum FindOneRoot(const Work &W, intnum limit, Cx *root) {
     }
     int64_t work = 0;
     int64_t failures = 0;
+    // Evaluations of P (trials and walk points) and of P' charged to the call.
+    auto spent = [&](int64_t evaluations) {
+        *budget -= evaluations * m;
+        return *budget < 0;
+    };
     double s = 0.0;
     Cx best{}, d{}, z1{}, z2{}, z4{}, z5{};
     double fbest = 0.0, f1 = 0.0, f2 = 0.0, f4 = 0.0, f5 = 0.0;
@@ -103,7 +120,7 @@ direction:
     failures = 0;
 
 trial:
-    if (++work > kRootWorkCap) return kErrNoConvergence;
+    if (++work > kRootWorkCap || spent(4)) return kErrNoConvergence;
     z1 = Add(z, dz);
     f1 = Abs(W.P(z1));
     if (f1 == 0.0 || (f1 == f && f1 <= eps)) {
@@ -114,6 +131,7 @@ trial:
         best = z1;
         fbest = f1;
         for (sizenum k = 2;; ++k) {
+            if (spent(1)) return kErrNoConvergence;
             const Cx zk = Add(z, Scale(dz, static_cast<double>(k)));
             const double fk = Abs(W.P(zk));
             if (fk == 0.0) {
@@ -195,7 +213,7 @@ tests:
 
     // Newton stage, entered once a full step was the best of its walk.
     for (;;) {
-        if (++work > kRootWorkCap) return kErrNoConvergence;
+        if (++work > kRootWorkCap || spent(3)) return kErrNoConvergence;
         const Cx d1 = W.D(z);
         const Cx d0 = W.D(zold);
         // A zero derivative gives no Newton step: back to the search.
@@ -347,6 +365,8 @@ void DivideByFactor(const floatnum *a, sizenum n, double u, double v, double *b)
 // judged against the factor's own scale R = max(|u|, sqrt|v|), so u or v
 // near 0 is tested absolutely. The factor returned is the converged one, or
 // the iterate with the smallest remainder when the limit is reached.
+constexpr double kRoundingStep = 4.0 * DBL_EPSILON;
+
 void Bairstow(const floatnum *a, sizenum n, double *uio, double *vio, int32_t limit, double tol, double *b,
               double *c) {
     double u = *uio, v = *vio;
@@ -383,6 +403,10 @@ void Bairstow(const floatnum *a, sizenum n, double *uio, double *vio, int32_t li
         }
         // A step that moved neither u nor v repeats itself to the limit.
         if (still) break;
+        // Steps at the rounding level of the factor's scale only jitter
+        // between neighbouring doubles (with a tol below that level the test
+        // above never passes): the best iterate so far is kept.
+        if (relU <= kRoundingStep && relV <= kRoundingStep) break;
     }
     *uio = bestU;
     *vio = bestV;
@@ -503,9 +527,10 @@ errnum zmCxPolyRootsCounted(const complexnum *coeffs, sizenum n, intnum limit, c
         }
     };
     splitZeros();
+    int64_t budget = std::max<int64_t>(kCallWorkCap, kCallWorkPerRoot * W.m * W.m);
     while (W.m >= 3) {
         Cx z{};
-        const errnum rc = FindOneRoot(W, limit, &z);
+        const errnum rc = FindOneRoot(W, limit, &budget, &z);
         if (rc != kOk) return rc;
         roots[cnt++] = ToLib(z);
         for (sizenum k = W.m; k >= 2; --k) W.w[k - 1] = Add(W.w[k - 1], Mul(z, W.w[k]));
