@@ -1331,7 +1331,10 @@ int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cel
  *
  * Heads with a cell keep a histogram scratch for their call site: the plain
  * forms in a record registered with RTSetCleanupProc, the _IDP forms in a
- * record released by MeasurementUnreserveProc. After a failure every double
+ * record released by MeasurementUnreserveProc. The scratch holds
+ * min(bins, samples) counts and the histogram's work is bounded by the
+ * samples, so any bin count up to INT32_MAX is served on a short waveform
+ * (with more bins than samples, only the occupied bins are counted). After a failure every double
  * output is 0 (not NaN); the record and settings checks return at once and
  * write nothing. strictMode (0 or 1, else -20061): 1 makes the auto method
  * decide both levels together, takes histogram levels for the aberrations

@@ -1,11 +1,13 @@
 // Heads of the waveform measurements: state levels, transitions, pulses,
 // cycles and the single-measurement fetch.
 //
-// The heads that take a cell keep a histogram scratch of `bins` counts for
-// their call site: the _IDP forms in a MeasurementInstance released by
+// The heads that take a cell keep a histogram scratch for their call site:
+// the _IDP forms in a MeasurementInstance released by
 // MeasurementUnreserveProc, the plain forms in a record registered with the
-// host's cleanup registry. The scratch is reallocated only when the bin count
-// changes. After a failure the outputs of this family are 0, not NaN; the
+// host's cleanup registry. The scratch holds min(bins, samples) counts (the
+// core's histogram needs no more), so a bin count far above the waveform
+// length costs neither memory nor time; it is reallocated only when that
+// length changes. After a failure the outputs of this family are 0, not NaN; the
 // checks made before any computation return at once and write nothing.
 #include "exports/head_kit.h"
 #include "measurement/measurement.h"
@@ -16,32 +18,37 @@ using kit::Put;
 
 // The histogram scratch of one call site.
 struct MeasurementInstance {
-    int32_t binCount;
+    sizenum length;
     int32_t *counts;
 
-    bool fits(int32_t bins) const { return counts != nullptr && binCount == bins; }
-    errnum build(int32_t bins) {
-        if (AllocArray(&counts, bins) != kOk) {
+    bool fits(sizenum want) const { return counts != nullptr && length == want; }
+    errnum build(sizenum want) {
+        if (AllocArray(&counts, want) != kOk) {
             counts = nullptr;
             return kErrNoMemory;
         }
-        binCount = bins;
+        length = want;
         return kOk;
     }
     void release() {
         FreeBuffer(counts);
         counts = nullptr;
-        binCount = 0;
+        length = 0;
     }
 };
 
 using MeasurementSite = CallSite<MeasurementInstance>;
 
-// The scratch of bins counts kept in *cell (bins >= 1). 0 or -20001; after a
-// failure the cell holds null, so the next call starts again.
-errnum SiteScratch(InstanceCell *cell, CellForm form, int32_t bins, int32_t **counts) {
+// Counts the core's histogram needs for n samples in bins bins (at least
+// one, so that an empty waveform still reaches the core's own refusal).
+sizenum HistogramScratchLength(sizenum n, int32_t bins) { return StateHistogramScratch(n < 1 ? 1 : n, bins); }
+
+// The scratch of HistogramScratchLength(n, bins) counts kept in *cell
+// (bins >= 1). 0 or -20001; after a failure the cell holds null, so the next
+// call starts again.
+errnum SiteScratch(InstanceCell *cell, CellForm form, int32_t bins, sizenum n, int32_t **counts) {
     MeasurementInstance *r = nullptr;
-    const errnum rc = MeasurementSite::Keep(cell, form, bins, &r);
+    const errnum rc = MeasurementSite::Keep(cell, form, HistogramScratchLength(n, bins), &r);
     *counts = rc == kOk ? r->counts : nullptr;
     return rc;
 }
@@ -49,11 +56,11 @@ errnum SiteScratch(InstanceCell *cell, CellForm form, int32_t bins, int32_t **co
 // Checks shared by the heads that take a levels and a settings record, then
 // the scratch: -20331, -20317, -20316, -20001.
 errnum CheckRecordsAndScratch(const ReferenceLevels *levels, const StateLevelSettings *settings, InstanceCell *cell,
-                              CellForm form, int32_t **counts) {
+                              CellForm form, sizenum n, int32_t **counts) {
     if (levels == nullptr || settings == nullptr) return kErrMeasMissingRecord;
     if (settings->bins < 1) return kErrMeasBins;
     if (settings->method > 2) return kErrMeasMethod;
-    return SiteScratch(cell, form, settings->bins, counts);
+    return SiteScratch(cell, form, settings->bins, n, counts);
 }
 
 void PutLevels(double *lowRef, double *midRef, double *highRef, const double lv[3]) {
@@ -66,10 +73,10 @@ int32_t StateLevelsBody(HostArrayHandle Y, uint32_t method, int32_t bins, Instan
                         double *high, double *low, double *amplitude, uint32_t strictMode, double dt) {
     return CodeHead([&](Frame &) -> errnum {
         if (bins < 1) return kErrMeasBins;
-        int32_t *counts = nullptr;
-        errnum rc = SiteScratch(cell, form, bins, &counts);
-        if (rc != kOk) return rc;
         const auto y = ReadInput1D<double>(Y);
+        int32_t *counts = nullptr;
+        errnum rc = SiteScratch(cell, form, bins, kit::Count(y.count), &counts);
+        if (rc != kOk) return rc;
         double hi = 0.0, lo = 0.0, amp = 0.0;
         rc = zmStateLevels(y.data, kit::Count(y.count), method, bins, counts, strictMode, dt, nullptr, &hi, &lo, &amp,
                            nullptr);
@@ -89,10 +96,10 @@ template <class Core>
 int32_t LevelsHead(HostArrayHandle Y, const ReferenceLevels *levels, const StateLevelSettings *settings,
                    InstanceCell *cell, CellForm form, double *lowRef, double *midRef, double *highRef, Core core) {
     return CodeHead([&](Frame &) -> errnum {
-        int32_t *counts = nullptr;
-        const errnum chk = CheckRecordsAndScratch(levels, settings, cell, form, &counts);
-        if (chk != kOk) return chk;
         const auto y = ReadInput1D<double>(Y);
+        int32_t *counts = nullptr;
+        const errnum chk = CheckRecordsAndScratch(levels, settings, cell, form, kit::Count(y.count), &counts);
+        if (chk != kOk) return chk;
         double lv[3] = {levels->low, levels->mid, levels->high};
         const errnum rc = core(y.data, kit::Count(y.count), counts, lv);
         PutLevels(lowRef, midRef, highRef, lv);
@@ -265,7 +272,7 @@ ANALYSIS_EXPORT int32_t measurements_fetch(void *object, uint32_t id, const Refe
         if (settings->bins < 1) return kErrMeasBins;
         if (settings->method > 2) return kErrMeasMethod;
         Scratch<int32_t> counts;
-        if (counts.alloc(settings->bins) != kOk) return kErrNoMemory;
+        if (counts.alloc(HistogramScratchLength(n, settings->bins)) != kOk) return kErrNoMemory;
         double a = 0.0, b = 0.0;
         const errnum rc = zmMeasurementsFetch(x, n, settings->bins, counts.get(), settings->method, levels->units, id,
                                               N, levels->low, levels->mid, levels->high, t0, dt, result, &a, &b);

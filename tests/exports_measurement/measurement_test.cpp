@@ -279,6 +279,31 @@ TEST(MeasurementHeads, AllocationFailureAtEveryIndex) {
 
 // ---------------------------------------------------------------- fetch
 
+TEST(MeasurementsFetch, HistogramOfMoreBinsThanSamples) {
+    // Bin counts far above the 30 samples, up to INT32_MAX: the scratch
+    // follows the samples, and the levels are the centres of the first and
+    // last bins over [0, 1].
+    const auto x = Square73();
+    const ReferenceLevels lv{90, 50, 10, 1};
+    for (int32_t bins : {31, 1000000, INT32_MAX}) {
+        SCOPED_TRACE(bins);
+        const StateLevelSettings st{0, bins};
+        const double w = 1.0 / bins;
+        double r = 42, t[3] = {42, 42, 42};
+        ASSERT_EQ(measurements_fetch(nullptr, 3, &lv, &st, 1, x.data(), 30, &r, t, 0, 1), 0);
+        EXPECT_NEAR(r, 0.5 * w, 1e-15);
+        ASSERT_EQ(measurements_fetch(nullptr, 4, &lv, &st, 1, x.data(), 30, &r, t, 0, 1), 0);
+        EXPECT_NEAR(r, (bins - 0.5) * w, 1e-15);
+        HostArray y = HostArray::Of(x);
+        InstanceCell cell = nullptr;
+        double hi = 0, lo = 0, amp = 0;
+        ASSERT_EQ(StateLevels_IDP(y, 0, bins, &cell, &hi, &lo, &amp, 0, 0, 1), 0);
+        EXPECT_NEAR(lo, 0.5 * w, 1e-15);
+        EXPECT_NEAR(hi, (bins - 0.5) * w, 1e-15);
+        EXPECT_EQ(MeasurementUnreserveProc(&cell), 0);
+    }
+}
+
 TEST(MeasurementsFetch, ChecksInOrderAndNullOutputs) {
     const auto x = Square73();
     const ReferenceLevels lv{90, 50, 10, 1};

@@ -174,6 +174,71 @@ Edges Find(const std::vector<double> &x, double low, double high, sizenum cap = 
     return r;
 }
 
+// The state histogram counted the plain way, every bin held and scanned: the
+// modes the bounded histogram must reproduce exactly.
+struct PlainModes {
+    double low, high;
+    int32_t cLow, cHigh;
+};
+
+PlainModes PlainHistogramModes(const std::vector<double> &x, int bins) {
+    const double mx = *std::max_element(x.begin(), x.end()), mn = *std::min_element(x.begin(), x.end());
+    const double range = mx - mn, scale = 1.0 / (range / bins), w = range / bins;
+    std::vector<int32_t> counts(bins, 0);
+    for (double v : x) {
+        const double t = (v - mn) * scale;
+        ++counts[t >= bins ? bins - 1 : t > 0.0 ? static_cast<int>(t) : 0];
+    }
+    PlainModes m{};
+    int best = 0;
+    for (int k = static_cast<int>(0.4 * bins); k >= 0; --k)
+        if (counts[k] >= m.cLow) m.cLow = counts[best = k];
+    m.low = mn + (best + 0.5) * w;
+    best = std::min(static_cast<int>(0.6 * bins), bins - 1);
+    for (int k = best; k < bins; ++k)
+        if (counts[k] >= m.cHigh) m.cHigh = counts[best = k];
+    m.high = mn + (best + 0.5) * w;
+    return m;
+}
+
+TEST(StateLevels, BinCountsAboveTheSampleCountMatchPlainCounting) {
+    // A noisy train, a clean square with exact ties, a waveform whose low
+    // part holds no sample of the lower 40% but its first bin, and one whose
+    // only high sample is an outlier (empty high region but one bin).
+    std::vector<double> ties;
+    for (int i = 0; i < 60; ++i) ties.push_back(i % 12 < 5 ? 0.0 : i % 12 < 6 ? 0.5 : 1.0);
+    std::vector<double> outlier(50, 0.0);
+    for (int i = 0; i < 50; ++i) outlier[i] = 0.001 * (i % 7);
+    outlier[31] = 1.0;
+    const std::vector<std::vector<double>> waves = {NoisyPulses(257, 64, 30, 3, 0.08, 0.02, 11), ties, outlier,
+                                                    {0.0, 1.0}};
+    for (const auto &x : waves) {
+        const int n = static_cast<int>(x.size());
+        for (int bins : {1, 2, 3, 7, n - 1, n, n + 1, 2 * n + 3, 10 * n, 4000003}) {
+            if (bins < 1) continue;
+            SCOPED_TRACE(testing::Message() << "n " << n << " bins " << bins);
+            const PlainModes p = PlainHistogramModes(x, bins);
+            const int warn = p.cLow < 0.05 * n || p.cHigh < 0.05 * n;
+            // The scratch the heads provide: no more than the samples.
+            std::vector<int32_t> counts(StateHistogramScratch(n, bins), -7);
+            double hi = 0.0, lo = 0.0, amp = 0.0;
+            EXPECT_EQ(StateLevelsHistogram(x.data(), n, bins, counts.data(), &hi, &lo, &amp, nullptr),
+                      warn ? kWarnLevelsHistogram : kOk);
+            EXPECT_EQ(lo, p.low);
+            EXPECT_EQ(hi, p.high);
+            for (uint32_t strict : {0u, 1u}) {
+                int32_t rep = 0;
+                ASSERT_EQ(StateLevelsAuto(x.data(), n, bins, counts.data(), strict, &rep, &hi, &lo, nullptr), kOk);
+                const double mx = *std::max_element(x.begin(), x.end()), mn = *std::min_element(x.begin(), x.end());
+                const bool lowOk = p.cLow > 0.05 * n, highOk = p.cHigh > 0.05 * n;
+                const bool both = lowOk && highOk;
+                EXPECT_EQ(lo, strict ? (both ? p.low : mn) : (lowOk ? p.low : mn)) << strict;
+                EXPECT_EQ(hi, strict ? (both ? p.high : mx) : (highOk ? p.high : mx)) << strict;
+            }
+        }
+    }
+}
+
 TEST(EdgeTimes, CrossingRules) {
     // Starts in the middle: no edge before the waveform has been low.
     const Edges mid = Find({0.5, 0.7, 1.0, 1.0, 0.0, 0.0, 1.0}, 0.1, 0.9);

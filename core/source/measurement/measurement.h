@@ -45,15 +45,22 @@ struct CrossingRecord {
 // n < 1 or a NaN first sample: -20312.
 errnum WfmMinMax(const double *x, sizenum n, double *max, double *min);
 
-// Fills counts[0..bins-1] with the histogram of x over [minimum, minimum +
-// range]; samples below go to bin 0, above (and the maximum) to the last bin,
-// NaN to bin 0.
+// The state histogram of x over [minimum, minimum + range] in bins bins
+// (1 <= bins <= INT32_MAX); samples below go to bin 0, above (and the
+// maximum) to the last bin, NaN to bin 0. The scratch counts holds
+// StateHistogramScratch(n, bins) values: the dense counts of every bin when
+// bins <= n, otherwise the sorted bin of every sample, so that the work and
+// memory are bounded by the samples whatever the bin count.
+inline bool StateHistogramIsDense(sizenum n, sizenum bins) { return bins <= n; }
+inline sizenum StateHistogramScratch(sizenum n, sizenum bins) { return bins < n ? bins : n; }
 void BuildStateHistogram(const double *x, sizenum n, sizenum bins, int32_t *counts, double range, double minimum);
 
 // Most populated bin of the lower 40% (ties to the lowest bin) and of the
-// upper 40% (ties to the highest bin); the level is the bin centre.
-void LowStateMode(sizenum bins, const int32_t *counts, double maximum, double minimum, double *level, int32_t *count);
-void HighStateMode(sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
+// upper 40% (ties to the highest bin) of the histogram built on n samples;
+// the level is the bin centre.
+void LowStateMode(sizenum n, sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
+                  int32_t *count);
+void HighStateMode(sizenum n, sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
                    int32_t *count);
 
 // State levels from the histogram modes; +20021 when a mode holds less than
@@ -68,7 +75,8 @@ errnum StateLevelsAuto(const double *x, sizenum n, sizenum bins, int32_t *counts
                        int32_t *reported, double *high, double *low, double *range);
 
 // State levels by method (0 histogram, 1 peak, 2 auto). counts is the
-// histogram scratch of bins counts. reported and range may be null.
+// histogram scratch of StateHistogramScratch(n, bins) counts. reported and
+// range may be null.
 errnum zmStateLevels(const double *x, sizenum n, uint32_t method, sizenum bins, int32_t *counts, uint32_t strictMode,
                      double dt, int32_t *reported, double *high, double *low, double *amplitude, double *range);
 

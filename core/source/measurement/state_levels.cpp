@@ -1,5 +1,6 @@
 // State levels of a two-level waveform: extremes, the state histogram and
 // its two modes.
+#include <algorithm>
 #include <cmath>
 
 #include "measurement/measurement.h"
@@ -19,50 +20,86 @@ errnum WfmMinMax(const double *x, sizenum n, double *max, double *min) {
     return kOk;
 }
 
-void BuildStateHistogram(const double *x, sizenum n, sizenum bins, int32_t *counts, double range, double minimum) {
-    for (sizenum k = 0; k < bins; ++k) counts[k] = 0;
-    const double scale = 1.0 / (range / bins);
-    for (sizenum i = 0; i < n; ++i) {
-        const double v = (x[i] - minimum) * scale;
-        // The bin index is formed only from a value known to lie in
-        // [0, bins): NaN and anything below go to bin 0, anything at or above
-        // the top (the maximum sample included) to the last bin.
-        sizenum k = 0;
-        if (v >= static_cast<double>(bins))
-            k = bins - 1;
-        else if (v > 0.0)
-            k = static_cast<sizenum>(v);
-        ++counts[k];
+namespace {
+
+// Bin of one sample, formed only from a value known to lie in [0, bins): NaN
+// and anything below go to bin 0, anything at or above the top (the maximum
+// sample included) to the last bin.
+int32_t StateBin(double x, sizenum bins, double scale, double minimum) {
+    const double v = (x - minimum) * scale;
+    if (v >= static_cast<double>(bins)) return static_cast<int32_t>(bins - 1);
+    if (v > 0.0) return static_cast<int32_t>(v);
+    return 0;
+}
+
+// Top of the low-state search and bottom of the high-state search.
+sizenum LowModeTop(sizenum bins) { return static_cast<sizenum>(0.4 * bins); }
+sizenum HighModeBottom(sizenum bins) { return std::min(static_cast<sizenum>(0.6 * bins), bins - 1); }
+
+// Calls visit(bin, count) for each occupied bin in increasing order, from the
+// dense counts or from the sorted sample bins.
+template <class Visit>
+void ForEachOccupied(sizenum n, sizenum bins, const int32_t *counts, Visit visit) {
+    if (StateHistogramIsDense(n, bins)) {
+        for (sizenum k = 0; k < bins; ++k)
+            if (counts[k] > 0) visit(static_cast<sizenum>(k), counts[k]);
+        return;
+    }
+    for (sizenum i = 0; i < n;) {
+        sizenum j = i + 1;
+        while (j < n && counts[j] == counts[i]) ++j;
+        visit(static_cast<sizenum>(counts[i]), static_cast<int32_t>(j - i));
+        i = j;
     }
 }
 
-void LowStateMode(sizenum bins, const int32_t *counts, double maximum, double minimum, double *level, int32_t *count) {
+}  // namespace
+
+void BuildStateHistogram(const double *x, sizenum n, sizenum bins, int32_t *counts, double range, double minimum) {
+    const double scale = 1.0 / (range / bins);
+    if (StateHistogramIsDense(n, bins)) {
+        for (sizenum k = 0; k < bins; ++k) counts[k] = 0;
+        for (sizenum i = 0; i < n; ++i) ++counts[StateBin(x[i], bins, scale, minimum)];
+        return;
+    }
+    // More bins than samples: the bin of every sample, sorted, so the work
+    // and the scratch follow the samples, not the bins.
+    for (sizenum i = 0; i < n; ++i) counts[i] = StateBin(x[i], bins, scale, minimum);
+    std::sort(counts, counts + n);
+}
+
+void LowStateMode(sizenum n, sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
+                  int32_t *count) {
     const double w = (maximum - minimum) / bins;
+    const sizenum top = LowModeTop(bins);
+    // Most populated bin at or below the top, ties to the lowest; bin 0 when
+    // none is occupied.
     sizenum best = 0;
     int32_t bestCount = 0;
-    for (sizenum k = static_cast<sizenum>(0.4 * bins); k >= 0; --k) {
-        if (counts[k] >= bestCount) {
-            bestCount = counts[k];
+    ForEachOccupied(n, bins, counts, [&](sizenum k, int32_t c) {
+        if (k <= top && c > bestCount) {
+            bestCount = c;
             best = k;
         }
-    }
+    });
     *level = minimum + (best + 0.5) * w;
     *count = bestCount;
 }
 
-void HighStateMode(sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
+void HighStateMode(sizenum n, sizenum bins, const int32_t *counts, double maximum, double minimum, double *level,
                    int32_t *count) {
     const double w = (maximum - minimum) / bins;
-    sizenum first = static_cast<sizenum>(0.6 * bins);
-    if (first > bins - 1) first = bins - 1;
-    sizenum best = first;
+    const sizenum bottom = HighModeBottom(bins);
+    // Most populated bin from the bottom up, ties to the highest; the last
+    // bin when none is occupied.
+    sizenum best = bins - 1;
     int32_t bestCount = 0;
-    for (sizenum k = first; k < bins; ++k) {
-        if (counts[k] >= bestCount) {
-            bestCount = counts[k];
+    ForEachOccupied(n, bins, counts, [&](sizenum k, int32_t c) {
+        if (k >= bottom && c >= bestCount) {
+            bestCount = c;
             best = k;
         }
-    }
+    });
     *level = minimum + (best + 0.5) * w;
     *count = bestCount;
 }
@@ -92,8 +129,8 @@ errnum StateLevelsHistogram(const double *x, sizenum n, sizenum bins, int32_t *c
     if (rc != kOk) return rc;
     BuildStateHistogram(x, n, bins, counts, r, min);
     int32_t cLow = 0, cHigh = 0;
-    LowStateMode(bins, counts, max, min, low, &cLow);
-    HighStateMode(bins, counts, max, min, high, &cHigh);
+    LowStateMode(n, bins, counts, max, min, low, &cLow);
+    HighStateMode(n, bins, counts, max, min, high, &cHigh);
     *amplitude = *high - *low;
     const double t = 0.05 * n;
     return (cLow < t || cHigh < t) ? kWarnLevelsHistogram : kOk;
@@ -110,8 +147,8 @@ errnum StateLevelsAuto(const double *x, sizenum n, sizenum bins, int32_t *counts
     const double t = 0.05 * n;
     double lowMode = 0.0, highMode = 0.0;
     int32_t cLow = 0, cHigh = 0;
-    LowStateMode(bins, counts, max, min, &lowMode, &cLow);
-    HighStateMode(bins, counts, max, min, &highMode, &cHigh);
+    LowStateMode(n, bins, counts, max, min, &lowMode, &cLow);
+    HighStateMode(n, bins, counts, max, min, &highMode, &cHigh);
     if (strictMode == 1) {
         if (cLow > t && cHigh > t) {
             *low = lowMode;

@@ -171,16 +171,16 @@ errnum zmTransMeas(const double *x, sizenum n, sizenum bins, int32_t *counts, ui
         BuildStateHistogram(x, n, bins, counts, amplitude, lowState);
         const double maxState = highState, minState = lowState;
         int32_t cLow = 0, cHigh = 0;
-        LowStateMode(bins, counts, maxState, minState, &lowState, &cLow);
-        HighStateMode(bins, counts, maxState, minState, &highState, &cHigh);
+        LowStateMode(n, bins, counts, maxState, minState, &lowState, &cLow);
+        HighStateMode(n, bins, counts, maxState, minState, &highState, &cHigh);
         if (cLow < t || cHigh < t) warn = true;
     } else if (reported == kLevelsAuto && strictMode == 1) {
         // The auto method fell back to the extremes; its histogram (over the
         // waveform's range) is still in the scratch.
         const double maxW = lowState + range, minW = lowState;
         int32_t cLow = 0, cHigh = 0;
-        LowStateMode(bins, counts, maxW, minW, &lowState, &cLow);
-        HighStateMode(bins, counts, maxW, minW, &highState, &cHigh);
+        LowStateMode(n, bins, counts, maxW, minW, &lowState, &cLow);
+        HighStateMode(n, bins, counts, maxW, minW, &highState, &cHigh);
         if (cLow < t || cHigh < t) warn = true;
     }
     amplitude = highState - lowState;
