@@ -1873,8 +1873,10 @@ int32_t CxMultiplyPolyH(HostArrayHandle a, HostArrayHandle b, HostArrayHandle pr
  * found: n - 1 - k when the k highest coefficients are 0. Result 0; err:
  * 0; -20003 empty; -20001 memory or resize; -20063 a NaN part, all
  * coefficients zero, or a constant; -20062 more than limit failed trials in
- * a row, or the work cap of one root (100000 trials) reached; -20116 a NaN
- * derivative. Every failure empties the array. Each root is then polished
+ * a row, or a work cap reached: 100000 trials for one root, or for the whole
+ * call 10^7 coefficient steps (an evaluation of P or P' at degree m counts
+ * m), raised to 150 m^2 from degree 259 on (a well-conditioned root takes a
+ * few tens of evaluations); -20116 a NaN derivative. Every failure empties the array. Each root is then polished
  * by Newton steps on the undeflated polynomial (a step kept only while |P|
  * falls and the root stays within half the distance to its nearest
  * neighbour).
@@ -1890,7 +1892,9 @@ int32_t CxPolyRoots_head(HostArrayHandle coeffs, const int32_t *limit, int32_t *
  * factors x^2 - u x - v from pairs of complex guesses by Bairstow's method
  * on the full polynomial (bairstowLimit steps at most; convergence judged
  * relative to the factor's scale max(|u|, sqrt|v|); the iterate with the
- * smallest remainder is kept when the limit is reached). Highest
+ * smallest remainder is kept when the limit is reached, and also when the
+ * steps fall to 4 ulp of that scale, where a tolerance below it, such as 0,
+ * could otherwise never be met). Highest
  * coefficients that are exactly 0 are stripped. For a quadratic every pair
  * gives the quadratic's own roots; for degree 0 or 1 the pairs stand. An
  * unpaired last guess is passed through. Roots (complex float64, nr + nq):
@@ -1938,7 +1942,9 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * f' judged by singular values (tol <= 0: 1e-10); with refine non-zero the
  * distinct roots are refined by Gauss-Newton on the polynomials of exactly
  * that structure; when the structure does not add up to the degree, or the
- * refinement does not converge in 20 passes, the roots are the companion
+ * refinement does not converge in 20 passes (it gives up at once when a
+ * step raises the weighted residual before the convergence mark is set),
+ * the roots are the companion
  * eigenvalues with exactly equal values merged. Degrees up to 2 are solved
  * in closed form (multiplicity 1 each). Outputs: structureRoots (complex
  * float64), refinedRoots (complex float64; empty with refine 0 unless the
@@ -1963,8 +1969,9 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * cut). 256 coefficients under the fuzzer's sanitizer build on a loaded
  * machine: a rank drop near the full degree (one full SVD, the companion
  * roots of a degree-246 factor and 19 Gauss-Newton steps of its triple)
- * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement (20 passes on
- * a rank-deficient Jacobian) 0.4 to 0.8 s, from 0.8 to 1.8 s.
+ * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement on a
+ * rank-deficient Jacobian (2 passes, where 20 ran before the residual test)
+ * 0.19 to 0.28 s, from 0.45 to 0.8 s.
  * Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities exact,
  * refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,

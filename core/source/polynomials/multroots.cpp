@@ -11,6 +11,7 @@
 #include "linalg/protocol.h"
 #include "linalg/qr.h"
 #include "polynomials/dense.h"
+#include "polynomials/polynomials.h"
 #include "runtime/alloc.h"
 #include "runtime/complex.h"
 #include "runtime/numeric.h"
@@ -870,6 +871,7 @@ errnum RefineRoots(const complexnum *p, sizenum d, complexnum *z, const intnum *
             }
             for (sizenum t1 = 0; t1 < d; ++t1) c[t1] = la::Scale(c[t1], -static_cast<double>(mu[i]) * wt[t1]);
         }
+        CountPolyWork(&PolyWorkCount::refineSolves, 1);
         const errnum rc = polydense::LeastSquaresQrFirst(Jc.get(), d, l, r.get(), dz.get(), &tryQr);
         if (rc == kErrNoConvergence) return 1;
         if (rc < 0) return rc;

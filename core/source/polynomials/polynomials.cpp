@@ -99,6 +99,7 @@ errnum FindOneRoot(const Work &W, intnum limit, int64_t *budget, Cx *root) {
     // Evaluations of P (trials and walk points) and of P' charged to the call.
     auto spent = [&](int64_t evaluations) {
         *budget -= evaluations * m;
+        CountPolyWork(&PolyWorkCount::searchSteps, evaluations * m);
         return *budget < 0;
     };
     double s = 0.0;
@@ -377,6 +378,7 @@ void Bairstow(const floatnum *a, sizenum n, double *uio, double *vio, int32_t li
     };
     double bestU = u, bestV = v, bestRes = remainder(u, v);
     for (int32_t it = 1; it <= limit; ++it) {
+        CountPolyWork(&PolyWorkCount::bairstowSteps, 1);
         DivideByFactor(a, n, u, v, b);
         DivideByFactor(b, n, u, v, c);
         const double det = c[2] * c[2] - c[3] * c[1];

@@ -28,7 +28,8 @@ errnum CxCompensatedDot(const complexnum *a, const complexnum *b, sizenum n, com
 // the largest number of failed trials in a row (negative counts as 0).
 // roots has room for n - 1 values and may be coeffs itself. Returns 0,
 // -20003 (n < 1), -20001, -20063 (NaN part, all zero, or constant),
-// -20062 (too many failed trials, or the per-root work cap reached), -20116
+// -20062 (too many failed trials, or the per-root or per-call work cap
+// reached), -20116
 // (NaN derivative).
 errnum zmCxPolyRoots(const complexnum *coeffs, sizenum n, intnum limit, complexnum *roots);
 // The same, also reporting how many roots were written (fewer than n - 1
@@ -47,3 +48,19 @@ errnum zmPolyRootsNtBst(const floatnum *coeffs, sizenum n, const floatnum *realG
 
 // Hard caps of the iterations, whatever the caller's limits say.
 inline constexpr int32_t kPolyIterationCap = 10000;
+
+// Work counters of the root finders for the calling thread, kept only in
+// builds with test hooks: coefficient steps of the complex search (one
+// evaluation of P or P' at degree m counts m), Bairstow iterations, and
+// least-squares solves of the multiple-root refinement. Tests reset them.
+struct PolyWorkCount {
+    int64_t searchSteps = 0;
+    int64_t bairstowSteps = 0;
+    int64_t refineSolves = 0;
+};
+#ifdef ANALYSIS_TEST_HOOKS
+inline thread_local PolyWorkCount tPolyWork;
+inline void CountPolyWork(int64_t PolyWorkCount::*field, int64_t k) { tPolyWork.*field += k; }
+#else
+inline void CountPolyWork(int64_t PolyWorkCount::*, int64_t) {}
+#endif
