@@ -142,6 +142,9 @@ void zgehrd_(const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi, 
              complexnum *tau, complexnum *work, const lapack_int *lwork, lapack_int *info);
 void zgelqf_(const lapack_int *m, const lapack_int *n, complexnum *a, const lapack_int *lda, complexnum *tau,
              complexnum *work, const lapack_int *lwork, lapack_int *info);
+void zgelsd_(const lapack_int *m, const lapack_int *n, const lapack_int *nrhs, complexnum *a, const lapack_int *lda,
+             complexnum *b, const lapack_int *ldb, double *s, const double *rcond, lapack_int *rank,
+             complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *iwork, lapack_int *info);
 void zgeqp3_(const lapack_int *m, const lapack_int *n, complexnum *a, const lapack_int *lda, lapack_int *jpvt,
              complexnum *tau, complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *info);
 void zgeqrf_(const lapack_int *m, const lapack_int *n, complexnum *a, const lapack_int *lda, complexnum *tau,

@@ -9,13 +9,6 @@
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
 
-// LAPACK's complex least squares by the SVD in divide-and-conquer form
-// (not among linalg/lapack.h's declarations yet).
-extern "C" void zgelsd_(const lapack_int *m, const lapack_int *n, const lapack_int *nrhs, complexnum *a,
-                        const lapack_int *lda, complexnum *b, const lapack_int *ldb, double *s, const double *rcond,
-                        lapack_int *rank, complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *iwork,
-                        lapack_int *info);
-
 namespace polydense {
 
 using la::Aligned;
