@@ -271,6 +271,90 @@ TEST(ResampleConst, CapAndTail) {
 // The variable engine at irregular positions, with and without the
 // anti-alias stretch, nearest and linear: the formula at each position,
 // the stretch being the spacing from the previous position.
+// The output count of the constant-ratio engine by stepping through every
+// output, as the engine itself advances: the reference for the searched count.
+int64_t SteppedDue(const ResampleTable &table, const ResampleKernel<double> &k, int n, int antiAlias,
+                   int64_t limit) {
+    const double start = static_cast<double>(k.position) + k.fraction;
+    const double kr = (antiAlias != 0 || k.ratio < 1) ? k.ratio : 1.0;
+    ResampleSpan s = ResampleKernelSpan(table.length, table.oversampling, kr, k.fraction);
+    const ptrdiff_t end = static_cast<ptrdiff_t>(n) + k.fill;
+    // The refusal of a span that alone exceeds the limit.
+    if ((static_cast<double>(end) - start) / k.ratio > static_cast<double>(limit) + 2) return -1;
+    ptrdiff_t position = k.position;
+    int64_t count = 0;
+    while (end > position + s.last) {
+        if (++count > limit) return -1;
+        const double p = start + static_cast<double>(count) * k.ratio;
+        position = static_cast<ptrdiff_t>(std::floor(p));
+        s = ResampleKernelSpan(table.length, table.oversampling, kr, p - std::floor(p));
+    }
+    return count;
+}
+
+TEST(ResampleConst, OutputCountEqualsSteppedCount) {
+    // Random geometries (table length, oversampling, ratio over four decades,
+    // phase up to the largest fraction below 1, stream length and history),
+    // plus ratios whose positions land exactly on sample boundaries; each
+    // count is also checked against limits just below and at it.
+    std::mt19937_64 g(21);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    struct Geometry {
+        int L, O;
+        double ratio, fraction;
+        int position, fill, n, antiAlias;
+    };
+    std::vector<Geometry> cases;
+    const double almostOne = std::nextafter(1.0, 0.0);
+    for (double ratio : {0.25, 0.5, 1.0, 2.0, 0.1, 1.0 / 3.0})
+        for (double fraction : {0.0, 0.5, almostOne})
+            for (int L : {1, 2, 33, 64})
+                cases.push_back({L, 4, ratio, fraction, 2, 3, 60, 1});
+    for (int i = 0; i < 1500; ++i) {
+        const int O = 1 + static_cast<int>(u(g) * 16);
+        const double fr = u(g);
+        cases.push_back({1 + static_cast<int>(u(g) * 200), O, std::pow(10.0, -2.0 + 3.0 * u(g)),
+                         fr < 0.1 ? almostOne : fr < 0.2 ? 0.0 : fr, static_cast<int>(u(g) * 20) - 10,
+                         static_cast<int>(u(g) * 40), static_cast<int>(u(g) * 300), static_cast<int>(u(g) * 2)});
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "L " << c.L << " O " << c.O << " ratio " << c.ratio << " fraction "
+                                        << c.fraction << " position " << c.position << " fill " << c.fill
+                                        << " n " << c.n << " antiAlias " << c.antiAlias);
+        const ResampleTable table{nullptr, c.L, c.O};
+        ResampleKernel<double> k;
+        k.ratio = c.ratio;
+        k.fraction = c.fraction;
+        k.position = c.position;
+        k.fill = c.fill;
+        const int64_t want = SteppedDue(table, k, c.n, c.antiAlias, INT32_MAX);
+        ASSERT_EQ(ResampleConstDue(table, k, c.n, c.antiAlias, INT32_MAX), want);
+        for (int64_t limit : {want - 1, want, want + 2})
+            if (limit >= 0)
+                EXPECT_EQ(ResampleConstDue(table, k, c.n, c.antiAlias, limit),
+                          SteppedDue(table, k, c.n, c.antiAlias, limit))
+                    << limit;
+    }
+}
+
+TEST(ResampleConst, OutputCountOfTinyRatiosWithoutStepping) {
+    // A ratio of 1e-8 puts about 1e9 outputs in a stream of ten samples: the
+    // count comes from the search (a stepped count would take seconds), lies
+    // within the samples' span of outputs, and is refused below it.
+    const std::vector<double> t = SincTable(4, 8);
+    ResampleKernel<double> k;
+    k.ratio = 1e-8;
+    const int64_t due = ResampleConstDue(Table(t, 8), k, 10, 1, INT32_MAX);
+    const ResampleSpan s0 = ResampleKernelSpan(Table(t, 8).length, 8, 1e-8, 0.0);
+    // Output j is due while j * ratio + last < 10 (last between s0.last and
+    // s0.last + 1).
+    EXPECT_GE(due, static_cast<int64_t>((10 - s0.last - 1) / 1e-8));
+    EXPECT_LE(due, static_cast<int64_t>((10 - s0.last) / 1e-8) + 1);
+    EXPECT_EQ(ResampleConstDue(Table(t, 8), k, 10, 1, due - 1), -1);
+    k.ratio = 1e-9;
+    EXPECT_EQ(ResampleConstDue(Table(t, 8), k, 10, 1, INT32_MAX), -1);
+}
+
 TEST(ResampleVariable, MatchesDirectEvaluation) {
     const int O = 16;
     const std::vector<double> table = SincTable(8, O), x = Noise(300, 8);

@@ -62,7 +62,7 @@ bool InputAvailable(sizenum n, const ResampleKernel<T> &k) {
 inline double ConstKernelRatio(double ratio, intnum antiAlias) { return (antiAlias != 0 || ratio < 1) ? ratio : 1.0; }
 
 // Moves the constant-ratio position to output `produced` of this call.
-inline void AdvanceConst(double start, sizenum produced, double ratio, ptrdiff_t *position, double *phi) {
+inline void AdvanceConst(double start, int64_t produced, double ratio, ptrdiff_t *position, double *phi) {
     const double p = start + static_cast<double>(produced) * ratio;
     const double fl = std::floor(p);
     *position = static_cast<ptrdiff_t>(fl);
@@ -270,29 +270,75 @@ errnum ResampleKernelEval(const ResampleTable &table, ResampleKernel<T> &k, doub
 template errnum ResampleKernelEval<floatnum>(const ResampleTable &, ResampleKernel<floatnum> &, double, double);
 template errnum ResampleKernelEval<complexnum>(const ResampleTable &, ResampleKernel<complexnum> &, double, double);
 
+namespace {
+
+// The first of the indices [lo, hi) for which a predicate that is false and
+// then true holds; hi when it holds for none.
+template <class Pred>
+int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+// The engine produces output j (at stream position floor(p_j), fraction
+// phi_j, p_j = start + j * ratio) while its last tap lies in the stream:
+// end > floor(p_j) + last(phi_j), and stops at the first output that fails.
+// Rather than stepping through every output, the first failure is found by
+// bisection on the same arithmetic, which is exact because
+//   - floor(p_j) never decreases with j (every operation is monotone);
+//   - last(phi) never decreases with phi, so it lies between last(0) and
+//     last of the largest fraction below 1;
+// hence every output at a position below end - last(max) is produced,
+// every one at or beyond end - last(0) is not, and within one of the few
+// positions in between the fraction grows with j, so the produced outputs
+// of that position come first.
 template <class T>
 int64_t ResampleConstDue(const ResampleTable &table, const ResampleKernel<T> &k, sizenum n, intnum antiAlias,
                          int64_t limit) {
     const double start = static_cast<double>(k.position) + k.fraction;
     const double kr = ConstKernelRatio(k.ratio, antiAlias);
-    ResampleSpan s = ResampleKernelSpan(table.length, table.oversampling, kr, k.fraction);
     const ptrdiff_t end = static_cast<ptrdiff_t>(n) + k.fill;
     // Every output stands before the end of the stream: a count that the
-    // span alone puts beyond the limit is refused without stepping.
+    // span alone puts beyond the limit is refused without searching.
     if ((static_cast<double>(end) - start) / k.ratio > static_cast<double>(limit) + 2) return -1;
-    ptrdiff_t position = k.position;
-    double fraction = k.fraction;
-    int64_t count = 0;
-    while (end > position + s.last) {
-        if (++count > limit) return -1;
+    auto last = [&](double phi) {
+        return static_cast<ptrdiff_t>(ResampleKernelSpan(table.length, table.oversampling, kr, phi).last);
+    };
+    // Output 0 stands where the kernel stands.
+    if (end <= k.position + last(k.fraction)) return 0;
+    auto positionOf = [&](int64_t j) {
+        ptrdiff_t position;
         double phi;
-        AdvanceConst(start, static_cast<sizenum>(count), k.ratio, &position, &phi);
-        if (phi != fraction) {
-            fraction = phi;
-            s = ResampleKernelSpan(table.length, table.oversampling, kr, phi);
-        }
+        AdvanceConst(start, j, k.ratio, &position, &phi);
+        return position;
+    };
+    auto fails = [&](int64_t j) {
+        ptrdiff_t position;
+        double phi;
+        AdvanceConst(start, j, k.ratio, &position, &phi);
+        return end <= position + last(phi);
+    };
+    // Outputs 1 .. limit + 1 are searched: a first failure beyond limit
+    // means more outputs than the limit.
+    const int64_t lo = 1, hi = limit + 2;
+    auto firstAt = [&](ptrdiff_t q) { return FirstTrue(lo, hi, [&](int64_t j) { return positionOf(j) >= q; }); };
+    const ptrdiff_t lastMin = last(0.0), lastMax = last(std::nextafter(1.0, 0.0));
+    int64_t first = -1;
+    for (ptrdiff_t q = end - lastMax; q < end - lastMin && first < 0; ++q) {
+        const int64_t a = firstAt(q), b = firstAt(q + 1);
+        const int64_t f = FirstTrue(a, b, fails);
+        if (f < b) first = f;
     }
-    return count;
+    if (first < 0) first = firstAt(end - lastMin);
+    return first > limit ? -1 : first;
 }
 
 template int64_t ResampleConstDue<floatnum>(const ResampleTable &, const ResampleKernel<floatnum> &, sizenum, intnum,
