@@ -126,9 +126,11 @@ TEST(FFTDriver, OneRadixLengthsGiveTheLeafCodeletsBits) {
     }
 }
 
-// The complex inverse scales its output in one pass whose form depends on the
-// layout (split arrays at any stride, or interleaved pairs either way round):
-// every layout gives the same bits and writes nothing outside its n elements.
+// The complex inverse takes one of two routes by layout (interleaved complex
+// numbers keep the paired kernels; split arrays, or pairs stored imaginary part
+// first, exchange the parts) and scales in a pass shaped by the layout. Every
+// layout of one route gives the same bits, the routes agree to rounding, and
+// none writes outside its n elements.
 TEST(FFTDriver, ComplexInverseLayoutsGiveTheSameBits) {
     constexpr double kGuard = 12345.0;
     constexpr ptrdiff_t kPad = 3;
@@ -145,12 +147,13 @@ TEST(FFTDriver, ComplexInverseLayoutsGiveTheSameBits) {
             const char *name;
             int32_t stride;
             ptrdiff_t re, im;  // offsets of element 0 in one shared buffer
+            bool sameBits;     // on the split arrays' route
         };
         const ptrdiff_t N = n;
         const Layout layouts[] = {
-            {"split stride 3", 3, 0, 3 * N},
-            {"interleaved re, im", 2, 0, 1},
-            {"interleaved im, re", 2, 1, 0},
+            {"split stride 3", 3, 0, 3 * N, true},
+            {"interleaved re, im", 2, 0, 1, false},
+            {"interleaved im, re", 2, 1, 0, true},
         };
         for (const Layout &L : layouts) {
             std::vector<double> buf(2 * kPad + 6 * N, kGuard);
@@ -158,8 +161,15 @@ TEST(FFTDriver, ComplexInverseLayoutsGiveTheSameBits) {
             ASSERT_EQ(zmCxInvFFT(t.t, xr.data(), xi.data(), outRe, outIm, 1, L.stride, n), 0);
             std::vector<bool> written(buf.size(), false);
             for (ptrdiff_t j = 0; j < N; ++j) {
-                EXPECT_EQ(std::memcmp(&outRe[j * L.stride], &baseRe[j], sizeof(double)), 0) << L.name << " n " << n;
-                EXPECT_EQ(std::memcmp(&outIm[j * L.stride], &baseIm[j], sizeof(double)), 0) << L.name << " n " << n;
+                if (L.sameBits) {
+                    EXPECT_EQ(std::memcmp(&outRe[j * L.stride], &baseRe[j], sizeof(double)), 0) << L.name << " n " << n;
+                    EXPECT_EQ(std::memcmp(&outIm[j * L.stride], &baseIm[j], sizeof(double)), 0) << L.name << " n " << n;
+                } else {
+                    // Both routes are within the accuracy bound; 4e-16 in
+                    // absolute terms covers them at these lengths (|x| < 1.3).
+                    EXPECT_NEAR(outRe[j * L.stride], baseRe[j], 4e-16) << L.name << " n " << n;
+                    EXPECT_NEAR(outIm[j * L.stride], baseIm[j], 4e-16) << L.name << " n " << n;
+                }
                 written[outRe + j * L.stride - buf.data()] = written[outIm + j * L.stride - buf.data()] = true;
             }
             for (size_t i = 0; i < buf.size(); ++i) {

@@ -377,16 +377,39 @@ void ScaleStrided(double *v, ptrdiff_t stride, ptrdiff_t count, double f) {
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
+    const double f = 1.0 / n;
+    const ptrdiff_t os = outStride;
+    const bool inPairs = inStride == 2 && inIm == inRe + 1, outPairs = os == 2 && outIm == outRe + 1;
+    if (inPairs || outPairs) {
+        // Interleaved complex numbers: exchanging the parts would take the
+        // vector kernels off their paired loads, so run the forward transform
+        // as it stands and then exchange bins k and n-k while scaling.
+        const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
+        if (rc < 0) return rc;
+        for (ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
+            const ptrdiff_t a = k * os, b = (n - k) * os;
+            const double ar = outRe[a], ai = outIm[a];
+            outRe[a] = outRe[b] * f;
+            outIm[a] = outIm[b] * f;
+            outRe[b] = ar * f;
+            outIm[b] = ai * f;
+        }
+        outRe[0] *= f;
+        outIm[0] *= f;
+        if (n % 2 == 0) {
+            outRe[(n / 2) * os] *= f;
+            outIm[(n / 2) * os] *= f;
+        }
+        return rc;
+    }
     // With split parts, exchanging re and im conjugates up to a factor i:
     // DFT^-1(x) = swap(DFT(swap(x))) / n. So the inverse is the forward
     // transform with both pointer pairs exchanged, then one scaling pass.
     const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride);
     if (rc < 0) return rc;
-    const double f = 1.0 / n;
-    const ptrdiff_t os = outStride;
-    if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
-        // Interleaved complex output: 2n contiguous doubles.
-        ScaleStrided(outRe < outIm ? outRe : outIm, 1, 2 * static_cast<ptrdiff_t>(n), f);
+    if (os == 2 && outRe == outIm + 1) {
+        // Pairs stored imaginary part first: 2n contiguous doubles.
+        ScaleStrided(outIm, 1, 2 * static_cast<ptrdiff_t>(n), f);
     } else {
         ScaleStrided(outRe, os, n, f);
         ScaleStrided(outIm, os, n, f);
