@@ -3376,7 +3376,8 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
  *   width returned as |s|): the model's least-squares fit (method and guess
  *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head, with the
- *   limit held at 1000; the Gaussian start runs 10x and each refit 5x that)
+ *   limit held at 1000; the Gaussian start runs 10x and each refit 5x that,
+ *   its refits together at most 40000 gradient steps, then one step each)
  *   refitted with the reweighting above while the cost falls. LARLogFit_head then
  *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
  *   L1 problem is the straight line in t (c = sign(x) base^(d/a)). The other

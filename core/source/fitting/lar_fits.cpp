@@ -22,6 +22,10 @@ inline void Exchange(double *a, double *c, sizenum i, sizenum j) {
     c[j] = u;
 }
 
+// The gradient steps all refits of the Gaussian fit may take together: the
+// tests' fits use at most about 19 000.
+constexpr int32_t kGaussRefitSteps = 40000;
+
 // The iteration budget of a model start or refit: the caller's limit held
 // at the pass cap, times factor (a negative limit stays negative).
 intnum InnerLimit(intnum limit, intnum factor) { return limit < 0 ? limit : std::min(limit, kLARMaxPasses) * factor; }
@@ -725,10 +729,17 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
         intnum cell = InnerLimit(limit, 10);
         return zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &cell, tol, floor);
     };
+    // The gradient steps of all refits together are held at
+    // kGaussRefitSteps (the slow descent otherwise spends its whole budget
+    // in every pass); once it is spent each refit takes one step.
+    int32_t budget = kGaussRefitSteps;
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = InnerLimit(limit, 5);
+        intnum cell = std::min(InnerLimit(limit, 5), budget);
         const double g[3] = {p[0], p[1], p[2]};
-        return zmGaussianPeakFit(x, y, rw, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &cell, tol, floor);
+        const errnum rc =
+            zmGaussianPeakFit(x, y, rw, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &cell, tol, floor);
+        budget -= std::min(cell, budget);
+        return rc;
     };
     auto eval = [](const double *p, double xi) {
         const double z = (xi - p[1]) / p[2];
