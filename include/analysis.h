@@ -3265,8 +3265,8 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  * -20103 order < 0, -20037 order - (fixed count) >= n, the solver's codes,
  * -20001 memory or resize.
  * LARPolyFit_head: least absolute residuals by reweighted least squares
- *   (at most *iterationLimit reweighted fits, at least one; the limit is only
- *   read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
+ *   (at most *iterationLimit reweighted fits, held at 1000, at least one;
+ *   the limit is only read); *residual is the mean absolute residual (1/n) sum |w (y - f)|,
  *   with and without fixed terms. tol <= 0 means 1e-4; floor is used as
  *   given. BiPolyFit_head: bisquare robust weights (at most *iterations
  *   passes, at least one; *iterations receives the passes made); *mse is the
@@ -3360,7 +3360,8 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * residual is never above that of the least-squares start.
  * GenLARFit_head: y ~ H coef (H n x k); reweighted least-squares fits with
  *   weights |w_i| / max(|r_i|, t), t = 1% of the median |r| (1e-7 when 0), at
- *   most *iterationLimit of them and at least one (the cell is only read),
+ *   most *iterationLimit of them, held at 1000, and at least one (the cell is
+ *   only read),
  *   while the cost changes by more than tol (1e-4 when <= 0) relative and
  *   stays above floor (used as given). coef (k), bestFit (n, = H coef) and
  *   cov (k x k, the covariance of the chosen weighted fit; 0 x 0 when
@@ -3384,9 +3385,10 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * LARExpFit_head (a e^(b x)), LARLogFit_head (a log_base(c x)),
  *   LARPowerFit_head (a x^b), LARGaussFit_head (a exp(-((x - c)/s)^2 / 2),
  *   width returned as |s|): the model's least-squares fit (method and guess
- *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head; the Gaussian
- *   start runs 10x and each refit 5x the limit, held at INT32_MAX) refitted
- *   with the reweighting above while the cost falls. LARLogFit_head then
+ *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head, with the
+ *   limit held at 1000; the Gaussian start runs 10x and each refit 5x that,
+ *   its refits together at most 40000 gradient steps, then one step each)
+ *   refitted with the reweighting above while the cost falls. LARLogFit_head then
  *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
  *   L1 problem is the straight line in t (c = sign(x) base^(d/a)). The other
  *   three have an amplitude that enters linearly: for fixed shape
@@ -3404,8 +3406,9 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   limit is below 1 or the start is exact.
  * Model and line heads: Y is overwritten by the best fit unless
  *   coefficientsOnly != 0 (then Y and *residual are left as they are on
- *   success); *iterations holds the limit (below 1: the start is returned)
- *   and receives the passes made; tol <= 0 means 1e-4, floor <= 0 1e-12.
+ *   success); *iterations holds the limit (below 1: the start is returned;
+ *   above 1000: 1000, the hard cap on passes of every fit here) and receives
+ *   the passes made; tol <= 0 means 1e-4, floor <= 0 1e-12.
  * Codes: -20002 sizes (W neither 0 nor n values), -20006 n < 2 (line, exp,
  *   log, power), -20007 n < 3 (Gaussian), -20037 k > n, -20140 base <= 0,
  *   -20055 the straight line with no x different from 0, -20075 the sort
@@ -3471,7 +3474,7 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   point that the bounds select. *mse = (1/n) sum |w| (y - f)^2.
  * BoundLinearFitLAR_head: least absolute residuals by weighted-median steps
  *   clamped into the box, from the bounded least-squares line, at most
- *   *maxIter passes (only read); *cost is the mean absolute residual. Also
+ *   *maxIter passes (only read; held at 1000); *cost is the mean absolute residual. Also
  *   for n = 2 the bounds hold. tol <= 0 means 1e-4. After the passes (when
  *   any ran) an exact finish: the unbounded L1 line (as LARLinearFit_head);
  *   when it lies outside the box, the best point of the box's edges (each

@@ -445,3 +445,90 @@ TEST(L1VertexDescent, ReachesTheBruteForceMinimumOnDegenerateData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs on which the reweighting never settles: a square system that the
+// least-squares start already solves (the cost wanders in rounding noise,
+// by far more than tol relative), and model data whose refits creep with a
+// subnormal tol. With the caller's limits near INT32_MAX each ran for
+// minutes; the passes (and the model refits' budgets) are now held at
+// kLARMaxPasses, so such a limit gives exactly the result of that cap.
+constexpr double kTiny = -2.4983342511914322e-127;
+const double kSquareH[81] = {
+    kTiny,  -4.625, -5.375, -6.125, -6.875, -2.625, -3.375, -4.125, -4.875,  // row 1
+    -5.625, -1.375, -2.125, -2.875, -3.625, -4.375, -0.125, -0.875, -5.875,  // row 2
+    -6.625, -7.375, -3.125, -3.875, -4.625, -5.375, -6.125, -1.875, -2.625,  // row 3
+    -3.375, -4.125, -4.875, -0.625, -1.375, -2.125, -2.875, -7.875, -3.625,  // row 4
+    -4.375, -5.125, -5.875, -6.625, -2.375, -3.125, -3.875, -4.625, -5.375,  // row 5
+    -1.125, -1.875, -2.625, -3.375, -4.125, 0.125,  -4.875, -5.625, -6.375,  // row 6
+    -7.125, -2.875, -3.625, -4.375, -5.125, -5.875, -1.625, -2.375, -3.125,  // row 7
+    -3.875, -4.625, -0.375, -1.125, -1.875, -6.875, -7.625, -3.375, -4.125,  // row 8
+    -4.875, -5.625, -6.375, -2.125, -2.875, -3.625, -4.375, -5.125, -0.875,  // row 9
+};
+const double kSquareY[9] = {kTiny, -4.625, -5.375, -6.125, -6.875, -2.625, -3.375, -4.125, -4.875};
+const double kFlatX[9] = {kTiny, -4.625, -5.375, -6.125, -6.875, -2.625, -3.375, -4.125, -4.875};
+const double kFlatY[9] = {kTiny, -1, -1, -1, -1, -1, -1, -1, -1};
+const double kRampX[31] = {-2.4983342511914314e-127, -0.75, -1.5, -2.25, -3, 1.25, 0.5, -0.25, -1, -1.75, 2.5,
+                           1.75, 1, 0.25, -0.5, 3.75, 3, -2, -2.75, -3.5, 0.75, 0, -0.75, -1.5, -2.25, 2, 1.25,
+                           0.5, -0.25, -1, 3.25};
+const double kRampY[31] = {-2.4983342511914314e-127, -5.5, -6.25, -7, -7.75, -3.5, -4.25, -5, -5.75, -6.5, -2.25,
+                           -3, -3.75, -4.5, -5.25, -1, -1.75, -6.75, -7.5, -8.25, -4, -4.75, -5.5, -6.25, -7,
+                           -2.75, -3.5, -4.25, -5, -5.75, -1.5};
+
+// One fit: its outputs (coefficients, cost, passes) for the given limit.
+struct CapCase {
+    const char *name;
+    int32_t limit;
+    double tol;
+    errnum (*run)(int32_t limit, double tol, std::vector<double> *out);
+};
+
+errnum RunSquare(int32_t limit, double tol, std::vector<double> *out) {
+    std::vector<double> coef(9), fit(9);
+    double cost = 0;
+    const errnum rc =
+        zmGenLARFit(kSquareH, 9, 9, kSquareY, kSquareY, coef.data(), fit.data(), &cost, nullptr, 0, &limit, tol, 0);
+    *out = coef;
+    out->push_back(cost);
+    return rc;
+}
+
+errnum RunExp(int32_t limit, double tol, std::vector<double> *out) {
+    std::vector<double> y(kFlatY, kFlatY + 9);
+    double a = 0, b = 0, cost = 0;
+    const errnum rc = zmLARExpFit(kFlatX, y.data(), nullptr, 9, nullptr, &a, &b, &cost, 1, nullptr, &limit, tol, 1e-12);
+    *out = {a, b, cost, static_cast<double>(limit)};
+    return rc;
+}
+
+errnum RunGauss(int32_t limit, double tol, std::vector<double> *out) {
+    std::vector<double> y(kRampY, kRampY + 31);
+    double a = 0, c = 0, s = 0, cost = 0;
+    const errnum rc =
+        zmLARGaussFit(kRampX, y.data(), nullptr, 31, nullptr, &a, &c, &s, &cost, nullptr, &limit, tol, 1e-12);
+    *out = {a, c, s, cost, static_cast<double>(limit)};
+    return rc;
+}
+
+TEST(LARFits, PassesAndRefitBudgetsAreHeldAtTheCap) {
+    const double subnormal = 4.9406564584124654e-324;
+    const CapCase cases[] = {
+        {"general, square system", 2130809088, 0.0, RunSquare},
+        {"exponential, flat data", 2147483274, subnormal, RunExp},
+        {"Gaussian, ramp data", 1048576, subnormal, RunGauss},
+    };
+    for (const CapCase &c : cases) {
+        std::vector<double> huge, capped;
+        ASSERT_EQ(c.run(c.limit, c.tol, &huge), kOk) << c.name;
+        ASSERT_EQ(c.run(kLARMaxPasses, c.tol, &capped), kOk) << c.name;
+        ASSERT_EQ(huge.size(), capped.size());
+        for (size_t j = 0; j < huge.size(); ++j) {
+            EXPECT_TRUE(std::isfinite(huge[j])) << c.name << " output " << j;
+            EXPECT_EQ(huge[j], capped[j]) << c.name << " output " << j;
+        }
+        if (c.run != RunSquare) EXPECT_LE(huge.back(), kLARMaxPasses) << c.name;  // passes made
+    }
+}
+
+}  // namespace

@@ -380,7 +380,7 @@ errnum zmGenLARFit(const floatnum *H, sizenum n, sizenum k, const floatnum *y, c
                    floatnum *bestFit, floatnum *cost, floatnum *cov, intnum algorithm, const intnum *limit,
                    floatnum tol, floatnum floor) {
     if (!(tol > 0.0) && !std::isnan(tol)) tol = 1e-4;
-    const intnum lim = limit != nullptr ? *limit : 0;
+    const intnum lim = limit != nullptr ? std::min(*limit, kLARMaxPasses) : 0;
     if (k > n) return kErrModelOrder;
     errnum rc = zmGenLSFit(H, n, k, y, w, coef, nullptr, nullptr, nullptr, algorithm);
     if (rc < 0) return rc;

@@ -6,6 +6,12 @@
 #include "zm/errors.h"
 #include "zm/types.h"
 
+// The hard cap on the reweighting passes of every least-absolute-residual
+// fit, and on the iteration budget each model start or refit receives: the
+// tests' fits converge within 82 passes, and the exact finishes that follow
+// reach the L1 minimum from wherever the passes stop.
+inline constexpr intnum kLARMaxPasses = 1000;
+
 // (1/n) sum |(f_i - y_i) w_i| (unweighted: |f_i - y_i|). n < 1: -20003.
 errnum MeanAbsResidual(const floatnum *y, const floatnum *f, const floatnum *w, sizenum n, floatnum *cost);
 
@@ -36,7 +42,7 @@ errnum L1VertexDescent(const floatnum *H, sizenum n, sizenum k, const floatnum *
 
 // General linear fit y ~ H coef minimising the weighted absolute residuals:
 // the least-squares start, then reweighted least-squares fits (at least one,
-// at most max(*limit, 1); *limit is only read) while the cost changes by
+// at most max(min(*limit, kLARMaxPasses), 1); *limit is only read) while the cost changes by
 // more than tol (1e-4 when not above 0) relative and stays above floor; the
 // best of the start, the last and the next-to-last iterate is refitted into
 // coef, cov (when given) and bestFit (required; always the fit of coef).

@@ -22,13 +22,13 @@ inline void Exchange(double *a, double *c, sizenum i, sizenum j) {
     c[j] = u;
 }
 
-// A loop limit scaled by factor, held inside int32 (no overflow either way).
-intnum ScaledLimit(intnum limit, int64_t factor) {
-    const int64_t v = static_cast<int64_t>(limit) * factor;
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<intnum>(v);
-}
+// The gradient steps all refits of the Gaussian fit may take together: the
+// tests' fits use at most about 19 000.
+constexpr int32_t kGaussRefitSteps = 40000;
+
+// The iteration budget of a model start or refit: the caller's limit held
+// at the pass cap, times factor (a negative limit stays negative).
+intnum InnerLimit(intnum limit, intnum factor) { return limit < 0 ? limit : std::min(limit, kLARMaxPasses) * factor; }
 
 // The reweighting loop every fit of this file shares. np parameters; start
 // fills p (the start); step moves p given the fit f of p; eval gives the
@@ -57,7 +57,7 @@ errnum LARLoop(int np, const double *x, double *y, const double *w, sizenum n, d
     if (rc < 0) return rc;
     for (int j = 0; j < np; ++j) p[j] = pp[j] = p0[j];
     double c = c0, prev = c0;
-    const intnum limit = *iterations;
+    const intnum limit = std::min(*iterations, kLARMaxPasses);
     intnum k = 0;
     const bool iterate = !(limit < 1 || std::fabs(2 * c0 - c0) <= tol * 2 * c0 || c0 <= floor || 2 * c0 <= c0);
     while (iterate) {
@@ -613,11 +613,11 @@ errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n,
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
     auto start = [&](double *p) {
-        intnum cell = limit;
+        intnum cell = InnerLimit(limit, 1);
         return zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &cell, tol, floor);
     };
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = limit;
+        intnum cell = InnerLimit(limit, 1);
         const double g[2] = {p[0], p[1]};
         return zmExpFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, method, g, &cell, tol, floor);
     };
@@ -653,11 +653,11 @@ errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
     auto start = [&](double *p) {
-        intnum cell = limit;
+        intnum cell = InnerLimit(limit, 1);
         return zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &cell, tol, floor);
     };
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = limit;
+        intnum cell = InnerLimit(limit, 1);
         const double g[2] = {p[0], p[1]};
         return zmPowerFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, g, &cell, tol, floor);
     };
@@ -726,13 +726,20 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
     if (n < 3) return kErrTooFewPoints;
     const intnum limit = *iterations;
     auto start = [&](double *p) {
-        intnum cell = ScaledLimit(limit, 10);
+        intnum cell = InnerLimit(limit, 10);
         return zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &cell, tol, floor);
     };
+    // The gradient steps of all refits together are held at
+    // kGaussRefitSteps (the slow descent otherwise spends its whole budget
+    // in every pass); once it is spent each refit takes one step.
+    int32_t budget = kGaussRefitSteps;
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = ScaledLimit(limit, 5);
+        intnum cell = std::min(InnerLimit(limit, 5), budget);
         const double g[3] = {p[0], p[1], p[2]};
-        return zmGaussianPeakFit(x, y, rw, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &cell, tol, floor);
+        const errnum rc =
+            zmGaussianPeakFit(x, y, rw, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &cell, tol, floor);
+        budget -= std::min(cell, budget);
+        return rc;
     };
     auto eval = [](const double *p, double xi) {
         const double z = (xi - p[1]) / p[2];

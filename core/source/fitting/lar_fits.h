@@ -56,7 +56,8 @@ errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
 errnum zmLARLogFit(floatnum base, floatnum tol, floatnum floor, const floatnum *x, floatnum *y, const floatnum *w,
                    sizenum n, floatnum *bestFit, floatnum *a, floatnum *c, floatnum *cost, intnum *iterations);
 // The start runs the peak core with 10x the limit, each refit with 5x
-// (both held at INT32_MAX). The width is returned as |width|.
+// (the limit held at kLARMaxPasses; the refits together take at most 40000
+// gradient steps, then one each). The width is returned as |width|.
 errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n, floatnum *bestFit,
                      floatnum *amplitude, floatnum *centre, floatnum *width, floatnum *cost, const floatnum *guess,
                      intnum *iterations, floatnum tol, floatnum floor);
