@@ -955,6 +955,12 @@ int32_t SawtoothWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, doub
                         int32_t *error);
 int32_t SquareWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
                       double *duty, int32_t *error);
+/* ArbitraryWaveQRB: n samples of one period of table played at frequency
+ * (cycles per sample), from phase (degrees, updated to the phase after the
+ * block), scaled by amplitude; interpolate 1 linear between entries
+ * (wrapping), otherwise the entry at or below the position. An empty table
+ * gives zeros and phase 0; a non-finite phase or frequency gives -20068.
+ * Returns 0, code in *error. Linear interpolation exact to rounding. */
 int32_t ArbitraryWaveQRB(HostArrayHandle out, int32_t *n, double *amplitude, double *frequency, double *phase,
                          HostArrayHandle table, int32_t *interpolate, int32_t *error);
 
@@ -1012,14 +1018,40 @@ int32_t ImpulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t 
 int32_t PulsePtrn(HostArrayHandle out, int32_t *n, double *amplitude, int32_t *delay, int32_t *width,
                   int32_t *error);
 int32_t Square(HostArrayHandle out, int32_t *n, double *amplitude, double *duty, double *cycles, int32_t *error);
+/* RampPtrn85: out sized to n values from start to end, linear (spacing 0)
+ * or logarithmic (spacing 1); excludeEnd non-zero stops one step before end.
+ * Returns the code: -20005 (excludeEnd, n <= 0), -20006 (n <= 1 unless n = 1
+ * and start = end), -20061 spacing, -20140 logarithmic with start or end
+ * <= 0. */
 int32_t RampPtrn85(HostArrayHandle out, int32_t n, int32_t excludeEnd, int32_t spacing, double start, double end);
+/* RampPtrn80: RampPtrn85 with spacing 0 (linear); same codes. */
 int32_t RampPtrn80(HostArrayHandle out, int32_t n, int32_t excludeEnd, double start, double end);
+/* RampPtrn: the linear ramp of *n values from *start to *end inclusive
+ * (RampPtrn80 with excludeEnd 0); returns 0, its code in *error. */
 int32_t RampPtrn(HostArrayHandle out, int32_t *n, double *start, double *end, int32_t *error);
+/* PeriodicSincH: amplitude sin(N t/2) / (N sin(t/2)), N = order, at the
+ * caller's times in x or at t = k dt - delay for n samples; the limit
+ * (-1)^(k (N-1)) at t = 2 pi k. Codes: -20003 (n <= 0, empty x), -20016
+ * (dt <= 0), -20140 (order < 1); x emptied on a code. Within 1e-12 of
+ * scipy.signal.diric. */
 int32_t PeriodicSincH(HostArrayHandle x, int32_t n, int32_t order, double amplitude, double dt, double delay);
+/* AperiodTriangleH: one triangle of the given width peaking at amplitude
+ * at symmetry * width from its start (caller times measured from its
+ * centre), 0 outside; times as PeriodicSincH. Codes: -20003, -20016,
+ * -20140 (width <= 0), -20053 (symmetry outside [0, 1]). Within 1e-12
+ * absolute of the closed form (tests). */
 int32_t AperiodTriangleH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double width,
                          double symmetry);
+/* GaussMonopulseH: 2 sqrt(e) amplitude u exp(-2 u^2), u = pi frequency t
+ * (extremes +-amplitude), times as PeriodicSincH. Codes: -20003, -20016,
+ * -20140 (frequency <= 0). Within 1e-12 absolute of the closed form
+ * (tests). */
 int32_t GaussMonopulseH(HostArrayHandle x, int32_t n, double dt, double delay, double frequency,
                         double amplitude);
+/* GaussPulseH: amplitude exp(-5 bw^2 u^2 / (ln 10 attenuation)) cos(2u),
+ * u = pi frequency t, times as PeriodicSincH. Codes: -20003, -20016,
+ * -20140 (frequency, bandwidth or attenuation <= 0). Within 1e-12 of
+ * scipy.signal.gausspulse with bwr = -attenuation. */
 int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay, double dt, double frequency,
                     double bandwidth, double attenuation);
 /* ---- Geometry: vector norms, scaling and normalisation ---------------- */
@@ -1064,6 +1096,9 @@ int32_t Scale1DQRB(HostArrayHandle x, double *offset, double *scale, int32_t *er
 int32_t Norm1(HostArrayHandle x, double *deviation, double *mean, int32_t *err);
 int32_t Norm2(HostArrayHandle x, double *mean, double *deviation, int32_t *err);
 int32_t Line1(HostArrayHandle x, double *b, double *m, int32_t *err);
+/* LinEv: x = m x + b on every element of a 2-D float64 array, in place
+ * (one multiplication and one addition, exact to rounding). Returns 0; codes
+ * in *err: -20003 empty x, -20001 a failed resize (x emptied). */
 int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
 
 /* ---- Geometry: numeric integration of sampled data -------------------- */
@@ -1150,11 +1185,22 @@ int32_t CoordRotation2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHand
                              double angle);
 int32_t CartesianShift2D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle ox, HostArrayHandle oy,
                               double dx, double dy);
+/* CartesianShift3D_head: (ox, oy, oz) = (x + dx, y + dy, z + dz), exact to
+ * rounding. Codes: -20003 empty x, -20008 y or z of another length
+ * (outputs untouched), -20001 failed resize (outputs emptied). */
 int32_t CartesianShift3D_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
                               HostArrayHandle oy, HostArrayHandle oz, double dx, double dy, double dz);
+/* CoordRotationEuler2011_head: (ox, oy, oz) = R (x, y, z) for every point,
+ * R the frame rotation of the Euler angles a, b, c (radians) in the given
+ * convention 0..11 (see the Euler angle functions above). Codes: -20003
+ * empty x, -20008 lengths differ, -20061 convention outside 0..11, -20001
+ * failed resize. R is within 3.3e-16 per entry of scipy's rotation matrix
+ * (see the Euler angle functions); each point is three dot products with it. */
 int32_t CoordRotationEuler2011_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, int32_t convention,
                                     HostArrayHandle ox, HostArrayHandle oy, HostArrayHandle oz, double a, double b,
                                     double c);
+/* CoordRotationEuler_head: CoordRotationEuler2011_head with convention 10
+ * (ZXZ); same codes and accuracy. */
 int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle z, HostArrayHandle ox,
                                 HostArrayHandle oy, HostArrayHandle oz, double a, double b, double c);
 /* ---- Transforms: convolution, correlation, modulator, moving sums ------ */
@@ -1192,6 +1238,11 @@ int32_t CxConvolution(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out,
 int32_t Rxy80(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t *algorithm, int32_t normalisation,
               int32_t *error);
 /* Rxy80 with normalisation 0. */
+/* Rxy: out = the real cross-correlation of x and y (lengths n and m, n+m-1
+ * lags), unnormalised (Rxy80 with normalisation 0); algorithm 0 direct sums,
+ * 1 FFT, null reads as 0. Returns 0, code in *error (cleared on entry):
+ * -20003 empty x or y, -20061 algorithm out of range, -20001 memory or a
+ * failed resize. Within 2e-15 of the largest output against numpy. */
 int32_t Rxy(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t *algorithm, int32_t *error);
 /* x (n samples) replaced by its 2n-1 autocorrelation lags (FFT route, one
  * forward transform). Returns 0, code in *error (cleared on entry). Every
@@ -1201,6 +1252,11 @@ int32_t Rxy(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t *
  * is computed. x is not emptied on failure. */
 int32_t AutoCorrelation80(HostArrayHandle x, int32_t normalisation, int32_t *error);
 /* AutoCorrelation80 with normalisation 0. */
+/* AutoCorrelation: x (n samples) replaced by its 2n-1 unnormalised
+ * autocorrelation lags (AutoCorrelation80 with normalisation 0, FFT route).
+ * Returns 0, code in *error: -20003 empty x, -20010 2n-1 beyond int32,
+ * -20001 memory or a failed resize; x is not emptied on a code. Within
+ * 2e-15 of the largest output against numpy (correlations above). */
 int32_t AutoCorrelation(HostArrayHandle x, int32_t *error);
 /* y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
  * samples): spectral division on the power-of-two length N >= n; when a bin
@@ -1298,6 +1354,12 @@ int32_t InvDST_1DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t DCT_1DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
 int32_t InvDCT_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t DST_1DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
+/* InvDST_1DH_IDP: out = the inverse DST-I of y, (2/(N+1)) sum_n y[n]
+ * sin(pi (n+1)(k+1)/(N+1)), N = y's length; the FFT table of 2N+2 kept in
+ * the cell's record (released by TransformUnreserveProc). Codes: -20003
+ * empty y, -20001 memory or table, a failed resize the host's status; out
+ * emptied on a code. Accuracy as InvDST_1DH (forward then inverse returns x
+ * to 1e-14). */
 int32_t InvDST_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 
 /* Two-dimensional DCT-II / DST-I of a row-major matrix, separable (every
@@ -1315,8 +1377,22 @@ int32_t DST_2DH(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t co
                 InstanceCell *colsCell);
 int32_t InvDST_2DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *rowsCell, InstanceCell *colsCell);
 int32_t DCT_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
+/* InvDCT_2DH_IDP: out = the 2-D orthonormal DCT-III of the row-major y
+ * (every column, then every row), y's own size; both FFT tables in the
+ * cell's record. Codes as InvDCT_2DH: -20003 no row or column, -20001
+ * memory, a table or more than INT32_MAX elements, a failed resize the
+ * host's status. Each pass is the one-dimensional inverse DCT (accuracy as
+ * InvDCT_1DH). */
 int32_t InvDCT_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
+/* DST_2DH_IDP: out = the 2-D unscaled DST-I of x's top-left block cut or
+ * zero-padded to rows x cols (x's size where rows or cols < 1), every row
+ * then every column; both FFT tables in the cell's record. Codes as
+ * DST_2DH. Each pass is the one-dimensional DST-I (accuracy as DST_1DH). */
 int32_t DST_2DH_IDP(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *cell);
+/* InvDST_2DH_IDP: the inverse of DST_2DH_IDP on y's own size (the 2-D
+ * DST-I scaled by 4/((R+1)(C+1))); both tables in the cell's record. Codes
+ * as InvDST_2DH. Each pass is the one-dimensional inverse (accuracy as
+ * InvDST_1DH). */
 int32_t InvDST_2DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 
 /* ---- Measurement: state levels, transitions, pulses, cycles ----------- */
@@ -1419,6 +1495,9 @@ int32_t PulseMeasEx_IDP(HostArrayHandle Y, uint16_t polarity, uint16_t singlePul
                         ReferenceLevels *levels, StateLevelSettings *settings, InstanceCell *cell, double *period,
                         double *width, double *dutyCycle, double *centre, double *lowRef, double *midRef,
                         double *highRef, uint32_t strictMode, double t0, double dt);
+/* PulseMeas: PulseMeasEx with singlePulse 0: period, width, duty cycle and
+ * centre of pulse N of the polarity, and the reference levels used; same
+ * arguments, codes and accuracy as PulseMeasEx. */
 int32_t PulseMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
                   StateLevelSettings *settings, InstanceCell *cell, double *period, double *width, double *dutyCycle,
                   double *centre, double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
@@ -2303,6 +2382,10 @@ int32_t InvChebyshevCoefs90(double *fs, double *fl, double *fh, double *attenuat
                             int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t BWCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
                 HostArrayHandle b, int32_t *error);
+/* ChebyshevCoefs: ChebyshevCoefs90 with the form chosen by the type:
+ * second-order stages for lowpass and highpass (type 0, 1), fourth-order
+ * stages for bandpass and bandstop (2, 3); same arguments, codes and
+ * accuracy (frequency response within 7.3e-14 of scipy cheby1). */
 int32_t ChebyshevCoefs(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
                        HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t InvChebyshevCoefs(double *fs, double *fl, double *fh, double *attenuation, int32_t *order, int32_t *type,
