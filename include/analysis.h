@@ -3295,7 +3295,8 @@ int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArray
  * of another size than the model's parameter count the result is the
  * warning +20010 (its first values still used when there are enough); a
  * guess with a non-finite value is not used. *iterations: the limit on
- * entry (negative: no refinement), the iterations made on return. tol <= 0
+ * entry (negative: no refinement; held at 10000, and at about 2^22 / n for
+ * n above 420, at least 10), the iterations made on return. tol <= 0
  * means 1e-4, floor <= 0 means 1e-12.
  * ExpFit*: y = a e^(b x); the start is the line through (x, ln(sg y)) with
  *   weights y^2 w over the points of the majority sign sg; method 1 refines
@@ -3566,7 +3567,8 @@ int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   through a point on the bound).
  * BoundLinearFitBi_head: bisquare reweighting of leverage-adjusted residuals
  *   (tuning 4.685, scale MAD/0.6745), each pass a bounded least-squares
- *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 10000),
+ *   refit; at least one pass, at most max(*maxIter, 1) (hard cap 1000,
+ *   and about 2^24 point evaluations of work, at least 10 passes),
  *   ending when both coefficients moved by at most tol relative.
  * Codes: -20002 sizes, -20008 (least squares only) a one-value bound handle
  *   or handles of different sizes (the robust heads warn +20010 instead),
@@ -3605,7 +3607,8 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * |r - m| exceeds |m|; the mean when the median is 0): weights (1 - u^2)^2
  * with u = 0.6745 (r - m) / (4.685 s) (0 for |u| >= 1) times |w|, refitted
  * with algorithm (as for GenLSFit_head). At most *maxIter passes (at least
- * one when the mse test admits it, at most 10000); the passes end when every
+ * one when the mse test admits it, at most 1000, and at most about
+ * 2^24 / (n k^2) passes for large designs, at least 10); the passes end when every
  * coefficient moved by at most tol relative to its new value; *maxIter
  * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
  * squared residual with the weights of the last fit. W: size 0 (unweighted)
@@ -3634,7 +3637,8 @@ int32_t GenBisquareFit_Weight_head(HostArrayHandle H, HostArrayHandle Y, HostArr
  * BiLinearFit_head: the bisquare straight line y ~ slope x + intercept (the
  *   passes of BoundLinearFitBi_head without a box, as described for the
  *   model fits below; leverage with |w|); at least one pass, at most
- *   max(*maxIter, 1) (hard cap 10000); *maxIter receives the passes made;
+ *   max(*maxIter, 1) (hard cap 1000, and about 2^24 point evaluations of
+ *   work, at least 10 passes); *maxIter receives the passes made;
  *   ends when both coefficients moved by at most tol relative (1e-4 when
  *   <= 0 or NaN), on a zero scale or before a refit with fewer than 2
  *   non-zero weights. n = 2: the line through both points, 0 passes. Y
@@ -3670,7 +3674,8 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * solver twice: unbounded least squares from the start with sqrt(tol) and
  * half the budget (at most 20; 30 for the power model), then bounded with
  * the caller's method and the rest (a negative remainder of the power fit
- * means no limit, still under the solver's cap of 10000 attempts). Starts:
+ * means no limit; every limit is held at the solver's cap of 10000 attempts,
+ * about 2^24 / (n (2 np + 1)) for large n, at least 10). Starts:
  * the guess (exp, power: 3 values; Gaussian: 4 values; a guess holding an
  * infinite, NaN or extreme value is not used), else the vertex of a least-squares parabola for
  * the offset and the linearised exponential fit (power: on ln x), else for
@@ -3741,7 +3746,8 @@ int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * (1 - u^2)^2 (0 for |u| >= 1) times |w| refit the model (exponential and
  * power: no guess, 50 iterations; Gaussian: no guess, tolerance 1e-8, 300
  * iterations). The first pass always runs; the passes end at *maxIter
- * passes (at most 10000), when every coefficient moved by at most tol
+ * passes (at most 1000, and about 2^24 point evaluations of work with the
+ * refits' own iterations, at least 10), when every coefficient moved by at most tol
  * relative (tol <= 0 or NaN: 1e-4), on a zero scale, or before a refit that
  * would leave fewer than 2 points (Gaussian 3) with a non-zero weight (the
  * current coefficients then stand, success). *maxIter receives the passes

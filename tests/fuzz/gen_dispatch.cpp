@@ -287,6 +287,14 @@ std::string ArgExpr(const Header &h, const Decl &d, size_t i, const std::map<std
             for (const Param &q : d.params)
                 if (q.type == "InstanceCell *") return "c.Length<" + t + ">()";
         }
+        // The window-constant heads build the window of n points in scratch
+        // and sum it: no host block bounds n, so it is drawn as the other
+        // lengths of internal work are (a caller asking for tens of millions
+        // of points pays that many window values; refused sizes stay).
+        if (t == "int32_t" && p.name == "n") {
+            for (const Param &q : d.params)
+                if (StripConst(q.type) == "WindowConsts *") return "c.Length<" + t + ">()";
+        }
         // The length of an object's creator (an FFT table): within what a
         // transform on the stand-in host could use.
         const std::string made = StripConst(d.ret);

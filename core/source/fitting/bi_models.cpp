@@ -26,11 +26,13 @@ struct ExpModel {
         row[0] = e;
         row[1] = p[0] * xi * e;
     }
-    errnum fit(const double *w, const double *guess, int32_t limit, double *p) const {
-        return zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &limit, -1.0, floor);
+    errnum fit(const double *w, const double *guess, int32_t limit, double *p, int64_t *units) const {
+        const errnum rc = zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &limit, -1.0, floor);
+        if (units != nullptr) *units = RefinementUnits(n, limit);
+        return rc;
     }
-    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p); }
-    errnum refit(const double *rho, double *p) const { return fit(rho, nullptr, 50, p); }
+    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p, nullptr); }
+    errnum refit(const double *rho, double *p, int64_t *units) const { return fit(rho, nullptr, 50, p, units); }
 };
 
 struct PowerModel {
@@ -45,11 +47,13 @@ struct PowerModel {
         row[0] = e;
         row[1] = p[0] * std::log(xi) * e;
     }
-    errnum fit(const double *w, const double *guess, int32_t limit, double *p) const {
-        return zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &limit, -1.0, floor);
+    errnum fit(const double *w, const double *guess, int32_t limit, double *p, int64_t *units) const {
+        const errnum rc = zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &limit, -1.0, floor);
+        if (units != nullptr) *units = RefinementUnits(n, limit);
+        return rc;
     }
-    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p); }
-    errnum refit(const double *rho, double *p) const { return fit(rho, nullptr, 50, p); }
+    errnum start(const double *w, const double *guess, double *p) const { return fit(w, guess, 100, p, nullptr); }
+    errnum refit(const double *rho, double *p, int64_t *units) const { return fit(rho, nullptr, 50, p, units); }
 };
 
 struct LogModel {
@@ -65,8 +69,9 @@ struct LogModel {
         row[0] = LogBase(p[1] * xi, base, divisor);
         row[1] = p[0] / (p[1] * dlog);
     }
-    errnum start(const double *w, const double *, double *p) const { return refit(w, p); }
-    errnum refit(const double *rho, double *p) const {
+    errnum start(const double *w, const double *, double *p) const { return refit(w, p, nullptr); }
+    errnum refit(const double *rho, double *p, int64_t *units) const {
+        if (units != nullptr) *units = RefinementUnits(n, 0);
         return zmLogFit(base, x, y, rho, n, nullptr, &p[0], &p[1], nullptr);
     }
 };
@@ -96,10 +101,13 @@ struct GaussModel {
     // own start reads the data without the weights, so a refit from it
     // would begin among the outliers every pass and never build on the
     // passes before it.
-    errnum refit(const double *rho, double *p) const {
+    errnum refit(const double *rho, double *p, int64_t *units) const {
         int32_t limit = 300;
         const double g[3] = {p[0], p[1], p[2]};
-        return zmGaussianPeakFit(x, y, rho, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &limit, 1e-8, floor);
+        const errnum rc =
+            zmGaussianPeakFit(x, y, rho, n, nullptr, &p[0], &p[1], &p[2], nullptr, g, &limit, 1e-8, floor);
+        if (units != nullptr) *units = RefinementUnits(n, limit);
+        return rc;
     }
 };
 

@@ -182,7 +182,8 @@ struct BisquareLineModel {
         row[0] = 1.0;
         row[1] = xi;
     }
-    errnum refit(const double *rho, double *p) const {
+    errnum refit(const double *rho, double *p, int64_t *units) const {
+        *units = RefinementUnits(n, 0);
         return zmBoundLinearFit(x, y, rho, n, upper, lower, nullptr, &p[0], &p[1], nullptr);
     }
 };

@@ -139,6 +139,9 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
     ms /= n > 0 ? n : 1;
     const double skip = 1e-4 * tol * ms;
 
+    // Each pass costs a median pass and one least-squares solve of n by k.
+    const int32_t cap =
+        FitIterationCap(static_cast<int64_t>(n) * k * k + kFitSolveUnits * k + 4 * n, kMaxBisquarePasses);
     intnum passes = 0;
     bool refitted = false;
     while (m > skip) {
@@ -161,7 +164,7 @@ errnum zmGenBisquareFit(const floatnum *H, sizenum n, sizenum k, const floatnum 
         if (HasBadReal(&m, 1)) return kErrBisquareBreakdown;
         refitted = true;
         ++passes;
-        if (passes >= limit || passes >= kMaxBisquarePasses) break;
+        if (passes >= limit || passes >= cap) break;
         bool converged = true;
         for (sizenum j = 0; j < k && converged; ++j)
             converged = std::fabs(coef[j] - prev[j]) <= tol * std::fabs(coef[j]);

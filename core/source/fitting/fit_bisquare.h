@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fitting/iteration_cap.h"
 #include "fitting/linear.h"
 #include "runtime/alloc.h"
 #include "zm/errors.h"
@@ -43,19 +44,22 @@ errnum BisquareWeights(const double *r, sizenum n, const double *w, double *scra
 // included) means 1e-4.
 inline double BisquareTolerance(double tol) { return tol > 0.0 ? tol : 1e-4; }
 
-// Hard cap on the passes, whatever the caller's limit.
-inline constexpr int32_t kMaxBisquarePasses = 10000;
+// Hard cap on the passes, whatever the caller's limit; the passes also end
+// when their work reaches kFitWorkBudget (iteration_cap.h).
+inline constexpr int32_t kMaxBisquarePasses = 1000;
 
 // The bisquare passes of a model with NP coefficients p (already holding the
 // least-squares start). Model provides
 //   double value(const double *p, double x) const;          the model at x
 //   void jacobian(const double *p, double x, double *row) const;
-//   errnum refit(const double *weights, double *p) const;   weighted refit
+//   errnum refit(const double *weights, double *p, int64_t *units) const;
+//                                   weighted refit, its work in *units
 //   bool fixedJacobian;   the Jacobian does not depend on p (factors once)
 // Each pass forms the leverage-adjusted residuals of the current p, their
 // bisquare weights (times |w|) and refits with them. The passes stop, from
 // the second on, at the limit (at least one pass, at most
-// kMaxBisquarePasses) or when every coefficient moved by at most tol
+// kMaxBisquarePasses, or once the refits' work reaches kFitWorkBudget with
+// kFitMinIterations made) or when every coefficient moved by at most tol
 // relative to its value before the latest refit; and before a refit when
 // the scale is 0 or at least zeroStop of the weights it would receive are 0
 // (the current p stands).
@@ -103,9 +107,11 @@ errnum BisquarePasses(const Model &model, const double *x, double *y, const doub
     double prev[NP];
     errnum last = kOk;
     int32_t k = 0;
+    int64_t work = 0;
     for (;;) {
         if (k > 0) {
             if (k >= limit || k >= kMaxBisquarePasses) break;
+            if (work >= kFitWorkBudget && k >= kFitMinIterations) break;
             bool all = true;
             for (int j = 0; j < NP && all; ++j) all = std::fabs(prev[j] - p[j]) <= tol * std::fabs(prev[j]);
             if (all) break;
@@ -129,9 +135,11 @@ errnum BisquarePasses(const Model &model, const double *x, double *y, const doub
         for (sizenum i = 0; i < n; ++i) zeros += rho[i] == 0.0 ? 1 : 0;
         if (zeros >= zeroStop) break;
         for (int j = 0; j < NP; ++j) prev[j] = p[j];
-        rc = model.refit(rho, p);
+        int64_t units = 0;
+        rc = model.refit(rho, p, &units);
         if (rc < 0) return rc;
         last = rc;
+        work += units + (NP + 4) * static_cast<int64_t>(n);  // the pass's own residuals, medians and weights
         ++k;
     }
     *passes = k;

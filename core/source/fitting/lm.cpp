@@ -2,6 +2,7 @@
 
 #include "fitting/fit_bisquare.h"
 #include "fitting/fit_lar.h"
+#include "fitting/iteration_cap.h"
 
 #include <cfloat>
 #include <cmath>
@@ -14,9 +15,12 @@
 
 namespace {
 
-// Attempts made when the caller sets no limit: a loop whose costs never
-// change (a cost of exactly 0, or a NaN tolerance) must still end.
-constexpr int32_t kUnlimitedAttemptCap = 10000;
+// Attempts made at most, whatever the caller's limit (none, or one near
+// 2^31): a loop whose costs never change (a cost of exactly 0, or a NaN
+// tolerance) or that crawls towards an exact fit under a tolerance below
+// the rounding level must still end. The work budget (iteration_cap.h)
+// lowers it for large n.
+constexpr int32_t kAttemptCap = 10000;
 constexpr double kLambdaStall = 1e4;
 
 inline double Weight(const double *w, ptrdiff_t i) { return w != nullptr ? std::fabs(w[i]) : 1.0; }
@@ -263,11 +267,15 @@ errnum BoundedNonlinFit(const double *x, const double *y, const double *w, sizen
     if (status < 0) return status;
     FreezeBoundParams(state.get(), np, alpha, beta);
 
-    const int32_t limit = *maxIter;
+    // An attempt evaluates the model and its derivatives at every point and
+    // solves the damped np by np system.
+    const int32_t cap = FitIterationCap(
+        static_cast<int64_t>(n) * (2 * static_cast<int64_t>(np) + 1) + kFitSolveUnits * np, kAttemptCap);
+    const int32_t limit = *maxIter >= 0 ? std::min(*maxIter, cap) : -1;
     int32_t k = 0;
     for (;; ++k) {
         if (limit >= 0 && k > limit) break;
-        if (limit < 0 && k >= kUnlimitedAttemptCap) {
+        if (limit < 0 && k >= cap) {
             status = kErrNoConvergence;
             break;
         }

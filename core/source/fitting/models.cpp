@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "fitting/iteration_cap.h"
 #include "fitting/linear.h"
 #include "runtime/alloc.h"
 #include "runtime/numeric.h"
 
 namespace {
+
+// Iterations of the exponential, power and Gaussian-peak refinements at
+// most, whatever the caller's limit.
+constexpr int32_t kRefinementCap = 10000;
 
 inline double AbsW(const double *w, ptrdiff_t i) { return w != nullptr ? std::fabs(w[i]) : 1.0; }
 
@@ -103,7 +108,11 @@ errnum FitTwoParam(const TwoParamModel &m, const double *x, double *y, const dou
         double bestA = ca, bestB = cb, bestMse = cur;
         double prev = 2.0 * cur;
         int32_t k = 0;
-        const int32_t limit = iterations != nullptr ? *iterations : 0;
+        // A Gauss-Newton step of two unknowns over n points, under the fits'
+        // iteration cap.
+        const int32_t asked = iterations != nullptr ? *iterations : 0;
+        const int32_t limit =
+            asked < 0 ? asked : CappedLimit(asked, 4 * static_cast<int64_t>(n) + kFitSolveUnits, kRefinementCap);
         while (k <= limit && std::fabs(prev - cur) > tol * prev && cur > floor) {
             for (sizenum i = 0; i < n; ++i) {
                 const double e = m.e(x[i], cb);
@@ -299,7 +308,10 @@ errnum zmGaussianPeakFit(const double *x, double *y, const double *w, sizenum n,
     if (s == 0.0) return kErrZeroWidth;
 
     const double mse0 = GaussMSE(x, y, w, n, a, c, s, f);
-    const int32_t limit = iterations != nullptr ? *iterations : 0;
+    // A gradient and a trial mse over n points per iteration, under the fits'
+    // iteration cap; a negative limit still means no refinement.
+    const int32_t asked = iterations != nullptr ? *iterations : 0;
+    const int32_t limit = asked < 0 ? asked : CappedLimit(asked, 4 * static_cast<int64_t>(n), kRefinementCap);
     double ia = a, ic = c, is = s, cur = mse0;
     int32_t k = 0;
     // The refinement runs unless no iterations are allowed or the start is
