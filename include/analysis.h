@@ -2356,7 +2356,9 @@ int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHa
  * types; in band form 0 followed by a pass-through stage). Second-order band
  * stages are formed in closed form from the band-transformed pole pairs.
  * Codes through *error (a and b emptied on every error; result 0 or the
- * host's status after a failed resize, code -20001): -20021 order < 1;
+ * host's status after a failed resize, code -20001): -20021 order < 1
+ * (Bessel also above 400, after the other checks: its N x N eigenproblem
+ * costs 75 ms at 400 and grows as N^3);
  * -20023 fs, fl or fh not finite or not positive, or fh <= fl (for
  * lowpass/highpass fh is (fs/2 + fl)/2, so fl >= fs/2 fails here); -20020 an
  * edge above fs/2 (fs/2 itself passes); -20024 ripple not finite or <= 0;

@@ -298,6 +298,13 @@ TEST(IIRDesign, BesselHighOrdersStayFinite) {
         EXPECT_NEAR(Magnitude(s, 0), 1.0, 1e-9);
         EXPECT_NEAR(Magnitude(s, 150), 1 / std::sqrt(2.0), 1e-6);
     }
+    // The largest order designs; one above it is refused (its eigenproblem
+    // alone would take seconds at a few thousand).
+    Stages s;
+    ASSERT_EQ(Design(4, 0, kMaxBesselOrder, 0, &s), kOk);
+    EXPECT_NEAR(Magnitude(s, 150), 1 / std::sqrt(2.0), 1e-6);
+    EXPECT_EQ(Design(4, 0, kMaxBesselOrder + 1, 0, &s), kErrMomentOrder);
+    EXPECT_EQ(Design(4, 0, 1 << 20, 0, &s), kErrMomentOrder);
 }
 
 TEST(IIRDesign, EllipticFunctionsMatchScipy) {

@@ -327,3 +327,12 @@ TEST(Lyapunov, Codes) {
 }
 
 }  // namespace
+
+// Finite entries near the largest double whose Kronecker operator in the
+// fallback overflows: -20068, where the SVD once iterated on NaN for ever.
+TEST(Lyapunov, OverflowingOperatorIsRefused) {
+    std::vector<double> A = {-1e308, 0.0, -1e308, -2.4983342511914314e-127};
+    std::vector<double> Cv = {-5.5, 10.0, -0.125, -2.4983342511914314e-127};
+    double scale = 0.0;
+    EXPECT_EQ(zmLyapunovEqu(A.data(), Cv.data(), 2, 0, nullptr, &scale), kErrInfOrNaN);
+}

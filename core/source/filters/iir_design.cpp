@@ -637,6 +637,9 @@ errnum zmBesselCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh)
     Design d;
     errnum rc = RunChecks(*c, fs, fl, fh, kOk, kOk, &d);
     if (rc != kOk) return rc;
+    // The poles come from an N x N eigenproblem, cubic in N: 0.6 s at
+    // N = 1000, hours at orders whose coefficient arrays a host still holds.
+    if (d.N > kMaxBesselOrder) return kErrMomentOrder;
     Scratch<complexnum> poles;
     Scratch<double> real;
     if (poles.alloc(d.N) != kOk || real.alloc(d.N) != kOk) return kErrNoMemory;

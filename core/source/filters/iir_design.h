@@ -61,8 +61,11 @@ errnum zmEllipticCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum f
 // polynomial, normalised so that the magnitude is 1/sqrt(2) at w = 1 (the
 // -3 dB point found by a safeguarded Newton iteration on log|H|^2). The
 // scaling of the polynomial is computed in logarithms, so no order
-// overflows. Extra codes: -20062 (the -3 dB iteration or the eigenvalue
-// solver did not converge), -20001.
+// overflows. Orders above kMaxBesselOrder are refused with -20021 after the
+// common checks: the eigenproblem's cost grows as the cube of the order (75
+// ms at 400, 0.6 s at 1000). Extra codes: -20062 (the -3 dB iteration or the
+// eigenvalue solver did not converge), -20001.
+inline constexpr int32_t kMaxBesselOrder = 400;
 errnum zmBesselCoefs(IIRFilterCluster *c, floatnum fs, floatnum fl, floatnum fh);
 
 // Second-order stages (s2 of them) merged pairwise into (s2 + 1) >> 1

@@ -137,6 +137,9 @@ errnum Whole(const T *A, const T *B, int64_t m, int64_t n, int tA, int tB, int i
     if (rc != kOk) return rc;
     Zero(K.get(), N * N);
     FillKron(K.get(), N, A, m, tA, m, B, n, tB, n, isgn);
+    // Factors of finite data can still sum past the largest double in the
+    // Kronecker operator; the SVD would then iterate on NaN without end.
+    if (la::HasBad(K.get(), N * N) || la::HasBad(R, N)) return kErrInfOrNaN;
     rc = ls.solve(K.get(), N, R, static_cast<double>(N) * kEps);
     if (rc == kErrNoMemory) *fellThrough = true;
     return rc == kErrNoMemory ? kOk : rc;
@@ -312,12 +315,17 @@ errnum Solve(int tA, int tB, int isgn, int method, const T *A, const T *B, T *C,
              double *scale, intnum *flag, int64_t wholeLimit, bool *usedFallback) {
     *usedFallback = false;
     const int64_t mn = m * n;
+    // OpenBLAS's ztrsyl reads up to max(m, n) elements past the end of its
+    // arrays (dot products of length 0 starting one column beyond); the
+    // copies it receives carry that much zeroed slack behind them.
+    const int64_t slack = (m > n ? m : n) + 1;
     Aligned<T> cp, ab, uv, r, tmp;
-    errnum rc = cp.alloc(mn);
-    if (rc == kOk) rc = ab.alloc(m * m + n * n);
+    errnum rc = cp.alloc(mn + slack);
+    if (rc == kOk) rc = ab.alloc(m * m + n * n + slack);
     if (rc == kOk) rc = r.alloc(mn);
     if (rc == kOk) rc = tmp.alloc(mn);
     if (rc != kOk) return rc;
+    for (int64_t i = 0; i < slack; ++i) cp[mn + i] = ab[m * m + n * n + i] = la::Zero<T>();
     T *a = ab.get(), *b = ab.get() + m * m;
     la::ToColumnMajor(C, m, n, n, cp.get(), m);
     la::ToColumnMajor(A, m, m, m, a, m);
