@@ -7,6 +7,7 @@
 
 #include "fitting/bounded_line.h"
 #include "fitting/fit_lar.h"
+#include "fitting/iteration_cap.h"
 #include "fitting/linear.h"
 #include "fitting/models.h"
 #include "runtime/alloc.h"
@@ -23,8 +24,11 @@ inline void Exchange(double *a, double *c, sizenum i, sizenum j) {
 }
 
 // The gradient steps all refits of the Gaussian fit may take together: the
-// tests' fits use at most about 19 000.
+// tests' fits use at most about 19 000. For n points the work budget of
+// iteration_cap.h lowers it to 2^24 / (kGaussStepUnits n) (about 4000 at
+// 256 points, 0.3 s under instrumentation).
 constexpr int32_t kGaussRefitSteps = 40000;
+constexpr int64_t kGaussStepUnits = 16;
 
 // The iteration budget of a model start or refit: the caller's limit held
 // at the pass cap, times factor (a negative limit stays negative).
@@ -725,14 +729,17 @@ errnum zmLARGaussFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
                      intnum *iterations, floatnum tol, floatnum floor) {
     if (n < 3) return kErrTooFewPoints;
     const intnum limit = *iterations;
+    // The start's gradient steps and those of all refits together are each
+    // held at kGaussRefitSteps, and at kGaussStepWork / n for large n (a
+    // step evaluates the model at every point a few times): the slow descent
+    // otherwise spends its whole budget in every pass. Once the refits'
+    // share is spent each refit takes one step.
+    const int32_t steps = FitIterationCap(kGaussStepUnits * static_cast<int64_t>(n), kGaussRefitSteps);
     auto start = [&](double *p) {
-        intnum cell = InnerLimit(limit, 10);
+        intnum cell = limit < 0 ? limit : std::min(InnerLimit(limit, 10), steps);
         return zmGaussianPeakFit(x, y, w, n, nullptr, &p[0], &p[1], &p[2], nullptr, guess, &cell, tol, floor);
     };
-    // The gradient steps of all refits together are held at
-    // kGaussRefitSteps (the slow descent otherwise spends its whole budget
-    // in every pass); once it is spent each refit takes one step.
-    int32_t budget = kGaussRefitSteps;
+    int32_t budget = steps;
     auto refit = [&](const double *rw, double *p) {
         intnum cell = std::min(InnerLimit(limit, 5), budget);
         const double g[3] = {p[0], p[1], p[2]};
