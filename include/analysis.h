@@ -75,6 +75,13 @@ int32_t RTSetCleanupProc(int32_t (*proc)(void *record), void *record, int32_t mo
 
 /* ---- Analysis workspace ----------------------------------------------- */
 
+/* InitializeAnalysisWorkspaceH, EnableAnalysisWorkspaceH,
+ * DisableAnalysisWorkspaceH, UninitializeAnalysisWorkspaceH: the library keeps
+ * no workspace, so each operation is empty and succeeds. When err->status is
+ * already non-zero the record is left untouched; otherwise err->code receives
+ * the operation's code (0). A null err is accepted. All four return 0. The
+ * first argument of InitializeAnalysisWorkspaceH is never read. No numbers are
+ * computed. */
 int32_t InitializeAnalysisWorkspaceH(void *unused, ErrorCluster *err);
 int32_t EnableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t DisableAnalysisWorkspaceH(ErrorCluster *err);
@@ -379,7 +386,25 @@ typedef struct AnovaTable {
  * memory. Sums of squares (each effect a sum of squared deviations of means,
  * the error the squared deviations from the cell means) within 1.8e-15
  * relative of exact rational values
- * (1e8-offset sets included), p within 2.6e-14. */
+ * (1e8-offset sets included), p within 2.6e-14.
+ * Anova1Way_head_2017: one-way analysis of y by the int32 labels with *k
+ *   levels (negative: random factor); writes SSb, MSb, F, p, SSw, MSw, SStotal
+ *   and the critical F at significance alpha to *Fcrit; -20002 when labels
+ *   and y differ in length. The code goes to *err; outputs are NaN on any
+ *   non-zero code; returns 0 (no host array is resized).
+ * Anova1Way_head: the older form of Anova1Way_head_2017 without Fcrit and
+ *   alpha; runs the same core with significance 0 and always returns 0. Same
+ *   core and accuracy as Anova1Way_head_2017.
+ * ANOVA3Way_head_2017: three-way analysis of y by the level arrays A, B, C
+ *   with *r replicates per cell and *kA, *kB, *kC levels; the table (8 rows:
+ *   A, B, C, AB, AC, BC, ABC, error) has five columns SS, df, MS, F, critical
+ *   F at alpha; *pA ... *pABC are the seven p values. -20002 when A, B or C
+ *   differs in length from y, -20001 when the table cannot be resized (the
+ *   result is then the host's status, else 0); any non-zero code in *err
+ *   empties the table and makes the p values NaN.
+ * ANOVA3Way_head: the older form of ANOVA3Way_head_2017 without alpha: the
+ *   same analysis run with significance 0, and its table has the four
+ *   columns SS, df, MS, F (no critical F). Same core and accuracy. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
                             int32_t *err, double alpha);
@@ -412,7 +437,31 @@ int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, 
  * (computed with a loss of significance), -23039 invalid argument, -20046
  * overflow, -20117 complete loss of significance, -20062 no convergence,
  * -20061 Airy type outside 1 to 4. scaling 0 plain, 1 exponentially scaled;
- * kind 1 or 2 selects the Hankel function. */
+ * kind 1 or 2 selects the Hankel function. A null pointer, a scaling other
+ * than 0 or 1, a negative or NaN order or a NaN z gives -23039; on an error
+ * (not on +20006) *result is NaN.
+ *
+ * TQ_CxBesselJr: *result = J_order(*z), the Bessel function of the first kind
+ *   of real order >= 0 and complex argument; scaling 1 multiplies it by
+ *   exp(-|Im z|). J_0(0) = 1, J_order(0) = 0 otherwise.
+ * TQ_CxBesselYr: *result = Y_order(*z), second kind; scaling 1 multiplies it
+ *   by exp(-|Im z|); z = 0 gives -23039.
+ * TQ_CxBesselIr: *result = I_order(*z), modified, first kind; scaling 1
+ *   multiplies it by exp(-|Re z|).
+ * TQ_CxBesselKr: *result = K_order(*z), modified, second kind; scaling 1
+ *   multiplies it by exp(z); z = 0 gives -23039.
+ * TQ_CxBesselHr: *result = H_order^(kind)(*z), the Hankel function of kind 1
+ *   or 2 (another kind: -23039); scaling 1 multiplies it by exp(-iz) (kind 1)
+ *   or exp(iz) (kind 2); z = 0 gives -23039.
+ * TQ_CxBesselJs: *result = j_order(*z) = sqrt(pi/(2z)) J_(order+1/2)(z), the
+ *   spherical Bessel function of the first kind (order >= -1/2); scaling 1
+ *   multiplies it by exp(-|Im z|); j_0(0) = 1 and j_order(0) = 0 for
+ *   order > 0.
+ * Both sides of the negative real axis (Im z = +0 and -0) give the same
+ * value. Accuracy of all these functions, the spherical forms and Airy
+ * below: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of 30-digit
+ * mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings; tests/special). */
 
 int32_t TQ_CxBesselJr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
 int32_t TQ_CxBesselYr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
