@@ -628,7 +628,10 @@ int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, 
  * failed resize. A negative result empties the output (the in-place array
  * itself for the in-place heads).
  * Accuracy: that of the FFT; spectra to 4e-16 log2 n relative to the
- * largest bin. */
+ * largest bin.
+ * SpectrumH_IDP, CxSpectrumH_IDP, CrossSpectrumH_IDP: SpectrumH, CxSpectrumH
+ * and CrossSpectrumH with the call site's table in an _IDP record given back
+ * with TransformUnreserveProc; same arguments, codes and accuracy. */
 int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
 int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -643,7 +646,12 @@ int32_t CxCrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHand
  * sum_j x_j (cos - sin)(2 pi j k / n), unscaled (InvFHTH scales by 1/n).
  * Codes: -20003 x empty, -20001 a table or scratch (x emptied). Accuracy:
  * that of the real FFT. FHTH_IDP: the same with the table in an _IDP
- * record (TransformUnreserveProc). */
+ * record (TransformUnreserveProc). InvFHTH_IDP: InvFHTH (the Hartley
+ * transform scaled by 1/n) with the table in an _IDP record.
+ * FastHilbertTransformH: x replaced, in place, by its Hilbert transform, the
+ * inverse DFT of -i sign(k) X_k with the DC and Nyquist bins removed; codes
+ * and accuracy as InvFastHilbertTransformH below. FastHilbertTransformH_IDP:
+ * the same with the table in an _IDP record (TransformUnreserveProc). */
 int32_t FHTH(HostArrayHandle x, InstanceCell *cell);
 int32_t FHTH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
@@ -666,10 +674,13 @@ int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
  * library's table cache. Opaque to callers. */
 typedef struct FFTTable FFTTable;
 
-/* Returns a table of length N holding one new reference, or null when N < 1
- * or memory runs out. Every successful create is matched by one destroy. */
+/* create_kwfft_table: returns a table of length N holding one new reference
+ * (an existing table of that length from the cache, or a new one), or null
+ * when N < 1 or memory runs out. Every successful create is matched by one
+ * destroy. The transforms built on it carry the FFT accuracy stated above. */
 FFTTable *create_kwfft_table(int32_t N);
-/* Gives one reference back; the last one frees the table. Null does nothing. */
+/* destroy_kwfft_table: gives one reference back; the last one frees the
+ * table. Null does nothing. */
 void destroy_kwfft_table(FFTTable *table);
 
 /* ---- Transforms: windows ------------------------------------------------ */
