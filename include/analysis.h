@@ -984,7 +984,11 @@ int32_t GammaNoiseH(HostArrayHandle out, int32_t n, int32_t order, int32_t seed,
  * i came from; RiffleIntNum heads write a permutation of 0..n-1. flag != 0:
  * Fisher-Yates from the end; flag 0: the older forward shuffle (the heads
  * without a flag use 0). Empty x or n <= 0: -20003 with both arrays emptied;
- * a failed resize: -20001 with both arrays emptied. */
+ * a failed resize: -20001 with both arrays emptied. Exact (permutations).
+ * RiffleArrayDBL2012_head, RiffleArrayInt2012_head, RiffleArrayCDB2012_head:
+ *   x of float64, int32, complex float64, shuffled with the given flag.
+ * RiffleIntNum2012_head: out (int32) resized to n and filled with a random
+ *   permutation of 0..n-1 drawn with the given flag; n <= 0 gives -20003. */
 int32_t RiffleArrayDBL2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
                                 int32_t flag);
 int32_t RiffleArrayInt2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
@@ -1001,6 +1005,9 @@ int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t se
 /* RiffleArrayInt_head: RiffleArrayDBL_head for an int32 x (flag 0 of
  * RiffleArrayInt2012_head); the same codes and index. */
 int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+/* RiffleArrayCDB_head: RiffleArrayCDB2012_head with flag 0, for a complex
+ * float64 x; the same codes and index. RiffleIntNum_head: RiffleIntNum2012_head
+ * with flag 0 (the forward shuffle of 0..n-1). */
 int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
 
