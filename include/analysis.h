@@ -1152,7 +1152,11 @@ int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay
  * in-place heads empty x. Accuracy: within 1.6 ulp of numpy's norm and of
  * mpmath's (60 digits, data scaled to 1e+-200) for p = 1, 2, 3, 0.5, -1,
  * -2.5, +-inf, real and complex data.
- * unitVector_head and unitVector80_head store the code in *err and return 0. */
+ * unitVector_head and unitVector80_head store the code in *err and return 0.
+ * vectorNormH / CxVectorNormH: the p-norm of float64 / complex float64 x
+ *   (x unchanged), the code returned. unitVector80_head / CxUnitVector80_head:
+ *   the p-norm and x divided by it in place; unitVector_head /
+ *   CxUnitVector_head are those with p = 2. The Cx heads return the code. */
 int32_t vectorNormH(HostArrayHandle x, double *norm, double p);
 int32_t CxVectorNormH(HostArrayHandle x, double *norm, double p);
 int32_t unitVector_head(HostArrayHandle x, double *norm, int32_t *err);
@@ -1205,7 +1209,13 @@ int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
  * result is NaN on every failure. NumerIntegration_head stores the code in
  * *err and returns 0; the others return it. Accuracy: the rules match
  * scipy's trapezoid and simpson(even='first') to 2.6e-16 relative and its
- * newton_cotes weights per panel. */
+ * newton_cotes weights per panel.
+ * NumerIntegration_head / NumerIntegration_2017_head: 1-D, y with spacing
+ *   *dt and rule *method, leftovers at the end / at the start; the _2017
+ *   head returns the code.
+ * NumerIntegration2D_head / NumerIntegration2D_2017_head: 2-D, the older /
+ *   _2017 treatment of leftover intervals along each axis.
+ * NumerIntegration3D_head / NumerIntegration3D_2017_head: the same in 3-D. */
 int32_t NumerIntegration_head(HostArrayHandle y, double *dt, int32_t *method, double *result, int32_t *err);
 int32_t NumerIntegration_2017_head(HostArrayHandle y, double *dt, int32_t *method, double *result);
 int32_t NumerIntegration2D_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
@@ -1220,7 +1230,9 @@ int32_t NumerIntegration3D_2017_head(HostArrayHandle v, HostArrayHandle d, uint1
  * back (x = magnitude cos phase, y = magnitude sin phase). Codes in *err
  * (the functions return 0): -20002 lengths differ, -20003 empty; both arrays
  * are emptied on either. Round trips at magnitudes 1, 1e300 and 1e-300
- * within 3.3e-16 of the magnitude (300000 random points). */
+ * within 3.3e-16 of the magnitude (300000 random points).
+ * RectToPolar1D_head: x, y replaced by magnitude, phase.
+ * PolarToRect1D_head: magnitude, phase replaced by x, y. */
 int32_t RectToPolar1D_head(HostArrayHandle x, HostArrayHandle y, int32_t *err);
 int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int32_t *err);
 
@@ -1238,7 +1250,12 @@ int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int
  * rebuilt matrix within 3.3e-16 (240000 random angle triples).
  * Codes: -20061 convention outside 0..11; -20008 matrix not 3 x 3 (inverse;
  * the angles are then left as they were); -20001 failed resize (forward;
- * the matrix is emptied on any failure). */
+ * the matrix is emptied on any failure).
+ * Euler2Direction2011_head: matrix (resized to 3 x 3) from the angles a, b, c
+ *   in the given convention; Euler2Direction_head: the same in convention 10
+ *   (ZXZ). Direction2Euler2011_head: *a, *b, *c from a 3 x 3 matrix in the
+ *   given convention; Direction2Euler_head: convention 10. All return the
+ *   code. */
 int32_t Euler2Direction2011_head(int32_t convention, HostArrayHandle matrix, double a, double b, double c);
 int32_t Euler2Direction_head(HostArrayHandle matrix, double a, double b, double c);
 int32_t Direction2Euler2011_head(HostArrayHandle matrix, int32_t convention, double *a, double *b, double *c);
