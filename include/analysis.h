@@ -1325,11 +1325,11 @@ int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayH
  * 1 measured against the largest output before normalisation); the two
  * algorithms agree to 1e-13 of the largest output. */
 
-/* out = x * h (real). Returns 0; the code goes to *error (cleared on entry).
+/* Convolution: out = x * h (real). Returns 0; the code goes to *error (cleared on entry).
  * *algorithm null reads as 0. */
 int32_t Convolution(HostArrayHandle x, HostArrayHandle h, HostArrayHandle out, int32_t *algorithm,
                     int32_t *error);
-/* Complex convolution (correlate 0) or cross-correlation (correlate non-zero,
+/* CxConvolution: complex convolution (correlate 0) or cross-correlation (correlate non-zero,
  * normalisation as above, read unsigned). Returns the code; an empty x or y
  * gives -20003 with out untouched; a failed resize returns the host's status
  * with out emptied. */
@@ -1359,7 +1359,7 @@ int32_t AutoCorrelation80(HostArrayHandle x, int32_t normalisation, int32_t *err
  * -20001 memory or a failed resize; x is not emptied on a code. Within
  * 2e-15 of the largest output against numpy (correlations above). */
 int32_t AutoCorrelation(HostArrayHandle x, int32_t *error);
-/* y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
+/* Deconvolution: y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
  * samples): spectral division on the power-of-two length N >= n; when a bin
  * of H has both parts below t max|H| (t = min(N 2.2e-16, 1e-9)) the quotient
  * of the polynomial division of y by h instead (h's leading zeros skipped),
@@ -1386,7 +1386,10 @@ int32_t Deconvolution(HostArrayHandle y, HostArrayHandle h, int32_t *error);
  * algorithm out of range, -20001 memory, a table or a failed resize: out
  * emptied.
  * Accuracy (scipy.signal.convolve2d/correlate2d, sizes up to 26 x 63):
- * 1e-15 of the largest output by either algorithm. */
+ * 1e-15 of the largest output by either algorithm.
+ * Convolve_2DH / CxConvolve_2DH: the convolution of float64 / complex
+ *   float64 matrices in the given mode. Correlation_2DH / CxCorrelation_2DH:
+ *   the full correlation (no mode argument). */
 int32_t Convolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
 int32_t CxConvolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
 int32_t Correlation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t algorithm);
@@ -1400,7 +1403,9 @@ int32_t CxCorrelation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle 
  * measured over 4096 samples). A zero frequency multiplies by e^(i phi). An
  * empty real x returns 0 with out and *phase untouched; a failed resize
  * returns -20001 (out emptied, *phase untouched). fs = 0 or non-finite f, fs
- * give infinite or NaN values without an error. A null phase reads as NaN. */
+ * give infinite or NaN values without an error. A null phase reads as NaN.
+ * ReComplexModulatorH: real x into the complex float64 out.
+ * CxComplexModulatorH: complex float64 x modulated in place, no resize. */
 int32_t ReComplexModulatorH(HostArrayHandle x, double *phase, HostArrayHandle out, double f, double fs);
 int32_t CxComplexModulatorH(HostArrayHandle x, double *phase, double f, double fs);
 
@@ -1412,7 +1417,11 @@ int32_t CxComplexModulatorH(HostArrayHandle x, double *phase, double f, double f
  * K x L, both zeroed, position 0) on reset or when its sizes or position do
  * not fit; a failed resize returns -20001 with acc and history emptied and x
  * untouched; K L beyond int32 gives -20010. Blocks with the state carried give
- * the bits of one call. */
+ * the bits of one call. ReCascadedMovingAverageH works on float64 x with
+ * float64 acc and history; CxCascadedMovingAverageH on complex float64 x
+ * with complex acc and history. Sums are formed by adding the new value and
+ * subtracting the oldest (exact for integer-valued data; rounding otherwise
+ * grows with the block count, no figure measured). */
 int32_t ReCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
                                  HostArrayHandle history, int32_t *position, int32_t reset);
 int32_t CxCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
@@ -1422,7 +1431,10 @@ int32_t CxCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostAr
  * *outCount completed sums written to x's first elements (x keeps its size).
  * *acc and *count (0..D-1) carry the partial block; reset non-zero clears
  * them first, and so does a count outside 0..D-1. D < 2: *outCount = n and x
- * unchanged. Always 0. Blocks give the bits of one call. */
+ * unchanged. Always 0. Blocks give the bits of one call.
+ * ReDecimatedMovingAverageH: float64 x and *acc; CxDecimatedMovingAverageH:
+ * complex float64 x and *acc. Each output is a plain running sum of D
+ * inputs (exact to the rounding of D - 1 additions). */
 int32_t ReDecimatedMovingAverageH(HostArrayHandle x, int32_t D, double *acc, int32_t *count, int32_t reset,
                                   int32_t *outCount);
 int32_t CxDecimatedMovingAverageH(HostArrayHandle x, int32_t D, AnalysisComplex *acc, int32_t *count,
@@ -1448,6 +1460,9 @@ int32_t CxDecimatedMovingAverageH(HostArrayHandle x, int32_t D, AnalysisComplex 
  * Accuracy (random inputs, N from 1 to 1009, against long-double sums):
  * max |error| / max |out| at most 0.55 x 4e-16 (log2 N + 1); forward then
  * inverse returns x to 1e-14; scipy's values agree to 1e-14. */
+/* DCT_1DH_IDP, InvDCT_1DH_IDP, DST_1DH_IDP: DCT_1DH, InvDCT_1DH and DST_1DH
+ * with the call site's table in an _IDP record; same arguments, codes and
+ * accuracy. */
 int32_t DCT_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
 int32_t InvDCT_1DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t DST_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
@@ -1470,7 +1485,9 @@ int32_t InvDST_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cel
  * The plain forms take one cell for the rows length and one for the columns
  * length; the _IDP forms keep both in one record (rows length first).
  * Codes as the one-dimensional heads; an input with no row or column gives
- * -20003, a block of more than INT32_MAX elements -20001. */
+ * -20003, a block of more than INT32_MAX elements -20001.
+ * DCT_2DH: the 2-D orthonormal DCT-II (accuracy: each pass as DCT_1DH);
+ * DCT_2DH_IDP: the same with both tables in one _IDP record. */
 int32_t DCT_2DH(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *rowsCell,
                 InstanceCell *colsCell);
 int32_t InvDCT_2DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *rowsCell, InstanceCell *colsCell);
