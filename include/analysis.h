@@ -1573,20 +1573,23 @@ typedef struct StateLevelSettings {
  * clears the cell; always 0. */
 int32_t MeasurementUnreserveProc(InstanceCell *cell);
 
-/* High and low state levels and their difference (amplitude). bins < 1:
- * -20317 before anything else. t0 is not used. */
+/* StateLevels: high and low state levels and their difference (amplitude).
+ * bins < 1: -20317 before anything else. t0 is not used. StateLevels_IDP:
+ * the same with the scratch in an _IDP record (MeasurementUnreserveProc).
+ * Both return the code. */
 int32_t StateLevels(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high, double *low,
                     double *amplitude, uint32_t strictMode, double t0, double dt);
 int32_t StateLevels_IDP(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high,
                         double *low, double *amplitude, uint32_t strictMode, double t0, double dt);
 
-/* Edge N (from 1) of the polarity (1 rising, 0 falling; other values match
+/* TransMeas: edge N (from 1) of the polarity (1 rising, 0 falling; other values match
  * no edge): slewRate = (high ref - low ref)/duration, duration between the
  * first and second reference crossings (low then high for a rising edge),
  * their times, the absolute reference levels used, and the aberrations
  * before and after the edge beyond the state bands (state level +- half a
  * bin), in percent of the amplitude. The caller's levels record is never
- * changed. Checks: -20331, -20317, -20316, -20001, then the core. */
+ * changed. Checks: -20331, -20317, -20316, -20001, then the core.
+ * TransMeas_IDP: the same with the scratch in an _IDP record. */
 int32_t TransMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
                   StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
                   double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
@@ -1604,7 +1607,8 @@ int32_t TransMeas_IDP(HostArrayHandle Y, uint16_t polarity, int32_t N, Reference
  * (a fraction) and centre time, with the absolute reference levels used.
  * singlePulse non-zero: the waveform may end after the pulse; period and
  * duty cycle are 0. The levels record is never changed. PulseMeas is
- * PulseMeasEx with singlePulse 0. */
+ * PulseMeasEx with singlePulse 0. PulseMeasEx_IDP: PulseMeasEx with the
+ * scratch in an _IDP record (MeasurementUnreserveProc). */
 int32_t PulseMeasEx(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N, ReferenceLevels *levels,
                     StateLevelSettings *settings, InstanceCell *cell, double *period, double *width,
                     double *dutyCycle, double *centre, double *lowRef, double *midRef, double *highRef,
@@ -1621,10 +1625,13 @@ int32_t PulseMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLeve
                   double *centre, double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
                   double dt);
 
-/* Mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
+/* CycleRMSAverage: mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
  * one period, over round(period/dt) samples (moved back to end at the last
  * sample when needed), with the cycle's start and end times and the
- * absolute reference levels used. The levels record is never changed. */
+ * absolute reference levels used. The levels record is never changed.
+ * Mean and RMS are plain sums over the samples of the cycle (no figure
+ * measured beyond the 1e-9 timing accuracy above). CycleRMSAverage_IDP: the
+ * same with the scratch in an _IDP record (MeasurementUnreserveProc). */
 int32_t CycleRMSAverage(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
                         InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
                         double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0, double dt);
@@ -1633,12 +1640,14 @@ int32_t CycleRMSAverage_IDP(HostArrayHandle Y, int32_t N, ReferenceLevels *level
                             double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
                             double dt);
 
-/* No measurement object exists: these ignore their argument and return 0. */
+/* measurements_create, measurements_clear, measurements_destroy: no
+ * measurement object exists; these ignore their argument (create writes
+ * nothing to *object) and return 0. */
 int32_t measurements_create(void **object);
 int32_t measurements_clear(void *object);
 int32_t measurements_destroy(void *object);
 
-/* One measurement of the n samples at x, selected by id: 0 min, 1 max,
+/* measurements_fetch: one measurement of the n samples at x, selected by id: 0 min, 1 max,
  * 2 max - min, 3/4/5 histogram low/high/amplitude, 6/7/8 auto high/low/
  * amplitude, 9/10/11 absolute low/mid/high reference, 12 hysteresis (written
  * even when negative, then -20313), 13 RMS, 14 mean, 15 period and 16
@@ -1658,7 +1667,7 @@ int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *lev
                            const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
                            double *times, double t0, double dt);
 
-/* The strongest tones of the first n samples of X: the signal is scaled by
+/* MultipleToneMeasurements: the strongest tones of the first n samples of X: the signal is scaled by
  * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
  * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
  * maxTones largest kept); each is refined from the closed-form spectrum of a
@@ -1733,7 +1742,8 @@ int32_t InvChirpZT_head(HostArrayHandle X, const AnalysisComplex *A, const Analy
  * memory or a table; a failed resize returns the host's own status. A
  * negative result empties out.
  * Accuracy: equal to the FFT bins it zooms on to 1e-14 relative to the
- * largest bin. */
+ * largest bin. ReDZTH / CxDZTH take float64 / complex float64 x;
+ * ReDZTH_IDP / CxDZTH_IDP are the same with the table in an _IDP record. */
 int32_t ReDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
                InstanceCell *cell);
 int32_t CxDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
