@@ -1792,127 +1792,160 @@ typedef struct PackedMatrix {
 } PackedMatrix;
 #endif
 
-/* LAPACK's argument-error handler, replacing the provider's (which stops the
+/* xerbla_: LAPACK's argument-error handler, replacing the provider's (which stops the
  * process): records the routine and argument for the calling thread and
  * returns; the core then reports -20999. Not for callers. */
 void xerbla_(const char *name, const int32_t *info, size_t nameLength);
 
-/* C = A B (err form; complex: no conjugation). columns(A) != rows(B):
+/* MatrixMulAligned_head, MatrixMul_head (float64); AxBCxAlignedQRB, AxBCxQRB
+ * (complex float64): C = A B (err form; complex: no conjugation). columns(A) != rows(B):
  * -20039; a negative size word: -20004. A zero inner dimension gives a C of
  * zeros; zero rows or columns give an output whose size words say so. flag
  * non-zero: computed on 32-byte-aligned copies (same values). The complex
- * product ignores the flag. The forwarders pass flag 0. */
+ * product ignores the flag. The forwarders MatrixMul_head and AxBCxQRB pass
+ * flag 0. Accuracy: the product residual above (peak 0.034). */
 int32_t MatrixMulAligned_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t flag, int32_t *err);
 int32_t MatrixMul_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t *err);
 int32_t AxBCxAlignedQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t flag, int32_t *err);
 int32_t AxBCxQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t *err);
-/* y = x A for the row vector x (code form; a failed resize returns the
+/* vectxAAligned_head, vectxA_head (float64); CxVectxAAligned_head,
+ * CxVectxA_head (complex float64): y = x A for the row vector x (code form; a failed resize returns the
  * host's status). Negative size: -20004; length(x) != rows(A): -20039;
- * rows(A) * columns(A) = 0: y emptied, 0. */
+ * rows(A) * columns(A) = 0: y emptied, 0. flag non-zero: aligned copies
+ * (same values); the forms without flag pass 0. Accuracy: the product
+ * residual above (peak 0.034). */
 int32_t vectxAAligned_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y, int32_t flag);
 int32_t vectxA_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y);
 int32_t CxVectxAAligned_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y, int32_t flag);
 int32_t CxVectxA_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y);
-/* y = A x (err form). columns(A) != length(x): -20039; negative size:
+/* AxVectAligned_head, AxVect_head (float64); AxVectorCxAligned, AxVectorCx
+ * (complex float64): y = A x (err form). columns(A) != length(x): -20039; negative size:
  * -20004; an empty A: y emptied, 0. AxVectorCxAligned (and AxVectorCx)
- * return 0 on every path, the code in *err only. */
+ * return 0 on every path, the code in *err only. The forms without flag
+ * pass 0. Accuracy: the product residual above (peak 0.034). */
 int32_t AxVectAligned_head(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t flag, int32_t *err);
 int32_t AxVect_head(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t *err);
 int32_t AxVectorCxAligned(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t flag, int32_t *err);
 int32_t AxVectorCx(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t *err);
-/* B = A^T (code form), B = A^H (err form: the imaginary parts' sign bits
+/* Transpose_head: B = A^T of float64 A (code form); CxTranspose_head:
+ * B = A^H of complex float64 A (err form: the imaginary parts' sign bits
  * flipped, so real elements get -0 imaginary parts). An empty A: -20003. */
 int32_t Transpose_head(HostArrayHandle a, HostArrayHandle b);
 int32_t CxTranspose_head(HostArrayHandle a, HostArrayHandle b, int32_t *err);
-/* Sum of x_i y_i (err form; complex: unconjugated). Lengths differ: -20002;
- * empty: -20003; the result is NaN on failure (both parts). */
+/* DotProduct_head (float64), DotprodCx (complex float64): the sum of x_i y_i
+ * (err form; complex: unconjugated). Lengths differ: -20002;
+ * empty: -20003; the result is NaN on failure (both parts). One BLAS dot
+ * (rounding of n products and sums; no separate figure measured). */
 int32_t DotProduct_head(HostArrayHandle x, HostArrayHandle y, double *result, int32_t *err);
 int32_t DotprodCx(HostArrayHandle x, HostArrayHandle y, AnalysisComplex *result, int32_t *err);
-/* M[i][j] = x_i y_j, length(x) x length(y) (err form). Empty: -20003. */
+/* OuterProd_head (float64), OuterProdCx_head (complex float64): M[i][j] =
+ * x_i y_j, length(x) x length(y) (err form; no conjugation). Empty: -20003.
+ * Each entry one rounded product. */
 int32_t OuterProd_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
 int32_t OuterProdCx_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
-/* K = A kron B, (rows(A) rows(B)) x (columns(A) columns(B)) (code form;
- * a failed resize gives -20001). Any dimension below 1: -20003. */
+/* KroneckerProd_H (float64), CxKroneckerProd_H (complex float64):
+ * K = A kron B, (rows(A) rows(B)) x (columns(A) columns(B)) (code form;
+ * a failed resize gives -20001). Any dimension below 1: -20003. Each entry
+ * one rounded product. */
 int32_t KroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
 int32_t CxKroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
-/* Sum of the leading diagonal, min(rows, columns) terms (err form). Empty:
- * -20003, NaN result. */
+/* Trace_head (float64), CxTrace_head (complex float64): the sum of the
+ * leading diagonal, min(rows, columns) terms (err form). Empty: -20003, NaN
+ * result. Summed in index order (no separate figure measured). */
 int32_t Trace_head(HostArrayHandle a, double *result, int32_t *err);
 int32_t CxTrace_head(HostArrayHandle a, AnalysisComplex *result, int32_t *err);
 
-/* LU with partial pivoting of the m x n A in place (err form): unit lower L
+/* LU_head (float64), CxLU_head (complex float64): LU with partial pivoting
+ * of the m x n A in place (err form): unit lower L
  * below the diagonal, U on and above it, P A = L U. pivots (int32, m
  * entries): entry i below min(m, n) is the 0-based row interchanged with row
  * i at step i (applied in order), entries n..m-1 their own index; *parity 0
  * for an even, 1 for an odd number of interchanges. Empty: -20003; an
  * exactly zero pivot: +20003 with the factors. CxLU_head also refuses Inf
- * and NaN elements with -20068. */
+ * and NaN elements with -20068. Accuracy: LU residual above (peak 0.051). */
 int32_t LU_head(HostArrayHandle a, HostArrayHandle pivots, int32_t *parity, int32_t *err);
 int32_t CxLU_head(HostArrayHandle a, HostArrayHandle pivots, int32_t *parity, int32_t *err);
-/* Cholesky A = R^T R (complex R^H R) in place, R upper with zeros below
+/* FullCholesky_head (float64), CxFullCholesky_head (complex float64):
+ * Cholesky A = R^T R (complex R^H R) in place, R upper with zeros below
  * (err form; the code is also the result). Not square: -20040; empty:
- * -20003; not positive definite: -20071. */
+ * -20003; not positive definite: -20071. Accuracy: the Cholesky residual
+ * above (peak 0.098). */
 int32_t FullCholesky_head(HostArrayHandle a, int32_t *err);
 int32_t CxFullCholesky_head(HostArrayHandle a, int32_t *err);
-/* Packed Cholesky in place: the packed lower triangle (n(n+1)/2 elements,
+/* Cholesky_head (float64), CxCholesky_head (complex float64): packed
+ * Cholesky in place: the packed lower triangle (n(n+1)/2 elements,
  * column by column) becomes the lower factor L of A = L L^T (L L^H) (err
- * form, result 0). Length below 1: -20003; not n(n+1)/2: -20040; -20071. */
+ * form, result 0). Length below 1: -20003; not n(n+1)/2: -20040; -20071.
+ * Accuracy: the Cholesky residual above (peak 0.098). */
 int32_t Cholesky_head(HostArrayHandle a, int32_t *err);
 int32_t CxCholesky_head(HostArrayHandle a, int32_t *err);
-/* LU of the tridiagonal matrix (dl n-1, d n, du n-1) as LAPACK's dgttrf
+/* TriDiagLU_head: LU of the tridiagonal matrix (dl n-1, d n, du n-1) as LAPACK's dgttrf
  * leaves it (code form; a failed resize gives -20001): dl, d, du are
  * replaced by the factors, du2 (n-2) and ipiv (int32, n, 1-based: entry i
  * is i+1 or i+2) are written. n below 3: -20007; other lengths: -20008; an
  * exactly zero pivot: +20003 with the complete factors in all five arrays. */
 int32_t TriDiagLU_head(HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du, HostArrayHandle du2,
                        HostArrayHandle ipiv);
-/* Balancing of the square A in place (code form; a failed resize returns the
+/* MatrixBalance_head (float64), CxMatrixBalance_head (complex float64):
+ * balancing of the square A in place (code form; a failed resize returns the
  * host's status). job 0 none, 1 permute, 2 scale, 3 both; *ilo, *ihi 0-based
  * (written on success only); scale (n) as LAPACK's dgebal returns it.
- * Empty: -20003; not square: -20040; job: -20061; Inf or NaN: -20068. */
+ * Empty: -20003; not square: -20040; job: -20061; Inf or NaN: -20068.
+ * Scaling is by powers of two, so the balanced matrix is exact. */
 int32_t MatrixBalance_head(HostArrayHandle a, int32_t job, int32_t *ilo, int32_t *ihi, HostArrayHandle scale);
 int32_t CxMatrixBalance_head(HostArrayHandle a, int32_t job, int32_t *ilo, int32_t *ihi, HostArrayHandle scale);
 
-/* Householder QR (code form; a failed resize returns the host's status).
+/* QRDecH (float64), CxQRDecH (complex float64): Householder QR (code form;
+ * a failed resize returns the host's status).
  * qOption 0: Q m x m, R m x n; 1: Q m x k, R k x n; 2: Q empty, R k x n
  * (k = min(m, n)). pivot non-zero: column pivoting with P the n x n int32
  * permutation matrix, A P = Q R; otherwise P is emptied. Empty: -20003;
- * qOption: -20061; Inf or NaN: -20068. A is not written. */
+ * qOption: -20061; Inf or NaN: -20068. A is not written. Accuracy: the
+ * Householder residuals above (peak 0.18, orthogonality 0.55). */
 int32_t QRDecH(HostArrayHandle a, int32_t pivot, int32_t qOption, HostArrayHandle p, HostArrayHandle q,
                HostArrayHandle r);
 int32_t CxQRDecH(HostArrayHandle a, int32_t pivot, int32_t qOption, HostArrayHandle p, HostArrayHandle q,
                  HostArrayHandle r);
-/* Full-size QR, Q m x m, R m x n (err form). *method 0 Householder (Inf or
+/* qrd_head (float64), Cxqrd_head (complex float64): full-size QR, Q m x m,
+ * R m x n (err form). *method 0 Householder (Inf or
  * NaN: -20068), 1 Givens rotations, 2 fast Givens transformations, other
- * -20061. The complex head reads the method and always uses Householder. */
+ * -20061. The complex head reads the method and always uses Householder.
+ * Accuracy: Householder peak 0.18, Givens and fast Givens peak 0.42. */
 int32_t qrd_head(HostArrayHandle a, int32_t *method, HostArrayHandle q, HostArrayHandle r, int32_t *err);
 int32_t Cxqrd_head(HostArrayHandle a, int32_t *method, HostArrayHandle q, HostArrayHandle r, int32_t *err);
-/* Hessenberg reduction A = Q H Q^T (Q H Q^H) over rows and columns ilo..ihi
+/* Hessenberg_head (float64), CxHessenberg_head (complex float64):
+ * Hessenberg reduction A = Q H Q^T (Q H Q^H) over rows and columns ilo..ihi
  * (0-based); H replaces A, Q (n x n) is written (code form; a failed resize
  * returns the host's status). Not square: -20040; empty: -20003; ilo, ihi
- * out of order or range: -20017; Inf or NaN: -20068. */
+ * out of order or range: -20017; Inf or NaN: -20068. Accuracy: the
+ * Hessenberg residual above (peak 0.25). */
 int32_t Hessenberg_head(HostArrayHandle a, int32_t ilo, int32_t ihi, HostArrayHandle q);
 int32_t CxHessenberg_head(HostArrayHandle a, int32_t ilo, int32_t ihi, HostArrayHandle q);
 
-/* Special matrices (err form): *kind 0 identity n x n (*n), 1 diagonal of x,
+/* SpecialMatrix_head (float64), CxSpecialMatrix_head (complex float64):
+ * special matrices (err form): *kind 0 identity n x n (*n), 1 diagonal of x,
  * 2 Toeplitz (first column x, first row y; y[0] not read), 3 Vandermonde
  * (M[i][j] = x_i^(len-1-j)), 4 companion of x (highest power first,
  * (len-1) x (len-1)); other kinds -20061. An empty size: -20003 (companion:
- * -20006). */
+ * -20006). Entries are copies, except the Vandermonde powers (repeated
+ * products, no separate figure measured). */
 int32_t SpecialMatrix_head(int32_t *kind, int32_t *n, HostArrayHandle x, HostArrayHandle y, HostArrayHandle m,
                            int32_t *err);
 int32_t CxSpecialMatrix_head(int32_t *kind, int32_t *n, HostArrayHandle x, HostArrayHandle y, HostArrayHandle m,
                              int32_t *err);
-/* A rows x columns matrix of zeros (code form; -20001 on a failed resize or
+/* InitialMatrixH (float64), CxInitialMatrixH (complex float64): a rows x
+ * columns matrix of zeros (code form; -20001 on a failed resize or
  * allocation). rows or columns below 1: -20003. */
 int32_t InitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
 int32_t CxInitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
-/* Full n x n matrix to packed triangle of *kind (0 lower, 1 upper, 2
+/* Matrix_to_Compact_head (float64), CxMatrix_to_Compact_head (complex
+ * float64): full n x n matrix to packed triangle of *kind (0 lower, 1 upper, 2
  * symmetric: lower) (err form). kind: -20061; empty: -20003; not square:
  * -20040 (the complex head checks squareness first). */
 int32_t Matrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
 int32_t CxMatrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
-/* Packed triangle to full n x n matrix (err form): kind 0 lower, 1 upper
+/* Compact_to_Matrix_head (float64), CxCompact_to_Matrix_head (complex
+ * float64): packed triangle to full n x n matrix (err form): kind 0 lower, 1 upper
  * (other triangle zero), 2 symmetric (complex: Hermitian). kind: -20061;
  * length below 1: -20003; not n(n+1)/2: -20040. */
 int32_t Compact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_t *err);
@@ -1924,7 +1957,8 @@ int32_t CxCompact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_
 int32_t CompactToMatrix_H(HostArrayHandle m, HostArrayHandle p);
 int32_t MatrixToCompact_H(HostArrayHandle m, HostArrayHandle p);
 
-/* AR correlation matrices of order p (code form; -20001 on a failed
+/* AutoCorrMtrxH (float64), CxAutoCorrMtrxH (complex float64): AR correlation
+ * matrices of order p (code form; -20001 on a failed
  * resize). x: the block (n); history (p): the last p samples before it,
  * updated; r: (p+1) x (p+1) R = X^T X (X^H X), averaged over the blocks of
  * one accumulation; xm: the data matrix X of the block; method 0
@@ -1936,7 +1970,9 @@ int32_t MatrixToCompact_H(HostArrayHandle m, HostArrayHandle p);
  * with p >= n: -20037; history length not p: -20999; method: -20061; on an
  * accumulating call an R that is not (p+1) x (p+1), an X of other size than
  * the block's when it is not resized, or a count that does not fit the
- * method: -20999. */
+ * method: -20999. Accuracy: the worked closed-form examples within 1e-14;
+ * blockwise accumulation equals one call over the whole signal to 1e-13
+ * (tests/linalg). */
 int32_t AutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
                       int32_t method, int32_t *count, int32_t *previous);
 int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
