@@ -1997,38 +1997,47 @@ int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHan
  * near 2.3e-16 n cond. Determinants agree with mpmath's to 1e-10 relative
  * (the limit of the test entries' own rounding). */
 
-/* Inverse by LU (err form). A square, non-empty; singular: -20041. The
+/* InvMatrixLUDri_head (float64), CxInvMatrixLUDri_head (complex float64):
+ * inverse by LU (err form). A square, non-empty; singular: -20041. The
  * complex form refuses Inf/NaN (-20068). */
 int32_t InvMatrixLUDri_head(HostArrayHandle a, int32_t *err);
 int32_t CxInvMatrixLUDri_head(HostArrayHandle a, int32_t *err);
-/* Inverse of a symmetric (Hermitian) positive-definite A by Cholesky (err
+/* InvMatrixChoDri_head (float64), CxInvMatrixChoDri_head (complex float64):
+ * inverse of a symmetric (Hermitian) positive-definite A by Cholesky (err
  * form): only the upper triangle is read; the full symmetric (Hermitian)
  * inverse is written. Not positive definite: -20071. */
 int32_t InvMatrixChoDri_head(HostArrayHandle a, int32_t *err);
 int32_t CxInvMatrixChoDri_head(HostArrayHandle a, int32_t *err);
-/* Inverse of the lower (*uplo 0) or upper (*uplo 1) triangle of A in place
+/* InvMatrixTriDri_head (float64), CxInvMatrixTriDri_head (complex
+ * float64): inverse of the lower (*uplo 0) or upper (*uplo 1) triangle of A
+ * in place
  * of that triangle; the other triangle keeps its values (err form). *uplo
  * outside 0..1 (null reads 0): -20061; zero diagonal: -20041. */
 int32_t InvMatrixTriDri_head(HostArrayHandle a, int32_t *uplo, int32_t *err);
 int32_t CxInvMatrixTriDri_head(HostArrayHandle a, int32_t *uplo, int32_t *err);
-/* Inverse of a packed triangle (kind 0 lower, 1 upper) in place of
+/* Tri_InvMatrix_head (float64), CxTri_InvMatrix_head (complex float64):
+ * inverse of a packed triangle (kind 0 lower, 1 upper) in place of
  * packed->data (err form). Length below 1: -20003; not n(n+1)/2: -20040;
  * kind outside 0..1: -20061; zero diagonal: -20041. */
 int32_t Tri_InvMatrix_head(PackedMatrix *packed, int32_t *err);
 int32_t CxTri_InvMatrix_head(PackedMatrix *packed, int32_t *err);
-/* (L L^T)^-1 ((L L^H)^-1) from the packed lower Cholesky factor L in place:
+/* Cholesky_InvMatrix_head (float64), CxCholesky_InvMatrix_head (complex
+ * float64): (L L^T)^-1 ((L L^H)^-1) from the packed lower Cholesky factor L
+ * in place:
  * the lower triangle of the inverse, same layout (err form). Zero diagonal
  * of L: -20071 (real), -20041 (complex). */
 int32_t Cholesky_InvMatrix_head(HostArrayHandle p, int32_t *err);
 int32_t CxCholesky_InvMatrix_head(HostArrayHandle p, int32_t *err);
-/* Inverse from LU factors F (unit lower L below the diagonal, U on and
+/* LUInvMatrix_head (float64), CxLUInvMatrix_head (complex float64): inverse
+ * from LU factors F (unit lower L below the diagonal, U on and
  * above) and the 0-based interchanges P (int32, n entries, row i exchanged
  * with row P[i] in order) as LU_head leaves them; the inverse replaces F
  * (err form). length(P) != n: -20002; an interchange outside 0..n-1: -20017
  * (checked before LAPACK sees it); zero diagonal of U: -20041. */
 int32_t LUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
 int32_t CxLUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
-/* Inverse of the symmetric positive-definite n x n A (n = rows, lower
+/* PreallocInvMatrixChoDri_H: inverse of the float64 symmetric
+ * positive-definite n x n A (n = rows, lower
  * triangle read) in place, with the caller's arrays P (at least n(n+1)/2
  * doubles) and w (at least n doubles) as the only scratch; nothing is
  * allocated or resized (code form). n below 1: 0, nothing written; A not
@@ -2036,24 +2045,28 @@ int32_t CxLUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
  * pivot: -20071 after the whole pass, A overwritten. */
 int32_t PreallocInvMatrixChoDri_H(HostArrayHandle a, HostArrayHandle p, HostArrayHandle w);
 
-/* A x = b from LU factors F and 0-based interchanges P (as LU_head leaves
+/* LULinEqs_head (float64), CxLULinEqs_head (complex float64): A x = b from
+ * LU factors F and 0-based interchanges P (as LU_head leaves
  * them); x replaces b (err form). length(P) or length(b) != n: -20002; an
  * interchange outside 0..n-1: -20017; exactly zero diagonal of U: -20041. */
 int32_t LULinEqs_head(HostArrayHandle f, HostArrayHandle p, HostArrayHandle b, int32_t *err);
 int32_t CxLULinEqs_head(HostArrayHandle f, HostArrayHandle p, HostArrayHandle b, int32_t *err);
-/* (L L^T) x = b ((L L^H) x = b) from the packed lower factor L; x replaces b
+/* CholeskyLinEqs_head (float64), CxCholeskyLinEqs_head (complex float64):
+ * (L L^T) x = b ((L L^H) x = b) from the packed lower factor L; x replaces b
  * (err form). Packed length below 1: -20003, not n(n+1)/2: -20040;
  * length(b) != n: -20002; a zero diagonal of L: -20041. Own substitution up
  * to order 13 (complex 39), LAPACK above. */
 int32_t CholeskyLinEqs_head(HostArrayHandle p, HostArrayHandle b, int32_t *err);
 int32_t CxCholeskyLinEqs_head(HostArrayHandle p, HostArrayHandle b, int32_t *err);
-/* T x = b for the packed triangle of packed (kind 0 lower, 1 upper); x
+/* TriLinEqs_head (float64), CxTriLinEqs_head (complex float64): T x = b for
+ * the packed triangle of packed (kind 0 lower, 1 upper); x
  * replaces b (err form). Packed length and b as above; kind outside 0..1:
  * -20061; Inf/NaN: -20068; a diagonal element at or below eps times the
  * largest element in magnitude: -20041. */
 int32_t TriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
 int32_t CxTriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
-/* A X = B for the lower (uplo 0) or upper (uplo 1) triangle of the n x n A
+/* TriEqsSetDri_head (float64), CxTriEqsSetDri_head (complex float64):
+ * A X = B for the lower (uplo 0) or upper (uplo 1) triangle of the n x n A
  * (the other triangle is not read) and the n x m B; X is resized to n x m
  * (code form; checks in order, first failure wins: -20003 empty A or B,
  * -20040 A not square, -20002 rows(B) != n, -20061 uplo; then as
@@ -2061,19 +2074,23 @@ int32_t CxTriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
 int32_t TriEqsSetDri_head(HostArrayHandle a, int32_t uplo, HostArrayHandle b, HostArrayHandle x);
 int32_t CxTriEqsSetDri_head(HostArrayHandle a, int32_t uplo, HostArrayHandle b, HostArrayHandle x);
 
-/* Symmetry test (code form; *result 1 or 0, set to 0 first). relative != 0:
+/* CheckSym_head (float64), CxCheckSym_head (complex float64): symmetry test
+ * (code form; *result 1 or 0, set to 0 first). relative != 0:
  * threshold n eps max|a_ij| (tolerance < 0) or n tolerance max|a_ij|;
  * relative 0: the absolute threshold tolerance (0 when not positive). The
  * complex form compares with conjugates when hermitian != 0 (hermitian 1
  * also tests the diagonal's imaginary parts); max|a_ij| is the larger part.
- * -20003 empty, -20040 not square, -20068 Inf/NaN. */
+ * -20003 empty, -20040 not square, -20068 Inf/NaN. A yes/no answer from
+ * exact comparisons. */
 int32_t CheckSym_head(HostArrayHandle a, int32_t relative, int32_t *result, double tolerance);
 int32_t CxCheckSym_head(HostArrayHandle a, int32_t relative, int32_t hermitian, int32_t *result, double tolerance);
-/* Positive definiteness (err form; *result 1 or 0): exact symmetry
+/* CheckPosdef_head (float64), CxCheckPosdef_head (complex float64):
+ * positive definiteness (err form; *result 1 or 0): exact symmetry
  * (Hermitian symmetry) first, then every eigenvalue above eps max|lambda|. */
 int32_t CheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
 int32_t CxCheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
-/* Positive semi-definiteness with the numerical rank (code form; *result 0
+/* CheckPosSemiDef_head (float64), CxCheckPosSemiDef_head (complex float64):
+ * positive semi-definiteness with the numerical rank (code form; *result 0
  * and *rank -1 first). s = n eps (tolerance < 0) or n tolerance: symmetric
  * (Hermitian) within s dmax (dmax the largest diagonal element), no
  * diagonal element below -s dmax, every eigenvalue >= -s max|lambda|; rank =
@@ -2081,11 +2098,13 @@ int32_t CxCheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
  * not square, -20003 empty, -20068 Inf/NaN. */
 int32_t CheckPosSemiDef_head(HostArrayHandle a, int32_t *result, int32_t *rank, double tolerance);
 int32_t CxCheckPosSemiDef_head(HostArrayHandle a, int32_t *result, int32_t *rank, double tolerance);
-/* Determinant by matrix type *type (err form; NaN on every failure): 0
+/* Determinant_head (float64), CxDeterminant_head (complex float64):
+ * determinant by matrix type *type (err form; NaN on every failure): 0
  * general (LU; singular gives 0), 1 symmetric positive definite (Cholesky of
  * the upper triangle; not positive definite: -20071), 2 and 3 triangular
  * (product of the diagonal), for every order including 2. -20061 type
- * outside 0..3, -20068 Inf/NaN, -20040 not square (wins), -20003 empty. */
+ * outside 0..3, -20068 Inf/NaN, -20040 not square (wins), -20003 empty.
+ * Accuracy: within 1e-10 relative of mpmath (section comment above). */
 int32_t Determinant_head(HostArrayHandle a, int32_t *type, double *determinant, int32_t *err);
 int32_t CxDeterminant_head(HostArrayHandle a, int32_t *type, AnalysisComplex *determinant, int32_t *err);
 /* ---- Polynomials: evaluation, products, roots ------------------------- */
