@@ -2251,40 +2251,47 @@ int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHa
  * |A - U S V^H|_1 / (|A|_1 max(m,n) eps) and |I - U^H U|_1 / (n eps) below
  * 30; Hilbert 10 x 10 singular values within 30 n eps s_max of 50-digit
  * values. */
-/* Economy SVD (err form; 0 or the host's status after a failed resize):
+/* SVD_head (float64), CxSVD_head (complex float64): economy SVD (err form;
+ * 0 or the host's status after a failed resize):
  * U (m x k) replaces A, s (k) and V (n x k) are resized outputs; s float64,
  * for CxSVD_head complex with zero imaginary parts. Every failure empties A,
  * s and V. */
 int32_t SVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
 int32_t CxSVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
-/* SVD into U (m x m when full is non-zero, else m x k), s (float64, k) and V
+/* SVDEx_head (float64), CxSVDEx_head (complex float64): SVD into U (m x m
+ * when full is non-zero, else m x k), s (float64, k) and V
  * (n x n or n x k); A is not written (code form; a failed resize -20001).
  * Every failure empties U, V and s. */
 int32_t SVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
 int32_t CxSVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
-/* Singular values only: s (float64, k), emptied on entry and on failure
- * (err form; 0 or the host's status). */
+/* SVDS_head (float64), CxSVDS_head (complex float64): singular values only:
+ * s (float64, k), emptied on entry and on failure (err form; 0 or the host's
+ * status). Accuracy: the singular values of the SVD above. */
 int32_t SVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
 int32_t CxSVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
-/* Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
+/* PseudoInverse_head (float64), CxPseudoInverse_head (complex float64):
+ * Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
  * *tol: a negative value means max(m, n) s[0] 2^-52; any other value (0 and
  * NaN included) is used as it is; a singular value counts only when strictly
  * greater than the tolerance (so NaN counts none and gives the zero
  * matrix). A failure empties A. Matches scipy.linalg.pinv to 1e-14. */
 int32_t PseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
 int32_t CxPseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
-/* Numerical rank: the number of singular values strictly above the
- * tolerance (rule of PseudoInverse_head); -1 on failure (err form, result
- * 0). */
+/* Rank_head (float64), CxRank_head (complex float64): numerical rank, the
+ * number of singular values strictly above the tolerance (rule of
+ * PseudoInverse_head); -1 on failure (err form, result 0). A count from the
+ * singular values above (exact on the rank-deficient test shapes). */
 int32_t Rank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
 int32_t CxRank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
-/* Matrix norm by *type: 0 the 2-norm (s[0]), 1 the largest column sum of
+/* Norm_head (float64), CxNorm_head (complex float64): matrix norm by *type:
+ * 0 the 2-norm (s[0]), 1 the largest column sum of
  * moduli, 2 Frobenius, 3 the largest row sum; another type -20061. NaN on
  * failure (err form, result 0). Agrees with scipy.linalg.norm (2, 1, fro,
  * inf) to 1e-14 relative. */
 int32_t Norm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
 int32_t CxNorm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
-/* Condition number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
+/* CondNumber_head (float64), CxCondNumber_head (complex float64): condition
+ * number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
  * product of the norms (types of Norm_head) of A and its inverse, square A
  * only (-20040). Another type, negative ones included: -20061. A singular
  * matrix gives +Inf with code 0: a zero singular value (type 0), an exactly
@@ -2300,25 +2307,31 @@ int32_t CxCondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, 
  * output (X, x, or the B / b that an in-place head solves over).
  * Accuracy measured: |A X - B|_1 / (|A|_1 |X|_1 n eps) below 30 on random,
  * graded, ill-conditioned (1e12) and Hilbert 10 x 10 systems. */
-/* LU with partial pivoting (code form; a failed resize -20001). Codes:
+/* EqsSetByLUDri_head (float64), CxEqsSetByLUDri_head (complex float64): LU
+ * with partial pivoting (code form; a failed resize -20001). Codes:
  * -20003 A empty or B without columns; -20040 A not square; -20002 rows of
  * B differ from n; -20041 a zero pivot. No non-finite screen (LAPACK
  * propagates them). */
 int32_t EqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
-/* One right-hand side (err form; 0 or the host's status after a failed
+/* EqsByLUDri_head (float64), CxEqsByLUDri_head (complex float64): one
+ * right-hand side by LU (err form; 0 or the host's status after a failed
  * resize). -20002 (length of b differs from the rows of A, decided first),
- * -20003, -20040, -20041. */
+ * -20003, -20040, -20041 (both element types). */
 int32_t EqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxEqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
-/* Symmetric (complex: Hermitian) positive definite by Cholesky (code form).
+/* EqsSetByCholeskyDri_head (float64), CxEqsSetByCholeskyDri_head (complex
+ * float64): symmetric (complex: Hermitian) positive definite by Cholesky
+ * (code form).
  * triangle 0: the lower triangle of A (i >= j) defines it, 1: the upper;
  * the other half is not read. Codes as EqsSetByLUDri_head, then -20061 for
  * a triangle other than 0 or 1, -20068 a non-finite element of A or B,
  * -20071 not positive definite. */
 int32_t EqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
-/* One right-hand side, upper triangle read (err form). Real: -20003,
+/* EqsByCholeskyDri_head (float64), CxEqsByCholeskyDri_head (complex
+ * float64): one right-hand side by Cholesky, upper triangle read (err form).
+ * Real: -20003,
  * -20040, -20002; complex: -20003, -20002, -20040; then -20068, -20071. */
 int32_t EqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
@@ -2327,7 +2340,11 @@ int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayH
  * j (scipy.linalg.solve_banded's layout); entries outside the matrix are
  * ignored. Codes: -20008 kl + ku + 1 differs from the rows of band, B
  * without columns, kl or ku negative or kl + ku >= n; -20070 rows of B
- * differ from n; -20003 n below 1; -20041 a zero pivot. */
+ * differ from n; -20003 n below 1; -20041 a zero pivot. B (b) is solved
+ * over in place and emptied on failure.
+ * BandEqsSetDriH (float64), CxBandEqsSetDriH (complex float64): B is a 2-D
+ * n x nrhs array. BandEqsDriH (float64), CxBandEqsDriH (complex float64):
+ * b is a 1-D vector of n. Accuracy: the solve residual above. */
 int32_t BandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
 int32_t CxBandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
 int32_t BandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
@@ -2337,7 +2354,11 @@ int32_t CxBandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32
  * -20007 d shorter than 3; -20008 unless length(dl) + 1 = length(d) =
  * length(ipiv) = length(du2) + 2 = rows of B and length(du) = length(dl);
  * -20017 a pivot entry i (0-based) other than i+1 or i+2, or a last entry
- * other than n (checked before LAPACK indexes B with them). */
+ * other than n (checked before LAPACK indexes B with them). B (b) is solved
+ * over in place and emptied on failure; float64 only.
+ * TriDiagEqsSetByLU_head: B a 2-D n x nrhs array (no columns: -20003).
+ * TriDiagEqsByLU_head: b a 1-D vector of n. Accuracy: the solve residual
+ * above. */
 int32_t TriDiagEqsSetByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
                                HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
 int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
@@ -2357,19 +2378,27 @@ int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d
  * element of A or B, -20062 no convergence, -20001 memory or a failed
  * resize; +20001 rank below min(m, n) with X written. Every error empties
  * X (x). Accuracy measured: agrees with the pseudo-inverse applied to B to
- * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd). */
+ * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd).
+ * EqsSetBySVDDri_head / CxEqsSetBySVDDri_head: float64 / complex float64,
+ * the default tolerance (2^-52). EqsSetBySVDDri82_head /
+ * CxEqsSetBySVDDri82_head: the same with the caller's tol. */
 int32_t EqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t EqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
 int32_t CxEqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
 /* One right-hand side (err form; 0 or the host's status after a failed
- * resize); the rank warning is stored as 0 with x written. */
+ * resize); the rank warning is stored as 0 with x written. GenLinEqs_head /
+ * CxGenLinEqs_head: float64 / complex float64 with the default tolerance;
+ * GenLinEqs82_head / CxGenLinEqs82_head: with the caller's tol. Same cores
+ * and accuracy as EqsSetBySVDDri_head and CxEqsSetBySVDDri_head. */
 int32_t GenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t GenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
 int32_t CxGenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxGenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
-/* Not supported: the checks of GenLinEqs_head (-20003, -20002, the resize of
- * x), then -20078; x and r are emptied on every path (code form). */
+/* GenLinEqs2010_head, GenLinEqsbySVD2011_head: not supported: the checks of
+ * GenLinEqs_head (-20003, -20002, the resize of x), then -20078; x and r are
+ * emptied on every path (code form); tol and option are not read. Nothing is
+ * computed. */
 int32_t GenLinEqs2010_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, HostArrayHandle r, double tol);
 int32_t GenLinEqsbySVD2011_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t option,
                                 HostArrayHandle r, double tol);
