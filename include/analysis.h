@@ -2416,7 +2416,7 @@ typedef struct ParksBand {
 } ParksBand;
 #endif
 
-/* Ideal (rectangular-window) linear-phase taps. *type 0 lowpass, 1
+/* FIRCoefs: ideal (rectangular-window) linear-phase taps. *type 0 lowpass, 1
  * highpass, 2 bandpass, 3 bandstop; clamped to 0..3 and written back.
  * taps is sized to *ntaps; tap i with k = i - (n-1)/2 is sin(w k)/(pi k)
  * (differences for bands), w = 2 pi f/fs; lowpass/highpass use f_low only.
@@ -2429,7 +2429,7 @@ typedef struct ParksBand {
 int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
                  int32_t *error);
 
-/* Equiripple (minimax) linear-phase design by the Remez exchange.
+/* Parks: equiripple (minimax) linear-phase design by the Remez exchange.
  * *kind 0 multiband (symmetric), 1 differentiator, 2 Hilbert transformer
  * (antisymmetric). bands: ParksBand records in ascending frequency, in the
  * unit of *fs. taps sized to *ntaps; *ripple receives the final deviation
@@ -2446,16 +2446,19 @@ int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, Host
 int32_t Parks(int32_t *ntaps, double *fs, HostArrayHandle bands, int32_t *kind, HostArrayHandle taps, double *ripple,
               int32_t *limit, int32_t *error);
 
-/* In-place decimation of X by *M: every M-th sample (averaging 0) or
+/* DecimateQRB: in-place decimation of X by *M: every M-th sample (averaging 0) or
  * the mean of each block of M; a tail shorter than M is dropped; X is
  * shrunk to n div M. Codes through *error: -20003 empty X; -20022 M < 1
  * or M > n; -20001 failed resize (result = host status). X emptied on
  * every error. Exact (means as zmMean). */
 int32_t DecimateQRB(HostArrayHandle x, int32_t *M, uint8_t *averaging, int32_t *error);
-/* Complex twin (code form; averaging by parts). Codes as DecimateQRB. */
+/* CxDecimate_H: the complex twin of DecimateQRB (code form, M and averaging
+ * by value; means taken by parts). Codes as DecimateQRB; exact (means as
+ * zmMean on each part). */
 int32_t CxDecimate_H(HostArrayHandle x, int32_t M, int32_t averaging);
 
-/* Continuous decimation over a stream cut into blocks; X (the block) is
+/* DecimateContinuous_H (float64), CxDecimateContinuous_H (complex float64,
+ * complex *partial_sum): continuous decimation over a stream cut into blocks; X (the block) is
  * overwritten by its outputs and resized. State: *skip (index of the next
  * sample to take, or samples still missing from a pending block),
  * *partial_count and *partial_sum (the pending averaging block); reset
@@ -2463,7 +2466,9 @@ int32_t CxDecimate_H(HostArrayHandle x, int32_t M, int32_t averaging);
  * outputs of one call over the whole stream, bit for bit. Codes: -20140
  * M < 1; -20059 *skip < 0 or an inconsistent state (a pending block whose
  * count and skip do not add up to M, a negative count); -20001 failed
- * resize (state left unadvanced). X emptied on every error. */
+ * resize (state left unadvanced). X emptied on every error. Both return the
+ * code. Outputs are samples or block sums divided by M (no separate figure
+ * measured; blocks agree bit for bit with one call). */
 int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                              int32_t *partial_count, double *partial_sum);
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
@@ -2484,6 +2489,8 @@ int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, 
  * history emptied, code -20001): -20003 empty x (nothing changed); -20008 a
  * without b (x emptied); a and b both empty: 0, nothing changed; a kernel
  * error empties x. CxSig: complex signal and histories, real coefficients;
+ * The three heads below are IIR_Filter (real), CxSigIIR_Filter and
+ * CxIIR_Filter_H.
  * CxIIR_Filter_H: complex signal, coefficients and histories; a complex a0
  * divides by Smith's scaled method. Measured against scipy lfilter with
  * initial conditions from the histories: within 1e-14 (signals of unit
@@ -2494,22 +2501,27 @@ int32_t CxSigIIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b,
                         HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
 int32_t CxIIR_Filter_H(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
                        HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
-/* Real signal x (not changed), complex a and b, complex output y resized to
+/* CxIIRReSig_Filter_H: real signal x (not changed), complex a and b, complex
+ * output y resized to
  * n; x-history real (type 10), y-history complex (13), as IIR_Filter. Returns
  * the code: -20003 empty x, -20008 a without b, -20001 a failed resize (the
  * failing history and y emptied); a negative code empties y; a and b both
- * empty return 0 with y left as it was. */
+ * empty return 0 with y left as it was. Same kernel and accuracy as
+ * CxIIR_Filter_H (within 1e-14 of scipy lfilter). */
 int32_t CxIIRReSig_Filter_H(HostArrayHandle x, HostArrayHandle y, HostArrayHandle a, HostArrayHandle b,
                             HostArrayHandle xHistory, HostArrayHandle yHistory, uint8_t *cont);
-/* As IIR_Filter with one state array: the x-history (nb-1 values) followed by
+/* IIR_Filter_OneState: as IIR_Filter with one state array: the x-history (nb-1 values) followed by
  * the y-history (na-1), nb-1 values when a is empty. Returns the code. An
  * empty x returns -20003 and leaves the state as it was; -20008, -20001 and
- * kernel errors empty the state and x. */
+ * kernel errors empty the state and x. CxSigIIR_Filter_OneState: the same
+ * for a complex float64 signal and state with real coefficients. Same
+ * kernels and accuracy as IIR_Filter and CxSigIIR_Filter. */
 int32_t IIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
                             uint8_t *cont);
 int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
                                  uint8_t *cont);
-/* Cascade filtering in place. *structure 0: second-order stages (a holds
+/* IIR_Filter2 (float64 x and state), CxSigIIR_Filter2 (complex float64 x
+ * and state, real coefficients): cascade filtering in place. *structure 0: second-order stages (a holds
  * a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
  * b0..b4); each stage (b0 + ... + bm z^-m)/(1 + a1 z^-1 + ... + am z^-m) in
  * direct form II. State: m values per stage, the stage's internal signal
@@ -2524,7 +2536,9 @@ int32_t IIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, Ho
                     HostArrayHandle state, uint8_t *cont, int32_t *error);
 int32_t CxSigIIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                          HostArrayHandle state, uint8_t *cont, int32_t *error);
-/* One sample, overwritten with the output. structure 0, 1: cascade (state as
+/* IIR_Filter_PtbyPt (float64 sample and state), CxSigIIR_Filter_PtbyPt
+ * (complex float64 sample and state, real coefficients): one sample,
+ * overwritten with the output. structure 0, 1: cascade (state as
  * IIR_Filter2); 2: direct form (one state array as IIR_Filter_OneState); 3:
  * feedforward only (a ignored, state nb-1). *reset non-zero clears the state
  * first. Returns the code: -20008 (cascade: exactly one of a, b empty; direct:
@@ -2535,7 +2549,7 @@ int32_t IIR_Filter_PtbyPt(double *sample, int32_t structure, HostArrayHandle a, 
                           HostArrayHandle state, uint8_t *reset);
 int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
                                HostArrayHandle state, uint8_t *reset);
-/* Forward-backward filtering in place: x padded with p = max(na, nb) zeros
+/* zeroPhaseFiltH: forward-backward filtering in place: x padded with p = max(na, nb) zeros
  * on each side is filtered forward (forward histories), reversed, filtered
  * again (backward histories) and the middle n samples returned in time
  * order. This is not scipy's filtfilt: no odd extension and no initial
@@ -2544,16 +2558,20 @@ int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostA
  * clears the histories, any other value continues; wrong lengths are resized
  * and cleared. Returns the code: -20003 empty x, -20008 a without b (nothing
  * changed); a failed resize returns the host's status and a core failure its
- * code, both emptying the four histories and leaving x as it was. */
+ * code, both emptying the four histories and leaving x as it was. Each pass
+ * is the IIR_Filter kernel (within 1e-14 of scipy lfilter per pass; no
+ * end-to-end figure measured). */
 int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle fwdXHistory,
                        HostArrayHandle bwdXHistory, HostArrayHandle fwdYHistory, HostArrayHandle bwdYHistory,
                        int32_t keep);
-/* The same over a cascade (*structure 0 or 1 as IIR_Filter2); the padding is
+/* zeroPhaseCascadeFiltH: the same over a cascade (*structure 0 or 1 as
+ * IIR_Filter2); the padding is
  * the effective order plus one (a first stage whose highest coefficients are
  * zero, as designs store a first-order section, counts as lower order).
  * States na values each. Returns the code: -20003, -20008 (exactly one of a,
  * b empty), -20061, -20066; a failed state resize returns the host's status;
- * x changes only on success, nothing is emptied. */
+ * x changes only on success, nothing is emptied. Each pass is the
+ * IIR_Filter2 kernel (within 1e-14 of scipy sosfilt per pass). */
 int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                               HostArrayHandle fwdState, HostArrayHandle bwdState, int32_t keep);
 
@@ -2588,7 +2606,13 @@ int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHa
  * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
  * as fourth-order stages the same filters within 4.1e-13, except elliptic
  * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
- * 5e-14 of scipy's, Bessel 6e-11. */
+ * 5e-14 of scipy's, Bessel 6e-11.
+ * BWCoefs90, ChebyshevCoefs90, InvChebyshevCoefs90, EllipticCoefs90,
+ * BesselCoefs90: Butterworth, Chebyshev, inverse Chebyshev, elliptic and
+ * Bessel designs with the caller's form. BWCoefs, ChebyshevCoefs,
+ * InvChebyshevCoefs, EllipticCoefs, BesselCoefs: the same designs with the
+ * form chosen by the type (0 for lowpass/highpass, 1 for band types); same
+ * arguments otherwise, same codes and accuracy. */
 int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
                   HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t ChebyshevCoefs90(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
