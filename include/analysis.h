@@ -2740,18 +2740,23 @@ int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const Res
  * bit. */
 int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec, double *previous,
                           int32_t *produced, int32_t *consumed);
-/* Complex twin: outputs go to Y (complex, resized to the m positions; the
+/* CxResample_Variable: the complex twin of Resample_Variable (same real
+ * kernel, same accuracy): outputs go to Y (complex, resized to the m
+ * positions; the
  * elements after the produced ones are 0), P's served positions are left
  * as they were and the rest rebased. Codes as Resample_Variable; on any
  * error Y is emptied and *produced is 0. */
 int32_t CxResample_Variable(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
                             double *previous, int32_t *produced, int32_t *consumed);
-/* Multi-channel variable resampling: X is channels x n (one row per
+/* Resample_Variable_MultiCh (float64), CxResample_Variable_MultiCh (complex
+ * float64 X and Y): multi-channel variable resampling: X is channels x n
+ * (one row per
  * channel), every channel evaluated at the same positions with the same
  * kernel; Y (2-D) is resized to channels x produced. Codes as
  * Resample_Variable, plus -20001 for the scratch matrix; on any error Y is
  * emptied (0 x 0) and *produced is 0. Each row equals Resample_Variable on
- * that channel alone, bit for bit. */
+ * that channel alone (Resample_Variable, CxResample_Variable), bit for bit,
+ * so the accuracy is theirs. */
 int32_t Resample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
                                   const ResampleFilterSpec *spec, double *previous, int32_t *produced,
                                   int32_t *consumed);
@@ -2777,14 +2782,18 @@ int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostAr
  * even nf (after Y was sized); -20001 a failed resize. On every error Y and
  * the history are emptied; the caller resets. Measured: within 1.2e-15
  * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
- * 7/3 and 160/147. */
+ * 7/3 and 160/147. RationalResample_H: float64 X, filter, history and Y;
+ * CxRationalResample_H: complex float64 X, history and Y with the real
+ * filter (same accuracy, each part filtered alike). */
 int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
                            HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
                            HostArrayHandle Y);
 int32_t CxRationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
                              HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
                              HostArrayHandle Y);
-/* Multi-channel twins: X, history and Y are 2-D (one row per channel), all
+/* RationalResampleMultiCh_H (float64), CxRationalResampleMCh_H (complex
+ * float64): multi-channel twins of RationalResample_H and
+ * CxRationalResample_H: X, history and Y are 2-D (one row per channel), all
  * channels sharing the phase and the history count. Without reset a
  * history whose rows differ from X's (both non-zero) gives -20008; a
  * history without rows is created (channels x capacity), and then a
