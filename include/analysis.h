@@ -2819,18 +2819,21 @@ int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t
  * Accuracy measured (random, graded, defective and nearly defective
  * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
  * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
-/* Real general matrix (err form, result always 0): values (complex, n) and,
+/* EigenValueVector_head: real general matrix (err form, result always 0):
+ * values (complex, n) and,
  * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
  * Both are emptied on entry and on every failure. */
 int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
                               HostArrayHandle vectors, int32_t *err);
-/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+/* CxEigenValueVector_head: complex matrix, *kind 0 general, 1 Hermitian
+ * (real ascending eigenvalues
  * stored with imaginary part 0), another kind -20061 (err form, result
  * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
  * Any failure empties values and A. */
 int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
                                 HostArrayHandle values, int32_t *err);
-/* Real symmetric matrix (err form; 0 or the host's status after a failed
+/* SymEvectorEvalue_head: real symmetric matrix (err form; 0 or the host's
+ * status after a failed
  * resize of values): values (float64, ascending); the eigenvectors replace
  * A, which is emptied whenever *wantVectors is 0 and on every failure. An
  * empty A gives -20003. */
@@ -2851,7 +2854,9 @@ int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, Hos
  * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
  * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
  * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
- * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30).
+ * Schur_head (float64), CxSchur_head (complex float64): LAPACK's order (no
+ * ordering argument); Schur80_head, CxSchur80_head: with the ordering. */
 int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
 int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
 int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
@@ -2875,7 +2880,10 @@ int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostA
  * left as the solver last wrote it. Accuracy measured:
  * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
  * eps) below 30; agrees with scipy.linalg.solve_sylvester and
- * lapack.dtrsyl. The older forms pass method 1. */
+ * lapack.dtrsyl. The older forms pass method 1.
+ * Sylvester81_head (float64), CxSylvester81_head (complex float64): with
+ * method; Sylvester_head, CxSylvester_head: the older forms (method 1, A
+ * and B taken as already in Schur form). */
 int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
                          int32_t isgn, int32_t method, double *scale, int32_t *flag);
 int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
@@ -2896,12 +2904,15 @@ int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c
  * (discrete), the solver's codes above. Every negative code empties C and
  * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
  * and solve_discrete_lyapunov(A, -C); residual measured as above. The
- * older forms solve the continuous equation. */
+ * older forms solve the continuous equation.
+ * Lyapunov85_head (float64), CxLyapunov85_head (complex float64): with type;
+ * Lyapunov_head, CxLyapunov_head: the older forms (type 0, continuous). */
 int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
 int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
 int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
 int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
-/* Matrix exponential exp(A) in place, by scaling and squaring around a
+/* MatrixExp_head (float64), CxMatrixExp_head (complex float64): matrix
+ * exponential exp(A) in place, by scaling and squaring around a
  * diagonal Pade approximant whose degree is chosen for a truncation error
  * of 1e-8 (the method's design accuracy; measured within 1e-7 relative of
  * scipy.linalg.expm, usually far closer); a diagonal matrix is exponentiated
@@ -2910,7 +2921,8 @@ int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, do
  * memory. Every failure empties A. */
 int32_t MatrixExp_head(HostArrayHandle a, int32_t *err);
 int32_t CxMatrixExp_head(HostArrayHandle a, int32_t *err);
-/* A^p in place for any int32 p (code form): p = 0 the identity, p < 0 the
+/* MatrixPower_head (float64), CxMatrixPower_head (complex float64): A^p in
+ * place for any int32 p (code form): p = 0 the identity, p < 0 the
  * |p|-th power of the pseudo-inverse (so also for a singular A), by repeated
  * squaring. Codes: -20040, -20003, -20001, the pseudo-inverse's -20068 and
  * -20062. Every failure empties A. Agrees with numpy matrix_power to
@@ -2946,7 +2958,8 @@ int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
  * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
 int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
 int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
-/* Eigenvectors of a balanced matrix back to those of the matrix before
+/* EigenVBack_head (float64 V), CxEigenVBack_head (complex float64 V):
+ * eigenvectors of a balanced matrix back to those of the matrix before
  * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
  * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
  * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
@@ -2955,7 +2968,8 @@ int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
  * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
  * a permutation entry that is not a row number 1..n or a scaling factor
  * that is not finite and positive (checked before LAPACK sees them),
- * -20001 memory. Every failure empties V. */
+ * -20001 memory. Every failure empties V. Rows are exchanged and multiplied
+ * by one factor each (exact for the power-of-two scales of balancing). */
 int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
                         HostArrayHandle scale);
 int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
@@ -2971,11 +2985,14 @@ int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t 
  * relative to the largest coefficient. */
 int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
 int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
-/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+/* CreateMatrixFromEVs_head: companion matrix M (n x n, float64) of the
+ * product of (x - lambda) over
  * the complex eigenvalues (n of them): ones on the superdiagonal, last row
  * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
  * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
- * eigenvalues, -20001 memory; M emptied on failure. */
+ * eigenvalues, -20001 memory; M emptied on failure. Measured: the
+ * eigenvalues of M reproduce a conjugate-closed set of four to 1e-12
+ * (tests/linalg). */
 int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
