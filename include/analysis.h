@@ -3120,7 +3120,7 @@ int32_t Derivative85(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle
 /* Derivative: method 0 with scalar boundary values; *err: -20016 dt <= 0
  * (before -20003 empty x); result 0. */
 int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
-/* Running integral of x in place, y[k] = y[k-1] + s[k]: method 0
+/* Integral90: running integral of x in place, y[k] = y[k-1] + s[k]: method 0
  * trapezoidal (x[k-1] + x[k]) dt/2; 1 (x[k-1] + 4 x[k] + x[k+1]) dt/6; 2
  * (x[k-2] + 3 x[k-1] + 3 x[k] + x[k+1]) dt/8; 3 (7 x[k-2] + 32 x[k-1] + 12
  * x[k] + 32 x[k+1] + 7 x[k+2]) dt/90; 4 x[k-1] dt, 5 x[k] dt (s[0] = 0).
@@ -3207,7 +3207,8 @@ int32_t MedianFilterQRB(HostArrayHandle x, int32_t *rank, int32_t *err);
  * BarycentricInterpolator (9 unordered points). */
 int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                         int32_t *status);
-/* Value at *x of the diagonal rational function through all points
+/* RatInterp_head: value at *x of the diagonal rational function through all
+ * points
  * (Bulirsch-Stoer), with the last correction as *error; x equal to a
  * tabulated abscissa returns that ordinate with error 0. The offset that
  * avoids 0/0 is relative to the data (1e-25 of max |Y|), so results do not
@@ -3217,7 +3218,8 @@ int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, 
  * at the scales 1e-9, 1 and 1e9. */
 int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                        int32_t *status);
-/* Second derivatives of the cubic spline through (X[i], Y[i]) into y2
+/* Spline_head: second derivatives of the cubic spline through (X[i], Y[i])
+ * into y2
  * (resized to n). *yp1 and *ypn are the end slopes; a slope above 9.9e29
  * makes that end natural. X must be strictly increasing or strictly
  * decreasing. Code in *status: -20002 sizes differ; -20003 no points; -20006
@@ -3235,7 +3237,8 @@ int32_t Spline_head(HostArrayHandle y, HostArrayHandle x, const double *yp1, con
  * on every non-zero code; the result is 0. */
 int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y2, const double *at, double *value,
                       int32_t *status);
-/* Least-squares B-spline curve of the given degree with controlCount
+/* BSplineFit_head: least-squares B-spline curve of the given degree with
+ * controlCount
  * control points through the n points of dimension d in the rows of Y
  * (n x d). Parameters from X when given (non-decreasing), otherwise by mode:
  * 0 uniform, 1 chord length, 2 centripetal. Clamped knots averaged from the
@@ -3252,7 +3255,8 @@ int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y
  * of scipy's make_lsq_spline on the same knots (scipy's weights sqrt|W|). */
 int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x, int32_t degree, int32_t controlCount,
                         uint16_t mode, HostArrayHandle control, double *mse);
-/* Smoothing cubic spline: Y is replaced by the values f at the strictly
+/* CubicSplineFit_head: smoothing cubic spline: Y is replaced by the values f
+ * at the strictly
  * increasing X minimising
  *   p sum |W[i]| (Y[i] - f[i])^2 + (1 - p) integral lambda f''^2,
  * lambda = |lambda[i]| on interval i (W and lambda default to 1), p the
@@ -3273,22 +3277,25 @@ int32_t CubicSplineFit_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandl
 
 /* ---- Fitting: outlier removal ---- */
 
-/* Removes the points whose tested value is not strictly inside its range
+/* RmvOutlierRng_head: removes the points whose tested value is not strictly
+ * inside its range
  * (mode 0 Y against range[0..1], 1 X against range[0..1], 2 X against
  * range[0..1] and Y against range[2..3]; bounds in either order; a NaN value
  * stays). Kept Y, X and W (W empty: kept-W emptied) in input order, the
  * removed indices ascending. Codes: -20003 Y or range empty; -20002 X or W
  * of the wrong size; -20061 mode above 2; -20006 modes 0 and 1 with fewer
  * than 2 range values; -20069 mode 2 with fewer than 4; -20068 a NaN bound;
- * -20001 allocation or resize. Every output emptied on failure. */
+ * -20001 allocation or resize. Every output emptied on failure. Exact
+ * (a selection; values are copied). */
 int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle range,
                            uint16_t mode, HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
                            HostArrayHandle removed);
-/* Removes the points at the listed indices (any order, repeats allowed; an
+/* RmvOutlierIndx_head: removes the points at the listed indices (any order,
+ * repeats allowed; an
  * empty list removes nothing). Kept Y, X and W in input order and one byte
  * per point in `flags` (1 removed). Codes: -20003 Y empty; -20002 X or W of
  * the wrong size; -20017 an index outside 0 .. n-1; -20001 resize. Every
- * output emptied on failure. */
+ * output emptied on failure. Exact (a selection; values are copied). */
 int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle indices,
                             HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
                             HostArrayHandle flags);
