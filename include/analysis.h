@@ -3357,7 +3357,8 @@ int32_t CxTmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, Ho
  * part by the real beta and keep an imaginary part of 0 as 0 (beta = 0 gives
  * +-Inf or NaN in the real part only); complex pencils divide by Smith's
  * method (beta = 0 + 0i, alpha = 1 gives +Inf + 0i). -20061 wantVectors
- * other than 0 or 1. */
+ * other than 0 or 1. GenEigenEx_head takes a float64 pencil,
+ * CxGenEigenEx_head a complex float64 one; accuracy as stated above. */
 int32_t GenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
                         HostArrayHandle eigenvectors);
 int32_t CxGenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
@@ -3398,7 +3399,8 @@ typedef struct NarrowFIRCluster {
 } NarrowFIRCluster;
 #endif
 
-/* Designs a narrowband FIR as an interpolated pair I(z) G(z^L), both stages
+/* FIRNarrowCoef_head: designs a narrowband FIR as an interpolated pair
+ * I(z) G(z^L), both stages
  * equiripple (Remez), each grown by 5 % until its deviation is at most half
  * the passband ripple; L and the lengths are chosen from the usual length
  * estimates, keeping the pair only when it is shorter than one filter.
@@ -3416,14 +3418,18 @@ typedef struct NarrowFIRCluster {
  * within 2 % on a dense grid in the tests. */
 int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
                            double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
-/* Filters x with a cluster by full convolution: y has n + nM - 1 samples
+/* FIRnarrowFilter_head (float64 x and y), CxSigFIRnarrowFilter_head
+ * (complex float64 x and y, real taps): filters x with a cluster by full
+ * convolution: y has n + nM - 1 samples
  * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
  * delayed by the group delay. Codes through *error: -20003 empty x (y
  * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
  * -20068 a NaN or infinite tap (model taps, or image taps when L != 1);
  * -20010 an output longer than the int32 range; -20001 memory or a refused
  * resize (result = host status). y emptied on every other error.
- * The complex form filters the real and imaginary parts in turn. */
+ * The complex form filters the real and imaginary parts in turn. Measured:
+ * the impulse response it produces meets each design's ripple and
+ * attenuation within 2 % (the design tests filter through it). */
 int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
 int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
 
@@ -3446,7 +3452,10 @@ int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, 
  * state are emptied and skip and phase set to 0. Measured: within 1e-13
  * (float64) and 1e-5 (float32) of scipy upfirdn on unit-scale data. The
  * CSG and SGL members take float32 data (complex / real), coefficients and
- * gain and compute in float32; CDB and DBL in float64. */
+ * gain and compute in float32; CDB and DBL in float64: ppMultiRateFIRH_CSG
+ * complex float32, ppMultiRateFIRH_SGL float32, ppMultiRateFIRH_CDB complex
+ * float64, ppMultiRateFIRH_DBL float64; the complex members take real
+ * coefficients of their precision. */
 int32_t ppMultiRateFIRH_CSG(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
                             int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
                             int32_t *skip, int32_t *phase, float gain);
