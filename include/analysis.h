@@ -3599,6 +3599,15 @@ int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArray
  * Accuracy against the weighted least-squares minimum (scipy curve_fit,
  *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
  *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
+ * The heads: ExpFit_head (W as standard deviations, method 0, no guess),
+ *   ExpFit80_head (W as weights, guess, method, iteration limit, tol,
+ *   floor; the scalars are NaN from entry on), ExpFitCoef_head (unweighted,
+ *   method 0), ExpFitCoef80_head (ExpFit80_head's arguments without mse);
+ *   LogFit_head and LogFitCoef_head; PowerFit_head and PowerFitCoef_head;
+ *   GaussianPeakFit_head and GaussianPeakFitCoef_head. The ...Coef forms
+ *   compute the same coefficients from the same core but write no best fit
+ *   (Y is not changed) and no mse; LogFitCoef_head tests base <= 0 before
+ *   the size checks. All return the code. Same accuracy per model.
  */
 int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
 int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
@@ -3643,6 +3652,9 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  *   (bisquare) a non-finite y or weight.
  * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
  *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
+ * PolyFit_head: unweighted, no fixed terms; PolyFit80_head: unweighted with
+ *   fixedIdx and fixedVal; PolyFit81_head: with weights W as well. One core;
+ *   all return the code.
  */
 int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
                      HostArrayHandle coef, double *mse);
@@ -3681,6 +3693,14 @@ int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, Host
  * Accuracy: half-width / t agrees with the standard errors of statsmodels
  * WLS prediction frames to 1e-10 relative for all six models; t itself is
  * the library's Student quantile, a bisection to 1e-4 below the exact one.
+ * The heads (all return the code; upper and lower resized to n, coefUpper,
+ * coefLower and coefHalf to the coefficient count): ConfBndLinear_head and
+ * PredBndLinear_head (slope, intercept); ConfBndExp_head and
+ * PredBndExp_head (a, b); ConfBndLog_head and PredBndLog_head (base, a,
+ * cc); ConfBndPower_head and PredBndPower_head (a, b); ConfBndGauss_head
+ * and PredBndGauss_head (amplitude, centre, width); ConfBndPoly_head and
+ * PredBndPoly_head (the coefficient array coef, half-widths into the array
+ * coefHalf).
  */
 int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                            HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
