@@ -3896,7 +3896,8 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
 /* ---- Fitting: bisquare general linear and straight-line fits ---- */
 
 /*
- * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
+ * GenBisquareFit_head: robust general linear fit y ~ H coef (H n x k) by
+ * bisquare reweighting:
  * the weighted least-squares fit first (the only one whose covariance is
  * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
  * exceeds 1e-4 tol times the weighted mean square of the data,
@@ -3914,6 +3915,7 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
  * squared residual with the weights of the last fit. W: size 0 (unweighted)
  * or n, weights.
+ * W is read only in GenBisquareFit_head; both return the code.
  * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
  *   filled with ones; it receives the weights of the last refit (left as it
  *   was when no pass ran).
