@@ -1668,8 +1668,8 @@ int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *lev
                            const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
                            double *times, double t0, double dt);
 
-/* MultipleToneMeasurements: the strongest tones of the first n samples of X: the signal is scaled by
- * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
+/* MultipleToneMeasurements: the strongest tones of the first n samples of
+ * X: the signal is scaled by 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
  * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
  * maxTones largest kept); each is refined from the closed-form spectrum of a
  * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
@@ -1809,8 +1809,8 @@ int32_t MatrixMul_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, 
 int32_t AxBCxAlignedQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t flag, int32_t *err);
 int32_t AxBCxQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t *err);
 /* vectxAAligned_head, vectxA_head (float64); CxVectxAAligned_head,
- * CxVectxA_head (complex float64): y = x A for the row vector x (code form; a failed resize returns the
- * host's status). Negative size: -20004; length(x) != rows(A): -20039;
+ * CxVectxA_head (complex float64): y = x A for the row vector x (code form;
+ * a failed resize returns the host's status). Negative size: -20004; length(x) != rows(A): -20039;
  * rows(A) * columns(A) = 0: y emptied, 0. flag non-zero: aligned copies
  * (same values); the forms without flag pass 0. Accuracy: the product
  * residual above (peak 0.034). */
@@ -2521,8 +2521,8 @@ int32_t IIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandl
 int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
                                  uint8_t *cont);
 /* IIR_Filter2 (float64 x and state), CxSigIIR_Filter2 (complex float64 x
- * and state, real coefficients): cascade filtering in place. *structure 0: second-order stages (a holds
- * a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
+ * and state, real coefficients): cascade filtering in place. *structure 0:
+ * second-order stages (a holds a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
  * b0..b4); each stage (b0 + ... + bm z^-m)/(1 + a1 z^-1 + ... + am z^-m) in
  * direct form II. State: m values per stage, the stage's internal signal
  * newest first; resized to (na/m)*m (and cleared) when its length differs,
