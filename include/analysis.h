@@ -1671,8 +1671,9 @@ int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *lev
 /* MultipleToneMeasurements: the strongest tones of the first n samples of
  * X: the signal is scaled by 2 sqrt(2)/n, Hann-windowed (periodic) and
  * transformed; local maxima of the first (n+1)/2 bins at or above
- * level/(1.6 sqrt(2)) are candidates (the maxTones largest kept); each is refined from the closed-form spectrum of a
- * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
+ * level/(1.6 sqrt(2)) are candidates (the maxTones largest kept); each is
+ * refined from the closed-form spectrum of a Hann-windowed tone, the
+ * modelled leakage of the other tones subtracted, in
  * up to ten passes until no tone changes by 0.1%. Tones whose amplitude is at
  * least level are reported: frequency in cycles per unit of time (dt),
  * amplitude peak, phase of a sine in degrees (-90 to 270), sorted by
