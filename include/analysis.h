@@ -206,7 +206,8 @@ void TQ_Fact(int32_t n, double *out);
  * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
- * x: selector 1 gives B(a, b), any other value I_x(a, b). */
+ * x: selector 1 gives B(a, b), any other value I_x(a, b). Same core and
+ * accuracy as TQ_Beta. */
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- Special functions: Bessel and Airy functions ---------------------- */
@@ -287,14 +288,14 @@ void TQ_ExpI(int32_t n, double *out, double x);
  * 1.5 eps where well conditioned. */
 void TQ_Elliptic1(double *out, double m, double phi);
 /* TQ_Elliptic1_85: as TQ_Elliptic1 with the choice by selector: 1 gives
- * K(m), any other value F(phi, m). */
+ * K(m), any other value F(phi, m). Same core and accuracy as TQ_Elliptic1. */
 void TQ_Elliptic1_85(double *out, int32_t selector, double m, double phi);
 /* TQ_Elliptic2: *out = E(m), the complete integral of the second kind
  * (m <= 1), when phi is NaN, else E(phi, m) = integral from 0 to phi of
  * (1 - m sin^2 t)^(1/2); 1.0 and 7.5 eps. */
 void TQ_Elliptic2(double *out, double m, double phi);
 /* TQ_Elliptic2_85: as TQ_Elliptic2 with the choice by selector: 1 gives
- * E(m), any other value E(phi, m). */
+ * E(m), any other value E(phi, m). Same core and accuracy as TQ_Elliptic2. */
 void TQ_Elliptic2_85(double *out, int32_t selector, double m, double phi);
 /* TQ_EllipticJ: the Jacobi functions cn, sn, dn of u with parameter m,
  * 0 <= m <= 1, each written through its non-null pointer, and the amplitude
@@ -1003,11 +1004,13 @@ int32_t RiffleIntNum2012_head(HostArrayHandle out, int32_t n, int32_t seed, Wich
  * both arrays emptied on any non-zero code. Exact (a permutation). */
 int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 /* RiffleArrayInt_head: RiffleArrayDBL_head for an int32 x (flag 0 of
- * RiffleArrayInt2012_head); the same codes and index. */
+ * RiffleArrayInt2012_head); the same codes and index. Exact (a
+ * permutation). */
 int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 /* RiffleArrayCDB_head: RiffleArrayCDB2012_head with flag 0, for a complex
- * float64 x; the same codes and index. RiffleIntNum_head: RiffleIntNum2012_head
- * with flag 0 (the forward shuffle of 0..n-1). */
+ * float64 x; the same codes and index. RiffleIntNum_head:
+ * RiffleIntNum2012_head with flag 0 (the forward shuffle of 0..n-1). Exact
+ * (permutations). */
 int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
 
@@ -1830,7 +1833,8 @@ int32_t AxVectorCxAligned(HostArrayHandle a, HostArrayHandle x, HostArrayHandle 
 int32_t AxVectorCx(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t *err);
 /* Transpose_head: B = A^T of float64 A (code form); CxTranspose_head:
  * B = A^H of complex float64 A (err form: the imaginary parts' sign bits
- * flipped, so real elements get -0 imaginary parts). An empty A: -20003. */
+ * flipped, so real elements get -0 imaginary parts). An empty A: -20003.
+ * Exact (copies). */
 int32_t Transpose_head(HostArrayHandle a, HostArrayHandle b);
 int32_t CxTranspose_head(HostArrayHandle a, HostArrayHandle b, int32_t *err);
 /* DotProduct_head (float64), DotprodCx (complex float64): the sum of x_i y_i
@@ -1936,25 +1940,26 @@ int32_t CxSpecialMatrix_head(int32_t *kind, int32_t *n, HostArrayHandle x, HostA
                              int32_t *err);
 /* InitialMatrixH (float64), CxInitialMatrixH (complex float64): a rows x
  * columns matrix of zeros (code form; -20001 on a failed resize or
- * allocation). rows or columns below 1: -20003. */
+ * allocation). rows or columns below 1: -20003. Exact. */
 int32_t InitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
 int32_t CxInitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
 /* Matrix_to_Compact_head (float64), CxMatrix_to_Compact_head (complex
- * float64): full n x n matrix to packed triangle of *kind (0 lower, 1 upper, 2
- * symmetric: lower) (err form). kind: -20061; empty: -20003; not square:
- * -20040 (the complex head checks squareness first). */
+ * float64): full n x n matrix to packed triangle of *kind (0 lower, 1
+ * upper, 2 symmetric: lower) (err form). kind: -20061; empty: -20003; not
+ * square: -20040 (the complex head checks squareness first). Exact (copies). */
 int32_t Matrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
 int32_t CxMatrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
 /* Compact_to_Matrix_head (float64), CxCompact_to_Matrix_head (complex
- * float64): packed triangle to full n x n matrix (err form): kind 0 lower, 1 upper
- * (other triangle zero), 2 symmetric (complex: Hermitian). kind: -20061;
- * length below 1: -20003; not n(n+1)/2: -20040. */
+ * float64): packed triangle to full n x n matrix (err form): kind 0 lower,
+ * 1 upper (other triangle zero), 2 symmetric (complex: Hermitian). kind:
+ * -20061; length below 1: -20003; not n(n+1)/2: -20040. Exact (copies). */
 int32_t Compact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_t *err);
 int32_t CxCompact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_t *err);
 /* Caller-sized conversions, no resizing: CompactToMatrix_H fills the n x n M
  * symmetric from the packed lower triangle P, MatrixToCompact_H fills P from
  * M's lower triangle. n = rows(M); n below 1: 0, nothing done; M not square
- * or P not n(n+1)/2 elements: -20040, nothing written; else 0. */
+ * or P not n(n+1)/2 elements: -20040, nothing written; else 0. Exact
+ * (copies). */
 int32_t CompactToMatrix_H(HostArrayHandle m, HostArrayHandle p);
 int32_t MatrixToCompact_H(HostArrayHandle m, HostArrayHandle p);
 
@@ -2719,7 +2724,8 @@ int32_t Resample_Const(HostArrayHandle X, ResampleConstState *state, const Resam
  * kernel). Differs on errors that are not failed resizes: the code is
  * returned at once, Y, the state's fields and *produced left as they were,
  * so the call can be repeated; a failed resize takes Resample_Const's
- * failure path. */
+ * failure path. Same kernel and accuracy as Resample_Const (1e-13 of the
+ * sum of the terms' magnitudes). */
 int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
                          HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
 
@@ -3066,7 +3072,8 @@ typedef struct PeakDStateRecord {
 int32_t PeakD2014(HostArrayHandle extra, PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state,
                   int32_t *err, int32_t mode);
 /* PeakD2010: PeakD2014 without extra samples (its mode 2 has no data: an
- * initialising call gives -20013). PeakD: PeakD2010 with mode 0. */
+ * initialising call gives -20013). PeakD: PeakD2010 with mode 0. Same core
+ * and accuracy as PeakD2014. */
 int32_t PeakD2010(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err, int32_t mode);
 int32_t PeakD(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err);
 /* PeakDetector: start indices (int32 array `starts`) of the runs of at
@@ -3103,7 +3110,8 @@ int32_t Triggerh(HostArrayHandle record, HostArrayHandle level, HostArrayHandle 
  * read and written; a shorter array is resized to the channel count, the
  * new channels disarmed), so block splits give the firings of one call.
  * indices: channels x maxCount, row c holding channel c's firings. Codes as
- * Triggerh, returned (-20001 for a failed resize; all outputs emptied). */
+ * Triggerh, returned (-20001 for a failed resize; all outputs emptied).
+ * Exact (integer positions). */
 int32_t Triggerh_86(HostArrayHandle record, HostArrayHandle level, HostArrayHandle armed, HostArrayHandle hysteresis,
                     HostArrayHandle slope, int32_t maxCount, HostArrayHandle indices, HostArrayHandle counts,
                     HostArrayHandle found);
@@ -3130,10 +3138,11 @@ int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt
  * -20003 empty x; -20061 method outside 0..5; -20003 a missing boundary
  * value (methods 0, 1, 2); -20006 fewer than 2 where two are needed. x
  * emptied on error. Block splits with neighbouring samples as boundary
- * values continue the integral to 1e-12. */
+ * values continue the integral to 1e-12. Measured: the weights of every
+ * method reproduce hand-computed running sums of a ramp to 1e-15. */
 int32_t Integral90(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, int32_t method, double dt);
 /* Integral: method 1 with scalar boundary values; *err: -20003 empty x,
- * else -20016 dt <= 0; result 0. */
+ * else -20016 dt <= 0; result 0. Same core and accuracy as Integral90. */
 int32_t Integral(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
 /* Integral_2017: running integral from sample 0 (y[0] = 0) by composite
  * rules: 0 trapezoidal, 1 Simpson, 2 Simpson 3/8, 3 Boole, 4 left and 5
