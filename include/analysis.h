@@ -439,12 +439,13 @@ int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, 
  * overflow, -20117 complete loss of significance, -20062 no convergence,
  * -20061 Airy type outside 1 to 4. scaling 0 plain, 1 exponentially scaled;
  * kind 1 or 2 selects the Hankel function. A null pointer, a scaling other
- * than 0 or 1, a negative or NaN order or a NaN z gives -23039; on an error
- * (not on +20006) *result is NaN.
+ * than 0 or 1, a negative or NaN order or a NaN z gives -23039; a null
+ * pointer leaves everything untouched, any other error (not +20006) makes
+ * *result NaN.
  *
  * TQ_CxBesselJr: *result = J_order(*z), the Bessel function of the first kind
  *   of real order >= 0 and complex argument; scaling 1 multiplies it by
- *   exp(-|Im z|). J_0(0) = 1, J_order(0) = 0 otherwise.
+ *   exp(-|Im z|).
  * TQ_CxBesselYr: *result = Y_order(*z), second kind; scaling 1 multiplies it
  *   by exp(-|Im z|); z = 0 gives -23039.
  * TQ_CxBesselIr: *result = I_order(*z), modified, first kind; scaling 1
@@ -739,8 +740,9 @@ typedef struct WindowConsts {
  * GenCosWinH / CxGenCosWinH: the caller's coefficients on float64 / complex
  *   float64 x, unscaled; ScaledGenCosWinH / ScaledCxGenCosWinH: the same
  *   divided by a_0.
- * Accuracy: 6.7e-16 absolute against SciPy (all four share one core per
- *   element type). */
+ * Accuracy: the kinds' windows within 6.7e-16 absolute against SciPy; the
+ *   caller's-coefficient forms run the same cosine sum (checked by exact
+ *   identities: scaled Hanning twice the unscaled, {1} and {2}). */
 int32_t AllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
 int32_t CxAllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
 int32_t GenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
