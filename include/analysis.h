@@ -1847,13 +1847,13 @@ int32_t DotProduct_head(HostArrayHandle x, HostArrayHandle y, double *result, in
 int32_t DotprodCx(HostArrayHandle x, HostArrayHandle y, AnalysisComplex *result, int32_t *err);
 /* OuterProd_head (float64), OuterProdCx_head (complex float64): M[i][j] =
  * x_i y_j, length(x) x length(y) (err form; no conjugation). Empty: -20003.
- * Each entry one rounded product. */
+ * Each entry one product (exact to its rounding). */
 int32_t OuterProd_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
 int32_t OuterProdCx_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
 /* KroneckerProd_H (float64), CxKroneckerProd_H (complex float64):
  * K = A kron B, (rows(A) rows(B)) x (columns(A) columns(B)) (code form;
  * a failed resize gives -20001). Any dimension below 1: -20003. Each entry
- * one rounded product. */
+ * one product (exact to its rounding). */
 int32_t KroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
 int32_t CxKroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
 /* Trace_head (float64), CxTrace_head (complex float64): the sum of the
@@ -2566,9 +2566,9 @@ int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostA
  * clears the histories, any other value continues; wrong lengths are resized
  * and cleared. Returns the code: -20003 empty x, -20008 a without b (nothing
  * changed); a failed resize returns the host's status and a core failure its
- * code, both emptying the four histories and leaving x as it was. Each pass
- * is the IIR_Filter kernel (within 1e-14 of scipy lfilter per pass; no
- * end-to-end figure measured). */
+ * code, both emptying the four histories and leaving x as it was. Measured:
+ * equal, bit for bit, to padding, a forward pass of IIR_Filter's kernel,
+ * reversal and a second pass (each pass within 1e-14 of scipy lfilter). */
 int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle fwdXHistory,
                        HostArrayHandle bwdXHistory, HostArrayHandle fwdYHistory, HostArrayHandle bwdYHistory,
                        int32_t keep);
@@ -2578,8 +2578,9 @@ int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, 
  * zero, as designs store a first-order section, counts as lower order).
  * States na values each. Returns the code: -20003, -20008 (exactly one of a,
  * b empty), -20061, -20066; a failed state resize returns the host's status;
- * x changes only on success, nothing is emptied. Each pass is the
- * IIR_Filter2 kernel (within 1e-14 of scipy sosfilt per pass). */
+ * x changes only on success, nothing is emptied. Measured against the
+ * forward-backward passes of IIR_Filter2's kernel over the equivalently
+ * padded block (each pass within 1e-14 of scipy sosfilt). */
 int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                               HostArrayHandle fwdState, HostArrayHandle bwdState, int32_t keep);
 
