@@ -3522,8 +3522,9 @@ int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHan
  * columns at byte 4 and row-major data at byte 8. A W handle of size 0
  * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
  * (divisor n). On a negative code every double output is the library's NaN
- * (the bound heads: 0.0) and every output handle is emptied (size 0); a
- * positive code is a warning and the outputs are written.
+ * (the confidence and prediction bound heads' half-widths too) and every
+ * output handle is emptied (size 0); a positive code is a warning and the
+ * outputs are written.
  *
  * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
  *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
