@@ -75,6 +75,13 @@ int32_t RTSetCleanupProc(int32_t (*proc)(void *record), void *record, int32_t mo
 
 /* ---- Analysis workspace ----------------------------------------------- */
 
+/* InitializeAnalysisWorkspaceH, EnableAnalysisWorkspaceH,
+ * DisableAnalysisWorkspaceH, UninitializeAnalysisWorkspaceH: the library keeps
+ * no workspace, so each operation is empty and succeeds. When err->status is
+ * already non-zero the record is left untouched; otherwise err->code receives
+ * the operation's code (0). A null err is accepted. All four return 0. The
+ * first argument of InitializeAnalysisWorkspaceH is never read. No numbers are
+ * computed. */
 int32_t InitializeAnalysisWorkspaceH(void *unused, ErrorCluster *err);
 int32_t EnableAnalysisWorkspaceH(ErrorCluster *err);
 int32_t DisableAnalysisWorkspaceH(ErrorCluster *err);
@@ -199,7 +206,8 @@ void TQ_Fact(int32_t n, double *out);
  * eps), from the rounding of 1 - x. A null out is skipped. */
 void TQ_Beta(double *out, double a, double b, double x);
 /* TQ_Beta_85: as TQ_Beta, with the choice made by selector instead of a NaN
- * x: selector 1 gives B(a, b), any other value I_x(a, b). */
+ * x: selector 1 gives B(a, b), any other value I_x(a, b). Same core and
+ * accuracy as TQ_Beta. */
 void TQ_Beta_85(double *out, int32_t selector, double a, double b, double x);
 
 /* ---- Special functions: Bessel and Airy functions ---------------------- */
@@ -280,14 +288,14 @@ void TQ_ExpI(int32_t n, double *out, double x);
  * 1.5 eps where well conditioned. */
 void TQ_Elliptic1(double *out, double m, double phi);
 /* TQ_Elliptic1_85: as TQ_Elliptic1 with the choice by selector: 1 gives
- * K(m), any other value F(phi, m). */
+ * K(m), any other value F(phi, m). Same core and accuracy as TQ_Elliptic1. */
 void TQ_Elliptic1_85(double *out, int32_t selector, double m, double phi);
 /* TQ_Elliptic2: *out = E(m), the complete integral of the second kind
  * (m <= 1), when phi is NaN, else E(phi, m) = integral from 0 to phi of
  * (1 - m sin^2 t)^(1/2); 1.0 and 7.5 eps. */
 void TQ_Elliptic2(double *out, double m, double phi);
 /* TQ_Elliptic2_85: as TQ_Elliptic2 with the choice by selector: 1 gives
- * E(m), any other value E(phi, m). */
+ * E(m), any other value E(phi, m). Same core and accuracy as TQ_Elliptic2. */
 void TQ_Elliptic2_85(double *out, int32_t selector, double m, double phi);
 /* TQ_EllipticJ: the Jacobi functions cn, sn, dn of u with parameter m,
  * 0 <= m <= 1, each written through its non-null pointer, and the amplitude
@@ -379,7 +387,25 @@ typedef struct AnovaTable {
  * memory. Sums of squares (each effect a sum of squared deviations of means,
  * the error the squared deviations from the cell means) within 1.8e-15
  * relative of exact rational values
- * (1e8-offset sets included), p within 2.6e-14. */
+ * (1e8-offset sets included), p within 2.6e-14.
+ * Anova1Way_head_2017: one-way analysis of y by the int32 labels with *k
+ *   levels (negative: random factor); writes SSb, MSb, F, p, SSw, MSw, SStotal
+ *   and the critical F at significance alpha to *Fcrit; -20002 when labels
+ *   and y differ in length. The code goes to *err; outputs are NaN on any
+ *   non-zero code; returns 0 (no host array is resized).
+ * Anova1Way_head: the older form of Anova1Way_head_2017 without Fcrit and
+ *   alpha; runs the same core with significance 0 and always returns 0. Same
+ *   core and accuracy as Anova1Way_head_2017.
+ * ANOVA3Way_head_2017: three-way analysis of y by the level arrays A, B, C
+ *   with *r replicates per cell and *kA, *kB, *kC levels; the table (8 rows:
+ *   A, B, C, AB, AC, BC, ABC, error) has five columns SS, df, MS, F, critical
+ *   F at alpha; *pA ... *pABC are the seven p values. -20002 when A, B or C
+ *   differs in length from y, -20001 when the table cannot be resized (the
+ *   result is then the host's status, else 0); any non-zero code in *err
+ *   empties the table and makes the p values NaN.
+ * ANOVA3Way_head: the older form of ANOVA3Way_head_2017 without alpha: the
+ *   same analysis run with significance 0, and its table has the four
+ *   columns SS, df, MS, F (no critical F). Same core and accuracy. */
 int32_t Anova1Way_head_2017(HostArrayHandle y, HostArrayHandle labels, int32_t *k, double *SSb, double *MSb,
                             double *F, double *p, double *SSw, double *MSw, double *SStotal, double *Fcrit,
                             int32_t *err, double alpha);
@@ -412,7 +438,32 @@ int32_t ANOVA3Way_head(HostArrayHandle y, HostArrayHandle A, HostArrayHandle B, 
  * (computed with a loss of significance), -23039 invalid argument, -20046
  * overflow, -20117 complete loss of significance, -20062 no convergence,
  * -20061 Airy type outside 1 to 4. scaling 0 plain, 1 exponentially scaled;
- * kind 1 or 2 selects the Hankel function. */
+ * kind 1 or 2 selects the Hankel function. A null pointer, a scaling other
+ * than 0 or 1, a negative or NaN order or a NaN z gives -23039; a null
+ * pointer leaves everything untouched, any other error (not +20006) makes
+ * *result NaN.
+ *
+ * TQ_CxBesselJr: *result = J_order(*z), the Bessel function of the first kind
+ *   of real order >= 0 and complex argument; scaling 1 multiplies it by
+ *   exp(-|Im z|).
+ * TQ_CxBesselYr: *result = Y_order(*z), second kind; scaling 1 multiplies it
+ *   by exp(-|Im z|); z = 0 gives -23039.
+ * TQ_CxBesselIr: *result = I_order(*z), modified, first kind; scaling 1
+ *   multiplies it by exp(-|Re z|).
+ * TQ_CxBesselKr: *result = K_order(*z), modified, second kind; scaling 1
+ *   multiplies it by exp(z); z = 0 gives -23039.
+ * TQ_CxBesselHr: *result = H_order^(kind)(*z), the Hankel function of kind 1
+ *   or 2 (another kind: -23039); scaling 1 multiplies it by exp(-iz) (kind 1)
+ *   or exp(iz) (kind 2); z = 0 gives -23039.
+ * TQ_CxBesselJs: *result = j_order(*z) = sqrt(pi/(2z)) J_(order+1/2)(z), the
+ *   spherical Bessel function of the first kind (order >= -1/2); scaling 1
+ *   multiplies it by exp(-|Im z|); j_0(0) = 1 and j_order(0) = 0 for
+ *   order > 0.
+ * Both sides of the negative real axis (Im z = +0 and -0) give the same
+ * value. Accuracy of all these functions, the spherical forms and Airy
+ * below: within 4e-15 max(1, kappa) + 2e-15 sqrt(order) relative of 30-digit
+ * mpmath values (kappa = |z f'(z)/f(z)|; |z| from 1e-10 to 1e4 in ten
+ * directions, orders 0 to 500, both scalings; tests/special). */
 
 int32_t TQ_CxBesselJr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
 int32_t TQ_CxBesselYr(const double *order, const AnalysisComplex *z, const int32_t *scaling, AnalysisComplex *result);
@@ -579,7 +630,10 @@ int32_t CxInvFFT2D_H_IDP(HostArrayHandle X, int32_t shift, HostArrayHandle out, 
  * failed resize. A negative result empties the output (the in-place array
  * itself for the in-place heads).
  * Accuracy: that of the FFT; spectra to 4e-16 log2 n relative to the
- * largest bin. */
+ * largest bin.
+ * SpectrumH_IDP, CxSpectrumH_IDP, CrossSpectrumH_IDP: SpectrumH, CxSpectrumH
+ * and CrossSpectrumH with the call site's table in an _IDP record given back
+ * with TransformUnreserveProc; same arguments, codes and accuracy. */
 int32_t SpectrumH(HostArrayHandle x, InstanceCell *cell);
 int32_t SpectrumH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t CxSpectrumH(HostArrayHandle x, HostArrayHandle out, InstanceCell *cell);
@@ -594,7 +648,12 @@ int32_t CxCrossSpectrumH_IDP(HostArrayHandle x, HostArrayHandle y, HostArrayHand
  * sum_j x_j (cos - sin)(2 pi j k / n), unscaled (InvFHTH scales by 1/n).
  * Codes: -20003 x empty, -20001 a table or scratch (x emptied). Accuracy:
  * that of the real FFT. FHTH_IDP: the same with the table in an _IDP
- * record (TransformUnreserveProc). */
+ * record (TransformUnreserveProc). InvFHTH_IDP: InvFHTH (the Hartley
+ * transform scaled by 1/n) with the table in an _IDP record.
+ * FastHilbertTransformH: x replaced, in place, by its Hilbert transform, the
+ * inverse DFT of -i sign(k) X_k with the DC and Nyquist bins removed; codes
+ * and accuracy as InvFastHilbertTransformH below. FastHilbertTransformH_IDP:
+ * the same with the table in an _IDP record (TransformUnreserveProc). */
 int32_t FHTH(HostArrayHandle x, InstanceCell *cell);
 int32_t FHTH_IDP(HostArrayHandle x, InstanceCell *cell);
 int32_t InvFHTH(HostArrayHandle x, InstanceCell *cell);
@@ -617,10 +676,13 @@ int32_t InvFastHilbertTransformH_IDP(HostArrayHandle x, InstanceCell *cell);
  * library's table cache. Opaque to callers. */
 typedef struct FFTTable FFTTable;
 
-/* Returns a table of length N holding one new reference, or null when N < 1
- * or memory runs out. Every successful create is matched by one destroy. */
+/* create_kwfft_table: returns a table of length N holding one new reference
+ * (an existing table of that length from the cache, or a new one), or null
+ * when N < 1 or memory runs out. Every successful create is matched by one
+ * destroy. The transforms built on it carry the FFT accuracy stated above. */
 FFTTable *create_kwfft_table(int32_t N);
-/* Gives one reference back; the last one frees the table. Null does nothing. */
+/* destroy_kwfft_table: gives one reference back; the last one frees the
+ * table. Null does nothing. */
 void destroy_kwfft_table(FFTTable *table);
 
 /* ---- Transforms: windows ------------------------------------------------ */
@@ -672,7 +734,15 @@ typedef struct WindowConsts {
  * caller's (GenCosWinH: coefficients a float64 array, read only; an empty
  * one gives -20003, {1.0} leaves x unchanged). scaled non-zero, and the
  * Scaled forms, divide the window by a_0 (unit mean); a_0 = 0 then gives
- * -20141. n = 1 leaves x unchanged (with any coefficients). */
+ * -20141. n = 1 leaves x unchanged (with any coefficients).
+ * AllCosWinH / CxAllCosWinH: the window of a kind on float64 / complex
+ *   float64 x (both parts get the same weight).
+ * GenCosWinH / CxGenCosWinH: the caller's coefficients on float64 / complex
+ *   float64 x, unscaled; ScaledGenCosWinH / ScaledCxGenCosWinH: the same
+ *   divided by a_0.
+ * Accuracy: the kinds' windows within 6.7e-16 absolute against SciPy; the
+ *   caller's-coefficient forms run the same cosine sum (checked by exact
+ *   identities: scaled Hanning twice the unscaled, {1} and {2}). */
 int32_t AllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
 int32_t CxAllCosWinH(HostArrayHandle x, int32_t kind, int32_t scaled);
 int32_t GenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
@@ -692,7 +762,9 @@ int32_t ScaledCxGenCosWinH(HostArrayHandle x, HostArrayHandle coefficients);
  * coherent gain (unit mean) and its constants in *out (closed-form table
  * for 0 to 9 and 11, from the window itself for the others); on an error
  * both constants are NaN, except n < 0 and a failed allocation, which
- * leave them as they were. */
+ * leave them as they were. CxAllWinH, CxSymmWinH, CxScaledWinH: the same
+ * windows (same cores, arguments, codes) on a complex float64 x, both parts
+ * getting the same real weight. Accuracy: that of each kind, listed above. */
 int32_t AllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
 int32_t CxAllWinH(HostArrayHandle x, int32_t kind, int32_t scaled, int32_t symmetric, double parameter);
 int32_t SymmWinH(HostArrayHandle x, int32_t kind, double parameter);
@@ -730,7 +802,13 @@ int32_t WinConstByNameH_2016(int32_t n, int32_t kind, WindowConsts *out, double 
  * r >= 1 gives the periodic Hanning window, NaN gives -20068); force window
  * (ones below trunc(n duty/100), zeros after; n < 2 gives -20006, a NaN
  * duty -20068); exponential f^(k/(n-1)) (n < 2 gives -20006, f <= 0
- * -20027). */
+ * -20027).
+ * TriangleWinH / CxTriangleWinH: the periodic triangle window (kind 30) on
+ *   float64 / complex float64 x. BartHannWinH / CxBartHannWinH: the
+ *   periodic Bartlett-Hann window (31). BohmanWinH / CxBohmanWinH: the
+ *   periodic Bohman window (32). No parameter; codes -20003, -20001, x
+ *   emptied on any non-zero code. Accuracy: 1.4e-15 absolute against SciPy's
+ *   windows. */
 int32_t TriangleWinH(HostArrayHandle x);
 int32_t CxTriangleWinH(HostArrayHandle x);
 int32_t BartHannWinH(HostArrayHandle x);
@@ -806,7 +884,9 @@ int32_t CxExpWinH(HostArrayHandle x, double final);
 
 /* Older forms: call the export above (parameters by pointer, a null one
  * read as NaN; CosTapered uses the fraction 0.2), store its code in *error
- * (when given) and return 0. */
+ * (when given) and return 0: TriangleWin calls TriangleWinH, Kaiser_Bessel
+ * KaiserH(*beta), ForceWindQRB ForceWinH(*duty), ExpWindQRB ExpWinH(*final),
+ * CosTapered CosTaperedH(0.2). Same cores and accuracy as those. */
 int32_t TriangleWin(HostArrayHandle x, int32_t *error);
 int32_t Kaiser_Bessel(HostArrayHandle x, double *beta, int32_t *error);
 int32_t ForceWindQRB(HostArrayHandle x, double *duty, int32_t *error);
@@ -907,7 +987,11 @@ int32_t GammaNoiseH(HostArrayHandle out, int32_t n, int32_t order, int32_t seed,
  * i came from; RiffleIntNum heads write a permutation of 0..n-1. flag != 0:
  * Fisher-Yates from the end; flag 0: the older forward shuffle (the heads
  * without a flag use 0). Empty x or n <= 0: -20003 with both arrays emptied;
- * a failed resize: -20001 with both arrays emptied. */
+ * a failed resize: -20001 with both arrays emptied. Exact (permutations).
+ * RiffleArrayDBL2012_head, RiffleArrayInt2012_head, RiffleArrayCDB2012_head:
+ *   x of float64, int32, complex float64, shuffled with the given flag.
+ * RiffleIntNum2012_head: out (int32) resized to n and filled with a random
+ *   permutation of 0..n-1 drawn with the given flag; n <= 0 gives -20003. */
 int32_t RiffleArrayDBL2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
                                 int32_t flag);
 int32_t RiffleArrayInt2012_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state,
@@ -922,8 +1006,13 @@ int32_t RiffleIntNum2012_head(HostArrayHandle out, int32_t n, int32_t seed, Wich
  * both arrays emptied on any non-zero code. Exact (a permutation). */
 int32_t RiffleArrayDBL_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 /* RiffleArrayInt_head: RiffleArrayDBL_head for an int32 x (flag 0 of
- * RiffleArrayInt2012_head); the same codes and index. */
+ * RiffleArrayInt2012_head); the same codes and index. Exact (a
+ * permutation). */
 int32_t RiffleArrayInt_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
+/* RiffleArrayCDB_head: RiffleArrayCDB2012_head with flag 0, for a complex
+ * float64 x; the same codes and index. RiffleIntNum_head:
+ * RiffleIntNum2012_head with flag 0 (the forward shuffle of 0..n-1). Exact
+ * (permutations). */
 int32_t RiffleArrayCDB_head(HostArrayHandle x, HostArrayHandle index, int32_t seed, WichmannHillState *state);
 int32_t RiffleIntNum_head(HostArrayHandle out, int32_t n, int32_t seed, WichmannHillState *state);
 
@@ -1068,7 +1157,11 @@ int32_t GaussPulseH(HostArrayHandle x, int32_t n, double amplitude, double delay
  * in-place heads empty x. Accuracy: within 1.6 ulp of numpy's norm and of
  * mpmath's (60 digits, data scaled to 1e+-200) for p = 1, 2, 3, 0.5, -1,
  * -2.5, +-inf, real and complex data.
- * unitVector_head and unitVector80_head store the code in *err and return 0. */
+ * unitVector_head and unitVector80_head store the code in *err and return 0.
+ * vectorNormH / CxVectorNormH: the p-norm of float64 / complex float64 x
+ *   (x unchanged), the code returned. unitVector80_head / CxUnitVector80_head:
+ *   the p-norm and x divided by it in place; unitVector_head /
+ *   CxUnitVector_head are those with p = 2. The Cx heads return the code. */
 int32_t vectorNormH(HostArrayHandle x, double *norm, double p);
 int32_t CxVectorNormH(HostArrayHandle x, double *norm, double p);
 int32_t unitVector_head(HostArrayHandle x, double *norm, int32_t *err);
@@ -1121,7 +1214,13 @@ int32_t LinEv(HostArrayHandle x, double *m, double *b, int32_t *err);
  * result is NaN on every failure. NumerIntegration_head stores the code in
  * *err and returns 0; the others return it. Accuracy: the rules match
  * scipy's trapezoid and simpson(even='first') to 2.6e-16 relative and its
- * newton_cotes weights per panel. */
+ * newton_cotes weights per panel.
+ * NumerIntegration_head / NumerIntegration_2017_head: 1-D, y with spacing
+ *   *dt and rule *method, leftovers at the end / at the start; the _2017
+ *   head returns the code.
+ * NumerIntegration2D_head / NumerIntegration2D_2017_head: 2-D, the older /
+ *   _2017 treatment of leftover intervals along each axis.
+ * NumerIntegration3D_head / NumerIntegration3D_2017_head: the same in 3-D. */
 int32_t NumerIntegration_head(HostArrayHandle y, double *dt, int32_t *method, double *result, int32_t *err);
 int32_t NumerIntegration_2017_head(HostArrayHandle y, double *dt, int32_t *method, double *result);
 int32_t NumerIntegration2D_head(HostArrayHandle z, HostArrayHandle d, uint16_t method, double *result);
@@ -1136,7 +1235,9 @@ int32_t NumerIntegration3D_2017_head(HostArrayHandle v, HostArrayHandle d, uint1
  * back (x = magnitude cos phase, y = magnitude sin phase). Codes in *err
  * (the functions return 0): -20002 lengths differ, -20003 empty; both arrays
  * are emptied on either. Round trips at magnitudes 1, 1e300 and 1e-300
- * within 3.3e-16 of the magnitude (300000 random points). */
+ * within 3.3e-16 of the magnitude (300000 random points).
+ * RectToPolar1D_head: x, y replaced by magnitude, phase.
+ * PolarToRect1D_head: magnitude, phase replaced by x, y. */
 int32_t RectToPolar1D_head(HostArrayHandle x, HostArrayHandle y, int32_t *err);
 int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int32_t *err);
 
@@ -1154,7 +1255,12 @@ int32_t PolarToRect1D_head(HostArrayHandle magnitude, HostArrayHandle phase, int
  * rebuilt matrix within 3.3e-16 (240000 random angle triples).
  * Codes: -20061 convention outside 0..11; -20008 matrix not 3 x 3 (inverse;
  * the angles are then left as they were); -20001 failed resize (forward;
- * the matrix is emptied on any failure). */
+ * the matrix is emptied on any failure).
+ * Euler2Direction2011_head: matrix (resized to 3 x 3) from the angles a, b, c
+ *   in the given convention; Euler2Direction_head: the same in convention 10
+ *   (ZXZ). Direction2Euler2011_head: *a, *b, *c from a 3 x 3 matrix in the
+ *   given convention; Direction2Euler_head: convention 10. All return the
+ *   code. */
 int32_t Euler2Direction2011_head(int32_t convention, HostArrayHandle matrix, double a, double b, double c);
 int32_t Euler2Direction_head(HostArrayHandle matrix, double a, double b, double c);
 int32_t Direction2Euler2011_head(HostArrayHandle matrix, int32_t convention, double *a, double *b, double *c);
@@ -1224,11 +1330,11 @@ int32_t CoordRotationEuler_head(HostArrayHandle x, HostArrayHandle y, HostArrayH
  * 1 measured against the largest output before normalisation); the two
  * algorithms agree to 1e-13 of the largest output. */
 
-/* out = x * h (real). Returns 0; the code goes to *error (cleared on entry).
+/* Convolution: out = x * h (real). Returns 0; the code goes to *error (cleared on entry).
  * *algorithm null reads as 0. */
 int32_t Convolution(HostArrayHandle x, HostArrayHandle h, HostArrayHandle out, int32_t *algorithm,
                     int32_t *error);
-/* Complex convolution (correlate 0) or cross-correlation (correlate non-zero,
+/* CxConvolution: complex convolution (correlate 0) or cross-correlation (correlate non-zero,
  * normalisation as above, read unsigned). Returns the code; an empty x or y
  * gives -20003 with out untouched; a failed resize returns the host's status
  * with out emptied. */
@@ -1258,7 +1364,7 @@ int32_t AutoCorrelation80(HostArrayHandle x, int32_t normalisation, int32_t *err
  * -20001 memory or a failed resize; x is not emptied on a code. Within
  * 2e-15 of the largest output against numpy (correlations above). */
 int32_t AutoCorrelation(HostArrayHandle x, int32_t *error);
-/* y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
+/* Deconvolution: y (n samples) replaced by the K = n-m+1 samples of x with y = x * h (h of m
  * samples): spectral division on the power-of-two length N >= n; when a bin
  * of H has both parts below t max|H| (t = min(N 2.2e-16, 1e-9)) the quotient
  * of the polynomial division of y by h instead (h's leading zeros skipped),
@@ -1285,7 +1391,10 @@ int32_t Deconvolution(HostArrayHandle y, HostArrayHandle h, int32_t *error);
  * algorithm out of range, -20001 memory, a table or a failed resize: out
  * emptied.
  * Accuracy (scipy.signal.convolve2d/correlate2d, sizes up to 26 x 63):
- * 1e-15 of the largest output by either algorithm. */
+ * 1e-15 of the largest output by either algorithm.
+ * Convolve_2DH / CxConvolve_2DH: the convolution of float64 / complex
+ *   float64 matrices in the given mode. Correlation_2DH / CxCorrelation_2DH:
+ *   the full correlation (no mode argument). */
 int32_t Convolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
 int32_t CxConvolve_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t mode, int32_t algorithm);
 int32_t Correlation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle out, int32_t algorithm);
@@ -1299,7 +1408,9 @@ int32_t CxCorrelation_2DH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle 
  * measured over 4096 samples). A zero frequency multiplies by e^(i phi). An
  * empty real x returns 0 with out and *phase untouched; a failed resize
  * returns -20001 (out emptied, *phase untouched). fs = 0 or non-finite f, fs
- * give infinite or NaN values without an error. A null phase reads as NaN. */
+ * give infinite or NaN values without an error. A null phase reads as NaN.
+ * ReComplexModulatorH: real x into the complex float64 out.
+ * CxComplexModulatorH: complex float64 x modulated in place, no resize. */
 int32_t ReComplexModulatorH(HostArrayHandle x, double *phase, HostArrayHandle out, double f, double fs);
 int32_t CxComplexModulatorH(HostArrayHandle x, double *phase, double f, double fs);
 
@@ -1311,7 +1422,11 @@ int32_t CxComplexModulatorH(HostArrayHandle x, double *phase, double f, double f
  * K x L, both zeroed, position 0) on reset or when its sizes or position do
  * not fit; a failed resize returns -20001 with acc and history emptied and x
  * untouched; K L beyond int32 gives -20010. Blocks with the state carried give
- * the bits of one call. */
+ * the bits of one call. ReCascadedMovingAverageH works on float64 x with
+ * float64 acc and history; CxCascadedMovingAverageH on complex float64 x
+ * with complex acc and history. Sums are formed by adding the new value and
+ * subtracting the oldest (exact for integer-valued data; rounding otherwise
+ * grows with the block count, no figure measured). */
 int32_t ReCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
                                  HostArrayHandle history, int32_t *position, int32_t reset);
 int32_t CxCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostArrayHandle acc,
@@ -1321,7 +1436,10 @@ int32_t CxCascadedMovingAverageH(HostArrayHandle x, int32_t K, int32_t L, HostAr
  * *outCount completed sums written to x's first elements (x keeps its size).
  * *acc and *count (0..D-1) carry the partial block; reset non-zero clears
  * them first, and so does a count outside 0..D-1. D < 2: *outCount = n and x
- * unchanged. Always 0. Blocks give the bits of one call. */
+ * unchanged. Always 0. Blocks give the bits of one call.
+ * ReDecimatedMovingAverageH: float64 x and *acc; CxDecimatedMovingAverageH:
+ * complex float64 x and *acc. Each output is a plain running sum of D
+ * inputs (exact to the rounding of D - 1 additions). */
 int32_t ReDecimatedMovingAverageH(HostArrayHandle x, int32_t D, double *acc, int32_t *count, int32_t reset,
                                   int32_t *outCount);
 int32_t CxDecimatedMovingAverageH(HostArrayHandle x, int32_t D, AnalysisComplex *acc, int32_t *count,
@@ -1347,6 +1465,9 @@ int32_t CxDecimatedMovingAverageH(HostArrayHandle x, int32_t D, AnalysisComplex 
  * Accuracy (random inputs, N from 1 to 1009, against long-double sums):
  * max |error| / max |out| at most 0.55 x 4e-16 (log2 N + 1); forward then
  * inverse returns x to 1e-14; scipy's values agree to 1e-14. */
+/* DCT_1DH_IDP, InvDCT_1DH_IDP, DST_1DH_IDP: DCT_1DH, InvDCT_1DH and DST_1DH
+ * with the call site's table in an _IDP record; same arguments, codes and
+ * accuracy. */
 int32_t DCT_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
 int32_t InvDCT_1DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *cell);
 int32_t DST_1DH(HostArrayHandle x, HostArrayHandle out, int32_t count, InstanceCell *cell);
@@ -1369,7 +1490,9 @@ int32_t InvDST_1DH_IDP(HostArrayHandle y, HostArrayHandle out, InstanceCell *cel
  * The plain forms take one cell for the rows length and one for the columns
  * length; the _IDP forms keep both in one record (rows length first).
  * Codes as the one-dimensional heads; an input with no row or column gives
- * -20003, a block of more than INT32_MAX elements -20001. */
+ * -20003, a block of more than INT32_MAX elements -20001.
+ * DCT_2DH: the 2-D orthonormal DCT-II (accuracy: each pass as DCT_1DH);
+ * DCT_2DH_IDP: the same with both tables in one _IDP record. */
 int32_t DCT_2DH(HostArrayHandle x, HostArrayHandle out, int32_t rows, int32_t cols, InstanceCell *rowsCell,
                 InstanceCell *colsCell);
 int32_t InvDCT_2DH(HostArrayHandle y, HostArrayHandle out, InstanceCell *rowsCell, InstanceCell *colsCell);
@@ -1455,20 +1578,23 @@ typedef struct StateLevelSettings {
  * clears the cell; always 0. */
 int32_t MeasurementUnreserveProc(InstanceCell *cell);
 
-/* High and low state levels and their difference (amplitude). bins < 1:
- * -20317 before anything else. t0 is not used. */
+/* StateLevels: high and low state levels and their difference (amplitude).
+ * bins < 1: -20317 before anything else. t0 is not used. StateLevels_IDP:
+ * the same with the scratch in an _IDP record (MeasurementUnreserveProc).
+ * Both return the code. */
 int32_t StateLevels(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high, double *low,
                     double *amplitude, uint32_t strictMode, double t0, double dt);
 int32_t StateLevels_IDP(HostArrayHandle Y, uint32_t method, int32_t bins, InstanceCell *cell, double *high,
                         double *low, double *amplitude, uint32_t strictMode, double t0, double dt);
 
-/* Edge N (from 1) of the polarity (1 rising, 0 falling; other values match
+/* TransMeas: edge N (from 1) of the polarity (1 rising, 0 falling; other values match
  * no edge): slewRate = (high ref - low ref)/duration, duration between the
  * first and second reference crossings (low then high for a rising edge),
  * their times, the absolute reference levels used, and the aberrations
  * before and after the edge beyond the state bands (state level +- half a
  * bin), in percent of the amplitude. The caller's levels record is never
- * changed. Checks: -20331, -20317, -20316, -20001, then the core. */
+ * changed. Checks: -20331, -20317, -20316, -20001, then the core.
+ * TransMeas_IDP: the same with the scratch in an _IDP record. */
 int32_t TransMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLevels *levels,
                   StateLevelSettings *settings, InstanceCell *cell, double *slewRate, double *duration,
                   double *firstCrossing, double *secondCrossing, double *lowRef, double *midRef, double *highRef,
@@ -1486,7 +1612,8 @@ int32_t TransMeas_IDP(HostArrayHandle Y, uint16_t polarity, int32_t N, Reference
  * (a fraction) and centre time, with the absolute reference levels used.
  * singlePulse non-zero: the waveform may end after the pulse; period and
  * duty cycle are 0. The levels record is never changed. PulseMeas is
- * PulseMeasEx with singlePulse 0. */
+ * PulseMeasEx with singlePulse 0. PulseMeasEx_IDP: PulseMeasEx with the
+ * scratch in an _IDP record (MeasurementUnreserveProc). */
 int32_t PulseMeasEx(HostArrayHandle Y, uint16_t polarity, uint16_t singlePulse, int32_t N, ReferenceLevels *levels,
                     StateLevelSettings *settings, InstanceCell *cell, double *period, double *width,
                     double *dutyCycle, double *centre, double *lowRef, double *midRef, double *highRef,
@@ -1503,10 +1630,14 @@ int32_t PulseMeas(HostArrayHandle Y, uint16_t polarity, int32_t N, ReferenceLeve
                   double *centre, double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
                   double dt);
 
-/* Mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
+/* CycleRMSAverage: mean and RMS over cycle N: from mid crossing 2N-2 (either direction) for
  * one period, over round(period/dt) samples (moved back to end at the last
  * sample when needed), with the cycle's start and end times and the
- * absolute reference levels used. The levels record is never changed. */
+ * absolute reference levels used. The levels record is never changed.
+ * Mean and RMS are sums over the cycle's samples: on a sampled sine of
+ * whole cycles both are within 1e-12 of the closed forms (tests/measurement).
+ * CycleRMSAverage_IDP: the
+ * same with the scratch in an _IDP record (MeasurementUnreserveProc). */
 int32_t CycleRMSAverage(HostArrayHandle Y, int32_t N, ReferenceLevels *levels, StateLevelSettings *settings,
                         InstanceCell *cell, double *mean, double *rms, double *startTime, double *endTime,
                         double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0, double dt);
@@ -1515,12 +1646,14 @@ int32_t CycleRMSAverage_IDP(HostArrayHandle Y, int32_t N, ReferenceLevels *level
                             double *lowRef, double *midRef, double *highRef, uint32_t strictMode, double t0,
                             double dt);
 
-/* No measurement object exists: these ignore their argument and return 0. */
+/* measurements_create, measurements_clear, measurements_destroy: no
+ * measurement object exists; these ignore their argument (create writes
+ * nothing to *object) and return 0. */
 int32_t measurements_create(void **object);
 int32_t measurements_clear(void *object);
 int32_t measurements_destroy(void *object);
 
-/* One measurement of the n samples at x, selected by id: 0 min, 1 max,
+/* measurements_fetch: one measurement of the n samples at x, selected by id: 0 min, 1 max,
  * 2 max - min, 3/4/5 histogram low/high/amplitude, 6/7/8 auto high/low/
  * amplitude, 9/10/11 absolute low/mid/high reference, 12 hysteresis (written
  * even when negative, then -20313), 13 RMS, 14 mean, 15 period and 16
@@ -1540,11 +1673,12 @@ int32_t measurements_fetch(void *object, uint32_t id, const ReferenceLevels *lev
                            const StateLevelSettings *settings, int32_t N, const double *x, int32_t n, double *result,
                            double *times, double t0, double dt);
 
-/* The strongest tones of the first n samples of X: the signal is scaled by
- * 2 sqrt(2)/n, Hann-windowed (periodic) and transformed; local maxima of the
- * first (n+1)/2 bins at or above level/(1.6 sqrt(2)) are candidates (the
- * maxTones largest kept); each is refined from the closed-form spectrum of a
- * Hann-windowed tone, the modelled leakage of the other tones subtracted, in
+/* MultipleToneMeasurements: the strongest tones of the first n samples of
+ * X: the signal is scaled by 2 sqrt(2)/n, Hann-windowed (periodic) and
+ * transformed; local maxima of the first (n+1)/2 bins at or above
+ * level/(1.6 sqrt(2)) are candidates (the maxTones largest kept); each is
+ * refined from the closed-form spectrum of a Hann-windowed tone, the
+ * modelled leakage of the other tones subtracted, in
  * up to ten passes until no tone changes by 0.1%. Tones whose amplitude is at
  * least level are reported: frequency in cycles per unit of time (dt),
  * amplitude peak, phase of a sine in degrees (-90 to 270), sorted by
@@ -1615,7 +1749,8 @@ int32_t InvChirpZT_head(HostArrayHandle X, const AnalysisComplex *A, const Analy
  * memory or a table; a failed resize returns the host's own status. A
  * negative result empties out.
  * Accuracy: equal to the FFT bins it zooms on to 1e-14 relative to the
- * largest bin. */
+ * largest bin. ReDZTH / CxDZTH take float64 / complex float64 x;
+ * ReDZTH_IDP / CxDZTH_IDP are the same with the table in an _IDP record. */
 int32_t ReDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
                InstanceCell *cell);
 int32_t CxDZTH(HostArrayHandle x, int32_t L, int32_t M, int32_t start, int32_t count, HostArrayHandle out,
@@ -1663,139 +1798,175 @@ typedef struct PackedMatrix {
 } PackedMatrix;
 #endif
 
-/* LAPACK's argument-error handler, replacing the provider's (which stops the
+/* xerbla_: LAPACK's argument-error handler, replacing the provider's (which stops the
  * process): records the routine and argument for the calling thread and
  * returns; the core then reports -20999. Not for callers. */
 void xerbla_(const char *name, const int32_t *info, size_t nameLength);
 
-/* C = A B (err form; complex: no conjugation). columns(A) != rows(B):
+/* MatrixMulAligned_head, MatrixMul_head (float64); AxBCxAlignedQRB, AxBCxQRB
+ * (complex float64): C = A B (err form; complex: no conjugation). columns(A) != rows(B):
  * -20039; a negative size word: -20004. A zero inner dimension gives a C of
  * zeros; zero rows or columns give an output whose size words say so. flag
  * non-zero: computed on 32-byte-aligned copies (same values). The complex
- * product ignores the flag. The forwarders pass flag 0. */
+ * product ignores the flag. The forwarders MatrixMul_head and AxBCxQRB pass
+ * flag 0. Accuracy: the product residual above (peak 0.034). */
 int32_t MatrixMulAligned_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t flag, int32_t *err);
 int32_t MatrixMul_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t *err);
 int32_t AxBCxAlignedQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t flag, int32_t *err);
 int32_t AxBCxQRB(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t *err);
-/* y = x A for the row vector x (code form; a failed resize returns the
- * host's status). Negative size: -20004; length(x) != rows(A): -20039;
- * rows(A) * columns(A) = 0: y emptied, 0. */
+/* vectxAAligned_head, vectxA_head (float64); CxVectxAAligned_head,
+ * CxVectxA_head (complex float64): y = x A for the row vector x (code form;
+ * a failed resize returns the host's status). Negative size: -20004; length(x) != rows(A): -20039;
+ * rows(A) * columns(A) = 0: y emptied, 0. flag non-zero: aligned copies
+ * (same values); the forms without flag pass 0. Accuracy: the product
+ * residual above (peak 0.034). */
 int32_t vectxAAligned_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y, int32_t flag);
 int32_t vectxA_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y);
 int32_t CxVectxAAligned_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y, int32_t flag);
 int32_t CxVectxA_head(HostArrayHandle x, HostArrayHandle a, HostArrayHandle y);
-/* y = A x (err form). columns(A) != length(x): -20039; negative size:
+/* AxVectAligned_head, AxVect_head (float64); AxVectorCxAligned, AxVectorCx
+ * (complex float64): y = A x (err form). columns(A) != length(x): -20039; negative size:
  * -20004; an empty A: y emptied, 0. AxVectorCxAligned (and AxVectorCx)
- * return 0 on every path, the code in *err only. */
+ * return 0 on every path, the code in *err only. The forms without flag
+ * pass 0. Accuracy: the product residual above (peak 0.034). */
 int32_t AxVectAligned_head(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t flag, int32_t *err);
 int32_t AxVect_head(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t *err);
 int32_t AxVectorCxAligned(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t flag, int32_t *err);
 int32_t AxVectorCx(HostArrayHandle a, HostArrayHandle x, HostArrayHandle y, int32_t *err);
-/* B = A^T (code form), B = A^H (err form: the imaginary parts' sign bits
- * flipped, so real elements get -0 imaginary parts). An empty A: -20003. */
+/* Transpose_head: B = A^T of float64 A (code form); CxTranspose_head:
+ * B = A^H of complex float64 A (err form: the imaginary parts' sign bits
+ * flipped, so real elements get -0 imaginary parts). An empty A: -20003.
+ * Exact (copies). */
 int32_t Transpose_head(HostArrayHandle a, HostArrayHandle b);
 int32_t CxTranspose_head(HostArrayHandle a, HostArrayHandle b, int32_t *err);
-/* Sum of x_i y_i (err form; complex: unconjugated). Lengths differ: -20002;
- * empty: -20003; the result is NaN on failure (both parts). */
+/* DotProduct_head (float64), DotprodCx (complex float64): the sum of x_i y_i
+ * (err form; complex: unconjugated). Lengths differ: -20002;
+ * empty: -20003; the result is NaN on failure (both parts). One BLAS dot
+ * (rounding of n products and sums; no separate figure measured). */
 int32_t DotProduct_head(HostArrayHandle x, HostArrayHandle y, double *result, int32_t *err);
 int32_t DotprodCx(HostArrayHandle x, HostArrayHandle y, AnalysisComplex *result, int32_t *err);
-/* M[i][j] = x_i y_j, length(x) x length(y) (err form). Empty: -20003. */
+/* OuterProd_head (float64), OuterProdCx_head (complex float64): M[i][j] =
+ * x_i y_j, length(x) x length(y) (err form; no conjugation). Empty: -20003.
+ * Each entry one product (exact to its rounding). */
 int32_t OuterProd_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
 int32_t OuterProdCx_head(HostArrayHandle x, HostArrayHandle y, HostArrayHandle m, int32_t *err);
-/* K = A kron B, (rows(A) rows(B)) x (columns(A) columns(B)) (code form;
- * a failed resize gives -20001). Any dimension below 1: -20003. */
+/* KroneckerProd_H (float64), CxKroneckerProd_H (complex float64):
+ * K = A kron B, (rows(A) rows(B)) x (columns(A) columns(B)) (code form;
+ * a failed resize gives -20001). Any dimension below 1: -20003. Each entry
+ * one product (exact to its rounding). */
 int32_t KroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
 int32_t CxKroneckerProd_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle k);
-/* Sum of the leading diagonal, min(rows, columns) terms (err form). Empty:
- * -20003, NaN result. */
+/* Trace_head (float64), CxTrace_head (complex float64): the sum of the
+ * leading diagonal, min(rows, columns) terms (err form). Empty: -20003, NaN
+ * result. Summed in index order (no separate figure measured). */
 int32_t Trace_head(HostArrayHandle a, double *result, int32_t *err);
 int32_t CxTrace_head(HostArrayHandle a, AnalysisComplex *result, int32_t *err);
 
-/* LU with partial pivoting of the m x n A in place (err form): unit lower L
+/* LU_head (float64), CxLU_head (complex float64): LU with partial pivoting
+ * of the m x n A in place (err form): unit lower L
  * below the diagonal, U on and above it, P A = L U. pivots (int32, m
  * entries): entry i below min(m, n) is the 0-based row interchanged with row
  * i at step i (applied in order), entries n..m-1 their own index; *parity 0
  * for an even, 1 for an odd number of interchanges. Empty: -20003; an
  * exactly zero pivot: +20003 with the factors. CxLU_head also refuses Inf
- * and NaN elements with -20068. */
+ * and NaN elements with -20068. Accuracy: LU residual above (peak 0.051). */
 int32_t LU_head(HostArrayHandle a, HostArrayHandle pivots, int32_t *parity, int32_t *err);
 int32_t CxLU_head(HostArrayHandle a, HostArrayHandle pivots, int32_t *parity, int32_t *err);
-/* Cholesky A = R^T R (complex R^H R) in place, R upper with zeros below
+/* FullCholesky_head (float64), CxFullCholesky_head (complex float64):
+ * Cholesky A = R^T R (complex R^H R) in place, R upper with zeros below
  * (err form; the code is also the result). Not square: -20040; empty:
- * -20003; not positive definite: -20071. */
+ * -20003; not positive definite: -20071. Accuracy: the Cholesky residual
+ * above (peak 0.098). */
 int32_t FullCholesky_head(HostArrayHandle a, int32_t *err);
 int32_t CxFullCholesky_head(HostArrayHandle a, int32_t *err);
-/* Packed Cholesky in place: the packed lower triangle (n(n+1)/2 elements,
+/* Cholesky_head (float64), CxCholesky_head (complex float64): packed
+ * Cholesky in place: the packed lower triangle (n(n+1)/2 elements,
  * column by column) becomes the lower factor L of A = L L^T (L L^H) (err
- * form, result 0). Length below 1: -20003; not n(n+1)/2: -20040; -20071. */
+ * form, result 0). Length below 1: -20003; not n(n+1)/2: -20040; -20071.
+ * Accuracy: the Cholesky residual above (peak 0.098). */
 int32_t Cholesky_head(HostArrayHandle a, int32_t *err);
 int32_t CxCholesky_head(HostArrayHandle a, int32_t *err);
-/* LU of the tridiagonal matrix (dl n-1, d n, du n-1) as LAPACK's dgttrf
+/* TriDiagLU_head: LU of the tridiagonal matrix (dl n-1, d n, du n-1) as LAPACK's dgttrf
  * leaves it (code form; a failed resize gives -20001): dl, d, du are
  * replaced by the factors, du2 (n-2) and ipiv (int32, n, 1-based: entry i
  * is i+1 or i+2) are written. n below 3: -20007; other lengths: -20008; an
  * exactly zero pivot: +20003 with the complete factors in all five arrays. */
 int32_t TriDiagLU_head(HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du, HostArrayHandle du2,
                        HostArrayHandle ipiv);
-/* Balancing of the square A in place (code form; a failed resize returns the
+/* MatrixBalance_head (float64), CxMatrixBalance_head (complex float64):
+ * balancing of the square A in place (code form; a failed resize returns the
  * host's status). job 0 none, 1 permute, 2 scale, 3 both; *ilo, *ihi 0-based
  * (written on success only); scale (n) as LAPACK's dgebal returns it.
- * Empty: -20003; not square: -20040; job: -20061; Inf or NaN: -20068. */
+ * Empty: -20003; not square: -20040; job: -20061; Inf or NaN: -20068.
+ * Scaling is by powers of two, so the balanced matrix is exact. */
 int32_t MatrixBalance_head(HostArrayHandle a, int32_t job, int32_t *ilo, int32_t *ihi, HostArrayHandle scale);
 int32_t CxMatrixBalance_head(HostArrayHandle a, int32_t job, int32_t *ilo, int32_t *ihi, HostArrayHandle scale);
 
-/* Householder QR (code form; a failed resize returns the host's status).
+/* QRDecH (float64), CxQRDecH (complex float64): Householder QR (code form;
+ * a failed resize returns the host's status).
  * qOption 0: Q m x m, R m x n; 1: Q m x k, R k x n; 2: Q empty, R k x n
  * (k = min(m, n)). pivot non-zero: column pivoting with P the n x n int32
  * permutation matrix, A P = Q R; otherwise P is emptied. Empty: -20003;
- * qOption: -20061; Inf or NaN: -20068. A is not written. */
+ * qOption: -20061; Inf or NaN: -20068. A is not written. Accuracy: the
+ * Householder residuals above (peak 0.18, orthogonality 0.55). */
 int32_t QRDecH(HostArrayHandle a, int32_t pivot, int32_t qOption, HostArrayHandle p, HostArrayHandle q,
                HostArrayHandle r);
 int32_t CxQRDecH(HostArrayHandle a, int32_t pivot, int32_t qOption, HostArrayHandle p, HostArrayHandle q,
                  HostArrayHandle r);
-/* Full-size QR, Q m x m, R m x n (err form). *method 0 Householder (Inf or
+/* qrd_head (float64), Cxqrd_head (complex float64): full-size QR, Q m x m,
+ * R m x n (err form). *method 0 Householder (Inf or
  * NaN: -20068), 1 Givens rotations, 2 fast Givens transformations, other
- * -20061. The complex head reads the method and always uses Householder. */
+ * -20061. The complex head reads the method and always uses Householder.
+ * Accuracy: Householder peak 0.18, Givens and fast Givens peak 0.42. */
 int32_t qrd_head(HostArrayHandle a, int32_t *method, HostArrayHandle q, HostArrayHandle r, int32_t *err);
 int32_t Cxqrd_head(HostArrayHandle a, int32_t *method, HostArrayHandle q, HostArrayHandle r, int32_t *err);
-/* Hessenberg reduction A = Q H Q^T (Q H Q^H) over rows and columns ilo..ihi
+/* Hessenberg_head (float64), CxHessenberg_head (complex float64):
+ * Hessenberg reduction A = Q H Q^T (Q H Q^H) over rows and columns ilo..ihi
  * (0-based); H replaces A, Q (n x n) is written (code form; a failed resize
  * returns the host's status). Not square: -20040; empty: -20003; ilo, ihi
- * out of order or range: -20017; Inf or NaN: -20068. */
+ * out of order or range: -20017; Inf or NaN: -20068. Accuracy: the
+ * Hessenberg residual above (peak 0.25). */
 int32_t Hessenberg_head(HostArrayHandle a, int32_t ilo, int32_t ihi, HostArrayHandle q);
 int32_t CxHessenberg_head(HostArrayHandle a, int32_t ilo, int32_t ihi, HostArrayHandle q);
 
-/* Special matrices (err form): *kind 0 identity n x n (*n), 1 diagonal of x,
+/* SpecialMatrix_head (float64), CxSpecialMatrix_head (complex float64):
+ * special matrices (err form): *kind 0 identity n x n (*n), 1 diagonal of x,
  * 2 Toeplitz (first column x, first row y; y[0] not read), 3 Vandermonde
  * (M[i][j] = x_i^(len-1-j)), 4 companion of x (highest power first,
  * (len-1) x (len-1)); other kinds -20061. An empty size: -20003 (companion:
- * -20006). */
+ * -20006). Entries are copies, except the Vandermonde powers (repeated
+ * products, no separate figure measured). */
 int32_t SpecialMatrix_head(int32_t *kind, int32_t *n, HostArrayHandle x, HostArrayHandle y, HostArrayHandle m,
                            int32_t *err);
 int32_t CxSpecialMatrix_head(int32_t *kind, int32_t *n, HostArrayHandle x, HostArrayHandle y, HostArrayHandle m,
                              int32_t *err);
-/* A rows x columns matrix of zeros (code form; -20001 on a failed resize or
- * allocation). rows or columns below 1: -20003. */
+/* InitialMatrixH (float64), CxInitialMatrixH (complex float64): a rows x
+ * columns matrix of zeros (code form; -20001 on a failed resize or
+ * allocation). rows or columns below 1: -20003. Exact. */
 int32_t InitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
 int32_t CxInitialMatrixH(int32_t rows, int32_t cols, HostArrayHandle m);
-/* Full n x n matrix to packed triangle of *kind (0 lower, 1 upper, 2
- * symmetric: lower) (err form). kind: -20061; empty: -20003; not square:
- * -20040 (the complex head checks squareness first). */
+/* Matrix_to_Compact_head (float64), CxMatrix_to_Compact_head (complex
+ * float64): full n x n matrix to packed triangle of *kind (0 lower, 1
+ * upper, 2 symmetric: lower) (err form). kind: -20061; empty: -20003; not
+ * square: -20040 (the complex head checks squareness first). Exact (copies). */
 int32_t Matrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
 int32_t CxMatrix_to_Compact_head(HostArrayHandle a, int32_t *kind, HostArrayHandle p, int32_t *err);
-/* Packed triangle to full n x n matrix (err form): kind 0 lower, 1 upper
- * (other triangle zero), 2 symmetric (complex: Hermitian). kind: -20061;
- * length below 1: -20003; not n(n+1)/2: -20040. */
+/* Compact_to_Matrix_head (float64), CxCompact_to_Matrix_head (complex
+ * float64): packed triangle to full n x n matrix (err form): kind 0 lower,
+ * 1 upper (other triangle zero), 2 symmetric (complex: Hermitian). kind:
+ * -20061; length below 1: -20003; not n(n+1)/2: -20040. Exact (copies). */
 int32_t Compact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_t *err);
 int32_t CxCompact_to_Matrix_head(PackedMatrix *packed, HostArrayHandle a, int32_t *err);
 /* Caller-sized conversions, no resizing: CompactToMatrix_H fills the n x n M
  * symmetric from the packed lower triangle P, MatrixToCompact_H fills P from
  * M's lower triangle. n = rows(M); n below 1: 0, nothing done; M not square
- * or P not n(n+1)/2 elements: -20040, nothing written; else 0. */
+ * or P not n(n+1)/2 elements: -20040, nothing written; else 0. Exact
+ * (copies). */
 int32_t CompactToMatrix_H(HostArrayHandle m, HostArrayHandle p);
 int32_t MatrixToCompact_H(HostArrayHandle m, HostArrayHandle p);
 
-/* AR correlation matrices of order p (code form; -20001 on a failed
+/* AutoCorrMtrxH (float64), CxAutoCorrMtrxH (complex float64): AR correlation
+ * matrices of order p (code form; -20001 on a failed
  * resize). x: the block (n); history (p): the last p samples before it,
  * updated; r: (p+1) x (p+1) R = X^T X (X^H X), averaged over the blocks of
  * one accumulation; xm: the data matrix X of the block; method 0
@@ -1807,7 +1978,9 @@ int32_t MatrixToCompact_H(HostArrayHandle m, HostArrayHandle p);
  * with p >= n: -20037; history length not p: -20999; method: -20061; on an
  * accumulating call an R that is not (p+1) x (p+1), an X of other size than
  * the block's when it is not resized, or a count that does not fit the
- * method: -20999. */
+ * method: -20999. Accuracy: the worked closed-form examples within 1e-14;
+ * blockwise accumulation equals one call over the whole signal to 1e-13
+ * (tests/linalg). */
 int32_t AutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
                       int32_t method, int32_t *count, int32_t *previous);
 int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHandle r, HostArrayHandle xm, int32_t p,
@@ -1832,38 +2005,47 @@ int32_t CxAutoCorrMtrxH(HostArrayHandle x, HostArrayHandle history, HostArrayHan
  * near 2.3e-16 n cond. Determinants agree with mpmath's to 1e-10 relative
  * (the limit of the test entries' own rounding). */
 
-/* Inverse by LU (err form). A square, non-empty; singular: -20041. The
+/* InvMatrixLUDri_head (float64), CxInvMatrixLUDri_head (complex float64):
+ * inverse by LU (err form). A square, non-empty; singular: -20041. The
  * complex form refuses Inf/NaN (-20068). */
 int32_t InvMatrixLUDri_head(HostArrayHandle a, int32_t *err);
 int32_t CxInvMatrixLUDri_head(HostArrayHandle a, int32_t *err);
-/* Inverse of a symmetric (Hermitian) positive-definite A by Cholesky (err
+/* InvMatrixChoDri_head (float64), CxInvMatrixChoDri_head (complex float64):
+ * inverse of a symmetric (Hermitian) positive-definite A by Cholesky (err
  * form): only the upper triangle is read; the full symmetric (Hermitian)
  * inverse is written. Not positive definite: -20071. */
 int32_t InvMatrixChoDri_head(HostArrayHandle a, int32_t *err);
 int32_t CxInvMatrixChoDri_head(HostArrayHandle a, int32_t *err);
-/* Inverse of the lower (*uplo 0) or upper (*uplo 1) triangle of A in place
+/* InvMatrixTriDri_head (float64), CxInvMatrixTriDri_head (complex
+ * float64): inverse of the lower (*uplo 0) or upper (*uplo 1) triangle of A
+ * in place
  * of that triangle; the other triangle keeps its values (err form). *uplo
  * outside 0..1 (null reads 0): -20061; zero diagonal: -20041. */
 int32_t InvMatrixTriDri_head(HostArrayHandle a, int32_t *uplo, int32_t *err);
 int32_t CxInvMatrixTriDri_head(HostArrayHandle a, int32_t *uplo, int32_t *err);
-/* Inverse of a packed triangle (kind 0 lower, 1 upper) in place of
+/* Tri_InvMatrix_head (float64), CxTri_InvMatrix_head (complex float64):
+ * inverse of a packed triangle (kind 0 lower, 1 upper) in place of
  * packed->data (err form). Length below 1: -20003; not n(n+1)/2: -20040;
  * kind outside 0..1: -20061; zero diagonal: -20041. */
 int32_t Tri_InvMatrix_head(PackedMatrix *packed, int32_t *err);
 int32_t CxTri_InvMatrix_head(PackedMatrix *packed, int32_t *err);
-/* (L L^T)^-1 ((L L^H)^-1) from the packed lower Cholesky factor L in place:
+/* Cholesky_InvMatrix_head (float64), CxCholesky_InvMatrix_head (complex
+ * float64): (L L^T)^-1 ((L L^H)^-1) from the packed lower Cholesky factor L
+ * in place:
  * the lower triangle of the inverse, same layout (err form). Zero diagonal
  * of L: -20071 (real), -20041 (complex). */
 int32_t Cholesky_InvMatrix_head(HostArrayHandle p, int32_t *err);
 int32_t CxCholesky_InvMatrix_head(HostArrayHandle p, int32_t *err);
-/* Inverse from LU factors F (unit lower L below the diagonal, U on and
+/* LUInvMatrix_head (float64), CxLUInvMatrix_head (complex float64): inverse
+ * from LU factors F (unit lower L below the diagonal, U on and
  * above) and the 0-based interchanges P (int32, n entries, row i exchanged
  * with row P[i] in order) as LU_head leaves them; the inverse replaces F
  * (err form). length(P) != n: -20002; an interchange outside 0..n-1: -20017
  * (checked before LAPACK sees it); zero diagonal of U: -20041. */
 int32_t LUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
 int32_t CxLUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
-/* Inverse of the symmetric positive-definite n x n A (n = rows, lower
+/* PreallocInvMatrixChoDri_H: inverse of the float64 symmetric
+ * positive-definite n x n A (n = rows, lower
  * triangle read) in place, with the caller's arrays P (at least n(n+1)/2
  * doubles) and w (at least n doubles) as the only scratch; nothing is
  * allocated or resized (code form). n below 1: 0, nothing written; A not
@@ -1871,24 +2053,28 @@ int32_t CxLUInvMatrix_head(HostArrayHandle f, HostArrayHandle p, int32_t *err);
  * pivot: -20071 after the whole pass, A overwritten. */
 int32_t PreallocInvMatrixChoDri_H(HostArrayHandle a, HostArrayHandle p, HostArrayHandle w);
 
-/* A x = b from LU factors F and 0-based interchanges P (as LU_head leaves
+/* LULinEqs_head (float64), CxLULinEqs_head (complex float64): A x = b from
+ * LU factors F and 0-based interchanges P (as LU_head leaves
  * them); x replaces b (err form). length(P) or length(b) != n: -20002; an
  * interchange outside 0..n-1: -20017; exactly zero diagonal of U: -20041. */
 int32_t LULinEqs_head(HostArrayHandle f, HostArrayHandle p, HostArrayHandle b, int32_t *err);
 int32_t CxLULinEqs_head(HostArrayHandle f, HostArrayHandle p, HostArrayHandle b, int32_t *err);
-/* (L L^T) x = b ((L L^H) x = b) from the packed lower factor L; x replaces b
+/* CholeskyLinEqs_head (float64), CxCholeskyLinEqs_head (complex float64):
+ * (L L^T) x = b ((L L^H) x = b) from the packed lower factor L; x replaces b
  * (err form). Packed length below 1: -20003, not n(n+1)/2: -20040;
  * length(b) != n: -20002; a zero diagonal of L: -20041. Own substitution up
  * to order 13 (complex 39), LAPACK above. */
 int32_t CholeskyLinEqs_head(HostArrayHandle p, HostArrayHandle b, int32_t *err);
 int32_t CxCholeskyLinEqs_head(HostArrayHandle p, HostArrayHandle b, int32_t *err);
-/* T x = b for the packed triangle of packed (kind 0 lower, 1 upper); x
+/* TriLinEqs_head (float64), CxTriLinEqs_head (complex float64): T x = b for
+ * the packed triangle of packed (kind 0 lower, 1 upper); x
  * replaces b (err form). Packed length and b as above; kind outside 0..1:
  * -20061; Inf/NaN: -20068; a diagonal element at or below eps times the
  * largest element in magnitude: -20041. */
 int32_t TriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
 int32_t CxTriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
-/* A X = B for the lower (uplo 0) or upper (uplo 1) triangle of the n x n A
+/* TriEqsSetDri_head (float64), CxTriEqsSetDri_head (complex float64):
+ * A X = B for the lower (uplo 0) or upper (uplo 1) triangle of the n x n A
  * (the other triangle is not read) and the n x m B; X is resized to n x m
  * (code form; checks in order, first failure wins: -20003 empty A or B,
  * -20040 A not square, -20002 rows(B) != n, -20061 uplo; then as
@@ -1896,19 +2082,23 @@ int32_t CxTriLinEqs_head(PackedMatrix *packed, HostArrayHandle b, int32_t *err);
 int32_t TriEqsSetDri_head(HostArrayHandle a, int32_t uplo, HostArrayHandle b, HostArrayHandle x);
 int32_t CxTriEqsSetDri_head(HostArrayHandle a, int32_t uplo, HostArrayHandle b, HostArrayHandle x);
 
-/* Symmetry test (code form; *result 1 or 0, set to 0 first). relative != 0:
+/* CheckSym_head (float64), CxCheckSym_head (complex float64): symmetry test
+ * (code form; *result 1 or 0, set to 0 first). relative != 0:
  * threshold n eps max|a_ij| (tolerance < 0) or n tolerance max|a_ij|;
  * relative 0: the absolute threshold tolerance (0 when not positive). The
  * complex form compares with conjugates when hermitian != 0 (hermitian 1
  * also tests the diagonal's imaginary parts); max|a_ij| is the larger part.
- * -20003 empty, -20040 not square, -20068 Inf/NaN. */
+ * -20003 empty, -20040 not square, -20068 Inf/NaN. A yes/no answer from
+ * exact comparisons. */
 int32_t CheckSym_head(HostArrayHandle a, int32_t relative, int32_t *result, double tolerance);
 int32_t CxCheckSym_head(HostArrayHandle a, int32_t relative, int32_t hermitian, int32_t *result, double tolerance);
-/* Positive definiteness (err form; *result 1 or 0): exact symmetry
+/* CheckPosdef_head (float64), CxCheckPosdef_head (complex float64):
+ * positive definiteness (err form; *result 1 or 0): exact symmetry
  * (Hermitian symmetry) first, then every eigenvalue above eps max|lambda|. */
 int32_t CheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
 int32_t CxCheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
-/* Positive semi-definiteness with the numerical rank (code form; *result 0
+/* CheckPosSemiDef_head (float64), CxCheckPosSemiDef_head (complex float64):
+ * positive semi-definiteness with the numerical rank (code form; *result 0
  * and *rank -1 first). s = n eps (tolerance < 0) or n tolerance: symmetric
  * (Hermitian) within s dmax (dmax the largest diagonal element), no
  * diagonal element below -s dmax, every eigenvalue >= -s max|lambda|; rank =
@@ -1916,11 +2106,13 @@ int32_t CxCheckPosdef_head(HostArrayHandle a, int32_t *result, int32_t *err);
  * not square, -20003 empty, -20068 Inf/NaN. */
 int32_t CheckPosSemiDef_head(HostArrayHandle a, int32_t *result, int32_t *rank, double tolerance);
 int32_t CxCheckPosSemiDef_head(HostArrayHandle a, int32_t *result, int32_t *rank, double tolerance);
-/* Determinant by matrix type *type (err form; NaN on every failure): 0
+/* Determinant_head (float64), CxDeterminant_head (complex float64):
+ * determinant by matrix type *type (err form; NaN on every failure): 0
  * general (LU; singular gives 0), 1 symmetric positive definite (Cholesky of
  * the upper triangle; not positive definite: -20071), 2 and 3 triangular
  * (product of the diagonal), for every order including 2. -20061 type
- * outside 0..3, -20068 Inf/NaN, -20040 not square (wins), -20003 empty. */
+ * outside 0..3, -20068 Inf/NaN, -20040 not square (wins), -20003 empty.
+ * Accuracy: within 1e-10 relative of mpmath (section comment above). */
 int32_t Determinant_head(HostArrayHandle a, int32_t *type, double *determinant, int32_t *err);
 int32_t CxDeterminant_head(HostArrayHandle a, int32_t *type, AnalysisComplex *determinant, int32_t *err);
 /* ---- Polynomials: evaluation, products, roots ------------------------- */
@@ -2067,40 +2259,47 @@ int32_t CxMultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHa
  * |A - U S V^H|_1 / (|A|_1 max(m,n) eps) and |I - U^H U|_1 / (n eps) below
  * 30; Hilbert 10 x 10 singular values within 30 n eps s_max of 50-digit
  * values. */
-/* Economy SVD (err form; 0 or the host's status after a failed resize):
+/* SVD_head (float64), CxSVD_head (complex float64): economy SVD (err form;
+ * 0 or the host's status after a failed resize):
  * U (m x k) replaces A, s (k) and V (n x k) are resized outputs; s float64,
  * for CxSVD_head complex with zero imaginary parts. Every failure empties A,
  * s and V. */
 int32_t SVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
 int32_t CxSVD_head(HostArrayHandle a, HostArrayHandle s, HostArrayHandle v, int32_t *err);
-/* SVD into U (m x m when full is non-zero, else m x k), s (float64, k) and V
+/* SVDEx_head (float64), CxSVDEx_head (complex float64): SVD into U (m x m
+ * when full is non-zero, else m x k), s (float64, k) and V
  * (n x n or n x k); A is not written (code form; a failed resize -20001).
  * Every failure empties U, V and s. */
 int32_t SVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
 int32_t CxSVDEx_head(HostArrayHandle a, int32_t full, HostArrayHandle u, HostArrayHandle s, HostArrayHandle v);
-/* Singular values only: s (float64, k), emptied on entry and on failure
- * (err form; 0 or the host's status). */
+/* SVDS_head (float64), CxSVDS_head (complex float64): singular values only:
+ * s (float64, k), emptied on entry and on failure (err form; 0 or the host's
+ * status). Accuracy: the singular values of the SVD above. */
 int32_t SVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
 int32_t CxSVDS_head(HostArrayHandle a, HostArrayHandle s, int32_t *err);
-/* Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
+/* PseudoInverse_head (float64), CxPseudoInverse_head (complex float64):
+ * Moore-Penrose pseudo-inverse, n x m, replacing A (err form, result 0).
  * *tol: a negative value means max(m, n) s[0] 2^-52; any other value (0 and
  * NaN included) is used as it is; a singular value counts only when strictly
  * greater than the tolerance (so NaN counts none and gives the zero
  * matrix). A failure empties A. Matches scipy.linalg.pinv to 1e-14. */
 int32_t PseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
 int32_t CxPseudoInverse_head(HostArrayHandle a, const double *tol, int32_t *err);
-/* Numerical rank: the number of singular values strictly above the
- * tolerance (rule of PseudoInverse_head); -1 on failure (err form, result
- * 0). */
+/* Rank_head (float64), CxRank_head (complex float64): numerical rank, the
+ * number of singular values strictly above the tolerance (rule of
+ * PseudoInverse_head); -1 on failure (err form, result 0). A count from the
+ * singular values above (exact on the rank-deficient test shapes). */
 int32_t Rank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
 int32_t CxRank_head(HostArrayHandle a, const double *tol, int32_t *rank, int32_t *err);
-/* Matrix norm by *type: 0 the 2-norm (s[0]), 1 the largest column sum of
+/* Norm_head (float64), CxNorm_head (complex float64): matrix norm by *type:
+ * 0 the 2-norm (s[0]), 1 the largest column sum of
  * moduli, 2 Frobenius, 3 the largest row sum; another type -20061. NaN on
  * failure (err form, result 0). Agrees with scipy.linalg.norm (2, 1, fro,
  * inf) to 1e-14 relative. */
 int32_t Norm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
 int32_t CxNorm_head(HostArrayHandle a, const int32_t *type, double *norm, int32_t *err);
-/* Condition number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
+/* CondNumber_head (float64), CxCondNumber_head (complex float64): condition
+ * number by *type: 0 s[0]/s[k-1] for any shape; 1, 2, 3 the
  * product of the norms (types of Norm_head) of A and its inverse, square A
  * only (-20040). Another type, negative ones included: -20061. A singular
  * matrix gives +Inf with code 0: a zero singular value (type 0), an exactly
@@ -2116,25 +2315,31 @@ int32_t CxCondNumber_head(HostArrayHandle a, const int32_t *type, double *cond, 
  * output (X, x, or the B / b that an in-place head solves over).
  * Accuracy measured: |A X - B|_1 / (|A|_1 |X|_1 n eps) below 30 on random,
  * graded, ill-conditioned (1e12) and Hilbert 10 x 10 systems. */
-/* LU with partial pivoting (code form; a failed resize -20001). Codes:
+/* EqsSetByLUDri_head (float64), CxEqsSetByLUDri_head (complex float64): LU
+ * with partial pivoting (code form; a failed resize -20001). Codes:
  * -20003 A empty or B without columns; -20040 A not square; -20002 rows of
  * B differ from n; -20041 a zero pivot. No non-finite screen (LAPACK
  * propagates them). */
 int32_t EqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
-/* One right-hand side (err form; 0 or the host's status after a failed
+/* EqsByLUDri_head (float64), CxEqsByLUDri_head (complex float64): one
+ * right-hand side by LU (err form; 0 or the host's status after a failed
  * resize). -20002 (length of b differs from the rows of A, decided first),
- * -20003, -20040, -20041. */
+ * -20003, -20040, -20041 (both element types). */
 int32_t EqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxEqsByLUDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
-/* Symmetric (complex: Hermitian) positive definite by Cholesky (code form).
+/* EqsSetByCholeskyDri_head (float64), CxEqsSetByCholeskyDri_head (complex
+ * float64): symmetric (complex: Hermitian) positive definite by Cholesky
+ * (code form).
  * triangle 0: the lower triangle of A (i >= j) defines it, 1: the upper;
  * the other half is not read. Codes as EqsSetByLUDri_head, then -20061 for
  * a triangle other than 0 or 1, -20068 a non-finite element of A or B,
  * -20071 not positive definite. */
 int32_t EqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetByCholeskyDri_head(HostArrayHandle a, int32_t triangle, HostArrayHandle b, HostArrayHandle x);
-/* One right-hand side, upper triangle read (err form). Real: -20003,
+/* EqsByCholeskyDri_head (float64), CxEqsByCholeskyDri_head (complex
+ * float64): one right-hand side by Cholesky, upper triangle read (err form).
+ * Real: -20003,
  * -20040, -20002; complex: -20003, -20002, -20040; then -20068, -20071. */
 int32_t EqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
@@ -2143,7 +2348,11 @@ int32_t CxEqsByCholeskyDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayH
  * j (scipy.linalg.solve_banded's layout); entries outside the matrix are
  * ignored. Codes: -20008 kl + ku + 1 differs from the rows of band, B
  * without columns, kl or ku negative or kl + ku >= n; -20070 rows of B
- * differ from n; -20003 n below 1; -20041 a zero pivot. */
+ * differ from n; -20003 n below 1; -20041 a zero pivot. B (b) is solved
+ * over in place and emptied on failure.
+ * BandEqsSetDriH (float64), CxBandEqsSetDriH (complex float64): B is a 2-D
+ * n x nrhs array. BandEqsDriH (float64), CxBandEqsDriH (complex float64):
+ * b is a 1-D vector of n. Accuracy: the solve residual above. */
 int32_t BandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
 int32_t CxBandEqsSetDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
 int32_t BandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32_t ku);
@@ -2153,7 +2362,11 @@ int32_t CxBandEqsDriH(HostArrayHandle band, HostArrayHandle b, int32_t kl, int32
  * -20007 d shorter than 3; -20008 unless length(dl) + 1 = length(d) =
  * length(ipiv) = length(du2) + 2 = rows of B and length(du) = length(dl);
  * -20017 a pivot entry i (0-based) other than i+1 or i+2, or a last entry
- * other than n (checked before LAPACK indexes B with them). */
+ * other than n (checked before LAPACK indexes B with them). B (b) is solved
+ * over in place and emptied on failure; float64 only.
+ * TriDiagEqsSetByLU_head: B a 2-D n x nrhs array (no columns: -20003).
+ * TriDiagEqsByLU_head: b a 1-D vector of n. Accuracy: the solve residual
+ * above. */
 int32_t TriDiagEqsSetByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
                                HostArrayHandle du2, HostArrayHandle ipiv, HostArrayHandle b);
 int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d, HostArrayHandle du,
@@ -2173,19 +2386,27 @@ int32_t TriDiagEqsByLU_head(int32_t trans, HostArrayHandle dl, HostArrayHandle d
  * element of A or B, -20062 no convergence, -20001 memory or a failed
  * resize; +20001 rank below min(m, n) with X written. Every error empties
  * X (x). Accuracy measured: agrees with the pseudo-inverse applied to B to
- * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd). */
+ * 1e-10 relative on both paths; matches scipy.linalg.lstsq(gelsd).
+ * EqsSetBySVDDri_head / CxEqsSetBySVDDri_head: float64 / complex float64,
+ * the default tolerance (2^-52). EqsSetBySVDDri82_head /
+ * CxEqsSetBySVDDri82_head: the same with the caller's tol. */
 int32_t EqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t EqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
 int32_t CxEqsSetBySVDDri_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x);
 int32_t CxEqsSetBySVDDri82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, double tol);
 /* One right-hand side (err form; 0 or the host's status after a failed
- * resize); the rank warning is stored as 0 with x written. */
+ * resize); the rank warning is stored as 0 with x written. GenLinEqs_head /
+ * CxGenLinEqs_head: float64 / complex float64 with the default tolerance;
+ * GenLinEqs82_head / CxGenLinEqs82_head: with the caller's tol. Same cores
+ * and accuracy as EqsSetBySVDDri_head and CxEqsSetBySVDDri_head. */
 int32_t GenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t GenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
 int32_t CxGenLinEqs_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err);
 int32_t CxGenLinEqs82_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t *err, double tol);
-/* Not supported: the checks of GenLinEqs_head (-20003, -20002, the resize of
- * x), then -20078; x and r are emptied on every path (code form). */
+/* GenLinEqs2010_head, GenLinEqsbySVD2011_head: not supported: the checks of
+ * GenLinEqs_head (-20003, -20002, the resize of x), then -20078; x and r are
+ * emptied on every path (code form); tol and option are not read. Nothing is
+ * computed. */
 int32_t GenLinEqs2010_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, HostArrayHandle r, double tol);
 int32_t GenLinEqsbySVD2011_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle x, int32_t option,
                                 HostArrayHandle r, double tol);
@@ -2203,7 +2424,7 @@ typedef struct ParksBand {
 } ParksBand;
 #endif
 
-/* Ideal (rectangular-window) linear-phase taps. *type 0 lowpass, 1
+/* FIRCoefs: ideal (rectangular-window) linear-phase taps. *type 0 lowpass, 1
  * highpass, 2 bandpass, 3 bandstop; clamped to 0..3 and written back.
  * taps is sized to *ntaps; tap i with k = i - (n-1)/2 is sin(w k)/(pi k)
  * (differences for bands), w = 2 pi f/fs; lowpass/highpass use f_low only.
@@ -2216,7 +2437,7 @@ typedef struct ParksBand {
 int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, HostArrayHandle taps, int32_t *type,
                  int32_t *error);
 
-/* Equiripple (minimax) linear-phase design by the Remez exchange.
+/* Parks: equiripple (minimax) linear-phase design by the Remez exchange.
  * *kind 0 multiband (symmetric), 1 differentiator, 2 Hilbert transformer
  * (antisymmetric). bands: ParksBand records in ascending frequency, in the
  * unit of *fs. taps sized to *ntaps; *ripple receives the final deviation
@@ -2233,16 +2454,19 @@ int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, Host
 int32_t Parks(int32_t *ntaps, double *fs, HostArrayHandle bands, int32_t *kind, HostArrayHandle taps, double *ripple,
               int32_t *limit, int32_t *error);
 
-/* In-place decimation of X by *M: every M-th sample (averaging 0) or
+/* DecimateQRB: in-place decimation of X by *M: every M-th sample (averaging 0) or
  * the mean of each block of M; a tail shorter than M is dropped; X is
  * shrunk to n div M. Codes through *error: -20003 empty X; -20022 M < 1
  * or M > n; -20001 failed resize (result = host status). X emptied on
  * every error. Exact (means as zmMean). */
 int32_t DecimateQRB(HostArrayHandle x, int32_t *M, uint8_t *averaging, int32_t *error);
-/* Complex twin (code form; averaging by parts). Codes as DecimateQRB. */
+/* CxDecimate_H: the complex twin of DecimateQRB (code form, M and averaging
+ * by value; means taken by parts). Codes as DecimateQRB; exact (means as
+ * zmMean on each part). */
 int32_t CxDecimate_H(HostArrayHandle x, int32_t M, int32_t averaging);
 
-/* Continuous decimation over a stream cut into blocks; X (the block) is
+/* DecimateContinuous_H (float64), CxDecimateContinuous_H (complex float64,
+ * complex *partial_sum): continuous decimation over a stream cut into blocks; X (the block) is
  * overwritten by its outputs and resized. State: *skip (index of the next
  * sample to take, or samples still missing from a pending block),
  * *partial_count and *partial_sum (the pending averaging block); reset
@@ -2250,7 +2474,9 @@ int32_t CxDecimate_H(HostArrayHandle x, int32_t M, int32_t averaging);
  * outputs of one call over the whole stream, bit for bit. Codes: -20140
  * M < 1; -20059 *skip < 0 or an inconsistent state (a pending block whose
  * count and skip do not add up to M, a negative count); -20001 failed
- * resize (state left unadvanced). X emptied on every error. */
+ * resize (state left unadvanced). X emptied on every error. Both return the
+ * code. Outputs are samples or block sums divided by M (no separate figure
+ * measured; blocks agree bit for bit with one call). */
 int32_t DecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
                              int32_t *partial_count, double *partial_sum);
 int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, int32_t *skip, int32_t reset,
@@ -2271,6 +2497,8 @@ int32_t CxDecimateContinuous_H(HostArrayHandle x, int32_t M, int32_t averaging, 
  * history emptied, code -20001): -20003 empty x (nothing changed); -20008 a
  * without b (x emptied); a and b both empty: 0, nothing changed; a kernel
  * error empties x. CxSig: complex signal and histories, real coefficients;
+ * The three heads below are IIR_Filter (real), CxSigIIR_Filter and
+ * CxIIR_Filter_H.
  * CxIIR_Filter_H: complex signal, coefficients and histories; a complex a0
  * divides by Smith's scaled method. Measured against scipy lfilter with
  * initial conditions from the histories: within 1e-14 (signals of unit
@@ -2281,23 +2509,28 @@ int32_t CxSigIIR_Filter(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b,
                         HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
 int32_t CxIIR_Filter_H(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle xHistory,
                        HostArrayHandle yHistory, uint8_t *cont, int32_t *error);
-/* Real signal x (not changed), complex a and b, complex output y resized to
+/* CxIIRReSig_Filter_H: real signal x (not changed), complex a and b, complex
+ * output y resized to
  * n; x-history real (type 10), y-history complex (13), as IIR_Filter. Returns
  * the code: -20003 empty x, -20008 a without b, -20001 a failed resize (the
  * failing history and y emptied); a negative code empties y; a and b both
- * empty return 0 with y left as it was. */
+ * empty return 0 with y left as it was. Same kernel and accuracy as
+ * CxIIR_Filter_H (within 1e-14 of scipy lfilter). */
 int32_t CxIIRReSig_Filter_H(HostArrayHandle x, HostArrayHandle y, HostArrayHandle a, HostArrayHandle b,
                             HostArrayHandle xHistory, HostArrayHandle yHistory, uint8_t *cont);
-/* As IIR_Filter with one state array: the x-history (nb-1 values) followed by
+/* IIR_Filter_OneState: as IIR_Filter with one state array: the x-history (nb-1 values) followed by
  * the y-history (na-1), nb-1 values when a is empty. Returns the code. An
  * empty x returns -20003 and leaves the state as it was; -20008, -20001 and
- * kernel errors empty the state and x. */
+ * kernel errors empty the state and x. CxSigIIR_Filter_OneState: the same
+ * for a complex float64 signal and state with real coefficients. Same
+ * kernels and accuracy as IIR_Filter and CxSigIIR_Filter. */
 int32_t IIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
                             uint8_t *cont);
 int32_t CxSigIIR_Filter_OneState(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle state,
                                  uint8_t *cont);
-/* Cascade filtering in place. *structure 0: second-order stages (a holds
- * a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
+/* IIR_Filter2 (float64 x and state), CxSigIIR_Filter2 (complex float64 x
+ * and state, real coefficients): cascade filtering in place. *structure 0:
+ * second-order stages (a holds a1,a2 per stage, b holds b0,b1,b2), 1: fourth-order stages (a1..a4,
  * b0..b4); each stage (b0 + ... + bm z^-m)/(1 + a1 z^-1 + ... + am z^-m) in
  * direct form II. State: m values per stage, the stage's internal signal
  * newest first; resized to (na/m)*m (and cleared) when its length differs,
@@ -2311,7 +2544,9 @@ int32_t IIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, Ho
                     HostArrayHandle state, uint8_t *cont, int32_t *error);
 int32_t CxSigIIR_Filter2(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                          HostArrayHandle state, uint8_t *cont, int32_t *error);
-/* One sample, overwritten with the output. structure 0, 1: cascade (state as
+/* IIR_Filter_PtbyPt (float64 sample and state), CxSigIIR_Filter_PtbyPt
+ * (complex float64 sample and state, real coefficients): one sample,
+ * overwritten with the output. structure 0, 1: cascade (state as
  * IIR_Filter2); 2: direct form (one state array as IIR_Filter_OneState); 3:
  * feedforward only (a ignored, state nb-1). *reset non-zero clears the state
  * first. Returns the code: -20008 (cascade: exactly one of a, b empty; direct:
@@ -2322,7 +2557,7 @@ int32_t IIR_Filter_PtbyPt(double *sample, int32_t structure, HostArrayHandle a, 
                           HostArrayHandle state, uint8_t *reset);
 int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostArrayHandle a, HostArrayHandle b,
                                HostArrayHandle state, uint8_t *reset);
-/* Forward-backward filtering in place: x padded with p = max(na, nb) zeros
+/* zeroPhaseFiltH: forward-backward filtering in place: x padded with p = max(na, nb) zeros
  * on each side is filtered forward (forward histories), reversed, filtered
  * again (backward histories) and the middle n samples returned in time
  * order. This is not scipy's filtfilt: no odd extension and no initial
@@ -2331,16 +2566,21 @@ int32_t CxSigIIR_Filter_PtbyPt(AnalysisComplex *sample, int32_t structure, HostA
  * clears the histories, any other value continues; wrong lengths are resized
  * and cleared. Returns the code: -20003 empty x, -20008 a without b (nothing
  * changed); a failed resize returns the host's status and a core failure its
- * code, both emptying the four histories and leaving x as it was. */
+ * code, both emptying the four histories and leaving x as it was. Measured:
+ * equal, bit for bit, to padding, a forward pass of IIR_Filter's kernel,
+ * reversal and a second pass (each pass within 1e-14 of scipy lfilter). */
 int32_t zeroPhaseFiltH(HostArrayHandle x, HostArrayHandle a, HostArrayHandle b, HostArrayHandle fwdXHistory,
                        HostArrayHandle bwdXHistory, HostArrayHandle fwdYHistory, HostArrayHandle bwdYHistory,
                        int32_t keep);
-/* The same over a cascade (*structure 0 or 1 as IIR_Filter2); the padding is
+/* zeroPhaseCascadeFiltH: the same over a cascade (*structure 0 or 1 as
+ * IIR_Filter2); the padding is
  * the effective order plus one (a first stage whose highest coefficients are
  * zero, as designs store a first-order section, counts as lower order).
  * States na values each. Returns the code: -20003, -20008 (exactly one of a,
  * b empty), -20061, -20066; a failed state resize returns the host's status;
- * x changes only on success, nothing is emptied. */
+ * x changes only on success, nothing is emptied. Measured against the
+ * forward-backward passes of IIR_Filter2's kernel over the equivalently
+ * padded block (each pass within 1e-14 of scipy sosfilt). */
 int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHandle a, HostArrayHandle b,
                               HostArrayHandle fwdState, HostArrayHandle bwdState, int32_t keep);
 
@@ -2375,7 +2615,13 @@ int32_t zeroPhaseCascadeFiltH(HostArrayHandle x, int32_t *structure, HostArrayHa
  * 7.3e-14, inverse Chebyshev 4.1e-13, elliptic 1.4e-12, Bessel 2.1e-14;
  * as fourth-order stages the same filters within 4.1e-13, except elliptic
  * 1.8e-10 (order 12, worse-conditioned quartic coefficients). Poles within
- * 5e-14 of scipy's, Bessel 6e-11. */
+ * 5e-14 of scipy's, Bessel 6e-11.
+ * BWCoefs90, ChebyshevCoefs90, InvChebyshevCoefs90, EllipticCoefs90,
+ * BesselCoefs90: Butterworth, Chebyshev, inverse Chebyshev, elliptic and
+ * Bessel designs with the caller's form. BWCoefs, ChebyshevCoefs,
+ * InvChebyshevCoefs, EllipticCoefs, BesselCoefs: the same designs with the
+ * form chosen by the type (0 for lowpass/highpass, 1 for band types); same
+ * arguments otherwise, same codes and accuracy. */
 int32_t BWCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
                   HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t ChebyshevCoefs90(double *fs, double *fl, double *fh, double *ripple, int32_t *order, int32_t *type,
@@ -2481,7 +2727,8 @@ int32_t Resample_Const(HostArrayHandle X, ResampleConstState *state, const Resam
  * kernel). Differs on errors that are not failed resizes: the code is
  * returned at once, Y, the state's fields and *produced left as they were,
  * so the call can be repeated; a failed resize takes Resample_Const's
- * failure path. */
+ * failure path. Same kernel and accuracy as Resample_Const (1e-13 of the
+ * sum of the terms' magnitudes). */
 int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const ResampleConstSpec *spec, int32_t reset,
                          HostArrayHandle Y, int32_t *produced, int32_t antiAlias);
 
@@ -2503,18 +2750,23 @@ int32_t CxResample_Const(HostArrayHandle X, ResampleConstState *state, const Res
  * bit. */
 int32_t Resample_Variable(HostArrayHandle X, HostArrayHandle P, const ResampleFilterSpec *spec, double *previous,
                           int32_t *produced, int32_t *consumed);
-/* Complex twin: outputs go to Y (complex, resized to the m positions; the
+/* CxResample_Variable: the complex twin of Resample_Variable (same real
+ * kernel, same accuracy): outputs go to Y (complex, resized to the m
+ * positions; the
  * elements after the produced ones are 0), P's served positions are left
  * as they were and the rest rebased. Codes as Resample_Variable; on any
  * error Y is emptied and *produced is 0. */
 int32_t CxResample_Variable(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P, const ResampleFilterSpec *spec,
                             double *previous, int32_t *produced, int32_t *consumed);
-/* Multi-channel variable resampling: X is channels x n (one row per
+/* Resample_Variable_MultiCh (float64), CxResample_Variable_MultiCh (complex
+ * float64 X and Y): multi-channel variable resampling: X is channels x n
+ * (one row per
  * channel), every channel evaluated at the same positions with the same
  * kernel; Y (2-D) is resized to channels x produced. Codes as
  * Resample_Variable, plus -20001 for the scratch matrix; on any error Y is
  * emptied (0 x 0) and *produced is 0. Each row equals Resample_Variable on
- * that channel alone, bit for bit. */
+ * that channel alone (Resample_Variable, CxResample_Variable), bit for bit,
+ * so the accuracy is theirs. */
 int32_t Resample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostArrayHandle P,
                                   const ResampleFilterSpec *spec, double *previous, int32_t *produced,
                                   int32_t *consumed);
@@ -2540,14 +2792,18 @@ int32_t CxResample_Variable_MultiCh(HostArrayHandle X, HostArrayHandle Y, HostAr
  * even nf (after Y was sized); -20001 a failed resize. On every error Y and
  * the history are emptied; the caller resets. Measured: within 1.2e-15
  * absolute of resample_poly (|y| < 4) for L/M = 3/2, 2/3, 5/7, 1/3, 4/1,
- * 7/3 and 160/147. */
+ * 7/3 and 160/147. RationalResample_H: float64 X, filter, history and Y;
+ * CxRationalResample_H: complex float64 X, history and Y with the real
+ * filter (same accuracy, each part filtered alike). */
 int32_t RationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
                            HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
                            HostArrayHandle Y);
 int32_t CxRationalResample_H(HostArrayHandle X, int32_t L, int32_t M, int32_t reset, int32_t *phase,
                              HostArrayHandle filter, HostArrayHandle history, int32_t *history_count,
                              HostArrayHandle Y);
-/* Multi-channel twins: X, history and Y are 2-D (one row per channel), all
+/* RationalResampleMultiCh_H (float64), CxRationalResampleMCh_H (complex
+ * float64): multi-channel twins of RationalResample_H and
+ * CxRationalResample_H: X, history and Y are 2-D (one row per channel), all
  * channels sharing the phase and the history count. Without reset a
  * history whose rows differ from X's (both non-zero) gives -20008; a
  * history without rows is created (channels x capacity), and then a
@@ -2573,18 +2829,21 @@ int32_t CxRationalResampleMCh_H(HostArrayHandle X, int32_t L, int32_t M, int32_t
  * Accuracy measured (random, graded, defective and nearly defective
  * matrices, n up to 40): |A V - V diag(w)|_1 / (|A|_1 |V|_1 n eps) below
  * 30; values agree with scipy.linalg.eig(A.T, left=True) / eigh(lower). */
-/* Real general matrix (err form, result always 0): values (complex, n) and,
+/* EigenValueVector_head: real general matrix (err form, result always 0):
+ * values (complex, n) and,
  * with *wantVectors 1, vectors (complex n x n); vectors is emptied otherwise.
  * Both are emptied on entry and on every failure. */
 int32_t EigenValueVector_head(HostArrayHandle a, const int32_t *wantVectors, HostArrayHandle values,
                               HostArrayHandle vectors, int32_t *err);
-/* Complex matrix, *kind 0 general, 1 Hermitian (real ascending eigenvalues
+/* CxEigenValueVector_head: complex matrix, *kind 0 general, 1 Hermitian
+ * (real ascending eigenvalues
  * stored with imaginary part 0), another kind -20061 (err form, result
  * always 0). The eigenvectors replace A; with *wantVectors 0 A is emptied.
  * Any failure empties values and A. */
 int32_t CxEigenValueVector_head(HostArrayHandle a, const int32_t *kind, const int32_t *wantVectors,
                                 HostArrayHandle values, int32_t *err);
-/* Real symmetric matrix (err form; 0 or the host's status after a failed
+/* SymEvectorEvalue_head: real symmetric matrix (err form; 0 or the host's
+ * status after a failed
  * resize of values): values (float64, ascending); the eigenvectors replace
  * A, which is emptied whenever *wantVectors is 0 and on every failure. An
  * empty A gives -20003. */
@@ -2605,7 +2864,9 @@ int32_t SymEvectorEvalue_head(HostArrayHandle a, const int32_t *wantVectors, Hos
  * outside 0..4, -20068 non-finite, -20062 no convergence, -20073 an
  * exchange refused by LAPACK, -20001 memory. Every failure empties A, Z and
  * values. Accuracy measured: |A - Z T Z^H|_1 / (|A|_1 n eps) and
- * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30). */
+ * |I - Z^H Z|_1 / (n eps) below 30 (random, graded, n up to 30).
+ * Schur_head (float64), CxSchur_head (complex float64): LAPACK's order (no
+ * ordering argument); Schur80_head, CxSchur80_head: with the ordering. */
 int32_t Schur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
 int32_t Schur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostArrayHandle z, HostArrayHandle values);
 int32_t CxSchur_head(HostArrayHandle a, int32_t wantZ, HostArrayHandle z, HostArrayHandle values);
@@ -2629,7 +2890,10 @@ int32_t CxSchur80_head(HostArrayHandle a, int32_t wantZ, int32_t ordering, HostA
  * left as the solver last wrote it. Accuracy measured:
  * |op(A) X + isgn X op(B) - scale C|_1 / ((|A|_1 + |B|_1) |X|_1 max(m,n)
  * eps) below 30; agrees with scipy.linalg.solve_sylvester and
- * lapack.dtrsyl. The older forms pass method 1. */
+ * lapack.dtrsyl. The older forms pass method 1.
+ * Sylvester81_head (float64), CxSylvester81_head (complex float64): with
+ * method; Sylvester_head, CxSylvester_head: the older forms (method 1, A
+ * and B taken as already in Schur form). */
 int32_t Sylvester81_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
                          int32_t isgn, int32_t method, double *scale, int32_t *flag);
 int32_t Sylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c, int32_t opA, int32_t opB,
@@ -2650,12 +2914,15 @@ int32_t CxSylvester_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle c
  * (discrete), the solver's codes above. Every negative code empties C and
  * sets *scale to 1.0. Agrees with scipy.linalg.solve_continuous_lyapunov
  * and solve_discrete_lyapunov(A, -C); residual measured as above. The
- * older forms solve the continuous equation. */
+ * older forms solve the continuous equation.
+ * Lyapunov85_head (float64), CxLyapunov85_head (complex float64): with type;
+ * Lyapunov_head, CxLyapunov_head: the older forms (type 0, continuous). */
 int32_t Lyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
 int32_t Lyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
 int32_t CxLyapunov85_head(HostArrayHandle a, HostArrayHandle c, int32_t method, int32_t type, double *scale);
 int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, double *scale);
-/* Matrix exponential exp(A) in place, by scaling and squaring around a
+/* MatrixExp_head (float64), CxMatrixExp_head (complex float64): matrix
+ * exponential exp(A) in place, by scaling and squaring around a
  * diagonal Pade approximant whose degree is chosen for a truncation error
  * of 1e-8 (the method's design accuracy; measured within 1e-7 relative of
  * scipy.linalg.expm, usually far closer); a diagonal matrix is exponentiated
@@ -2664,7 +2931,8 @@ int32_t CxLyapunov_head(HostArrayHandle a, HostArrayHandle c, int32_t method, do
  * memory. Every failure empties A. */
 int32_t MatrixExp_head(HostArrayHandle a, int32_t *err);
 int32_t CxMatrixExp_head(HostArrayHandle a, int32_t *err);
-/* A^p in place for any int32 p (code form): p = 0 the identity, p < 0 the
+/* MatrixPower_head (float64), CxMatrixPower_head (complex float64): A^p in
+ * place for any int32 p (code form): p = 0 the identity, p < 0 the
  * |p|-th power of the pseudo-inverse (so also for a singular A), by repeated
  * squaring. Codes: -20040, -20003, -20001, the pseudo-inverse's -20068 and
  * -20062. Every failure empties A. Agrees with numpy matrix_power to
@@ -2700,7 +2968,8 @@ int32_t CxMatrixSqrt_head(HostArrayHandle a, int32_t *err);
  * to 1e-12; exp(L) reproduces A to 1e-12 relative. */
 int32_t MatrixLn_head(HostArrayHandle a, HostArrayHandle l, int32_t *err);
 int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
-/* Eigenvectors of a balanced matrix back to those of the matrix before
+/* EigenVBack_head (float64 V), CxEigenVBack_head (complex float64 V):
+ * eigenvectors of a balanced matrix back to those of the matrix before
  * balancing (LAPACK dgebak / zgebak), over V (n x n; code form): job 0
  * nothing, 1 undo the permutation, 2 undo the scaling, 3 both; side 0 right
  * eigenvectors, otherwise left; ilo, ihi (0-based) and scale (float64, n)
@@ -2709,7 +2978,8 @@ int32_t CxMatrixLn_head(HostArrayHandle a, int32_t *err);
  * n, -20061 job outside 0..3, -20017 ilo / ihi outside 0 <= ilo <= ihi < n,
  * a permutation entry that is not a row number 1..n or a scaling factor
  * that is not finite and positive (checked before LAPACK sees them),
- * -20001 memory. Every failure empties V. */
+ * -20001 memory. Every failure empties V. Rows are exchanged and multiplied
+ * by one factor each (exact for the power-of-two scales of balancing). */
 int32_t EigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
                         HostArrayHandle scale);
 int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
@@ -2725,11 +2995,14 @@ int32_t CxEigenVBack_head(HostArrayHandle v, int32_t job, int32_t side, int32_t 
  * relative to the largest coefficient. */
 int32_t MatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients, int32_t *err);
 int32_t CxMatrixCharacteristicPoly_head(HostArrayHandle a, HostArrayHandle coefficients);
-/* Companion matrix M (n x n, float64) of the product of (x - lambda) over
+/* CreateMatrixFromEVs_head: companion matrix M (n x n, float64) of the
+ * product of (x - lambda) over
  * the complex eigenvalues (n of them): ones on the superdiagonal, last row
  * -Re(c_0) .. -Re(c_{n-1}); for a set closed under conjugation M has
  * exactly those eigenvalues (err form; 0 or the host's status). -20003 no
- * eigenvalues, -20001 memory; M emptied on failure. */
+ * eigenvalues, -20001 memory; M emptied on failure. Measured: the
+ * eigenvalues of M reproduce a conjugate-closed set of four to 1e-12
+ * (tests/linalg). */
 int32_t CreateMatrixFromEVs_head(HostArrayHandle values, HostArrayHandle m, int32_t *err);
 /* ---- Time domain: peaks, triggers, derivative, integral, pulse, unwrap, smoothing ---- */
 
@@ -2802,7 +3075,8 @@ typedef struct PeakDStateRecord {
 int32_t PeakD2014(HostArrayHandle extra, PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state,
                   int32_t *err, int32_t mode);
 /* PeakD2010: PeakD2014 without extra samples (its mode 2 has no data: an
- * initialising call gives -20013). PeakD: PeakD2010 with mode 0. */
+ * initialising call gives -20013). PeakD: PeakD2010 with mode 0. Same core
+ * and accuracy as PeakD2014. */
 int32_t PeakD2010(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err, int32_t mode);
 int32_t PeakD(PeakDCluster *cluster, PeakDStateRecord *record, HostArrayHandle state, int32_t *err);
 /* PeakDetector: start indices (int32 array `starts`) of the runs of at
@@ -2839,7 +3113,8 @@ int32_t Triggerh(HostArrayHandle record, HostArrayHandle level, HostArrayHandle 
  * read and written; a shorter array is resized to the channel count, the
  * new channels disarmed), so block splits give the firings of one call.
  * indices: channels x maxCount, row c holding channel c's firings. Codes as
- * Triggerh, returned (-20001 for a failed resize; all outputs emptied). */
+ * Triggerh, returned (-20001 for a failed resize; all outputs emptied).
+ * Exact (integer positions). */
 int32_t Triggerh_86(HostArrayHandle record, HostArrayHandle level, HostArrayHandle armed, HostArrayHandle hysteresis,
                     HostArrayHandle slope, int32_t maxCount, HostArrayHandle indices, HostArrayHandle counts,
                     HostArrayHandle found);
@@ -2857,7 +3132,7 @@ int32_t Derivative85(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle
 /* Derivative: method 0 with scalar boundary values; *err: -20016 dt <= 0
  * (before -20003 empty x); result 0. */
 int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
-/* Running integral of x in place, y[k] = y[k-1] + s[k]: method 0
+/* Integral90: running integral of x in place, y[k] = y[k-1] + s[k]: method 0
  * trapezoidal (x[k-1] + x[k]) dt/2; 1 (x[k-1] + 4 x[k] + x[k+1]) dt/6; 2
  * (x[k-2] + 3 x[k-1] + 3 x[k] + x[k+1]) dt/8; 3 (7 x[k-2] + 32 x[k-1] + 12
  * x[k] + 32 x[k+1] + 7 x[k+2]) dt/90; 4 x[k-1] dt, 5 x[k] dt (s[0] = 0).
@@ -2866,10 +3141,11 @@ int32_t Derivative(HostArrayHandle x, double *initial, double *final, double *dt
  * -20003 empty x; -20061 method outside 0..5; -20003 a missing boundary
  * value (methods 0, 1, 2); -20006 fewer than 2 where two are needed. x
  * emptied on error. Block splits with neighbouring samples as boundary
- * values continue the integral to 1e-12. */
+ * values continue the integral to 1e-12. Measured: the weights of every
+ * method reproduce hand-computed running sums of a ramp to 1e-15. */
 int32_t Integral90(HostArrayHandle x, HostArrayHandle initial, HostArrayHandle final, int32_t method, double dt);
 /* Integral: method 1 with scalar boundary values; *err: -20003 empty x,
- * else -20016 dt <= 0; result 0. */
+ * else -20016 dt <= 0; result 0. Same core and accuracy as Integral90. */
 int32_t Integral(HostArrayHandle x, double *initial, double *final, double *dt, int32_t *err);
 /* Integral_2017: running integral from sample 0 (y[0] = 0) by composite
  * rules: 0 trapezoidal, 1 Simpson, 2 Simpson 3/8, 3 Boole, 4 left and 5
@@ -2944,7 +3220,8 @@ int32_t MedianFilterQRB(HostArrayHandle x, int32_t *rank, int32_t *err);
  * BarycentricInterpolator (9 unordered points). */
 int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                         int32_t *status);
-/* Value at *x of the diagonal rational function through all points
+/* RatInterp_head: value at *x of the diagonal rational function through all
+ * points
  * (Bulirsch-Stoer), with the last correction as *error; x equal to a
  * tabulated abscissa returns that ordinate with error 0. The offset that
  * avoids 0/0 is relative to the data (1e-25 of max |Y|), so results do not
@@ -2954,7 +3231,8 @@ int32_t PolyInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, 
  * at the scales 1e-9, 1 and 1e9. */
 int32_t RatInterp_head(HostArrayHandle y, HostArrayHandle x, const double *at, double *value, double *error,
                        int32_t *status);
-/* Second derivatives of the cubic spline through (X[i], Y[i]) into y2
+/* Spline_head: second derivatives of the cubic spline through (X[i], Y[i])
+ * into y2
  * (resized to n). *yp1 and *ypn are the end slopes; a slope above 9.9e29
  * makes that end natural. X must be strictly increasing or strictly
  * decreasing. Code in *status: -20002 sizes differ; -20003 no points; -20006
@@ -2972,7 +3250,8 @@ int32_t Spline_head(HostArrayHandle y, HostArrayHandle x, const double *yp1, con
  * on every non-zero code; the result is 0. */
 int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y2, const double *at, double *value,
                       int32_t *status);
-/* Least-squares B-spline curve of the given degree with controlCount
+/* BSplineFit_head: least-squares B-spline curve of the given degree with
+ * controlCount
  * control points through the n points of dimension d in the rows of Y
  * (n x d). Parameters from X when given (non-decreasing), otherwise by mode:
  * 0 uniform, 1 chord length, 2 centripetal. Clamped knots averaged from the
@@ -2989,7 +3268,8 @@ int32_t SpInterp_head(HostArrayHandle *y, HostArrayHandle *x, HostArrayHandle *y
  * of scipy's make_lsq_spline on the same knots (scipy's weights sqrt|W|). */
 int32_t BSplineFit_head(HostArrayHandle y, HostArrayHandle w, HostArrayHandle x, int32_t degree, int32_t controlCount,
                         uint16_t mode, HostArrayHandle control, double *mse);
-/* Smoothing cubic spline: Y is replaced by the values f at the strictly
+/* CubicSplineFit_head: smoothing cubic spline: Y is replaced by the values f
+ * at the strictly
  * increasing X minimising
  *   p sum |W[i]| (Y[i] - f[i])^2 + (1 - p) integral lambda f''^2,
  * lambda = |lambda[i]| on interval i (W and lambda default to 1), p the
@@ -3010,22 +3290,25 @@ int32_t CubicSplineFit_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandl
 
 /* ---- Fitting: outlier removal ---- */
 
-/* Removes the points whose tested value is not strictly inside its range
+/* RmvOutlierRng_head: removes the points whose tested value is not strictly
+ * inside its range
  * (mode 0 Y against range[0..1], 1 X against range[0..1], 2 X against
  * range[0..1] and Y against range[2..3]; bounds in either order; a NaN value
  * stays). Kept Y, X and W (W empty: kept-W emptied) in input order, the
  * removed indices ascending. Codes: -20003 Y or range empty; -20002 X or W
  * of the wrong size; -20061 mode above 2; -20006 modes 0 and 1 with fewer
  * than 2 range values; -20069 mode 2 with fewer than 4; -20068 a NaN bound;
- * -20001 allocation or resize. Every output emptied on failure. */
+ * -20001 allocation or resize. Every output emptied on failure. Exact
+ * (a selection; values are copied). */
 int32_t RmvOutlierRng_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle range,
                            uint16_t mode, HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
                            HostArrayHandle removed);
-/* Removes the points at the listed indices (any order, repeats allowed; an
+/* RmvOutlierIndx_head: removes the points at the listed indices (any order,
+ * repeats allowed; an
  * empty list removes nothing). Kept Y, X and W in input order and one byte
  * per point in `flags` (1 removed). Codes: -20003 Y empty; -20002 X or W of
  * the wrong size; -20017 an index outside 0 .. n-1; -20001 resize. Every
- * output emptied on failure. */
+ * output emptied on failure. Exact (a selection; values are copied). */
 int32_t RmvOutlierIndx_head(HostArrayHandle y, HostArrayHandle x, HostArrayHandle w, HostArrayHandle indices,
                             HostArrayHandle keptY, HostArrayHandle keptX, HostArrayHandle keptW,
                             HostArrayHandle flags);
@@ -3087,7 +3370,8 @@ int32_t CxTmiQZ_head(HostArrayHandle a, HostArrayHandle b, HostArrayHandle q, Ho
  * part by the real beta and keep an imaginary part of 0 as 0 (beta = 0 gives
  * +-Inf or NaN in the real part only); complex pencils divide by Smith's
  * method (beta = 0 + 0i, alpha = 1 gives +Inf + 0i). -20061 wantVectors
- * other than 0 or 1. */
+ * other than 0 or 1. GenEigenEx_head takes a float64 pencil,
+ * CxGenEigenEx_head a complex float64 one; accuracy as stated above. */
 int32_t GenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
                         HostArrayHandle eigenvectors);
 int32_t CxGenEigenEx_head(HostArrayHandle a, HostArrayHandle b, int32_t wantVectors, HostArrayHandle eigenvalues,
@@ -3128,7 +3412,8 @@ typedef struct NarrowFIRCluster {
 } NarrowFIRCluster;
 #endif
 
-/* Designs a narrowband FIR as an interpolated pair I(z) G(z^L), both stages
+/* FIRNarrowCoef_head: designs a narrowband FIR as an interpolated pair
+ * I(z) G(z^L), both stages
  * equiripple (Remez), each grown by 5 % until its deviation is at most half
  * the passband ripple; L and the lengths are chosen from the usual length
  * estimates, keeping the pair only when it is shorter than one filter.
@@ -3146,14 +3431,18 @@ typedef struct NarrowFIRCluster {
  * within 2 % on a dense grid in the tests. */
 int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
                            double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
-/* Filters x with a cluster by full convolution: y has n + nM - 1 samples
+/* FIRnarrowFilter_head (float64 x and y), CxSigFIRnarrowFilter_head
+ * (complex float64 x and y, real taps): filters x with a cluster by full
+ * convolution: y has n + nM - 1 samples
  * (L = 1) or n + nI - 1 + L (nM - 1); the complement kinds add the input
  * delayed by the group delay. Codes through *error: -20003 empty x (y
  * untouched), empty model taps, empty image taps with L != 1; -20140 L < 1;
  * -20068 a NaN or infinite tap (model taps, or image taps when L != 1);
  * -20010 an output longer than the int32 range; -20001 memory or a refused
  * resize (result = host status). y emptied on every other error.
- * The complex form filters the real and imaginary parts in turn. */
+ * The complex form filters the real and imaginary parts in turn. Measured:
+ * the impulse response it produces meets each design's ripple and
+ * attenuation within 2 % (the design tests filter through it). */
 int32_t FIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
 int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, HostArrayHandle y, int32_t *error);
 
@@ -3176,7 +3465,10 @@ int32_t CxSigFIRnarrowFilter_head(HostArrayHandle x, NarrowFIRCluster *cluster, 
  * state are emptied and skip and phase set to 0. Measured: within 1e-13
  * (float64) and 1e-5 (float32) of scipy upfirdn on unit-scale data. The
  * CSG and SGL members take float32 data (complex / real), coefficients and
- * gain and compute in float32; CDB and DBL in float64. */
+ * gain and compute in float32; CDB and DBL in float64: ppMultiRateFIRH_CSG
+ * complex float32, ppMultiRateFIRH_SGL float32, ppMultiRateFIRH_CDB complex
+ * float64, ppMultiRateFIRH_DBL float64; the complex members take real
+ * coefficients of their precision. */
 int32_t ppMultiRateFIRH_CSG(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
                             int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
                             int32_t *skip, int32_t *phase, float gain);
@@ -3230,8 +3522,9 @@ int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHan
  * columns at byte 4 and row-major data at byte 8. A W handle of size 0
  * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
  * (divisor n). On a negative code every double output is the library's NaN
- * (the bound heads: 0.0) and every output handle is emptied (size 0); a
- * positive code is a warning and the outputs are written.
+ * (the confidence and prediction bound heads' half-widths too) and every
+ * output handle is emptied (size 0); a positive code is a warning and the
+ * outputs are written.
  *
  * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
  *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
@@ -3320,6 +3613,15 @@ int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArray
  * Accuracy against the weighted least-squares minimum (scipy curve_fit,
  *   polished): exponential 1e-10, power 1e-9, logarithm 1e-10 relative;
  *   the Gaussian's gradient steps reach 1e-5 in 2000 iterations.
+ * The heads: ExpFit_head (W as standard deviations, method 0, no guess),
+ *   ExpFit80_head (W as weights, guess, method, iteration limit, tol,
+ *   floor; the scalars are NaN from entry on), ExpFitCoef_head (unweighted,
+ *   method 0), ExpFitCoef80_head (ExpFit80_head's arguments without mse);
+ *   LogFit_head and LogFitCoef_head; PowerFit_head and PowerFitCoef_head;
+ *   GaussianPeakFit_head and GaussianPeakFitCoef_head. The ...Coef forms
+ *   compute the same coefficients from the same core but write no best fit
+ *   (Y is not changed) and no mse; LogFitCoef_head tests base <= 0 before
+ *   the size checks. All return the code. Same accuracy per model.
  */
 int32_t ExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *b, double *mse);
 int32_t ExpFit80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, uint16_t method,
@@ -3364,6 +3666,9 @@ int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArray
  *   (bisquare) a non-finite y or weight.
  * Accuracy: least-squares coefficients agree with numpy's weighted polyfit
  *   to 1e-11 with every algorithm on a cubic; see GenLSFit_head for NIST.
+ * PolyFit_head: unweighted, no fixed terms; PolyFit80_head: unweighted with
+ *   fixedIdx and fixedVal; PolyFit81_head: with weights W as well. One core;
+ *   all return the code.
  */
 int32_t PolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int32_t algorithm, HostArrayHandle bestFit,
                      HostArrayHandle coef, double *mse);
@@ -3402,6 +3707,14 @@ int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, Host
  * Accuracy: half-width / t agrees with the standard errors of statsmodels
  * WLS prediction frames to 1e-10 relative for all six models; t itself is
  * the library's Student quantile, a bisection to 1e-4 below the exact one.
+ * The heads (all return the code; upper and lower resized to n, coefUpper,
+ * coefLower and coefHalf to the coefficient count): ConfBndLinear_head and
+ * PredBndLinear_head (slope, intercept); ConfBndExp_head and
+ * PredBndExp_head (a, b); ConfBndLog_head and PredBndLog_head (base, a,
+ * cc); ConfBndPower_head and PredBndPower_head (a, b); ConfBndGauss_head
+ * and PredBndGauss_head (amplitude, centre, width); ConfBndPoly_head and
+ * PredBndPoly_head (the coefficient array coef, half-widths into the array
+ * coefHalf).
  */
 int32_t ConfBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                            HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
@@ -3597,7 +3910,8 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
 /* ---- Fitting: bisquare general linear and straight-line fits ---- */
 
 /*
- * Robust general linear fit y ~ H coef (H n x k) by bisquare reweighting:
+ * GenBisquareFit_head: robust general linear fit y ~ H coef (H n x k) by
+ * bisquare reweighting:
  * the weighted least-squares fit first (the only one whose covariance is
  * returned, k x k, or 0 x 0 when covFlag is 0), then passes while the mse
  * exceeds 1e-4 tol times the weighted mean square of the data,
@@ -3615,6 +3929,7 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
  * squared residual with the weights of the last fit. W: size 0 (unweighted)
  * or n, weights.
+ * W is read only in GenBisquareFit_head; both return the code.
  * GenBisquareFit_Weight_head: W is in/out: an empty W is resized to n and
  *   filled with ones; it receives the weights of the last refit (left as it
  *   was when no pass ran).
