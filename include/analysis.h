@@ -3522,9 +3522,9 @@ int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHan
  * columns at byte 4 and row-major data at byte 8. A W handle of size 0
  * means unweighted; the cores use |w_i|. mse = (1/n) sum |w_i|(y_i - f_i)^2
  * (divisor n). On a negative code every double output is the library's NaN
- * (the confidence and prediction bound heads' half-widths too) and every
- * output handle is emptied (size 0); a positive code is a warning and the
- * outputs are written.
+ * (the confidence bound heads' half-widths: 0.0) and every output handle is
+ * emptied (size 0); a positive code is a warning and the outputs are
+ * written.
  *
  * GetNewCoef_head: one damped Levenberg-Marquardt step for a host that keeps
  *   its own curvature matrix alpha (np x np, 2-D) and gradient beta (np):
@@ -3703,7 +3703,7 @@ int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, Host
  * coefficient, weight (polynomial) or design, -20026 width 0, -20053 level
  * outside (0, 1) or NaN, -20062 no SVD convergence, -20001 memory or
  * resize. On failure every output handle is emptied and the half-widths
- * are NaN.
+ * are 0.0 (not NaN).
  * Accuracy: half-width / t agrees with the standard errors of statsmodels
  * WLS prediction frames to 1e-10 relative for all six models; t itself is
  * the library's Student quantile, a bisection to 1e-4 below the exact one.

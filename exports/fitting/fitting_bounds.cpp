@@ -40,11 +40,12 @@ errnum PrepareBands(Frame &f, HostArrayHandle Y, HostArrayHandle X, HostArrayHan
 }
 
 // Declares the half-width scalars and runs one bound head: prepare, then
-// the core.
+// the core. The half-widths read 0.0 after a failure, not NaN: they are
+// declared as records, which the failure protocol zeroes.
 template <class Core>
 int32_t BandHead(std::initializer_list<double *> halves, Core core) {
     return CodeHead([&](Frame &f) -> errnum {
-        for (double *h : halves) f.scalar(h);
+        for (double *h : halves) f.record(h);
         return core(f);
     });
 }

@@ -150,15 +150,17 @@ TEST(BoundHeads, CodesAndFailureProtocol) {
     // The base first, before the point count.
     HostArray y2 = Vec({1, 2});
     EXPECT_EQ(ConfBndLog_head(y2, x, none, u, l, cu, cl, &h1, &h2, -2.0, 1, 1, 0.9), kErrNotPositive);
-    EXPECT_TRUE(emptied() && IsLibNaN(h1) && IsLibNaN(h2));
+    EXPECT_TRUE(emptied() && h1 == 0.0 && h2 == 0.0);  // half-widths 0.0, not NaN
     EXPECT_EQ(ConfBndLinear_head(y2, x, none, u, l, cu, cl, &h1, &h2, 1, 1, 0.9), kErrTooFewPoints);
+    h1 = h2 = 5;
     EXPECT_EQ(ConfBndGauss_head(y, x, none, u, l, cu, cl, &h1, &h2, &h3, 1, 1, 1, 0.9), kErrGaussianPoints);
-    EXPECT_TRUE(emptied() && IsLibNaN(h3));
+    EXPECT_TRUE(emptied() && h1 == 0.0 && h2 == 0.0 && h3 == 0.0);
     HostArray x4 = Vec({0, 1, 2, 3});
     EXPECT_EQ(PredBndExp_head(y, x4, none, u, l, 1, 1, 0.9), kErrLengthMismatch);
     EXPECT_EQ(PredBndPower_head(y, x, Vec({1.0}).handle(), u, l, 1, 1, 0.9), kErrLengthMismatch);
+    h1 = 5;
     EXPECT_EQ(ConfBndLinear_head(y, x, none, u, l, cu, cl, &h1, &h2, 1, 1, double(NAN)), kErrProbability);
-    EXPECT_TRUE(emptied() && IsLibNaN(h1));
+    EXPECT_TRUE(emptied() && h1 == 0.0);
     EXPECT_EQ(ConfBndPoly_head(y, x, none, none, u, l, cu, cl, ch, 0.9), kErrEmptyInput);
     EXPECT_TRUE(emptied() && IsEmptied(ch));
     HostArray c2 = Vec({1, 2}), c3 = Vec({1, 2, 3});
@@ -202,7 +204,7 @@ TEST(FittingHeads, FailedResizesAndAllocations) {
         double h[3];
         HostArray yg = Vec({0.5, 2.0, 1.8, 0.4}), xg = Vec({-1, 0, 1, 2});
         SweepBoth([&] { return ConfBndGauss_head(yg, xg, none, u, l, cu, cl, &h[0], &h[1], &h[2], 2, 0.4, 0.9, 0.9); },
-                  [&] { return IsEmptied(u) && IsEmptied(cl) && IsLibNaN(h[2]); }, "ConfBndGauss");
+                  [&] { return IsEmptied(u) && IsEmptied(cl) && h[2] == 0.0; }, "ConfBndGauss");
     }
     // Heads that write their best fit over Y: a fresh Y for every call.
     std::vector<HostArray> keep;
