@@ -3991,8 +3991,9 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * solver twice: unbounded least squares from the start with sqrt(tol) and
  * half the budget (at most 20; 30 for the power model), then bounded with
  * the caller's method and the rest (a negative remainder of the power fit
- * means no limit; every limit is held at the solver's cap of 10000 attempts,
- * about 2^24 / (n (2 np + 1)) for large n, at least 10). Starts:
+ * means no limit; every limit is held at the solver's cap of 1000 attempts,
+ * about 2^24 / (n (2 np + 3)) for large n, half that for the bisquare
+ * method, at least 10). Starts:
  * the guess (exp, power: 3 values; Gaussian: 4 values; a guess holding an
  * infinite, NaN or extreme value is not used), else the vertex of a least-squares parabola for
  * the offset and the linearised exponential fit (power: on ln x), else for

@@ -103,14 +103,14 @@ double OffsetExp(const double *p, intnum, void *, double x) { return p[0] * std:
 
 // Three points and three parameters: the solver approaches the exact fit,
 // whose cost falls towards 0 without ever meeting a subnormal tolerance
-// (173 055 attempts before the cap); with many points the work budget
-// lowers the cap.
+// (173 055 attempts before the cap of 1000); with many points the work
+// budget lowers the cap.
 TEST(FitIterationCap, BoundedSolverAttemptsStayCapped) {
     struct Case {
         int n;
         int32_t cap;
     };
-    for (const Case c : {Case{3, 10000}, Case{100000, FitIterationCap(100000 * 7 + 3 * kFitSolveUnits, 10000)}}) {
+    for (const Case c : {Case{3, 1000}, Case{100000, FitIterationCap(100000 * 9 + 3 * kFitSolveUnits, 1000)}}) {
         std::vector<double> x(c.n), y(c.n);
         for (int i = 0; i < c.n; ++i) {
             x[i] = 2.0 * i / c.n;

@@ -18,9 +18,9 @@ namespace {
 // Attempts made at most, whatever the caller's limit (none, or one near
 // 2^31): a loop whose costs never change (a cost of exactly 0, or a NaN
 // tolerance) or that crawls towards an exact fit under a tolerance below
-// the rounding level must still end. The work budget (iteration_cap.h)
-// lowers it for large n.
-constexpr int32_t kAttemptCap = 10000;
+// the rounding level must still end (a converging fit takes tens). The work
+// budget (iteration_cap.h) lowers it for large n.
+constexpr int32_t kAttemptCap = 1000;
 constexpr double kLambdaStall = 1e4;
 
 inline double Weight(const double *w, ptrdiff_t i) { return w != nullptr ? std::fabs(w[i]) : 1.0; }
@@ -267,10 +267,11 @@ errnum BoundedNonlinFit(const double *x, const double *y, const double *w, sizen
     if (status < 0) return status;
     FreezeBoundParams(state.get(), np, alpha, beta);
 
-    // An attempt evaluates the model and its derivatives at every point and
-    // solves the damped np by np system.
-    const int32_t cap = FitIterationCap(
-        static_cast<int64_t>(n) * (2 * static_cast<int64_t>(np) + 1) + kFitSolveUnits * np, kAttemptCap);
+    // An attempt evaluates the model and its derivatives at every point (the
+    // bisquare method forms the normal matrix twice), passes over the points
+    // for the robust weights and cost, and solves the damped np by np system.
+    const int64_t perPoint = (2 * static_cast<int64_t>(np) + 1) * (method == kFitBisquare ? 2 : 1) + 2;
+    const int32_t cap = FitIterationCap(static_cast<int64_t>(n) * perPoint + kFitSolveUnits * np, kAttemptCap);
     const int32_t limit = *maxIter >= 0 ? std::min(*maxIter, cap) : -1;
     int32_t k = 0;
     for (;; ++k) {
