@@ -3786,7 +3786,10 @@ int32_t PredBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  *   width returned as |s|): the model's least-squares fit (method and guess
  *   as for ExpFit80_head, PowerFit_head, GaussianPeakFit_head, with the
  *   limit held at 1000; the Gaussian start runs 10x and each refit 5x that,
- *   its refits together at most 40000 gradient steps, then one step each)
+ *   the start and the refits together each at most min(40000, 2^20 / n)
+ *   gradient steps, then one step each refit; the exponential and power
+ *   start and refits together at most min(40000, 2^24 / (4 n + 2048))
+ *   Gauss-Newton steps, 7700 at 30 points)
  *   refitted with the reweighting above while the cost falls. LARLogFit_head then
  *   finishes exactly: a log_base(c x) = a t + d with t = log_base|x|, so its
  *   L1 problem is the straight line in t (c = sign(x) base^(d/a)). The other

@@ -29,6 +29,9 @@ inline void Exchange(double *a, double *c, sizenum i, sizenum j) {
 // 256 points, 0.3 s under instrumentation).
 constexpr int32_t kGaussRefitSteps = 40000;
 constexpr int64_t kGaussStepUnits = 16;
+// The cost of one Gauss-Newton step's small SVD solve (with its workspace),
+// in point evaluations, for the exponential and power refits' budget.
+constexpr int64_t kLARSolveUnits = 2048;
 
 // The iteration budget of a model start or refit: the caller's limit held
 // at the pass cap, times factor (a negative limit stays negative).
@@ -616,14 +619,19 @@ errnum zmLARExpFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum n,
                    floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
+    // The Gauss-Newton steps of the start and of all refits together are
+    // held at the work budget (each step an SVD solve over the n points).
+    int32_t budget = FitIterationCap(4 * static_cast<int64_t>(n) + kLARSolveUnits, kGaussRefitSteps);
     auto start = [&](double *p) {
-        intnum cell = InnerLimit(limit, 1);
+        intnum cell = limit < 0 ? limit : std::min(InnerLimit(limit, 1), budget);
         return zmExpFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, method, guess, &cell, tol, floor);
     };
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = InnerLimit(limit, 1);
+        intnum cell = limit < 0 ? limit : std::min(InnerLimit(limit, 1), std::max(budget, 1));
         const double g[2] = {p[0], p[1]};
-        return zmExpFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, method, g, &cell, tol, floor);
+        const errnum rc = zmExpFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, method, g, &cell, tol, floor);
+        if (cell > 0) budget -= std::min(cell, budget);
+        return rc;
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::exp(p[1] * xi); };
     // b is measured against the reciprocal of the largest |x|.
@@ -656,14 +664,19 @@ errnum zmLARPowerFit(const floatnum *x, floatnum *y, const floatnum *w, sizenum 
                      floatnum floor) {
     if (n < 2) return kErrTooFewSamples;
     const intnum limit = *iterations;
+    // The Gauss-Newton steps of the start and of all refits together are
+    // held at the work budget (each step an SVD solve over the n points).
+    int32_t budget = FitIterationCap(4 * static_cast<int64_t>(n) + kLARSolveUnits, kGaussRefitSteps);
     auto start = [&](double *p) {
-        intnum cell = InnerLimit(limit, 1);
+        intnum cell = limit < 0 ? limit : std::min(InnerLimit(limit, 1), budget);
         return zmPowerFit(x, y, w, n, nullptr, &p[0], &p[1], nullptr, guess, &cell, tol, floor);
     };
     auto refit = [&](const double *rw, double *p) {
-        intnum cell = InnerLimit(limit, 1);
+        intnum cell = limit < 0 ? limit : std::min(InnerLimit(limit, 1), std::max(budget, 1));
         const double g[2] = {p[0], p[1]};
-        return zmPowerFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, g, &cell, tol, floor);
+        const errnum rc = zmPowerFit(x, y, rw, n, nullptr, &p[0], &p[1], nullptr, g, &cell, tol, floor);
+        if (cell > 0) budget -= std::min(cell, budget);
+        return rc;
     };
     auto eval = [](const double *p, double xi) { return p[0] * std::pow(xi, p[1]); };
     auto finish = [&](double *p, auto &&costOf) -> errnum {
