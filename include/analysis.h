@@ -3590,8 +3590,9 @@ int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArray
  * of another size than the model's parameter count the result is the
  * warning +20010 (its first values still used when there are enough); a
  * guess with a non-finite value is not used. *iterations: the limit on
- * entry (negative: no refinement; held at 10000, and at about 2^22 / n for
- * n above 420, at least 10), the iterations made on return. tol <= 0
+ * entry (negative: no refinement; exponential and power held at
+ * 2^24 / (4 n + 2048), 8192 for a few points; Gaussian at 10000, and at
+ * 2^22 / n above 420 points; at least 10), the iterations made on return. tol <= 0
  * means 1e-4, floor <= 0 means 1e-12.
  * ExpFit*: y = a e^(b x); the start is the line through (x, ln(sg y)) with
  *   weights y^2 w over the points of the majority sign sg; method 1 refines

@@ -17,9 +17,9 @@
 
 // Work budget of one loop, in point evaluations: about 0.1-0.3 s.
 inline constexpr int64_t kFitWorkBudget = int64_t{1} << 24;
-// The fixed cost of one small solve (an SVD or a step of a few unknowns),
-// in point evaluations.
-inline constexpr int64_t kFitSolveUnits = 64;
+// The fixed cost of one small solve (an SVD or a step of a few unknowns,
+// with its workspace: 10-20 us), in point evaluations.
+inline constexpr int64_t kFitSolveUnits = 2048;
 // Iterations every loop may make whatever the budget.
 inline constexpr int32_t kFitMinIterations = 10;
 
