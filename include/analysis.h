@@ -3928,7 +3928,7 @@ int32_t BoundLinearFitBi_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHan
  * with u = 0.6745 (r - m) / (4.685 s) (0 for |u| >= 1) times |w|, refitted
  * with algorithm (as for GenLSFit_head). At most *maxIter passes (at least
  * one when the mse test admits it, at most 1000, and at most about
- * 2^24 / (n k^2) passes for large designs, at least 10); the passes end when every
+ * 2^24 / (n k^2 + 2048 k) passes, at least 10); the passes end when every
  * coefficient moved by at most tol relative to its new value; *maxIter
  * receives the passes made. tol <= 0 or NaN means 1e-4. *mse is the mean
  * squared residual with the weights of the last fit. W: size 0 (unweighted)
@@ -3996,8 +3996,8 @@ int32_t BiLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W
  * half the budget (at most 20; 30 for the power model), then bounded with
  * the caller's method and the rest (a negative remainder of the power fit
  * means no limit; every limit is held at the solver's cap of 1000 attempts,
- * about 2^24 / (n (2 np + 3)) for large n, half that for the bisquare
- * method, at least 10). Starts:
+ * about 2^24 / (n (2 np + 3) + 2048 np), the bisquare method counting
+ * n (4 np + 4), at least 10). Starts:
  * the guess (exp, power: 3 values; Gaussian: 4 values; a guess holding an
  * infinite, NaN or extreme value is not used), else the vertex of a least-squares parabola for
  * the offset and the linearised exponential fit (power: on ln x), else for

@@ -29,7 +29,7 @@ enum : int32_t { kBoundFree = 0, kBoundLower = 1, kBoundUpper = 2 };
 // The fit. params (np) is the start on entry and the last accepted point on
 // return; *maxIter is the attempt limit (negative: none), held at a cap of
 // 1000 attempts that the work budget of iteration_cap.h lowers to about
-// 2^24 / (n (2 np + 3)) for large n (bisquare: 2^24 / (n (4 np + 4)); at
+// 2^24 / (n (2 np + 3) + 2048 np) for large n (bisquare: n (4 np + 4); at
 // least 10), and receives the number
 // of the last attempt; reaching the cap ends the fit as the limit would; *lambda is the damping,
 // updated in place (not above 0: 1.0). tol not above 0 becomes 1e-8.
