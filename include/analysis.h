@@ -2642,8 +2642,16 @@ int32_t EllipticCoefs90(double *fs, double *fl, double *fh, double *ripple, doub
                         int32_t *type, int32_t form, HostArrayHandle a, HostArrayHandle b, int32_t *error);
 int32_t EllipticCoefs(double *fs, double *fl, double *fh, double *ripple, double *attenuation, int32_t *order,
                       int32_t *type, HostArrayHandle a, HostArrayHandle b, int32_t *error);
+/* BesselCoefs90: Bessel (maximally flat group delay) IIR design, -3 dB at the
+ * edge, unit gain at the reference frequency; fs, fl, fh, order, type and form
+ * as for BWCoefs90; codes as above, and -20021 for an order above 400 (the
+ * pole eigenproblem is cubic in N); -20062 no convergence. Frequency response
+ * within 2.1e-14 of scipy bessel(norm='mag'), poles within 6e-11. */
 int32_t BesselCoefs90(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, int32_t form,
                       HostArrayHandle a, HostArrayHandle b, int32_t *error);
+/* BesselCoefs: BesselCoefs90 with the form chosen by the type (second-order
+ * stages for lowpass/highpass, fourth-order for band types); same core, codes
+ * and accuracy. */
 int32_t BesselCoefs(double *fs, double *fl, double *fh, int32_t *order, int32_t *type, HostArrayHandle a,
                     HostArrayHandle b, int32_t *error);
 /* ---- Resampling: arbitrary-ratio and rational ---- */
@@ -3478,6 +3486,9 @@ int32_t ppMultiRateFIRH_CDB(HostArrayHandle x, HostArrayHandle y, HostArrayHandl
 int32_t ppMultiRateFIRH_SGL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
                             int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
                             int32_t *skip, int32_t *phase, float gain);
+/* ppMultiRateFIRH_DBL: the float64 member of the family above: x, y and the
+ * coefficients float64, resampling by L/M through the polyphase filter with
+ * the caller's state; codes and accuracy (1e-13 of scipy upfirdn) as above. */
 int32_t ppMultiRateFIRH_DBL(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t mode, int32_t L,
                             int32_t M, HostArrayHandle coefficients, const uint8_t *reset, const uint8_t *remove_delay,
                             int32_t *skip, int32_t *phase, double gain);
@@ -3513,6 +3524,11 @@ int32_t InterpolatedFIRH(HostArrayHandle x, HostArrayHandle y, int32_t L, HostAr
                          HostArrayHandle state, uint8_t reset, int32_t *skip, double gain);
 int32_t CICDecimatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t R,
                            int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
+/* CICInterpolatorByMovH: zero insertion by L with gain L, then stages
+ * cascaded moving averages of D = L M samples (mode 0; otherwise the
+ * alternating-sign average); state (D+1) per stage. Codes: +24003 empty x,
+ * -24051 no work buffer, the family's codes above. Exact to the rounding of
+ * the running sums. */
 int32_t CICInterpolatorByMovH(HostArrayHandle x, HostArrayHandle y, HostArrayHandle state, int32_t stages, int32_t L,
                               int32_t M, uint16_t mode, uint8_t reset, int32_t *skip);
 /* ---- Fitting: Levenberg-Marquardt step, least squares, model fits, bounds ---- */
@@ -3579,7 +3595,13 @@ int32_t LinFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, dou
                     double *mse);
 int32_t LinFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *slope, double *intercept,
                           int32_t *err);
+/* LinFitCoef_head: the unweighted straight line y = slope x + intercept of
+ * LinFitCoef80_head (same core, accuracy 1e-12); the code goes to *err and is
+ * returned; the coefficients are NaN on an error. */
 int32_t LinFitCoef_head(HostArrayHandle Y, HostArrayHandle X, double *slope, double *intercept, int32_t *err);
+/* GoodnessOfFit_head: sse, R^2 and rmse of a best fit against Y with weights W
+ * and dof (as described above); codes -20003, -20002, -20006, -20052, -20068,
+ * -20140, -20026; exact sums (no fit is made). */
 int32_t GoodnessOfFit_head(HostArrayHandle Y, HostArrayHandle bestFit, HostArrayHandle W, int32_t dof, double *sse,
                            double *rsquare, double *rmse);
 
@@ -3632,14 +3654,25 @@ int32_t ExpFitCoef80_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle 
                           HostArrayHandle guess, double *a, double *b, int32_t *iterations, double tol, double floor);
 int32_t LogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double *mse,
                     double base);
+/* LogFitCoef_head: a and c of y = a log_base(c x) as LogFit_head, writing no
+ * best fit and no mse; base <= 0 is -20140 before the size checks; 1e-10. */
 int32_t LogFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c, double base);
+/* PowerFit_head: y = a x^b by Gauss-Newton from the logarithmic line, with
+ * guess, iteration limit (the refinement's caps above), tol and floor; the
+ * best fit over Y and mse; codes as above (-20140 an x <= 0); 1e-9. */
 int32_t PowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                       double *b, double *mse, int32_t *iterations, double tol, double floor);
+/* PowerFitCoef_head: PowerFit_head without best fit and mse (Y unchanged). */
 int32_t PowerFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                           double *b, int32_t *iterations, double tol, double floor);
+/* GaussianPeakFit_head: y = a exp(-((x - c)/s)^2/2) by gradient steps from the
+ * peak (guess, iteration limit held at 10000 and 2^22 / n above 420 points,
+ * tol, floor); the width non-negative, the best fit over Y and mse; codes as
+ * above (-20007, -20026); 1e-5 in 2000 iterations. */
 int32_t GaussianPeakFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                              double *amplitude, double *centre, double *width, double *mse, int32_t *iterations,
                              double tol, double floor);
+/* GaussianPeakFitCoef_head: GaussianPeakFit_head without best fit and mse. */
 int32_t GaussianPeakFitCoef_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                                  double *amplitude, double *centre, double *width, int32_t *iterations, double tol,
                                  double floor);
@@ -3679,10 +3712,18 @@ int32_t PolyFit80_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, int3
 int32_t PolyFit81_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
                        HostArrayHandle coef, double *mse);
+/* LARPolyFit_head: polynomial of the given order by least absolute residuals
+ * (reweighted fits, at most *iterationLimit held at 1000), with weights and
+ * fixed terms; coef, bestFit and the mean absolute residual; codes as above
+ * (-20104 a NaN residual). */
 int32_t LARPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
                         HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
                         HostArrayHandle coef, double *residual, int32_t *iterationLimit, int32_t coefficientsOnly,
                         double tol, double floor);
+/* BiPolyFit_head: polynomial of the given order by bisquare reweighting (the
+ * general bisquare fit: at most *iterations passes, 1000 at most); coef,
+ * bestFit and the mse with the caller's weights; codes as above (-20116,
+ * -20068). */
 int32_t BiPolyFit_head(HostArrayHandle X, HostArrayHandle Y, int32_t order, HostArrayHandle W, int32_t algorithm,
                        HostArrayHandle fixedIdx, HostArrayHandle fixedVal, HostArrayHandle bestFit,
                        HostArrayHandle coef, double *mse, int32_t *iterations, int32_t coefficientsOnly, double tol);
@@ -3725,22 +3766,34 @@ int32_t PredBndLinear_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle
 int32_t ConfBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                         HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
                         double *bHalf, double a, double b, double level);
+/* PredBndExp_head: prediction bounds of y = a e^(b x) at level (upper,
+ * lower resized to n); codes and accuracy (1e-10 of statsmodels) above. */
 int32_t PredBndExp_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                         HostArrayHandle lower, double a, double b, double level);
+/* ConfBndLog_head: confidence bounds of y = a log_base(cc x) and of a and cc,
+ * half-widths to *aHalf, *cHalf (0.0 on failure); base <= 0 is -20140 first. */
 int32_t ConfBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                         HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
                         double *cHalf, double base, double a, double cc, double level);
+/* PredBndLog_head: prediction bounds of y = a log_base(cc x) at level. */
 int32_t PredBndLog_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                         HostArrayHandle lower, double base, double a, double cc, double level);
+/* ConfBndPower_head: confidence bounds of y = a x^b and of a, b, half-widths
+ * to *aHalf, *bHalf (0.0 on failure); an x <= 0 is -20140. */
 int32_t ConfBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                           HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower, double *aHalf,
                           double *bHalf, double a, double b, double level);
+/* PredBndPower_head: prediction bounds of y = a x^b at level (x > 0). */
 int32_t PredBndPower_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                           HostArrayHandle lower, double a, double b, double level);
+/* ConfBndGauss_head: confidence bounds of the Gaussian peak and of its three
+ * coefficients, half-widths to the three pointers (0.0 on failure); -20069
+ * n < 4, -20026 width 0. */
 int32_t ConfBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                           HostArrayHandle lower, HostArrayHandle coefUpper, HostArrayHandle coefLower,
                           double *amplitudeHalf, double *centreHalf, double *widthHalf, double amplitude,
                           double centre, double width, double level);
+/* PredBndGauss_head: prediction bounds of the Gaussian peak at level. */
 int32_t PredBndGauss_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle upper,
                           HostArrayHandle lower, double amplitude, double centre, double width, double level);
 int32_t ConfBndPoly_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle coef,
