@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
@@ -337,18 +338,86 @@ errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum
     return kOk;
 }
 
+// LAPACK's Hessenberg QR, declared here for the companion eigenvalues only.
+extern "C" {
+void dhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
+             double *h, const lapack_int *ldh, double *wr, double *wi, double *z, const lapack_int *ldz, double *work,
+             const lapack_int *lwork, lapack_int *info, size_t, size_t);
+void zhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
+             complexnum *h, const lapack_int *ldh, complexnum *w, complexnum *z, const lapack_int *ldz,
+             complexnum *work, const lapack_int *lwork, lapack_int *info, size_t, size_t);
+}
+
+namespace {
+
+inline void Gebal(lapack_int k, double *M, lapack_int *ilo, lapack_int *ihi, double *scale, lapack_int *info) {
+    const char both = 'B';
+    dgebal_(&both, &k, M, &k, ilo, ihi, scale, info, la::kOpt);
+}
+inline void Gebal(lapack_int k, complexnum *M, lapack_int *ilo, lapack_int *ihi, double *scale, lapack_int *info) {
+    const char both = 'B';
+    zgebal_(&both, &k, M, &k, ilo, ihi, scale, info, la::kOpt);
+}
+
+// The eigenvalues of the companion matrix (column-major k x k, destroyed)
+// as LAPACK's general eigenvalue driver computes them without vectors:
+// balancing, then the Hessenberg QR. The companion matrix is upper
+// Hessenberg already, and balancing keeps it so unless its permutations
+// move rows; the Hessenberg reduction, whose reflectors would all be the
+// identity, is then left out (a third or more of the time at degree 255).
+// Where the driver would first scale the matrix (an entry outside its
+// safe range) or the balanced matrix is no longer Hessenberg, the driver
+// itself is called on the untouched matrix. all(M, lwork, info) runs the
+// driver, hess(M, ilo, ihi, work, lwork, info) the Hessenberg QR.
+template <class T, class All, class Hess>
+errnum CompanionEigenvalues(T *M, lapack_int k, All &&all, Hess &&hess) {
+    const double safe = std::sqrt(std::numeric_limits<double>::min()) / std::numeric_limits<double>::epsilon();
+    double big = 0.0;
+    for (int64_t i = 0; i < static_cast<int64_t>(k) * k; ++i) big = std::max(big, std::sqrt(Abs2(M[i])));
+    Aligned<T> work, copy;
+    Aligned<double> scale;
+    bool direct = big >= safe && big <= 1.0 / safe;
+    if (direct && (copy.copyOf(M, static_cast<int64_t>(k) * k) != kOk || scale.alloc(k) != kOk)) return kErrNoMemory;
+    lapack_int ilo = 1, ihi = k;
+    if (direct) direct = la::Lapack(kErrInternal, [&](lapack_int *info) {
+                             Gebal(k, M, &ilo, &ihi, scale.get(), info);
+                         }) == kOk;
+    for (lapack_int c = ilo - 1; direct && c < ihi; ++c)
+        for (lapack_int r = c + 2; direct && r < ihi; ++r) direct = Abs2(M[static_cast<int64_t>(c) * k + r]) == 0.0;
+    if (!direct) {
+        if (copy.get() != nullptr) std::memcpy(static_cast<void *>(M), copy.get(), sizeof(T) * static_cast<size_t>(k) * k);
+        return la::Queried(work, kErrNoConvergence, [&](T *w, lapack_int lw, lapack_int *info) { all(w, lw, info); });
+    }
+    // The Hessenberg QR gets the room the driver would leave it (the
+    // driver's optimal work less k): its number of shifts depends on it.
+    T probe = la::Zero<T>();
+    if (la::Lapack(kErrInternal, [&](lapack_int *info) { all(&probe, lapack_int{-1}, info); }) != kOk)
+        return kErrInternal;
+    const lapack_int lwork = std::max<lapack_int>(la::WorkSize(probe) - k, k);
+    if (work.alloc(lwork) != kOk) return kErrNoMemory;
+    return la::Lapack(kErrNoConvergence, [&](lapack_int *info) { hess(ilo, ihi, work.get(), lwork, info); });
+}
+
+}  // namespace
+
 errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
     const lapack_int k = n - 1;
-    Aligned<double> M, wr, wi, work;
+    Aligned<double> M, wr, wi;
     if (M.alloc(static_cast<int64_t>(k) * k) != kOk || wr.alloc(k) != kOk || wi.alloc(k) != kOk) return kErrNoMemory;
     Companion(a, k, M.get());
     double dummy = 0.0;
     const lapack_int one = 1;
-    const char no = 'N';
-    const errnum rc = la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
-        dgeev_(&no, &no, &k, M.get(), &k, wr.get(), wi.get(), &dummy, &one, &dummy, &one, w, &lw, info, la::kOpt,
-               la::kOpt);
-    });
+    const char no = 'N', values = 'E';
+    const errnum rc = CompanionEigenvalues(
+        M.get(), k,
+        [&](double *w, lapack_int lw, lapack_int *info) {
+            dgeev_(&no, &no, &k, M.get(), &k, wr.get(), wi.get(), &dummy, &one, &dummy, &one, w, &lw, info, la::kOpt,
+                   la::kOpt);
+        },
+        [&](lapack_int ilo, lapack_int ihi, double *w, lapack_int lw, lapack_int *info) {
+            dhseqr_(&values, &no, &k, &ilo, &ihi, M.get(), &k, wr.get(), wi.get(), &dummy, &one, w, &lw, info,
+                    la::kOpt, la::kOpt);
+        });
     if (rc != kOk) return rc;
     for (lapack_int i = 0; i < k; ++i) roots[i] = {wr[i], wi[i]};
     return kOk;
@@ -356,18 +425,24 @@ errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
 
 errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
     const lapack_int k = n - 1;
-    Aligned<complexnum> M, work;
+    Aligned<complexnum> M;
     Aligned<double> rwork;
     if (M.alloc(static_cast<int64_t>(k) * k) != kOk || rwork.alloc(2 * static_cast<int64_t>(k)) != kOk)
         return kErrNoMemory;
     Companion(a, k, M.get());
     complexnum dummy{0.0, 0.0};
     const lapack_int one = 1;
-    const char no = 'N';
-    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
-        zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
-               la::kOpt);
-    });
+    const char no = 'N', values = 'E';
+    return CompanionEigenvalues(
+        M.get(), k,
+        [&](complexnum *w, lapack_int lw, lapack_int *info) {
+            zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
+                   la::kOpt);
+        },
+        [&](lapack_int ilo, lapack_int ihi, complexnum *w, lapack_int lw, lapack_int *info) {
+            zhseqr_(&values, &no, &k, &ilo, &ihi, M.get(), &k, roots, &dummy, &one, w, &lw, info, la::kOpt,
+                    la::kOpt);
+        });
 }
 
 }  // namespace polydense
