@@ -117,7 +117,7 @@ inline void Trtri(lapack_int n, complexnum *a, lapack_int lda, lapack_int *info)
 
 template <class T>
 errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
-    known_ = 0;
+    known_ = n_ = pivots_ = 0;
     if (m < n || n < 1) return kOk;
     Aligned<T> a, tau, work;
     if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk || lo_.alloc(n + 1) != kOk ||
@@ -148,6 +148,15 @@ errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
         hi_[k] = pivot + delta;
     }
     known_ = n;
+    // R itself (upper triangle, leading dimension n) for inverse iteration.
+    if (R_.alloc(static_cast<int64_t>(n) * n) != kOk || upper_.alloc(n + 1) != kOk) return kErrNoMemory;
+    n_ = n;
+    pivots_ = z;
+    delta_ = delta;
+    for (lapack_int c = 0; c < n; ++c)
+        std::memcpy(static_cast<void *>(R_.get() + static_cast<int64_t>(c) * n), R + static_cast<int64_t>(c) * ld,
+                    sizeof(T) * static_cast<size_t>(c + 1));
+    for (lapack_int k = 0; k <= n; ++k) upper_[k] = NAN;
     // The inverse of the leading block before the first zero pivot gives
     // the two-sided bounds while it can be trusted.
     if (z == 0 || la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(z, R, m, info); }) != kOk) return kOk;
@@ -194,6 +203,110 @@ bool LeadingSigmaBounds<T>::Get(lapack_int k, double *lo, double *hi) const {
     *lo = lo_[k];
     *hi = hi_[k];
     return true;
+}
+
+namespace {
+
+inline void Trsv(CBLAS_TRANSPOSE t, lapack_int k, const double *R, lapack_int ld, double *x) {
+    cblas_dtrsv(CblasColMajor, CblasUpper, t == CblasConjTrans ? CblasTrans : t, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trsv(CBLAS_TRANSPOSE t, lapack_int k, const complexnum *R, lapack_int ld, complexnum *x) {
+    cblas_ztrsv(CblasColMajor, CblasUpper, t, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trmv(lapack_int k, const double *R, lapack_int ld, double *x) {
+    cblas_dtrmv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trmv(lapack_int k, const complexnum *R, lapack_int ld, complexnum *x) {
+    cblas_ztrmv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, k, R, ld, x, 1);
+}
+inline double Nrm2(lapack_int k, const double *x) { return cblas_dnrm2(k, x, 1); }
+inline double Nrm2(lapack_int k, const complexnum *x) { return cblas_dznrm2(k, x, 1); }
+inline double Dot(lapack_int k, const double *x, const double *y, double *phaseRe, double *phaseIm) {
+    const double d = cblas_ddot(k, x, 1, y, 1);
+    *phaseRe = d >= 0.0 ? 1.0 : -1.0;
+    *phaseIm = 0.0;
+    return std::fabs(d);
+}
+inline double Dot(lapack_int k, const complexnum *x, const complexnum *y, double *phaseRe, double *phaseIm) {
+    complexnum d{0.0, 0.0};
+    cblas_zdotc_sub(k, x, 1, y, 1, &d);
+    const double a = std::hypot(d.re, d.im);
+    *phaseRe = a > 0.0 ? d.re / a : 1.0;
+    *phaseIm = a > 0.0 ? d.im / a : 0.0;
+    return a;
+}
+inline double Re(double v) { return v; }
+inline double Re(const complexnum &v) { return v.re; }
+inline double Im(double) { return 0.0; }
+inline double Im(const complexnum &v) { return v.im; }
+inline void Set(double *x, double re, double) { *x = re; }
+inline void Set(complexnum *x, double re, double im) { *x = {re, im}; }
+
+}  // namespace
+
+template <class T>
+bool LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma) {
+    constexpr int kSteps = 40;
+    Aligned<T> yB, pB;
+    if (yB.alloc(k) != kOk || pB.alloc(k) != kOk) return false;
+    T *const y = yB.get();
+    // A fixed start with no special direction: entries 1 + i / k with
+    // alternating signs.
+    for (lapack_int i = 0; i < k; ++i) Set(x + i, (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i) / k), 0.0);
+    double nx = Nrm2(k, x);
+    for (lapack_int i = 0; i < k; ++i) x[i] = la::Scale(x[i], 1.0 / nx);
+    bool settled = false;
+    for (int step = 0; step < kSteps && !settled; ++step) {
+        // y = (R^H R)^-1 x, normalised; the step's change of direction.
+        std::memcpy(static_cast<void *>(y), x, sizeof(T) * static_cast<size_t>(k));
+        Trsv(CblasConjTrans, k, R_.get(), n_, y);
+        double ny = Nrm2(k, y);
+        if (!std::isfinite(ny) || ny == 0.0) return false;
+        for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
+        Trsv(CblasNoTrans, k, R_.get(), n_, y);
+        ny = Nrm2(k, y);
+        if (!std::isfinite(ny) || ny == 0.0) return false;
+        for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
+        double pr = 1.0, pi = 0.0;
+        Dot(k, x, y, &pr, &pi);
+        // y - phase x, phase = (x^H y) / |x^H y|.
+        double d = 0.0;
+        for (lapack_int i = 0; i < k; ++i) {
+            const double er = Re(y[i]) - (pr * Re(x[i]) - pi * Im(x[i]));
+            const double ei = Im(y[i]) - (pr * Im(x[i]) + pi * Re(x[i]));
+            d += er * er + ei * ei;
+        }
+        settled = std::sqrt(d) <= 1e-13;
+        std::memcpy(static_cast<void *>(x), y, sizeof(T) * static_cast<size_t>(k));
+    }
+    std::memcpy(static_cast<void *>(pB.get()), x, sizeof(T) * static_cast<size_t>(k));
+    Trmv(k, R_.get(), n_, pB.get());
+    *sigma = Nrm2(k, pB.get());
+    return settled && std::isfinite(*sigma);
+}
+
+template <class T>
+bool LeadingSigmaBounds<T>::Upper(lapack_int k, double *hi) {
+#ifdef ANALYSIS_TEST_HOOKS
+    if (!screenOn.load()) return false;
+#endif
+    if (k < 1 || k > known_ || k > pivots_) return false;
+    if (std::isnan(upper_[k])) {
+        Aligned<T> x;
+        double sigma = INFINITY;
+        if (x.alloc(k) != kOk) return false;
+        Iterate(k, x.get(), &sigma);
+        // Backward errors of the QR and the SVD (delta) and of the product.
+        upper_[k] = std::isfinite(sigma) ? sigma + 2.0 * delta_ : INFINITY;
+    }
+    *hi = std::min(hi_[k], upper_[k]);
+    return true;
+}
+
+template <class T>
+bool LeadingSigmaBounds<T>::SmallestVector(lapack_int k, T *x, double *sigma) {
+    if (k < 1 || k > known_ || k > pivots_) return false;
+    return Iterate(k, x, sigma);
 }
 
 template class LeadingSigmaBounds<double>;
