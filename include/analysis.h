@@ -2232,9 +2232,14 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * cannot hold a candidate (their smallest singular value does not grow with
  * j), each test answered from bounds on every smallest singular value of
  * the cycle that one QR gives, and by an SVD only where a threshold lies
- * between the bounds (the same answers as SVDs alone); a cycle gives up its
+ * between the bounds (the same answers as SVDs alone), the upper bounds
+ * sharpened by inverse iteration on that QR's R; singular vectors only for
+ * a candidate, by inverse iteration on the same R where it settles, else by
+ * a full SVD; a cycle gives up its
  * remaining j, as if they were rejected, once its rejected candidates have
- * cost about one SVD of the largest matrix. Each refinement pass solves its
+ * cost about one SVD of the largest matrix. The companion eigenvalues are
+ * those of LAPACK's general driver without its Hessenberg reduction (the
+ * companion matrix is Hessenberg already). Each refinement pass solves its
  * least squares without singular vectors (by QR when no singular value
  * would be cut, else by the divide-and-conquer SVD solve with the same
  * cut). 256 coefficients under the fuzzer's sanitizer build on a loaded
@@ -2242,7 +2247,9 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * roots of a degree-246 factor and 19 Gauss-Newton steps of its triple)
  * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement on a
  * rank-deficient Jacobian (2 passes, where 20 ran before the residual test)
- * 0.19 to 0.28 s, from 0.45 to 0.8 s.
+ * 0.19 to 0.28 s, from 0.45 to 0.8 s. 256 complex coefficients with 255
+ * simple roots (a RelWithDebInfo build, one core of a loaded machine): 0.27
+ * to 0.31 s, from 1.05 to 1.15 s.
  * Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities exact,
  * refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
