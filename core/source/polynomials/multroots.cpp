@@ -474,7 +474,8 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
 // (one QR of S_(deg - 1) per cycle bounds every sigma_j, see
 // LeadingSigmaBounds, with upper bounds sharpened by inverse iteration on
 // its R), and from the singular values of a values-only SVD only when the
-// bounds do not settle it, so the answers are those the SVDs give. The
+// bounds do not settle it (of the full SVD where the cycle has no screen
+// yet), so the answers are those the SVDs give. The
 // right singular vector of a candidate comes from inverse iteration on the
 // same R where that settles, else from the full SVD.
 template <class T>
@@ -539,13 +540,14 @@ public:
                 return kOk;
             }
         }
-        Build(j);
-        const sizenum rows = deg_ + j, cols = k, kk = std::min(rows, cols);
-        const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
-        if (rc != kOk) return rc;
-        *sigma = s_[kk - 1];
+        if (full_ != j) {
+            const errnum rc = Full(j);
+            if (rc != kOk) return rc;
+        }
+        *sigma = fullSigma_;
         // The right singular vector of sigma: conj of row kk - 1 of V^H.
-        for (sizenum i = 0; i < cols; ++i) y[i] = la::Conj(Vt_[static_cast<int64_t>(i) * kk + kk - 1]);
+        const sizenum kk = std::min(deg_ + j, k);
+        for (sizenum i = 0; i < k; ++i) y[i] = la::Conj(Vt_[static_cast<int64_t>(i) * kk + kk - 1]);
         return kOk;
     }
 
@@ -615,15 +617,34 @@ private:
     }
 
     // One step towards sigma_j: the upper bound by inverse iteration first,
-    // then the value itself.
+    // then the value itself. Where the cycle has no screen for j, the value
+    // comes from the full SVD, whose vectors a candidate then uses.
     errnum Sharpen(sizenum j) {
+        if (!screened_ || j < 1 || j > deg_ - 1) {
+            const errnum rc = Full(j);
+            if (rc == kOk && std::isnan(probes_[j])) probes_[j] = fullSigma_;
+            return rc;
+        }
         double up = INFINITY;
-        if (screened_ && j >= 1 && j <= deg_ - 1 && sharpened_.count(j) == 0 && bounds_.Upper(2 * j + 1, &up)) {
+        if (sharpened_.count(j) == 0 && bounds_.Upper(2 * j + 1, &up)) {
             sharpened_[j] = up;
             return kOk;
         }
         double sigma = 0.0;
         return Probe(j, &sigma);
+    }
+
+    // The full SVD of S_j: the right singular vectors in Vt, the smallest
+    // singular value in fullSigma_.
+    errnum Full(sizenum j) {
+        Build(j);
+        const sizenum rows = deg_ + j, cols = 2 * j + 1;
+        full_ = -1;
+        const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
+        if (rc != kOk) return rc;
+        full_ = j;
+        fullSigma_ = s_[std::min(rows, cols) - 1];
+        return kOk;
     }
 
     // Column-major S_j for the SVD.
@@ -688,7 +709,8 @@ private:
     double *s_;
     T *Vt_;
     double *probes_;
-    double thetaF_ = 0.0, ratio_ = 0.0;
+    double thetaF_ = 0.0, ratio_ = 0.0, fullSigma_ = 0.0;
+    sizenum full_ = -1;
     bool screened_ = false;
     polydense::LeadingSigmaBounds<T> bounds_;
     std::map<sizenum, double> sharpened_;
