@@ -152,7 +152,9 @@ TEST(SigmaScreen, BoundsEncloseTheSvdOfEveryLeadingBlock) {
             }
             // The upper bound by inverse iteration still encloses it.
             double up = -1;
-            ASSERT_TRUE(b.Upper(k, &up)) << kind << " " << k;
+            bool have = false;
+            ASSERT_EQ(b.Upper(k, &up, &have), 0);
+            ASSERT_TRUE(have) << kind << " " << k;
             EXPECT_GE(up, s[k - 1]) << kind << " " << k;
         }
     }
@@ -169,8 +171,11 @@ TEST(SigmaScreen, BoundsEncloseTheSvdOfEveryLeadingBlock) {
             ASSERT_EQ(polydense::Svd(Ak.data(), m, k, s.data(), vt.data()), 0);
             std::vector<double> x(k);
             double sigma = -1;
-            const bool settled = b.SmallestVector(k, x.data(), &sigma);
-            if ((kind == 1 && k >= 8 && k < 20) || (kind == 2 && k == 6)) EXPECT_TRUE(settled) << kind << " " << k;
+            bool settled = false;
+            ASSERT_EQ(b.SmallestVector(k, x.data(), &sigma, &settled), 0);
+            if ((kind == 1 && k >= 8 && k < 20) || (kind == 2 && k == 6)) {
+                EXPECT_TRUE(settled) << kind << " " << k;
+            }
             if (!settled) continue;
             double dot = 0.0;
             for (int i = 0; i < k; ++i) dot += x[i] * vt[i * k + k - 1];  // row k - 1 of V^T

@@ -245,10 +245,11 @@ inline void Set(complexnum *x, double re, double im) { *x = {re, im}; }
 }  // namespace
 
 template <class T>
-bool LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma) {
+errnum LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma, bool *settledOut) {
     constexpr int kSteps = 40;
+    *settledOut = false;
     Aligned<T> yB, pB;
-    if (yB.alloc(k) != kOk || pB.alloc(k) != kOk) return false;
+    if (yB.alloc(k) != kOk || pB.alloc(k) != kOk) return kErrNoMemory;
     T *const y = yB.get();
     // A fixed start with no special direction: entries 1 + i / k with
     // alternating signs.
@@ -261,11 +262,11 @@ bool LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma) {
         std::memcpy(static_cast<void *>(y), x, sizeof(T) * static_cast<size_t>(k));
         Trsv(CblasConjTrans, k, R_.get(), n_, y);
         double ny = Nrm2(k, y);
-        if (!std::isfinite(ny) || ny == 0.0) return false;
+        if (!std::isfinite(ny) || ny == 0.0) return kOk;
         for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
         Trsv(CblasNoTrans, k, R_.get(), n_, y);
         ny = Nrm2(k, y);
-        if (!std::isfinite(ny) || ny == 0.0) return false;
+        if (!std::isfinite(ny) || ny == 0.0) return kOk;
         for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
         double pr = 1.0, pi = 0.0;
         Dot(k, x, y, &pr, &pi);
@@ -282,31 +283,35 @@ bool LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma) {
     std::memcpy(static_cast<void *>(pB.get()), x, sizeof(T) * static_cast<size_t>(k));
     Trmv(k, R_.get(), n_, pB.get());
     *sigma = Nrm2(k, pB.get());
-    return settled && std::isfinite(*sigma);
+    *settledOut = settled && std::isfinite(*sigma);
+    return kOk;
 }
 
 template <class T>
-bool LeadingSigmaBounds<T>::Upper(lapack_int k, double *hi) {
+errnum LeadingSigmaBounds<T>::Upper(lapack_int k, double *hi, bool *have) {
+    *have = false;
 #ifdef ANALYSIS_TEST_HOOKS
-    if (!screenOn.load()) return false;
+    if (!screenOn.load()) return kOk;
 #endif
-    if (k < 1 || k > known_ || k > pivots_) return false;
+    if (k < 1 || k > known_ || k > pivots_) return kOk;
     if (std::isnan(upper_[k])) {
         Aligned<T> x;
         double sigma = INFINITY;
-        if (x.alloc(k) != kOk) return false;
-        Iterate(k, x.get(), &sigma);
+        bool settled = false;
+        if (x.alloc(k) != kOk || Iterate(k, x.get(), &sigma, &settled) != kOk) return kErrNoMemory;
         // Backward errors of the QR and the SVD (delta) and of the product.
         upper_[k] = std::isfinite(sigma) ? sigma + 2.0 * delta_ : INFINITY;
     }
     *hi = std::min(hi_[k], upper_[k]);
-    return true;
+    *have = true;
+    return kOk;
 }
 
 template <class T>
-bool LeadingSigmaBounds<T>::SmallestVector(lapack_int k, T *x, double *sigma) {
-    if (k < 1 || k > known_ || k > pivots_) return false;
-    return Iterate(k, x, sigma);
+errnum LeadingSigmaBounds<T>::SmallestVector(lapack_int k, T *x, double *sigma, bool *settled) {
+    *settled = false;
+    if (k < 1 || k > known_ || k > pivots_) return kOk;
+    return Iterate(k, x, sigma, settled);
 }
 
 template class LeadingSigmaBounds<double>;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -481,9 +480,9 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
 template <class T>
 class RankTest {
 public:
-    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes)
-        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes) {
-        for (sizenum j = 0; j <= deg; ++j) probes_[j] = NAN;
+    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes, double *sharpened)
+        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes), sharpened_(sharpened) {
+        for (sizenum j = 0; j <= deg; ++j) probes_[j] = sharpened_[j] = NAN;
     }
 
     // Whether sigma_j < t, answered as the SVD's value would answer it.
@@ -532,7 +531,9 @@ public:
         if (j <= deg_ - 1 && screened_) {
             Aligned<T> x;
             if (x.alloc(k) != kOk) return kErrNoMemory;
-            if (bounds_.SmallestVector(k, x.get(), sigma)) {
+            bool settled = false;
+            if (bounds_.SmallestVector(k, x.get(), sigma, &settled) != kOk) return kErrNoMemory;
+            if (settled) {
                 // Column 2c of the screen is g shifted by c, 2c + 1 is f
                 // shifted by c.
                 for (sizenum c = 0; c <= j; ++c) y[c] = x[2 * c];
@@ -612,7 +613,7 @@ private:
             *lo = 0.0;
             *hi = INFINITY;
         }
-        if (sharpened_.count(j) != 0) *hi = std::min(*hi, sharpened_.at(j));
+        if (!std::isnan(sharpened_[j])) *hi = std::min(*hi, sharpened_[j]);
         return false;
     }
 
@@ -626,9 +627,13 @@ private:
             return rc;
         }
         double up = INFINITY;
-        if (sharpened_.count(j) == 0 && bounds_.Upper(2 * j + 1, &up)) {
-            sharpened_[j] = up;
-            return kOk;
+        bool have = false;
+        if (std::isnan(sharpened_[j])) {
+            if (bounds_.Upper(2 * j + 1, &up, &have) != kOk) return kErrNoMemory;
+            if (have) {
+                sharpened_[j] = up;
+                return kOk;
+            }
         }
         double sigma = 0.0;
         return Probe(j, &sigma);
@@ -708,12 +713,12 @@ private:
     T *S_;
     double *s_;
     T *Vt_;
-    double *probes_;
+    double *probes_, *sharpened_;
     double thetaF_ = 0.0, ratio_ = 0.0, fullSigma_ = 0.0;
     sizenum full_ = -1;
     bool screened_ = false;
     polydense::LeadingSigmaBounds<T> bounds_;
-    std::map<sizenum, double> sharpened_;
+
 };
 
 template <class T>
@@ -726,11 +731,12 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
     // the probed singular values of one cycle.
     const int64_t maxRows = 2 * static_cast<int64_t>(d), maxCols = 2 * static_cast<int64_t>(d) + 1;
     Aligned<T> f, g, u, v, w, S, Vt, y;
-    Aligned<double> s, probes;
+    Aligned<double> s, probes, sharpened;
     Aligned<complexnum> vr;
     if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
         w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
-        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
+        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || sharpened.alloc(d + 1) != kOk ||
+        vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
         return kErrNoMemory;
     std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
     double tl = tol, theta = 100.0 * tol, sigp = 0.0;
@@ -747,7 +753,7 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
         if (deg == 1) {
             std::memcpy(static_cast<void *>(v.get()), f.get(), sizeof(T) * 2);
         } else {
-            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get());
+            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get(), sharpened.get());
             // Work on rejected candidates, in rows x cols^2 of their SVDs
             // and of the least-squares steps of their refinement: once it
             // passes that of one SVD of the largest matrix, the
