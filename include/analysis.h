@@ -2243,13 +2243,14 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * least squares without singular vectors (by QR when no singular value
  * would be cut, else by the divide-and-conquer SVD solve with the same
  * cut). 256 coefficients under the fuzzer's sanitizer build on a loaded
- * machine: a rank drop near the full degree (one full SVD, the companion
+ * machine: a rank drop near the full degree (one singular vector, the companion
  * roots of a degree-246 factor and 19 Gauss-Newton steps of its triple)
  * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement on a
  * rank-deficient Jacobian (2 passes, where 20 ran before the residual test)
  * 0.19 to 0.28 s, from 0.45 to 0.8 s. 256 complex coefficients with 255
- * simple roots (a RelWithDebInfo build, one core of a loaded machine): 0.27
- * to 0.31 s, from 1.05 to 1.15 s.
+ * simple roots (a RelWithDebInfo build, one core of a machine loaded 20 to
+ * 27 deep): 0.2 to 0.57 s a call, mostly about 0.3 s, from 1.05 to 1.15 s;
+ * under the fuzzer's sanitizer build 0.26 to 1.1 s.
  * Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities exact,
  * refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
