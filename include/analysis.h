@@ -919,7 +919,10 @@ typedef struct GaussNoiseState {
 } GaussNoiseState;
 
 /* Constants of the binomial rejection method for the last folded
- * probability (lastP) and trial count (lastTrials); zero-filled is valid. */
+ * probability (lastP) and trial count (lastTrials); zero-filled is valid.
+ * The rejection path writes them on every call and does not read them
+ * back, so a record changed between calls gives the same samples as a
+ * fresh one. */
 typedef struct BinomialNoiseState {
     double lastP;
     double lastQ;
