@@ -456,16 +456,6 @@ errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum
     return kOk;
 }
 
-// LAPACK's Hessenberg QR, declared here for the companion eigenvalues only.
-extern "C" {
-void dhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
-             double *h, const lapack_int *ldh, double *wr, double *wi, double *z, const lapack_int *ldz, double *work,
-             const lapack_int *lwork, lapack_int *info, size_t, size_t);
-void zhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
-             complexnum *h, const lapack_int *ldh, complexnum *w, complexnum *z, const lapack_int *ldz,
-             complexnum *work, const lapack_int *lwork, lapack_int *info, size_t, size_t);
-}
-
 namespace {
 
 inline void Gebal(lapack_int k, double *M, lapack_int *ilo, lapack_int *ihi, double *scale, lapack_int *info) {
