@@ -92,35 +92,65 @@ double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
     return wide ? LagrangeEvalAVX2(xf, m, w) : LagrangeEvalBaseline(xf, m, w);
 }
 
+}  // namespace
+
 // Lagrange weights 1 / prod_{j != k} (x[k] - x[j]), all scaled by one common
 // power of two. The common scale cancels in every use (the deviation and the
 // barycentric form are ratios), and the scaling keeps long designs away from
 // underflow and overflow of the raw products. False when a product is 0.
-bool LagrangeWeights(ptrdiff_t m, Work &w) {
+//
+// Each product is held as a mantissa and a binary exponent. The defining
+// form renormalises after every factor: m <- frexp(m·f), so m stays in
+// [0.5, 1). Here the running value p is renormalised only when it leaves
+// [2^-400, 2^400] or the factor is below 2^-500 in magnitude; the bits are
+// the same. Proof: the abscissae are cosines, so |f| <= 2. Suppose p = m·2^s
+// with m the defining form's mantissa (true at the start, s = 0). On the
+// fast path 2^-400 <= |p| <= 2^400 and 2^-500 <= |f| <= 2, so m·f lies in
+// [2^-501, 2] and p·f in [2^-900, 2^401]: both are normal, and rounding a
+// normal product commutes with scaling by 2^s, so fl(p·f) = fl(m·f)·2^s and
+// the invariant holds for the next factor (frexp only rescales exactly, and
+// neither product is 0). Otherwise p is brought back to m by frexp first and
+// the factor is applied exactly as the defining form does. The final frexp
+// yields the defining form's mantissa and exponent, hence the same weights.
+bool RemezLagrangeWeights(const floatnum *x, ptrdiff_t m, floatnum *lw, floatnum *exps) {
     int maxExp = 0;
     bool first = true;
-    // lw holds mantissas of the products, t their binary exponents.
+    // lw holds the reciprocals of the mantissas, exps the binary exponents.
     for (ptrdiff_t k = 0; k < m; ++k) {
+        const double xk = x[k];
         double prod = 1.0;
         int e = 0;
         for (ptrdiff_t j = 0; j < m; ++j) {
             if (j == k) continue;
-            prod *= w.x[k] - w.x[j];
+            const double f = xk - x[j];
+            const double ap = std::fabs(prod);
+            if (ap >= 0x1p-400 && ap <= 0x1p400 && std::fabs(f) >= 0x1p-500) {
+                prod *= f;
+                continue;
+            }
             int pe = 0;
+            prod = std::frexp(prod, &pe);
+            e += pe;
+            prod *= f;
             prod = std::frexp(prod, &pe);
             e += pe;
             if (prod == 0.0) return false;
         }
+        int pe = 0;
+        prod = std::frexp(prod, &pe);
+        e += pe;
         // 1/(prod * 2^e) = (1/prod) * 2^-e
-        w.lw[k] = 1.0 / prod;
-        w.t[k] = static_cast<double>(-e);
+        lw[k] = 1.0 / prod;
+        exps[k] = static_cast<double>(-e);
         if (first || -e > maxExp) maxExp = -e;
         first = false;
     }
-    for (ptrdiff_t k = 0; k < m; ++k) w.lw[k] = std::ldexp(w.lw[k], static_cast<int>(w.t[k]) - maxExp);
+    for (ptrdiff_t k = 0; k < m; ++k) lw[k] = std::ldexp(lw[k], static_cast<int>(exps[k]) - maxExp);
     return true;
 }
 
+namespace {
+bool LagrangeWeights(ptrdiff_t m, Work &w) { return RemezLagrangeWeights(w.x, m, w.lw, w.t); }
 }  // namespace
 
 errnum zmFIRCoefs(intnum type, sizenum n, floatnum *taps, floatnum fs, floatnum fLow, floatnum fHigh) {
