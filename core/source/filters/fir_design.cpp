@@ -324,6 +324,11 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
                 num += w.lw[k] * w.des[e[k]];
                 den += (parity == 0 ? 1.0 : -1.0) * w.lw[k] / w.wt[e[k]];
             }
+        // A denominator that overflowed (a weight near the underflow
+        // threshold) would give a deviation of 0 that the design does not
+        // have, and passes that can make no progress; such a design fails as
+        // one whose deviation is not finite does.
+        if (!std::isfinite(den)) return kErrFilterEdge;
         const double dev = num / den;
         delta = std::fabs(dev);
         if (!std::isfinite(delta)) return kErrFilterEdge;
