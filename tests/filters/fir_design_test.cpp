@@ -151,16 +151,20 @@ TEST(FirDesign, RemezWeightsBitEqualToEveryFactorRenormalised) {
 }
 
 TEST(FirDesign, RemezStopbandWeightNearUnderflowFailsAtOnce) {
-    // 1/weight overflows, so the deviation's denominator is infinite and the
-    // deviation would read 0; the design fails on the first pass instead of
-    // running out its iterations, with ripple and taps left alone.
-    const double d[] = {1, 0}, w[] = {1, 1.3689e-309}, e[] = {0, 0.6, 1.5, 5};
-    for (int n : {21, 2574}) {
-        std::vector<double> h(n, 3.0);
+    // Weight 1.4e-309: 1/weight overflows and the deviation's denominator is
+    // infinite. Weight 5e-301: the quotient underflows to 0 although its
+    // numerator is not 0. Either way the deviation would read 0 and the
+    // passes would run out the iteration limit (seconds at 2574 taps); the
+    // design fails on the first pass instead, ripple and taps left alone.
+    const double d[] = {1, 0}, e[] = {0, 0.6, 1.5, 5};
+    const struct { double weight; int n; } cases[] = {{1.3689e-309, 21}, {1.3689e-309, 2574}, {5e-301, 161}};
+    for (const auto &c : cases) {
+        const double w[] = {1, c.weight};
+        std::vector<double> h(c.n, 3.0);
         double ripple = 7;
-        EXPECT_EQ(RemezExchange(2, d, w, e, 1, n, 10.0, h.data(), &ripple, 0), kErrFilterEdge) << n;
-        EXPECT_EQ(ripple, 7.0) << n;
-        for (double v : h) ASSERT_EQ(v, 3.0) << n;
+        EXPECT_EQ(RemezExchange(2, d, w, e, 1, c.n, 10.0, h.data(), &ripple, 0), kErrFilterEdge) << c.n;
+        EXPECT_EQ(ripple, 7.0) << c.n;
+        for (double v : h) ASSERT_EQ(v, 3.0) << c.n;
     }
 }
 

@@ -416,11 +416,14 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
                 den += (parity == 0 ? 1.0 : -1.0) * w.lw[k] / w.wt[e[k]];
             }
         // A denominator that overflowed (a weight near the underflow
-        // threshold) would give a deviation of 0 that the design does not
-        // have, and passes that can make no progress; such a design fails as
-        // one whose deviation is not finite does.
+        // threshold), or a quotient that underflowed although its numerator
+        // is not 0 (weights spread over more than the exponent range), gives
+        // a deviation of 0 that the design does not have, and passes that
+        // can make no progress; such a design fails as one whose deviation
+        // is not finite does.
         if (!std::isfinite(den)) return kErrFilterEdge;
         const double dev = num / den;
+        if (dev == 0.0 && num != 0.0) return kErrFilterEdge;
         delta = std::fabs(dev);
         if (!std::isfinite(delta)) return kErrFilterEdge;
         if (delta < prevDelta) return kErrFilterEdge;
