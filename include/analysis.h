@@ -2455,13 +2455,17 @@ int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, Host
  * (NaN after a failure, the last deviation when the iteration limit runs
  * out). *limit <= 0 means 100. Codes through *error: -20031 infinite fs
  * or band field (outputs untouched), NaN input, fewer than 3 taps, edge
- * conditions of the kind, no convergence within the limit, non-finite
- * taps; -20021 ntaps < 1; -20023 no bands, fs <= 0, negative edge or gain,
+ * conditions of the kind, no convergence within the limit, a deviation
+ * lost to overflow or underflow (band weights too far apart for double
+ * precision: fails on the first pass), non-finite taps; -20021 ntaps < 1; -20023 no bands, fs <= 0, negative edge or gain,
  * weight <= 0, edges not increasing; -20020 edge above fs/2; -20033 even
  * multiband length with a non-zero last gain; -20010 more than 4090 taps;
  * -20001 failed resize (result = host status) or allocation (result 2).
  * Measured: frequency response within 1e-10 of scipy remez on the tested
- * designs; 2000-tap designs finite. */
+ * designs; 2000-tap designs finite. Cost: one pass is O(ntaps^2); at 4089
+ * taps (the longest) a pass takes about 30-40 ms and lowpass designs
+ * converge in 10-16 passes, 0.3-0.6 s (optimised build, loaded machine);
+ * *limit bounds the passes. */
 int32_t Parks(int32_t *ntaps, double *fs, HostArrayHandle bands, int32_t *kind, HostArrayHandle taps, double *ripple,
               int32_t *limit, int32_t *error);
 
@@ -3446,8 +3450,11 @@ typedef struct NarrowFIRCluster {
  * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
  * are emptied and L set to 0; after a refused resize the same, the code
  * stays 0 and the host's status is the result. Estimates below 3 taps start
- * the design from 3. Measured: every kind meets its ripple and attenuation
- * within 2 % on a dense grid in the tests. */
+ * the design from 3. A ripple so small that an exchange's deviation is lost
+ * to overflow or underflow (near the underflow threshold) fails with -20031
+ * on that exchange's first pass. Measured: every kind meets its ripple and
+ * attenuation within 2 % on a dense grid in the tests; designs with stages
+ * of up to 3767 taps took at most 0.62 s (optimised build, loaded machine). */
 int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
                            double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
 /* FIRnarrowFilter_head (float64 x and y), CxSigFIRnarrowFilter_head
