@@ -3445,7 +3445,10 @@ typedef struct NarrowFIRCluster {
  * *centre). *ripple is the linear passband deviation, *attenuation the
  * stopband attenuation in dB. Codes through *error: -20031 edges not in
  * 0 < fp < fst < fs/2 for the prototype, type outside 0..3, ripple or
- * attenuation giving a non-positive deviation (NaN included), a negative
+ * attenuation giving a deviation below 2^-52 (the spacing of doubles at
+ * the unit gain: 0, NaN, a ripple under 2.2e-16, an attenuation above
+ * 313 dB; no double-precision design can meet such a deviation, and the
+ * exchange spent seconds of passes on it), a negative
  * estimate; -20010 an estimate beyond 4096 taps; the exchange's codes
  * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
  * are emptied and L set to 0; after a refused resize the same, the code
