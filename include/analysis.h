@@ -3926,12 +3926,48 @@ int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle 
 int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                        uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
                        int32_t coefficientsOnly, double tol, double floor);
+/* LARLogFit_head: y ~ a log_base(c x) by least absolute residuals (the
+ * model loop above): the weighted least-squares log fit, reweighted while
+ * the L1 cost falls, then the exact finish on the straight line in
+ * t = log_base|x| (a t + d, c = sign(x) base^(d/a)). Y, X (n values), W (0
+ * or n weights); *a, *c and *residual (mean |w r|) out; *iterations the
+ * pass limit (held at 1000) in, passes made out; base > 0. Codes: -20002
+ * sizes, -20006 n < 2, -20140 base <= 0 or 1, the start fit's codes (-20036 x
+ * not of one sign), -20068 every candidate cost NaN, -20001 memory or
+ * resize; scalars NaN and Y emptied on a negative code. Accuracy: the L1
+ * optimum of scipy's linprog (HiGHS) to 6e-12 relative or better, as the
+ * line and general fits. */
 int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
                        double *residual, int32_t *iterations, int32_t coefficientsOnly, double base, double tol,
                        double floor);
+/* LARPowerFit_head: y ~ a x^b by least absolute residuals: the
+ * PowerFit_head start (guess: 0 or 2 values), refits reweighted while the
+ * L1 cost falls (the start's and refits' Gauss-Newton steps together at
+ * most min(40000, 2^24 / (4 n + 2048))), then the profile finish in b with
+ * a the weighted median of y / x^b. Outputs *a, *b, *residual (mean |w r|),
+ * *iterations (limit held at 1000 in, passes out), Y the best fit unless
+ * coefficientsOnly. Codes: -20002 sizes, -20006 n < 2, -20140 an x <= 0
+ * (from the start fit), -20068 every candidate cost NaN, -20001 memory or
+ * resize, +20010 a guess of another size. Accuracy: the L1 minimum
+ * (mpmath profile at 40 digits) to 5e-16 relative in cost and 1.1e-14 in
+ * b, limits 1 to 1000. */
 int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                          double *b, double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
                          double floor);
+/* LARGaussFit_head: y ~ amplitude exp(-((x - centre)/s)^2 / 2) by least
+ * absolute residuals: the GaussianPeakFit_head start (guess: 0 or 3
+ * values; 10x the limit of gradient steps) and refits (5x, then one step
+ * each) reweighted while the L1 cost falls, the start's and the refits'
+ * steps each at most min(40000, 2^20 / n); then Nelder-Mead over (centre,
+ * width) on the amplitude's weighted-median profile from two starts and
+ * the Gaussians through three points of smallest residual. *width is |s|;
+ * *residual the mean |w r|; *iterations as for the other LAR models.
+ * Codes: -20002 sizes, -20007 n < 3, the start fit's codes (-20026 a zero
+ * start width), -20068 every candidate cost NaN, -20001 memory or resize,
+ * +20010 a guess of another size. Accuracy: the lowest of scipy's
+ * Nelder-Mead on the profile and the exact three-point Gaussians to 2e-16
+ * relative at limits 1 to 1000; the true peak to 1e-9 beside one gross
+ * outlier. Cost at n = 1e4 (dev build): 0.47 s (limit 10), 1.1 s (1000). */
 int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                          double *amplitude, double *centre, double *width, double *residual, int32_t *iterations,
                          int32_t coefficientsOnly, double tol, double floor);
@@ -4120,6 +4156,18 @@ int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle
 int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                          HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
                          double *a, double *c, double *mse, double tol, double base);
+/* BoundGaussianFit_head: y = amplitude exp(-((x - centre)/s)^2 / 2) +
+ * offset inside the box lower <= p <= upper (4 values each, or both empty
+ * for no bounds) by the bounded Levenberg-Marquardt solver: an unbounded
+ * least-squares pass (half the attempt budget, at most 20) then the
+ * caller's method (0 least squares, 1 least absolute residual, 2
+ * bisquare) within the box. Start: the guess (4 values), else a histogram
+ * baseline with both peak polarities refined. *width is |s|; *mse the
+ * method's cost; Y the best fit. Codes as for the bounded models above, in
+ * particular -20026 a zero start width, -20064 no usable histogram start,
+ * -20127 more free parameters than points. Accuracy: least squares within
+ * 1e-13 relative of scipy's least_squares ('trf', same bounds) in mse with
+ * tol 1e-12; active bounds returned exactly. */
 int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                               HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
                               double *amplitude, double *centre, double *width, double *offset, double *mse,
@@ -4184,6 +4232,18 @@ int32_t BiLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, d
                       int32_t *maxIter, int32_t coefficientsOnly, double base, double tol);
 int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                         double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol, double floor);
+/* BiGaussFit_head: y ~ amplitude exp(-((x - centre)/s)^2 / 2) by bisquare
+ * reweighting: the GaussianPeakFit_head start (guess: 0 or 3 values, 500
+ * iterations), then passes of leverage-adjusted bisquare weights, each
+ * refit continuing from the current coefficients (tolerance 1e-8, 300
+ * iterations), at most *maxIter passes (1000, and about 2^24 point
+ * evaluations of work). *width is |s|; *mse = (1/n) sum |w| (y - f)^2
+ * with the caller's weights; *maxIter receives the passes. Codes: -20002
+ * sizes, -20007 n < 3, -20026 a zero start width, -20068 a NaN weight or a
+ * non-finite x, -20141 all weights but two zero, -20104 a NaN residual,
+ * -20001 memory or resize, +20010 the guess size. Accuracy: within 6e-7 of
+ * an independent numpy reweighting; with exact inliers and 10 % outliers
+ * the true coefficients to 1.5e-9. */
 int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                         double *amplitude, double *centre, double *width, double *mse, int32_t *maxIter,
                         int32_t coefficientsOnly, double tol, double floor);
