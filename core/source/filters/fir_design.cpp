@@ -214,10 +214,6 @@ bool RemezLagrangeWeights(const floatnum *x, ptrdiff_t m, floatnum *lw, floatnum
     return true;
 }
 
-namespace {
-bool LagrangeWeights(ptrdiff_t m, Work &w) { return RemezLagrangeWeights(w.x, m, w.lw, w.t); }
-}  // namespace
-
 errnum zmFIRCoefs(intnum type, sizenum n, floatnum *taps, floatnum fs, floatnum fLow, floatnum fHigh) {
     if (type < 0 || type > 3) return kErrSelector;
     if (n < 1) return kErrMomentOrder;
@@ -407,7 +403,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         firstPass = false;
         e[r + 1] = ngrid;
         for (ptrdiff_t k = 0; k <= r; ++k) w.x[k] = w.xg[e[k]];
-        if (!LagrangeWeights(m, w)) return kErrFilterEdge;
+        if (!RemezLagrangeWeights(w.x, m, w.lw, w.t)) return kErrFilterEdge;
         passNo += 1.0;
         double num = 0.0, den = 0.0;
         for (int parity = 0; parity < 2; ++parity)

@@ -718,7 +718,6 @@ private:
     sizenum full_ = -1;
     bool screened_ = false;
     polydense::LeadingSigmaBounds<T> bounds_;
-
 };
 
 template <class T>
