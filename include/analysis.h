@@ -2228,9 +2228,11 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * root 0 of multiplicity k. The coefficients are only read.
  * Codes: 0; -20003 empty; -20063 a non-finite coefficient; -20111 all
  * zero; -20021 a constant; -20001 memory; -20062 an SVD or eigenvalue
- * iteration that failed; -20068 a non-finite residual in the refinement or
- * a rank-test matrix beyond the float64 range (a derivative that
- * overflows); a failed resize returns the host's status. Every failure
+ * iteration that failed; -20068 a non-finite residual in the refinement, a
+ * rank-test matrix beyond the float64 range (a derivative that overflows),
+ * or companion eigenvalues that overflow (working coefficients near the
+ * float64 extremes; a NaN singular value of such a matrix meets no
+ * threshold of the rank test); a failed resize returns the host's status. Every failure
  * empties the three outputs. Cost: the rank tests skip the ranges of j that
  * cannot hold a candidate (their smallest singular value does not grow with
  * j), each test answered from bounds on every smallest singular value of

@@ -508,6 +508,20 @@ errnum CompanionEigenvalues(T *M, lapack_int k, All &&all, Hess &&hess) {
 
 }  // namespace
 
+namespace {
+
+// Companion matrices of coefficients near the float64 extremes overflow
+// inside the eigenvalue routines, which then return NaN or infinite
+// eigenvalues with success: refused with -20068 rather than handed on as
+// roots.
+errnum FiniteRoots(const complexnum *roots, lapack_int k) {
+    for (lapack_int i = 0; i < k; ++i)
+        if (!std::isfinite(roots[i].re) || !std::isfinite(roots[i].im)) return kErrInfOrNaN;
+    return kOk;
+}
+
+}  // namespace
+
 errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
     const lapack_int k = n - 1;
     Aligned<double> M, wr, wi;
@@ -528,7 +542,7 @@ errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
         });
     if (rc != kOk) return rc;
     for (lapack_int i = 0; i < k; ++i) roots[i] = {wr[i], wi[i]};
-    return kOk;
+    return FiniteRoots(roots, k);
 }
 
 errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
@@ -541,7 +555,7 @@ errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
     complexnum dummy{0.0, 0.0};
     const lapack_int one = 1;
     const char no = 'N', values = 'E';
-    return CompanionEigenvalues(
+    const errnum rc = CompanionEigenvalues(
         M.get(), k,
         [&](complexnum *w, lapack_int lw, lapack_int *info) {
             zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
@@ -551,6 +565,7 @@ errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
             zhseqr_(&values, &no, &k, &ilo, &ihi, M.get(), &k, roots, &dummy, &one, w, &lw, info, la::kOpt,
                     la::kOpt);
         });
+    return rc != kOk ? rc : FiniteRoots(roots, k);
 }
 
 }  // namespace polydense

@@ -480,9 +480,13 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
 template <class T>
 class RankTest {
 public:
-    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes, double *sharpened)
-        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes), sharpened_(sharpened) {
-        for (sizenum j = 0; j <= deg; ++j) probes_[j] = sharpened_[j] = NAN;
+    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes, unsigned char *probed,
+             double *sharpened)
+        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes), probed_(probed), sharpened_(sharpened) {
+        for (sizenum j = 0; j <= deg; ++j) {
+            probes_[j] = sharpened_[j] = NAN;
+            probed_[j] = 0;
+        }
     }
 
     // Whether sigma_j < t, answered as the SVD's value would answer it.
@@ -605,7 +609,7 @@ private:
     // What is known of sigma_j: its value (lo = hi, true) once probed, else
     // the screen's bounds (0 and infinity without them).
     bool Known(sizenum j, double *lo, double *hi) const {
-        if (!std::isnan(probes_[j])) {
+        if (probed_[j] != 0) {
             *lo = *hi = probes_[j];
             return true;
         }
@@ -623,7 +627,10 @@ private:
     errnum Sharpen(sizenum j) {
         if (!screened_ || j < 1 || j > deg_ - 1) {
             const errnum rc = Full(j);
-            if (rc == kOk && std::isnan(probes_[j])) probes_[j] = fullSigma_;
+            if (rc == kOk && probed_[j] == 0) {
+                probes_[j] = fullSigma_;
+                probed_[j] = 1;
+            }
             return rc;
         }
         double up = INFINITY;
@@ -631,7 +638,9 @@ private:
         if (std::isnan(sharpened_[j])) {
             if (bounds_.Upper(2 * j + 1, &up, &have) != kOk) return kErrNoMemory;
             if (have) {
-                sharpened_[j] = up;
+                // A NaN bound (the factor overflowed) says nothing; it
+                // must not leave j looking untried.
+                sharpened_[j] = std::isnan(up) ? INFINITY : up;
                 return kOk;
             }
         }
@@ -664,12 +673,13 @@ private:
 
     // sigma_j from the singular values alone, once per j.
     errnum Probe(sizenum j, double *sigma) {
-        if (std::isnan(probes_[j])) {
+        if (probed_[j] == 0) {
             Build(j);
             const sizenum rows = deg_ + j, cols = 2 * j + 1;
             const errnum rc = polydense::Svd(S_, rows, cols, s_, static_cast<T *>(nullptr));
             if (rc != kOk) return rc;
             probes_[j] = s_[std::min(rows, cols) - 1];
+            probed_[j] = 1;
         }
         *sigma = probes_[j];
         return kOk;
@@ -713,7 +723,12 @@ private:
     T *S_;
     double *s_;
     T *Vt_;
-    double *probes_, *sharpened_;
+    double *probes_;
+    // Whether probes_[j] holds sigma_j: a flag of its own, since the SVD of
+    // a matrix at the float64 extremes can give a NaN, which then compares
+    // as no threshold (as a NaN sigma would in the plain search).
+    unsigned char *probed_;
+    double *sharpened_;
     double thetaF_ = 0.0, ratio_ = 0.0, fullSigma_ = 0.0;
     sizenum full_ = -1;
     bool screened_ = false;
@@ -731,10 +746,12 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
     const int64_t maxRows = 2 * static_cast<int64_t>(d), maxCols = 2 * static_cast<int64_t>(d) + 1;
     Aligned<T> f, g, u, v, w, S, Vt, y;
     Aligned<double> s, probes, sharpened;
+    Aligned<unsigned char> probed;
     Aligned<complexnum> vr;
     if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
         w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
-        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || sharpened.alloc(d + 1) != kOk ||
+        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || probed.alloc(d + 1) != kOk ||
+        sharpened.alloc(d + 1) != kOk ||
         vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
         return kErrNoMemory;
     std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
@@ -752,7 +769,8 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
         if (deg == 1) {
             std::memcpy(static_cast<void *>(v.get()), f.get(), sizeof(T) * 2);
         } else {
-            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get(), sharpened.get());
+            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get(), probed.get(),
+                             sharpened.get());
             // Work on rejected candidates, in rows x cols^2 of their SVDs
             // and of the least-squares steps of their refinement: once it
             // passes that of one SVD of the largest matrix, the
