@@ -506,10 +506,6 @@ errnum CompanionEigenvalues(T *M, lapack_int k, All &&all, Hess &&hess) {
     return la::Lapack(kErrNoConvergence, [&](lapack_int *info) { hess(ilo, ihi, work.get(), lwork, info); });
 }
 
-}  // namespace
-
-namespace {
-
 // Companion matrices of coefficients near the float64 extremes overflow
 // inside the eigenvalue routines, which then return NaN or infinite
 // eigenvalues with success: refused with -20068 rather than handed on as

@@ -751,8 +751,7 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
     if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
         w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
         s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || probed.alloc(d + 1) != kOk ||
-        sharpened.alloc(d + 1) != kOk ||
-        vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
+        sharpened.alloc(d + 1) != kOk || vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
         return kErrNoMemory;
     std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
     double tl = tol, theta = 100.0 * tol, sigp = 0.0;
