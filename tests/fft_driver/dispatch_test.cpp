@@ -4,7 +4,8 @@
 // primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
 // nested Rader, and the long lengths of the four-step split and of the real
 // transform through a complex one of half the length. Complex and real,
-// forward and inverse, with strides and interleaved complex arrays.
+// forward and inverse, with strides and interleaved complex arrays; and the
+// inverse on interleaved arrays against its definition from the forward one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -126,6 +127,57 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
         }
     }
     if (widths.size() < 2) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider widths not compared";
+}
+
+// The inverse on interleaved arrays is the forward spectrum with bins k and
+// n-k exchanged and every double multiplied by 1/n once: bit for bit that,
+// at every width of the exchange pass, for either part first in the output,
+// and nothing written outside the 2n doubles. Every length from 1 to 40 (each
+// place where the four-, two- and one-bin steps of the pass meet the middle,
+// odd and even), and lengths on every path of the forward transform.
+TEST(FFTDispatch, InverseOnPairsIsTheMirroredScaledForward) {
+    std::vector<int32_t> lengths;
+    for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
+    for (const int32_t n : {64, 128, 256, 1024, 4096, 65536, 48, 192, 1000, 1001, 1920, 23, 47, 46, 736, 53, 106,
+                            1009, 2809, 719, 10007, 131072})
+        lengths.push_back(n);
+    std::vector<int> widths = {2};
+    for (int lanes : {4, 8})
+        if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
+    constexpr double kGuard = -7.25;
+    constexpr size_t kPad = 8;
+    for (const int32_t n : lengths) {
+        const size_t N = static_cast<size_t>(n);
+        std::mt19937_64 rng(static_cast<uint64_t>(n) * 31 + 5);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        std::vector<double> z(2 * N);
+        for (auto &v : z) v = u(rng);
+        for (const bool reFirst : {true, false}) {
+            for (const int lanes : widths) {
+                LaneCap cap(lanes);
+                TableRef tab(n);
+                ASSERT_NE(tab.t, nullptr);
+                std::vector<double> fwd(2 * N), buf(2 * N + 2 * kPad, kGuard);
+                double *y = buf.data() + kPad;
+                double *yRe = reFirst ? y : y + 1, *yIm = reFirst ? y + 1 : y;
+                ASSERT_EQ(zmCxFFT(tab.t, z.data(), z.data() + 1, fwd.data(), fwd.data() + 1, 2, 2, n), 0);
+                ASSERT_EQ(zmCxInvFFT(tab.t, z.data(), z.data() + 1, yRe, yIm, 2, 2, n), 0);
+                const double f = 1.0 / n;
+                bool same = true;
+                for (size_t k = 0; k < N && same; ++k) {
+                    const size_t m = (N - k) % N;
+                    const double want[2] = {fwd[2 * m] * f, fwd[2 * m + 1] * f};
+                    same = std::memcmp(&yRe[2 * k], &want[0], sizeof(double)) == 0 &&
+                           std::memcmp(&yIm[2 * k], &want[1], sizeof(double)) == 0;
+                }
+                EXPECT_TRUE(same) << "n " << n << " lanes " << lanes << (reFirst ? " re first" : " im first");
+                for (size_t i = 0; i < kPad; ++i) {
+                    EXPECT_EQ(buf[i], kGuard) << "n " << n << " lanes " << lanes << " before, slot " << i;
+                    EXPECT_EQ(buf[kPad + 2 * N + i], kGuard) << "n " << n << " lanes " << lanes << " after, slot " << i;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

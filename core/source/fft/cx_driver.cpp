@@ -7,6 +7,7 @@
 // several transforms or columns at once), primes of 53 and above Rader's
 // algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
+#include "fft/cx_inverse_pairs.h"
 #include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
 #include "fft/cx_wide.h"
@@ -386,6 +387,12 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         // as it stands and then exchange bins k and n-k while scaling.
         const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
         if (rc < 0) return rc;
+        if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
+            // Pairs in one block of 2n doubles (either part first): the
+            // vector pass moves whole pairs.
+            CxMirrorScalePairs(outIm == outRe + 1 ? outRe : outIm, n, f);
+            return rc;
+        }
         for (ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
             const ptrdiff_t a = k * os, b = (n - k) * os;
             const double ar = outRe[a], ai = outIm[a];
