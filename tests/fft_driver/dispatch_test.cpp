@@ -77,14 +77,19 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; the long
+    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; 15, 20,
+    // 25, 30, 40, 50, 60, 75, 80, 100, 300, 750 and 3000 the real codelets of
+    // radices 2, 3, 5 and 10 as leaf and as pass, with full groups of lanes
+    // and remainders (batches of 2 to 10 transforms, passes of 2 to 1000
+    // columns, odd and even); the long
     // lengths: 49152 (the real transform through the table of half the
     // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
     // 256 x 512, and 256 x 256 under the real transform).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
-                               94,   368,  1504,  1472};
+                               94,   368,  1504,  1472, 15,    20,   25,  30,   40,   50,   60,   75,    80,
+                               100,  300,  750,   3000};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
@@ -93,6 +98,17 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
             Outputs base;
             {
                 LaneCap cap(2);
+                {
+                    // Two lanes: the double codelets at every codelet stage.
+                    TableRef tab(n);
+                    for (const FFTTable *t : {tab.t, tab.t->cxPlan, tab.t->rePlan}) {
+                        for (int32_t g = 0; t != nullptr && g < t->stageCount; ++g) {
+                            if (t->kind[g] != kFFTCodelet) continue;
+                            EXPECT_EQ(t->realLeaf[g], RealLeafCodelets[t->factor[g]]) << n;
+                            EXPECT_EQ(t->realTwiddle[g], RealTwiddleCodelets[t->factor[g]]) << n;
+                        }
+                    }
+                }
                 base = TransformAll(n, is, os);
             }
             for (int lanes : widths) {
@@ -109,6 +125,13 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                         EXPECT_EQ(t->cxLeaf[s], CxWideLeafCodelet(t->factor[s], lanes)) << n;
                         if (const RealLeafFn wide = RealWideLeafCodelet(t->factor[s], lanes)) {
                             EXPECT_EQ(t->realLeaf[s], wide) << n;
+                        }
+                        // And every pass the wide real pass of its radix.
+                        for (int32_t g = 0; g < s; ++g) {
+                            if (t->kind[g] != kFFTCodelet) continue;
+                            if (const RealTwiddleFn wide = RealWideTwiddleCodelet(t->factor[g], lanes)) {
+                                EXPECT_EQ(t->realTwiddle[g], wide) << n;
+                            }
                         }
                     }
                     for (int32_t g = 0; g < tab.t->stageCount; ++g) {

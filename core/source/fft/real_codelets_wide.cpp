@@ -1,4 +1,4 @@
-// The wide power-of-two real codelets: the AVX-512 and AVX2 loops for the
+// The wide real codelets: the AVX-512 and AVX2 loops for the
 // full groups of eight and four, the double code of the baseline codelets
 // for the rest, and their selection by CPU feature.
 #include "fft/cx_wide.h"
@@ -57,18 +57,20 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
     k = fftk::RealTwiddleAvx2Loop##r(k, data, twCos, twSin, stride, m);                                         \
     RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                       \
   }
-FFT_REAL_DEFINE_WIDE(4) FFT_REAL_DEFINE_WIDE(8) FFT_REAL_DEFINE_WIDE(16) FFT_REAL_DEFINE_WIDE(32)
+FFT_REAL_WIDE_RADICES(FFT_REAL_DEFINE_WIDE)
 #undef FFT_REAL_DEFINE_WIDE
 
 }  // namespace
 
-#define FFT_REAL_WIDE_CASE(r, KIND) \
-  case r: return lanes == 8 ? &Real##KIND##Eight##r : &Real##KIND##Four##r;
+#define FFT_REAL_WIDE_LEAF_CASE(r) \
+  case r: return lanes == 8 ? &RealLeafEight##r : &RealLeafFour##r;
+#define FFT_REAL_WIDE_TWIDDLE_CASE(r) \
+  case r: return lanes == 8 ? &RealTwiddleEight##r : &RealTwiddleFour##r;
 
 RealLeafFn RealWideLeafCodelet(int32_t r, int lanes) {
   if ((lanes != 4 && lanes != 8) || lanes > FFTCpuVectorLanes()) return nullptr;
   switch (r) {
-    FFT_REAL_WIDE_CASE(4, Leaf) FFT_REAL_WIDE_CASE(8, Leaf) FFT_REAL_WIDE_CASE(16, Leaf) FFT_REAL_WIDE_CASE(32, Leaf)
+    FFT_REAL_WIDE_RADICES(FFT_REAL_WIDE_LEAF_CASE)
     default: return nullptr;
   }
 }
@@ -76,9 +78,9 @@ RealLeafFn RealWideLeafCodelet(int32_t r, int lanes) {
 RealTwiddleFn RealWideTwiddleCodelet(int32_t r, int lanes) {
   if ((lanes != 4 && lanes != 8) || lanes > FFTCpuVectorLanes()) return nullptr;
   switch (r) {
-    FFT_REAL_WIDE_CASE(4, Twiddle) FFT_REAL_WIDE_CASE(8, Twiddle) FFT_REAL_WIDE_CASE(16, Twiddle)
-    FFT_REAL_WIDE_CASE(32, Twiddle)
+    FFT_REAL_WIDE_RADICES(FFT_REAL_WIDE_TWIDDLE_CASE)
     default: return nullptr;
   }
 }
-#undef FFT_REAL_WIDE_CASE
+#undef FFT_REAL_WIDE_LEAF_CASE
+#undef FFT_REAL_WIDE_TWIDDLE_CASE

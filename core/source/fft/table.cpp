@@ -556,9 +556,9 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
 }
 
 int32_t FFTRealPlan(int32_t n, int32_t *plan) {
-    // The real codelets run four or eight lanes only at the radices 4, 8, 16
-    // and 32 (leaves and passes alike). Measured faster than the table's
-    // order (by a quarter, 64 by a third): an outer four-point pass instead
+    // Measured faster than the table's order (by a quarter, 64 by a third,
+    // when only the radices 4, 8, 16 and 32 had wide real codelets): an
+    // outer four-point pass instead
     // of radix 2 or 32 over the longest span, the 32-point leaf in batches
     // of eight: 64 = 4 16, 192 = 4 3 16 and c 1024 = 4 c 8 32, c = 1 to 4.
     int32_t count = 0;
