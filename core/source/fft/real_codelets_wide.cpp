@@ -1,6 +1,8 @@
-// The wide real codelets: the AVX-512 and AVX2 loops for the
-// full groups of eight and four, the double code of the baseline codelets
-// for the rest, and their selection by CPU feature.
+// The wide real codelets: the AVX-512 and AVX2 loops for the groups of
+// eight and four (with their overlapping or partly empty last groups), the
+// double code of the baseline codelets for bin 0, the middle bin, the short
+// batches and passes and what else is left, and their selection by CPU
+// feature.
 #include "fft/cx_wide.h"
 #include "fft/real_codelets_t.h"
 #include "fft/real_kernels.h"
@@ -30,7 +32,7 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   const std::ptrdiff_t s = stride, M = m, step = M * s;
   constexpr std::ptrdiff_t row = R - 1;
   fftk::RealDFTRadixT<R>(data, data, step, step);
-  k = fftk::RealTwiddleWide<V2d, 2, R>(k, data, twCos, twSin, stride, m);
+  k = fftk::RealTwiddleWide<V2d, 2, R, false>(k, data, twCos, twSin, stride, m);
   for (; 2 * k < M; ++k)
     fftk::RealTwiddlePairRoutine<R, double>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row,
                                             twSin + (k - 1) * row, step);
@@ -61,8 +63,7 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   }                                                                                                             \
   void RealTwiddleEight##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {   \
     if (m <= 8) return RealTwiddle##r(data, twCos, twSin, stride, m);                                           \
-    std::ptrdiff_t k = fftk::RealTwiddleAvx512Loop##r(1, data, twCos, twSin, stride, m);                        \
-    k = fftk::RealTwiddleAvx2Loop##r(k, data, twCos, twSin, stride, m);                                         \
+    const std::ptrdiff_t k = fftk::RealTwiddleAvx512Loop##r(1, data, twCos, twSin, stride, m);                  \
     RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                       \
   }
 FFT_REAL_WIDE_RADICES(FFT_REAL_DEFINE_WIDE)
