@@ -19,7 +19,7 @@ template <int R>
 void RealLeafRest(std::ptrdiff_t i, const double *in, double *out, int32_t inStride, int32_t outStride,
                   int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  i = fftk::RealLeafWide<V2d, 2, R>(i, in, out, inStride, outStride, howmany);
+  i = fftk::RealLeafWide<V2d, 2, R, 2>(i, in, out, inStride, outStride, howmany);
   for (; i < hm; ++i) fftk::RealDFTRadixT<R>(in + i * is, out + i * R * os, hm * is, os);
 }
 
@@ -32,7 +32,7 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   const std::ptrdiff_t s = stride, M = m, step = M * s;
   constexpr std::ptrdiff_t row = R - 1;
   fftk::RealDFTRadixT<R>(data, data, step, step);
-  k = fftk::RealTwiddleWide<V2d, 2, R, false>(k, data, twCos, twSin, stride, m);
+  k = fftk::RealTwiddleWide<V2d, 2, R, 2>(k, data, twCos, twSin, stride, m);
   for (; 2 * k < M; ++k)
     fftk::RealTwiddlePairRoutine<R, double>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row,
                                             twSin + (k - 1) * row, step);
@@ -63,7 +63,8 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   }                                                                                                             \
   void RealTwiddleEight##r(double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) {   \
     if (m <= 8) return RealTwiddle##r(data, twCos, twSin, stride, m);                                           \
-    const std::ptrdiff_t k = fftk::RealTwiddleAvx512Loop##r(1, data, twCos, twSin, stride, m);                  \
+    std::ptrdiff_t k = fftk::RealTwiddleAvx512Loop##r(1, data, twCos, twSin, stride, m);                        \
+    k = fftk::RealTwiddleAvx2Loop##r(k, data, twCos, twSin, stride, m);                                         \
     RealTwiddleRest<r>(k, data, twCos, twSin, stride, m);                                                       \
   }
 FFT_REAL_WIDE_RADICES(FFT_REAL_DEFINE_WIDE)
