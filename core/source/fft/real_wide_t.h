@@ -10,7 +10,9 @@
 //  - the leaf's outputs go back with W by W transposes when the output
 //    stride is 1 and the radix at least W;
 //  - the twiddle rows of W bins are read row-wise and transposed.
-// The loops do the full groups of W only and return where they stopped.
+// The loops do the groups of W; a leaf's last group may overlap the one
+// before (it redoes a few transforms), and a pass's last group may leave
+// lanes empty (zeros in, nothing stored). They return where they stopped.
 #pragma once
 
 #include <cstddef>
