@@ -1,8 +1,6 @@
-// The wide real codelets: the AVX-512 and AVX2 loops for the groups of
-// eight and four (with their overlapping or partly empty last groups), the
-// double code of the baseline codelets for bin 0, the middle bin, the short
-// batches and passes and what else is left, and their selection by CPU
-// feature.
+// The wide real codelets: the AVX-512 and AVX2 loops for the
+// full groups of eight and four, the double code of the baseline codelets
+// for the rest, and their selection by CPU feature.
 #include "fft/cx_wide.h"
 #include "fft/real_codelets_t.h"
 #include "fft/real_kernels.h"
@@ -19,7 +17,7 @@ template <int R>
 void RealLeafRest(std::ptrdiff_t i, const double *in, double *out, int32_t inStride, int32_t outStride,
                   int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  i = fftk::RealLeafWide<V2d, 2, R, 2>(i, in, out, inStride, outStride, howmany);
+  i = fftk::RealLeafWide<V2d, 2, R>(i, in, out, inStride, outStride, howmany);
   for (; i < hm; ++i) fftk::RealDFTRadixT<R>(in + i * is, out + i * R * os, hm * is, os);
 }
 
@@ -32,7 +30,7 @@ void RealTwiddleRest(std::ptrdiff_t k, double *data, const double *twCos, const 
   const std::ptrdiff_t s = stride, M = m, step = M * s;
   constexpr std::ptrdiff_t row = R - 1;
   fftk::RealDFTRadixT<R>(data, data, step, step);
-  k = fftk::RealTwiddleWide<V2d, 2, R, 2>(k, data, twCos, twSin, stride, m);
+  k = fftk::RealTwiddleWide<V2d, 2, R>(k, data, twCos, twSin, stride, m);
   for (; 2 * k < M; ++k)
     fftk::RealTwiddlePairRoutine<R, double>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row,
                                             twSin + (k - 1) * row, step);

@@ -16,13 +16,10 @@
 namespace fftk {
 
 // The loops of real_codelets_avx2.cpp and real_codelets_avx512.cpp (run
-// them only where the CPU has that instruction set): the leaf does groups of
-// W transforms from i0, the last one overlapping the one before where more
-// than W/2 are left, and returns the first transform not done; the pass does
-// the bin pairs from k0 (at least 1) in groups of W, the last ones in one
-// group with empty lanes where more than W/2 are left, and returns the first
-// bin not done. The four-lane loops so finish what the eight-lane ones
-// leave.
+// them only where the CPU has that instruction set): the leaf does full
+// groups of transforms from i0 and returns the first transform not done;
+// the pass does the bin pairs k .. k+W-1 from k0 (at least 1) while all are
+// below m/2 and returns the first bin not done.
 #define FFT_REAL_DECLARE_WIDE(r)                                                                                  \
   std::ptrdiff_t RealLeafAvx2Loop##r(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride,          \
                                      int32_t outStride, int32_t howmany);                                         \
@@ -47,11 +44,11 @@ FFT_REAL_WIDE_RADICES(FFT_REAL_DECLARE_WIDE)
 #define FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                \
   __attribute__((flatten)) std::ptrdiff_t fftk::RealLeaf##ISA##Loop##r(                                     \
       std::ptrdiff_t i0, const double *in, double *out, int32_t inStride, int32_t outStride, int32_t howmany) { \
-    return RealLeafWide<V, W, r, W / 2 + 1>(i0, in, out, inStride, outStride, howmany);                     \
+    return RealLeafWide<V, W, r>(i0, in, out, inStride, outStride, howmany);                                \
   }                                                                                                         \
   __attribute__((flatten)) std::ptrdiff_t fftk::RealTwiddle##ISA##Loop##r(                                  \
       std::ptrdiff_t k0, double *data, const double *twCos, const double *twSin, int32_t stride, int32_t m) { \
-    return RealTwiddleWide<V, W, r, W / 2 + 1>(k0, data, twCos, twSin, stride, m);                          \
+    return RealTwiddleWide<V, W, r>(k0, data, twCos, twSin, stride, m);                                     \
   }
 
 // The codelet of radix r with the given lane count (4 or 8) where it exists

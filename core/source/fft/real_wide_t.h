@@ -10,9 +10,7 @@
 //  - the leaf's outputs go back with W by W transposes when the output
 //    stride is 1 and the radix at least W;
 //  - the twiddle rows of W bins are read row-wise and transposed.
-// The loops do the groups of W; a leaf's last group may overlap the one
-// before (it redoes a few transforms), and a pass's last group may leave
-// lanes empty (zeros in, nothing stored). They return where they stopped.
+// The loops do the full groups of W only and return where they stopped.
 #pragma once
 
 #include <cstddef>
@@ -70,32 +68,18 @@ inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdi
   return i;
 }
 
-// The groups of W from i, then, where kLast or more transforms are left
-// (and the batch holds at least W), one more group ending at the last
-// transform: it redoes a few transforms (the same bits again; in and out
-// are distinct).
-template <class V, int W, int R, int kLast, bool kUnitIn, bool kUnitOut>
-inline std::ptrdiff_t RealLeafWideAll(const double *in, double *out, std::ptrdiff_t is, std::ptrdiff_t os,
-                                      std::ptrdiff_t hm, std::ptrdiff_t i) {
-  i = RealLeafWideLoop<V, W, R, kUnitIn, kUnitOut>(in, out, is, os, hm, i);
-  if (hm - i >= kLast && i < hm && hm >= W)
-    i = RealLeafWideLoop<V, W, R, kUnitIn, kUnitOut>(in, out, is, os, hm, hm - W);
-  return i;
-}
-
-// From transform i0 on; returns the first transform not done (howmany when
-// it holds at least W transforms and the last group is run).
-template <class V, int W, int R, int kLast>
+// From transform i0 on; returns the first transform not done.
+template <class V, int W, int R>
 inline std::ptrdiff_t RealLeafWide(std::ptrdiff_t i0, const double *in, double *out, int32_t inStride,
                                    int32_t outStride, int32_t howmany) {
   const std::ptrdiff_t is = inStride, os = outStride, hm = howmany;
-  if (hm < W || i0 >= hm) return i0;
+  if (hm - i0 < W) return i0;
   if (is == 1) {
-    if (os == 1) return RealLeafWideAll<V, W, R, kLast, true, true>(in, out, 1, 1, hm, i0);
-    return RealLeafWideAll<V, W, R, kLast, true, false>(in, out, 1, os, hm, i0);
+    if (os == 1) return RealLeafWideLoop<V, W, R, true, true>(in, out, 1, 1, hm, i0);
+    return RealLeafWideLoop<V, W, R, true, false>(in, out, 1, os, hm, i0);
   }
-  if (os == 1) return RealLeafWideAll<V, W, R, kLast, false, true>(in, out, is, 1, hm, i0);
-  return RealLeafWideAll<V, W, R, kLast, false, false>(in, out, is, os, hm, i0);
+  if (os == 1) return RealLeafWideLoop<V, W, R, false, true>(in, out, is, 1, hm, i0);
+  return RealLeafWideLoop<V, W, R, false, false>(in, out, is, os, hm, i0);
 }
 
 // Twiddle pass (see RealTwiddleT): bin pairs k..k+W-1 from k = k0 while
@@ -136,52 +120,12 @@ inline std::ptrdiff_t RealTwiddleWideLoop(double *data, const double *twCos, con
   return k;
 }
 
-// The last bin pairs k..(m-1)/2, from kLast up to W - 1 of them, in one
-// group (fewer are left as they are): their values
-// and twiddles are copied into the first lanes of vectors whose other lanes
-// hold zeros, and only those lanes are stored back (each lane computes on
-// its own, so the bits are those of the full groups).
-template <class V, int W, int R, int kLast>
-inline std::ptrdiff_t RealTwiddleWideTail(double *data, const double *twCos, const double *twSin, std::ptrdiff_t s,
-                                          std::ptrdiff_t mm, std::ptrdiff_t k) {
-  constexpr int R1 = R - 1;
-  const std::ptrdiff_t step = mm * s, count = (mm + 1) / 2 - k;
-  if (count < kLast || count < 1) return k;
-  const double *wc = twCos + (k - 1) * R1, *ws = twSin + (k - 1) * R1;
-  double *pre = data + k * s;
-  double *pim = data + (mm - k) * s;  // lane 0; lane l at pim - l*s
-  V xr[R], xi[R], yr[R], yi[R], c[R1], t[R1];
-  for (int j = 0; j < R; ++j) xr[j] = xi[j] = V{};
-  for (int j = 0; j < R1; ++j) c[j] = t[j] = V{};
-  for (std::ptrdiff_t l = 0; l < count; ++l) {
-    for (int j = 0; j < R; ++j) {
-      xr[j][l] = pre[l * s + j * step];
-      xi[j][l] = pim[j * step - l * s];
-    }
-    for (int j = 0; j < R1; ++j) {
-      c[j][l] = wc[l * R1 + j];
-      t[j][l] = ws[l * R1 + j];
-    }
-  }
-  RealPairCore<R>(xr, xi, c, t, yr, yi);
-  for (std::ptrdiff_t l = 0; l < count; ++l) {
-    for (int j = 0; j < R; ++j) {
-      pre[l * s + j * step] = yr[j][l];
-      pim[j * step - l * s] = yi[j][l];
-    }
-  }
-  return k + count;
-}
-
-// From bin k0 (at least 1) on; returns the first bin not done ((m+1)/2,
-// past the last pair, unless fewer than kLast pairs were left after the
-// full groups).
-template <class V, int W, int R, int kLast>
+// From bin k0 (at least 1) on; returns the first bin not done.
+template <class V, int W, int R>
 inline std::ptrdiff_t RealTwiddleWide(std::ptrdiff_t k0, double *data, const double *twCos, const double *twSin,
                                       int32_t stride, int32_t m) {
-  const std::ptrdiff_t k = stride == 1 ? RealTwiddleWideLoop<V, W, R, true>(data, twCos, twSin, 1, m, k0)
-                                       : RealTwiddleWideLoop<V, W, R, false>(data, twCos, twSin, stride, m, k0);
-  return RealTwiddleWideTail<V, W, R, kLast>(data, twCos, twSin, stride, m, k);
+  if (stride == 1) return RealTwiddleWideLoop<V, W, R, true>(data, twCos, twSin, 1, m, k0);
+  return RealTwiddleWideLoop<V, W, R, false>(data, twCos, twSin, stride, m, k0);
 }
 
 }  // namespace fftk
