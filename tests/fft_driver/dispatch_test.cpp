@@ -81,7 +81,8 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 25, 30, 40, 50, 60, 75, 80, 100, 300, 750 and 3000 the real codelets of
     // radices 2, 3, 5 and 10 as leaf and as pass, with full groups of lanes
     // and remainders (batches of 2 to 10 transforms, passes of 2 to 1000
-    // columns, odd and even); the long
+    // columns, odd and even); 512 to 32768 the complex plans of the powers
+    // of two (radix-2, 4, 8 and 32 passes over 8 to 2048 columns); the long
     // lengths: 49152 (the real transform through the table of half the
     // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
     // 256 x 512, and 256 x 256 under the real transform).
@@ -89,7 +90,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
                                94,   368,  1504,  1472, 15,    20,   25,  30,   40,   50,   60,   75,    80,
-                               100,  300,  750,   3000};
+                               100,  300,  750,   3000, 512,   16384, 32768};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
