@@ -87,8 +87,7 @@ struct FFTTable {
     double *largeReCos;
     double *largeReSin;
     // The complex and the real drivers' own plans where they differ from
-    // the factor order above (lengths up to 4096, and the complex plans of
-    // the powers of two below the four-step range, see table.cpp): tables of
+    // the factor order above (lengths up to 4096, see table.cpp): tables of
     // the same length, owned by this one and never in the cache; null when
     // there is none.
     FFTTable *cxPlan;
