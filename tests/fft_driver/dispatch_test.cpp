@@ -82,7 +82,8 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // radices 2, 3, 5 and 10 as leaf and as pass, with full groups of lanes
     // and remainders (batches of 2 to 10 transforms, passes of 2 to 1000
     // columns, odd and even); 512 to 32768 the complex plans of the powers
-    // of two (radix-2, 4, 8 and 32 passes over 8 to 2048 columns); the long
+    // of two (radix-2, 4, 8 and 32 passes over 8 to 2048 columns), which
+    // with 1920 and 3072 run breadth-first at four and eight lanes; the long
     // lengths: 49152 (the real transform through the table of half the
     // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
     // 256 x 512, and 256 x 256 under the real transform).
@@ -95,7 +96,10 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
     for (const int32_t n : lengths) {
-        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}}) {
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}, std::pair{3, 1}}) {
+            // Strided input into a unit-stride output: the breadth-first
+            // leaf's gathering loads, on a few of its lengths.
+            if (is == 3 && os == 1 && n != 1024 && n != 8192 && n != 1920) continue;
             Outputs base;
             {
                 LaneCap cap(2);

@@ -6,9 +6,19 @@
 // these loops, and their remainders, are in cx_codelets_wide.cpp, picked at
 // table build time by CPU feature.
 #include "fft/cx_wide.h"
+#include "fft/cx_placed.h"
+#include "fft/cx_placed_t.h"
 #include "fft/cx_wide_kernels_t.h"
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)
+
+__attribute__((flatten)) bool fftk::CxLeafPlaced16Avx2(const double *inRe, const double *inIm, double *outRe,
+                                                     double *outIm, std::ptrdiff_t inStride,
+                                                     std::ptrdiff_t outStride, std::ptrdiff_t howmany,
+                                                     const int32_t *pos) {
+  return CxLeafPlaced<V4d, 4, 16, &CxWideLoops<V4d, 4>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride,
+                                                                      outStride, howmany, pos);
+}
 
 namespace fftk {
 namespace {

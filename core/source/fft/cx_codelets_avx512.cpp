@@ -4,6 +4,16 @@
 // kernels do); it instantiates the templates on the eight-lane type only.
 // The codelets that use these loops are in cx_codelets_wide.cpp.
 #include "fft/cx_wide.h"
+#include "fft/cx_placed.h"
+#include "fft/cx_placed_t.h"
 #include "fft/cx_wide_kernels_t.h"
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx512, fftk::V8d, 8)
+
+__attribute__((flatten)) bool fftk::CxLeafPlaced16Avx512(const double *inRe, const double *inIm, double *outRe,
+                                                     double *outIm, std::ptrdiff_t inStride,
+                                                     std::ptrdiff_t outStride, std::ptrdiff_t howmany,
+                                                     const int32_t *pos) {
+  return CxLeafPlaced<V8d, 8, 16, &CxWideLoops<V8d, 8>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride,
+                                                                      outStride, howmany, pos);
+}
