@@ -251,10 +251,13 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
     int32_t digit[kFFTMaxStages] = {}, weight[kFFTMaxStages];
     weight[c - 2] = 1;
     for (int32_t s = c - 3; s >= 0; --s) weight[s] = weight[s + 1] * t->factor[s + 1];
+    // The first digit runs fastest: a row of f_0 entries weight[0] apart
+    // per step of the others.
+    const int32_t f0 = t->factor[0];
     int32_t b = 0;
-    for (int32_t k = 0; k < hm; ++k) {
-        pos[k] = b;
-        for (int32_t s = 0; s < c - 1; ++s) {
+    for (int32_t k = 0; k < hm; k += f0) {
+        for (int32_t d = 0; d < f0; ++d) pos[k + d] = b + d * weight[0];
+        for (int32_t s = 1; s < c - 1; ++s) {
             b += weight[s];
             if (++digit[s] < t->factor[s]) break;
             b -= t->factor[s] * weight[s];
