@@ -12,13 +12,7 @@
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)
 
-__attribute__((flatten)) bool fftk::CxLeafPlaced16Avx2(const double *inRe, const double *inIm, double *outRe,
-                                                     double *outIm, std::ptrdiff_t inStride,
-                                                     std::ptrdiff_t outStride, std::ptrdiff_t howmany,
-                                                     const int32_t *pos) {
-  return CxLeafPlaced<V4d, 4, 16, &CxWideLoops<V4d, 4>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride,
-                                                                      outStride, howmany, pos);
-}
+FFT_CX_DEFINE_PLACED16(Avx2, fftk::V4d, 4)
 
 namespace fftk {
 namespace {

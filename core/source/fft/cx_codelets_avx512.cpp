@@ -10,10 +10,4 @@
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx512, fftk::V8d, 8)
 
-__attribute__((flatten)) bool fftk::CxLeafPlaced16Avx512(const double *inRe, const double *inIm, double *outRe,
-                                                     double *outIm, std::ptrdiff_t inStride,
-                                                     std::ptrdiff_t outStride, std::ptrdiff_t howmany,
-                                                     const int32_t *pos) {
-  return CxLeafPlaced<V8d, 8, 16, &CxWideLoops<V8d, 8>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride,
-                                                                      outStride, howmany, pos);
-}
+FFT_CX_DEFINE_PLACED16(Avx512, fftk::V8d, 8)

@@ -65,3 +65,14 @@ inline bool CxLeafPlaced(const double *inRe, const double *inIm, double *outRe, 
 }
 
 }  // namespace fftk
+
+// Defines fftk::CxLeafPlaced16<ISA> of cx_placed.h on lane type V of W lanes
+// (in the instruction-set files, after cx_wide_kernels_t.h).
+#define FFT_CX_DEFINE_PLACED16(ISA, V, W)                                                                       \
+  __attribute__((flatten)) bool fftk::CxLeafPlaced16##ISA(const double *inRe, const double *inIm, double *outRe, \
+                                                          double *outIm, std::ptrdiff_t inStride,               \
+                                                          std::ptrdiff_t outStride, std::ptrdiff_t howmany,     \
+                                                          const int32_t *pos) {                                 \
+    return CxLeafPlaced<V, W, 16, &CxWideLoops<V, W>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride, outStride, \
+                                                                    howmany, pos);                              \
+  }
