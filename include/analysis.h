@@ -919,7 +919,10 @@ typedef struct GaussNoiseState {
 } GaussNoiseState;
 
 /* Constants of the binomial rejection method for the last folded
- * probability (lastP) and trial count (lastTrials); zero-filled is valid. */
+ * probability (lastP) and trial count (lastTrials); zero-filled is valid.
+ * The rejection path writes them on every call and does not read them
+ * back, so a record changed between calls gives the same samples as a
+ * fresh one. */
 typedef struct BinomialNoiseState {
     double lastP;
     double lastQ;
@@ -2225,24 +2228,34 @@ int32_t CxPolyGCD_H(HostArrayHandle a, HostArrayHandle b, HostArrayHandle g, Hos
  * root 0 of multiplicity k. The coefficients are only read.
  * Codes: 0; -20003 empty; -20063 a non-finite coefficient; -20111 all
  * zero; -20021 a constant; -20001 memory; -20062 an SVD or eigenvalue
- * iteration that failed; -20068 a non-finite residual in the refinement or
- * a rank-test matrix beyond the float64 range (a derivative that
- * overflows); a failed resize returns the host's status. Every failure
+ * iteration that failed; -20068 a non-finite residual in the refinement, a
+ * rank-test matrix beyond the float64 range (a derivative that overflows),
+ * or companion eigenvalues that overflow (working coefficients near the
+ * float64 extremes; a NaN singular value of such a matrix meets no
+ * threshold of the rank test); a failed resize returns the host's status. Every failure
  * empties the three outputs. Cost: the rank tests skip the ranges of j that
  * cannot hold a candidate (their smallest singular value does not grow with
  * j), each test answered from bounds on every smallest singular value of
  * the cycle that one QR gives, and by an SVD only where a threshold lies
- * between the bounds (the same answers as SVDs alone); a cycle gives up its
+ * between the bounds (the same answers as SVDs alone), the upper bounds
+ * sharpened by inverse iteration on that QR's R; singular vectors only for
+ * a candidate, by inverse iteration on the same R where it settles, else by
+ * a full SVD; a cycle gives up its
  * remaining j, as if they were rejected, once its rejected candidates have
- * cost about one SVD of the largest matrix. Each refinement pass solves its
+ * cost about one SVD of the largest matrix. The companion eigenvalues are
+ * those of LAPACK's general driver without its Hessenberg reduction (the
+ * companion matrix is Hessenberg already). Each refinement pass solves its
  * least squares without singular vectors (by QR when no singular value
  * would be cut, else by the divide-and-conquer SVD solve with the same
  * cut). 256 coefficients under the fuzzer's sanitizer build on a loaded
- * machine: a rank drop near the full degree (one full SVD, the companion
+ * machine: a rank drop near the full degree (one singular vector, the companion
  * roots of a degree-246 factor and 19 Gauss-Newton steps of its triple)
  * 0.25 to 0.35 s, from 0.85 to 2 s; with the root refinement on a
  * rank-deficient Jacobian (2 passes, where 20 ran before the residual test)
- * 0.19 to 0.28 s, from 0.45 to 0.8 s.
+ * 0.19 to 0.28 s, from 0.45 to 0.8 s. 256 complex coefficients with 255
+ * simple roots (a RelWithDebInfo build, one core of a machine loaded 20 to
+ * 27 deep): 0.2 to 0.57 s a call, mostly about 0.3 s, from 1.05 to 1.15 s;
+ * under the fuzzer's sanitizer build 0.26 to 1.1 s.
  * Accuracy: (x - 1)^k (x + 2)^j, k <= 4, j <= 3: multiplicities exact,
  * refined roots within 1e-10, structure roots within 1e-6. */
 int32_t MultPolyRoots_head(HostArrayHandle coeffs, int32_t refine, HostArrayHandle structureRoots,
@@ -2444,13 +2457,17 @@ int32_t FIRCoefs(double *fs, double *f_low, double *f_high, int32_t *ntaps, Host
  * (NaN after a failure, the last deviation when the iteration limit runs
  * out). *limit <= 0 means 100. Codes through *error: -20031 infinite fs
  * or band field (outputs untouched), NaN input, fewer than 3 taps, edge
- * conditions of the kind, no convergence within the limit, non-finite
- * taps; -20021 ntaps < 1; -20023 no bands, fs <= 0, negative edge or gain,
+ * conditions of the kind, no convergence within the limit, a deviation
+ * lost to overflow or underflow (band weights too far apart for double
+ * precision: fails on the first pass), non-finite taps; -20021 ntaps < 1; -20023 no bands, fs <= 0, negative edge or gain,
  * weight <= 0, edges not increasing; -20020 edge above fs/2; -20033 even
  * multiband length with a non-zero last gain; -20010 more than 4090 taps;
  * -20001 failed resize (result = host status) or allocation (result 2).
  * Measured: frequency response within 1e-10 of scipy remez on the tested
- * designs; 2000-tap designs finite. */
+ * designs; 2000-tap designs finite. Cost: one pass is O(ntaps^2); at 4089
+ * taps (the longest) a pass takes about 30-40 ms and lowpass designs
+ * converge in 10-16 passes, 0.3-0.6 s (optimised build, loaded machine);
+ * *limit bounds the passes. */
 int32_t Parks(int32_t *ntaps, double *fs, HostArrayHandle bands, int32_t *kind, HostArrayHandle taps, double *ripple,
               int32_t *limit, int32_t *error);
 
@@ -3430,13 +3447,19 @@ typedef struct NarrowFIRCluster {
  * *centre). *ripple is the linear passband deviation, *attenuation the
  * stopband attenuation in dB. Codes through *error: -20031 edges not in
  * 0 < fp < fst < fs/2 for the prototype, type outside 0..3, ripple or
- * attenuation giving a non-positive deviation (NaN included), a negative
+ * attenuation giving a deviation below 2^-52 (the spacing of doubles at
+ * the unit gain: 0, NaN, a ripple under 2.2e-16, an attenuation above
+ * 313 dB; no double-precision design can meet such a deviation, and the
+ * exchange spent seconds of passes on it), a negative
  * estimate; -20010 an estimate beyond 4096 taps; the exchange's codes
  * (-20023, -20020, -20031 ...); -20001 memory. On an error both tap arrays
  * are emptied and L set to 0; after a refused resize the same, the code
  * stays 0 and the host's status is the result. Estimates below 3 taps start
- * the design from 3. Measured: every kind meets its ripple and attenuation
- * within 2 % on a dense grid in the tests. */
+ * the design from 3. A ripple so small that an exchange's deviation is lost
+ * to overflow or underflow (near the underflow threshold) fails with -20031
+ * on that exchange's first pass. Measured: every kind meets its ripple and
+ * attenuation within 2 % on a dense grid in the tests; designs with stages
+ * of up to 3767 taps took at most 0.62 s (optimised build, loaded machine). */
 int32_t FIRNarrowCoef_head(double *fs, double *pass_edge, double *stop_edge, double *centre, double *ripple,
                            double *attenuation, int32_t *type, NarrowFIRCluster *cluster, int32_t *error);
 /* FIRnarrowFilter_head (float64 x and y), CxSigFIRnarrowFilter_head
@@ -3905,12 +3928,48 @@ int32_t LARLinearFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle 
 int32_t LARExpFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                        uint16_t method, double *a, double *b, double *residual, int32_t *iterations,
                        int32_t coefficientsOnly, double tol, double floor);
+/* LARLogFit_head: y ~ a log_base(c x) by least absolute residuals (the
+ * model loop above): the weighted least-squares log fit, reweighted while
+ * the L1 cost falls, then the exact finish on the straight line in
+ * t = log_base|x| (a t + d, c = sign(x) base^(d/a)). Y, X (n values), W (0
+ * or n weights); *a, *c and *residual (mean |w r|) out; *iterations the
+ * pass limit (held at 1000) in, passes made out; base > 0. Codes: -20002
+ * sizes, -20006 n < 2, -20140 base <= 0 or 1, the start fit's codes (-20036 x
+ * not of one sign), -20068 every candidate cost NaN, -20001 memory or
+ * resize; scalars NaN and Y emptied on a negative code. Accuracy: the L1
+ * optimum of scipy's linprog (HiGHS) to 6e-12 relative or better, as the
+ * line and general fits. */
 int32_t LARLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, double *a, double *c,
                        double *residual, int32_t *iterations, int32_t coefficientsOnly, double base, double tol,
                        double floor);
+/* LARPowerFit_head: y ~ a x^b by least absolute residuals: the
+ * PowerFit_head start (guess: 0 or 2 values), refits reweighted while the
+ * L1 cost falls (the start's and refits' Gauss-Newton steps together at
+ * most min(40000, 2^24 / (4 n + 2048))), then the profile finish in b with
+ * a the weighted median of y / x^b. Outputs *a, *b, *residual (mean |w r|),
+ * *iterations (limit held at 1000 in, passes out), Y the best fit unless
+ * coefficientsOnly. Codes: -20002 sizes, -20006 n < 2, -20140 an x <= 0
+ * (from the start fit), -20068 every candidate cost NaN, -20001 memory or
+ * resize, +20010 a guess of another size. Accuracy: the L1 minimum
+ * (mpmath profile at 40 digits) to 5e-16 relative in cost and 1.1e-14 in
+ * b, limits 1 to 1000. */
 int32_t LARPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                          double *b, double *residual, int32_t *iterations, int32_t coefficientsOnly, double tol,
                          double floor);
+/* LARGaussFit_head: y ~ amplitude exp(-((x - centre)/s)^2 / 2) by least
+ * absolute residuals: the GaussianPeakFit_head start (guess: 0 or 3
+ * values; 10x the limit of gradient steps) and refits (5x, then one step
+ * each) reweighted while the L1 cost falls, the start's and the refits'
+ * steps each at most min(40000, 2^20 / n); then Nelder-Mead over (centre,
+ * width) on the amplitude's weighted-median profile from two starts and
+ * the Gaussians through three points of smallest residual. *width is |s|;
+ * *residual the mean |w r|; *iterations as for the other LAR models.
+ * Codes: -20002 sizes, -20007 n < 3, the start fit's codes (-20026 a zero
+ * start width), -20068 every candidate cost NaN, -20001 memory or resize,
+ * +20010 a guess of another size. Accuracy: the lowest of scipy's
+ * Nelder-Mead on the profile and the exact three-point Gaussians to 2e-16
+ * relative at limits 1 to 1000; the true peak to 1e-9 beside one gross
+ * outlier. Cost at n = 1e4 (dev build): 0.47 s (limit 10), 1.1 s (1000). */
 int32_t LARGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                          double *amplitude, double *centre, double *width, double *residual, int32_t *iterations,
                          int32_t coefficientsOnly, double tol, double floor);
@@ -4099,6 +4158,18 @@ int32_t BoundPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle
 int32_t BoundLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                          HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
                          double *a, double *c, double *mse, double tol, double base);
+/* BoundGaussianFit_head: y = amplitude exp(-((x - centre)/s)^2 / 2) +
+ * offset inside the box lower <= p <= upper (4 values each, or both empty
+ * for no bounds) by the bounded Levenberg-Marquardt solver: an unbounded
+ * least-squares pass (half the attempt budget, at most 20) then the
+ * caller's method (0 least squares, 1 least absolute residual, 2
+ * bisquare) within the box. Start: the guess (4 values), else a histogram
+ * baseline with both peak polarities refined. *width is |s|; *mse the
+ * method's cost; Y the best fit. Codes as for the bounded models above, in
+ * particular -20026 a zero start width, -20064 no usable histogram start,
+ * -20127 more free parameters than points. Accuracy: least squares within
+ * 1e-13 relative of scipy's least_squares ('trf', same bounds) in mse with
+ * tol 1e-12; active bounds returned exactly. */
 int32_t BoundGaussianFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, int32_t *maxIter,
                               HostArrayHandle guess, HostArrayHandle lower, HostArrayHandle upper, uint16_t method,
                               double *amplitude, double *centre, double *width, double *offset, double *mse,
@@ -4163,6 +4234,18 @@ int32_t BiLogFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, d
                       int32_t *maxIter, int32_t coefficientsOnly, double base, double tol);
 int32_t BiPowerFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess, double *a,
                         double *b, double *mse, int32_t *maxIter, int32_t coefficientsOnly, double tol, double floor);
+/* BiGaussFit_head: y ~ amplitude exp(-((x - centre)/s)^2 / 2) by bisquare
+ * reweighting: the GaussianPeakFit_head start (guess: 0 or 3 values, 500
+ * iterations), then passes of leverage-adjusted bisquare weights, each
+ * refit continuing from the current coefficients (tolerance 1e-8, 300
+ * iterations), at most *maxIter passes (1000, and about 2^24 point
+ * evaluations of work). *width is |s|; *mse = (1/n) sum |w| (y - f)^2
+ * with the caller's weights; *maxIter receives the passes. Codes: -20002
+ * sizes, -20007 n < 3, -20026 a zero start width, -20068 a NaN weight or a
+ * non-finite x, -20141 all weights but two zero, -20104 a NaN residual,
+ * -20001 memory or resize, +20010 the guess size. Accuracy: within 6e-7 of
+ * an independent numpy reweighting; with exact inliers and 10 % outliers
+ * the true coefficients to 1.5e-9. */
 int32_t BiGaussFit_head(HostArrayHandle Y, HostArrayHandle X, HostArrayHandle W, HostArrayHandle guess,
                         double *amplitude, double *centre, double *width, double *mse, int32_t *maxIter,
                         int32_t coefficientsOnly, double tol, double floor);

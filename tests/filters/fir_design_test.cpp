@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "filters/fir_design.h"
@@ -98,6 +99,72 @@ TEST(FirDesign, RemezLongDesignsStayFinite) {
         std::vector<double> g(n, 0.0);
         EXPECT_EQ(RemezExchange(2, d, w, eWide, 1, n, 1.0, g.data(), &ripple, 0), kErrFilterEdge) << n;
         for (double v : g) ASSERT_EQ(v, 0.0) << n;
+    }
+}
+
+// The weights as first defined: the running product renormalised by frexp
+// after every factor, then all scaled to the largest.
+bool WeightsRenormalisingEveryFactor(const std::vector<double> &x, std::vector<double> *lw) {
+    const size_t m = x.size();
+    std::vector<int> ex(m);
+    int maxExp = 0;
+    for (size_t k = 0; k < m; ++k) {
+        double prod = 1.0;
+        int e = 0;
+        for (size_t j = 0; j < m; ++j) {
+            if (j == k) continue;
+            int pe = 0;
+            prod = std::frexp(prod * (x[k] - x[j]), &pe);
+            e += pe;
+            if (prod == 0.0) return false;
+        }
+        (*lw)[k] = 1.0 / prod;
+        ex[k] = -e;
+        if (k == 0 || -e > maxExp) maxExp = -e;
+    }
+    for (size_t k = 0; k < m; ++k) (*lw)[k] = std::ldexp((*lw)[k], ex[k] - maxExp);
+    return true;
+}
+
+TEST(FirDesign, RemezWeightsBitEqualToEveryFactorRenormalised) {
+    // The products of a long reference set leave [2^-400, 2^400] many times
+    // (they reach about 2^-2000); clustered points near 1 give tiny factors;
+    // a factor below 2^-500 takes the careful path; a repeated point makes a
+    // product 0.
+    std::vector<std::vector<double>> sets;
+    std::vector<double> longSet, clustered;
+    for (int k = 0; k < 2046; ++k) longSet.push_back(std::cos(2 * M_PI * 0.5 * k / 2045.0));
+    for (int k = 0; k < 300; ++k) clustered.push_back(k < 150 ? 1.0 - k * 1e-9 : std::cos(M_PI * k / 300.0));
+    sets.push_back(longSet);
+    sets.push_back(clustered);
+    sets.push_back({-0.3, 0.0, 0x1.8p-1060, 0x1p-600, 0.5, 0.75});
+    for (const auto &x : sets) {
+        std::vector<double> want(x.size()), got(x.size()), exps(x.size());
+        ASSERT_TRUE(WeightsRenormalisingEveryFactor(x, &want));
+        ASSERT_TRUE(RemezLagrangeWeights(x.data(), static_cast<ptrdiff_t>(x.size()), got.data(), exps.data()));
+        for (size_t k = 0; k < x.size(); ++k)
+            ASSERT_EQ(std::memcmp(&want[k], &got[k], sizeof(double)), 0) << x.size() << " point " << k;
+    }
+    const std::vector<double> repeated = {0.1, 0.3, 0.1, 0.7};
+    std::vector<double> lw(4), exps(4);
+    EXPECT_FALSE(RemezLagrangeWeights(repeated.data(), 4, lw.data(), exps.data()));
+}
+
+TEST(FirDesign, RemezStopbandWeightNearUnderflowFailsAtOnce) {
+    // Weight 1.4e-309: 1/weight overflows and the deviation's denominator is
+    // infinite. Weight 5e-301: the quotient underflows to 0 although its
+    // numerator is not 0. Either way the deviation would read 0 and the
+    // passes would run out the iteration limit (seconds at 2574 taps); the
+    // design fails on the first pass instead, ripple and taps left alone.
+    const double d[] = {1, 0}, e[] = {0, 0.6, 1.5, 5};
+    const struct { double weight; int n; } cases[] = {{1.3689e-309, 21}, {1.3689e-309, 2574}, {5e-301, 161}};
+    for (const auto &c : cases) {
+        const double w[] = {1, c.weight};
+        std::vector<double> h(c.n, 3.0);
+        double ripple = 7;
+        EXPECT_EQ(RemezExchange(2, d, w, e, 1, c.n, 10.0, h.data(), &ripple, 0), kErrFilterEdge) << c.n;
+        EXPECT_EQ(ripple, 7.0) << c.n;
+        for (double v : h) ASSERT_EQ(v, 3.0) << c.n;
     }
 }
 

@@ -107,6 +107,11 @@ TEST(Narrowband, Refusals) {
         {"stop width not above pass width", 2, 50, 40, 200, 0.01, 40, kErrFilterEdge},
         {"ripple 0", 0, 10, 20, 0, 0, 40, kErrFilterEdge},
         {"ripple NaN", 0, 10, 20, 0, std::nan(""), 40, kErrFilterEdge},
+        // Mended: deviations below the spacing of doubles at the unit gain
+        // ran the exchange's passes for seconds at thousands of taps.
+        {"ripple below 2^-52", 0, 1e-300, 0.875, 700, 1e-200, 0, kErrFilterEdge},
+        {"ripple just below 2^-52", 0, 10, 20, 0, 0x1p-53, 40, kErrFilterEdge},
+        {"attenuation beyond 2^-52", 0, 10, 20, 0, 0.01, 320, kErrFilterEdge},
         {"type 4", 4, 10, 20, 0, 0.01, 40, kErrFilterEdge},
         {"stop above fs/2", 0, 10, 600, 0, 0.01, 40, kErrFilterEdge},
         {"bandpass centre beyond fs/2: edges out of order", 2, 20, 40, 600, 0.01, 40, kErrCutoffs},

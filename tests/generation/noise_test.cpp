@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generation/generation.h"
@@ -169,6 +170,35 @@ TEST(BinomialNoise, RefusesBadParametersAndHandlesTheEnds) {
     EXPECT_EQ(cache.trials, 100.0);
     EXPECT_DOUBLE_EQ(cache.logQ, std::log(0.75));
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(k[i] >= 0 && k[i] <= 100);
+}
+
+// Mended: the rejection path read its constants back from the caller's
+// record whenever the record named the same trial count and probability,
+// so a record whose other fields had been overwritten (trials 0.5, a wrong
+// logarithm) sent nearly every candidate outside the range or to rejection:
+// 65536 samples took seconds. The samples now match a fresh record's.
+TEST(BinomialNoise, OverwrittenRecordGivesTheFreshRecordsSamples) {
+    const int32_t n = 65536;
+    std::vector<int32_t> fresh(n), reused(n);
+    BinomialNoiseState clean{};
+    WichmannHillState a = Seeded(100);
+    ASSERT_EQ(zmBinomialNoise(n, 100, -1, fresh.data(), &a, &clean, 0.5), 0);
+    for (const auto &[trials, logP] : {std::pair{0.5, std::log(0.5)}, std::pair{100.0, -700.0}}) {
+        BinomialNoiseState bad{};
+        bad.lastP = 0.5;
+        bad.lastQ = 0.5;
+        bad.logP = logP;
+        bad.logQ = std::log(0.5);
+        bad.trials = trials;
+        bad.logGammaTrials = 3.0;
+        bad.lastTrials = 100;
+        WichmannHillState b = Seeded(100);
+        ASSERT_EQ(zmBinomialNoise(n, 100, -1, reused.data(), &b, &bad, 0.5), 0);
+        EXPECT_EQ(reused, fresh);
+        EXPECT_EQ(bad.trials, 100.0);
+        EXPECT_EQ(bad.logGammaTrials, clean.logGammaTrials);
+        EXPECT_EQ(bad.logP, clean.logP);
+    }
 }
 
 TEST(PoissonAndGammaNoise, SmallCases) {

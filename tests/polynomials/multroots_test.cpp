@@ -206,6 +206,19 @@ TEST(MultPolyRoots, OverflowingDerivativeRefused) {
               kErrInfOrNaN);
 }
 
+// A fuzzer input whose monic working polynomial holds a coefficient of
+// modulus about 8e307: the SVDs of its rank-test matrices give NaN singular
+// values, which meet no threshold of the search (it ran for ever when a NaN
+// read as a value not yet computed), and the companion eigenvalues overflow
+// too: refused with -20068, not NaN roots with success.
+TEST(MultPolyRoots, NaNSingularValuesEndTheSearch) {
+    const std::vector<complexnum> c = {
+        {-2.4983342511914314e-127, 0.5}, {3.6690025034017996e-255, 1e308}, {-4.625, 4.945165640751529e-312},
+        {-0.625, -1.375},  {-2.125, -2.875}, {1.375, 0.625},  {-0.125, -0.875}, {-1.625, 2.625},
+        {1.875, -3.125},   {-3.875, -4.625}, {-0.375, -1.125}};
+    for (int refine : {0, 1}) EXPECT_EQ(RunMult(c, refine, 0.0).rc, kErrInfOrNaN) << refine;
+}
+
 TEST(MultPolyRoots, GuardedHelpers) {
     // Zero last diagonal: divided by eps times the largest other diagonal.
     const double R[] = {2, 1, 0, 0};

@@ -150,6 +150,37 @@ TEST(SigmaScreen, BoundsEncloseTheSvdOfEveryLeadingBlock) {
             if (s[k - 1] > 1e-6) {
                 EXPECT_LE(hi / lo, 4.0 * std::sqrt(k) + 1e-9) << kind << " " << k;
             }
+            // The upper bound by inverse iteration still encloses it.
+            double up = -1;
+            bool have = false;
+            ASSERT_EQ(b.Upper(k, &up, &have), 0);
+            ASSERT_TRUE(have) << kind << " " << k;
+            EXPECT_GE(up, s[k - 1]) << kind << " " << k;
+        }
+    }
+    // The smallest right singular vector by inverse iteration, where it
+    // settles, is the SVD's (up to phase) and its value the SVD's, to 1e-12
+    // relative to the largest singular value; a clear rank drop (kind 1 at
+    // k >= 8, kind 2 at k >= 6) always settles.
+    for (int kind = 0; kind < 4; ++kind) {
+        const auto A = TestMatrix(kind, m, n);
+        polydense::LeadingSigmaBounds<double> b;
+        ASSERT_EQ(b.Factor(A.data(), m, n), 0);
+        for (int k = 1; k <= n; ++k) {
+            std::vector<double> Ak(A.begin(), A.begin() + static_cast<size_t>(m) * k), s(k), vt(k * k);
+            ASSERT_EQ(polydense::Svd(Ak.data(), m, k, s.data(), vt.data()), 0);
+            std::vector<double> x(k);
+            double sigma = -1;
+            bool settled = false;
+            ASSERT_EQ(b.SmallestVector(k, x.data(), &sigma, &settled), 0);
+            if ((kind == 1 && k >= 8 && k < 20) || (kind == 2 && k == 6)) {
+                EXPECT_TRUE(settled) << kind << " " << k;
+            }
+            if (!settled) continue;
+            double dot = 0.0;
+            for (int i = 0; i < k; ++i) dot += x[i] * vt[i * k + k - 1];  // row k - 1 of V^T
+            EXPECT_NEAR(std::fabs(dot), 1.0, 1e-12) << kind << " " << k;
+            EXPECT_NEAR(sigma, s[k - 1], 1e-12 * s[0]) << kind << " " << k;
         }
     }
     // The same for a complex matrix.

@@ -36,37 +36,10 @@ struct Work {
 // (baseline) and four-lane (AVX2) builds of the body give the same bits.
 typedef double Lanes4 __attribute__((vector_size(32)));
 
-inline __attribute__((always_inline)) double LagrangeEvalBody(double xf, ptrdiff_t m, const Work &w) {
-    Lanes4 num = {0, 0, 0, 0}, den = {0, 0, 0, 0}, comp = {0, 0, 0, 0};
-    const Lanes4 xv = {xf, xf, xf, xf};
-    ptrdiff_t j = 0;
-    for (; j + 4 <= m; j += 4) {
-        if (xf == w.x[j]) return w.y[j];
-        if (xf == w.x[j + 1]) return w.y[j + 1];
-        if (xf == w.x[j + 2]) return w.y[j + 2];
-        if (xf == w.x[j + 3]) return w.y[j + 3];
-        Lanes4 xk, lk, yv;
-        __builtin_memcpy(&xk, w.x + j, sizeof xk);
-        __builtin_memcpy(&lk, w.lw + j, sizeof lk);
-        __builtin_memcpy(&yv, w.y + j, sizeof yv);
-        const Lanes4 c = lk / (xv - xk);
-        const Lanes4 yk = c - comp;
-        const Lanes4 tk = den + yk;
-        comp = (tk - den) - yk;
-        den = tk;
-        num += c * yv;
-    }
-    for (int lane = 0; j < m; ++j, ++lane) {
-        if (xf == w.x[j]) return w.y[j];
-        const double c = w.lw[j] / (xf - w.x[j]);
-        const double yk = c - comp[lane];
-        const double tk = den[lane] + yk;
-        comp[lane] = (tk - den[lane]) - yk;
-        den[lane] = tk;
-        num[lane] += c * w.y[j];
-    }
-    // Combine: (den0 + den1) + (den2 + den3), each pairing compensated, then
-    // the remaining compensations taken off.
+// The final combination of the four lanes: (den0 + den1) + (den2 + den3),
+// each pairing compensated, then the remaining compensations taken off.
+inline __attribute__((always_inline)) double LagrangeCombine(const Lanes4 &num, const Lanes4 &den,
+                                                             const Lanes4 &comp) {
     auto twoSum = [](double a, double b, double *err) {
         const double s = a + b;
         const double bb = s - a;
@@ -81,47 +54,165 @@ inline __attribute__((always_inline)) double LagrangeEvalBody(double xf, ptrdiff
     return ((num[0] + num[1]) + (num[2] + num[3])) / (d + tail);
 }
 
+// One step of four terms: the compensated denominator and the plain
+// numerator of every lane take the term of that lane.
+inline __attribute__((always_inline)) void LagrangeStep(const Lanes4 &c, const Lanes4 &yv, Lanes4 &num, Lanes4 &den,
+                                                        Lanes4 &comp) {
+    const Lanes4 yk = c - comp;
+    const Lanes4 tk = den + yk;
+    comp = (tk - den) - yk;
+    den = tk;
+    num += c * yv;
+}
+
+// The m % 4 last terms, one per lane, as the scalar sum would take them.
+inline __attribute__((always_inline)) void LagrangeTail(double xf, ptrdiff_t j, ptrdiff_t m, const Work &w,
+                                                        Lanes4 &num, Lanes4 &den, Lanes4 &comp) {
+    for (int lane = 0; j < m; ++j, ++lane) {
+        const double c = w.lw[j] / (xf - w.x[j]);
+        const double yk = c - comp[lane];
+        const double tk = den[lane] + yk;
+        comp[lane] = (tk - den[lane]) - yk;
+        den[lane] = tk;
+        num[lane] += c * w.y[j];
+    }
+}
+
+inline __attribute__((always_inline)) bool AnyLane(const Lanes4 &a, const Lanes4 &b) {
+    const auto eq = a == b;
+    return (eq[0] | eq[1] | eq[2] | eq[3]) != 0;
+}
+
+inline __attribute__((always_inline)) double LagrangeEvalBody(double xf, ptrdiff_t m, const Work &w) {
+    for (ptrdiff_t j = 0; j < m; ++j)
+        if (xf == w.x[j]) return w.y[j];
+    Lanes4 num = {0, 0, 0, 0}, den = {0, 0, 0, 0}, comp = {0, 0, 0, 0};
+    const Lanes4 xv = {xf, xf, xf, xf};
+    ptrdiff_t j = 0;
+    for (; j + 4 <= m; j += 4) {
+        Lanes4 xk, lk, yv;
+        __builtin_memcpy(&xk, w.x + j, sizeof xk);
+        __builtin_memcpy(&lk, w.lw + j, sizeof lk);
+        __builtin_memcpy(&yv, w.y + j, sizeof yv);
+        LagrangeStep(lk / (xv - xk), yv, num, den, comp);
+    }
+    LagrangeTail(xf, j, m, w, num, den, comp);
+    return LagrangeCombine(num, den, comp);
+}
+
+// Two abscissae at once: the two evaluations are independent chains of the
+// same operations as LagrangeEvalBody, interleaved so that each hides the
+// other's latency; the results are bit for bit those of two single calls.
+// False, with nothing written, when either abscissa equals a reference
+// point (the caller then evaluates singly).
+inline __attribute__((always_inline)) bool LagrangeEvalPairBody(double xa, double xb, ptrdiff_t m, const Work &w,
+                                                                double *ra, double *rb) {
+    Lanes4 numA = {0, 0, 0, 0}, denA = {0, 0, 0, 0}, compA = {0, 0, 0, 0};
+    Lanes4 numB = {0, 0, 0, 0}, denB = {0, 0, 0, 0}, compB = {0, 0, 0, 0};
+    const Lanes4 xva = {xa, xa, xa, xa}, xvb = {xb, xb, xb, xb};
+    ptrdiff_t j = 0;
+    for (; j + 4 <= m; j += 4) {
+        Lanes4 xk, lk, yv;
+        __builtin_memcpy(&xk, w.x + j, sizeof xk);
+        if (AnyLane(xva, xk) || AnyLane(xvb, xk)) return false;
+        __builtin_memcpy(&lk, w.lw + j, sizeof lk);
+        __builtin_memcpy(&yv, w.y + j, sizeof yv);
+        LagrangeStep(lk / (xva - xk), yv, numA, denA, compA);
+        LagrangeStep(lk / (xvb - xk), yv, numB, denB, compB);
+    }
+    for (ptrdiff_t i = j; i < m; ++i)
+        if (xa == w.x[i] || xb == w.x[i]) return false;
+    LagrangeTail(xa, j, m, w, numA, denA, compA);
+    LagrangeTail(xb, j, m, w, numB, denB, compB);
+    *ra = LagrangeCombine(numA, denA, compA);
+    *rb = LagrangeCombine(numB, denB, compB);
+    return true;
+}
+
 double LagrangeEvalBaseline(double xf, ptrdiff_t m, const Work &w) { return LagrangeEvalBody(xf, m, w); }
 
 __attribute__((target("avx2"))) double LagrangeEvalAVX2(double xf, ptrdiff_t m, const Work &w) {
     return LagrangeEvalBody(xf, m, w);
 }
 
-double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
-    static const bool wide = __builtin_cpu_supports("avx2") != 0;
-    return wide ? LagrangeEvalAVX2(xf, m, w) : LagrangeEvalBaseline(xf, m, w);
+bool LagrangeEvalPairBaseline(double xa, double xb, ptrdiff_t m, const Work &w, double *ra, double *rb) {
+    return LagrangeEvalPairBody(xa, xb, m, w, ra, rb);
 }
+
+__attribute__((target("avx2"))) bool LagrangeEvalPairAVX2(double xa, double xb, ptrdiff_t m, const Work &w,
+                                                          double *ra, double *rb) {
+    return LagrangeEvalPairBody(xa, xb, m, w, ra, rb);
+}
+
+bool WideLanes() {
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+}
+
+double LagrangeEval(double xf, ptrdiff_t m, const Work &w) {
+    return WideLanes() ? LagrangeEvalAVX2(xf, m, w) : LagrangeEvalBaseline(xf, m, w);
+}
+
+bool LagrangeEvalPair(double xa, double xb, ptrdiff_t m, const Work &w, double *ra, double *rb) {
+    return WideLanes() ? LagrangeEvalPairAVX2(xa, xb, m, w, ra, rb) : LagrangeEvalPairBaseline(xa, xb, m, w, ra, rb);
+}
+
+}  // namespace
 
 // Lagrange weights 1 / prod_{j != k} (x[k] - x[j]), all scaled by one common
 // power of two. The common scale cancels in every use (the deviation and the
 // barycentric form are ratios), and the scaling keeps long designs away from
 // underflow and overflow of the raw products. False when a product is 0.
-bool LagrangeWeights(ptrdiff_t m, Work &w) {
+//
+// Each product is held as a mantissa and a binary exponent. The defining
+// form renormalises after every factor: m <- frexp(m·f), so m stays in
+// [0.5, 1). Here the running value p is renormalised only when it leaves
+// [2^-400, 2^400] or the factor is below 2^-500 in magnitude; the bits are
+// the same. Proof: the abscissae are cosines, so |f| <= 2. Suppose p = m·2^s
+// with m the defining form's mantissa (true at the start, s = 0). On the
+// fast path 2^-400 <= |p| <= 2^400 and 2^-500 <= |f| <= 2, so m·f lies in
+// [2^-501, 2] and p·f in [2^-900, 2^401]: both are normal, and rounding a
+// normal product commutes with scaling by 2^s, so fl(p·f) = fl(m·f)·2^s and
+// the invariant holds for the next factor (frexp only rescales exactly, and
+// neither product is 0). Otherwise p is brought back to m by frexp first and
+// the factor is applied exactly as the defining form does. The final frexp
+// yields the defining form's mantissa and exponent, hence the same weights.
+bool RemezLagrangeWeights(const floatnum *x, ptrdiff_t m, floatnum *lw, floatnum *exps) {
     int maxExp = 0;
     bool first = true;
-    // lw holds mantissas of the products, t their binary exponents.
+    // lw holds the reciprocals of the mantissas, exps the binary exponents.
     for (ptrdiff_t k = 0; k < m; ++k) {
+        const double xk = x[k];
         double prod = 1.0;
         int e = 0;
         for (ptrdiff_t j = 0; j < m; ++j) {
             if (j == k) continue;
-            prod *= w.x[k] - w.x[j];
+            const double f = xk - x[j];
+            const double ap = std::fabs(prod);
+            if (ap >= 0x1p-400 && ap <= 0x1p400 && std::fabs(f) >= 0x1p-500) {
+                prod *= f;
+                continue;
+            }
             int pe = 0;
+            prod = std::frexp(prod, &pe);
+            e += pe;
+            prod *= f;
             prod = std::frexp(prod, &pe);
             e += pe;
             if (prod == 0.0) return false;
         }
+        int pe = 0;
+        prod = std::frexp(prod, &pe);
+        e += pe;
         // 1/(prod * 2^e) = (1/prod) * 2^-e
-        w.lw[k] = 1.0 / prod;
-        w.t[k] = static_cast<double>(-e);
+        lw[k] = 1.0 / prod;
+        exps[k] = static_cast<double>(-e);
         if (first || -e > maxExp) maxExp = -e;
         first = false;
     }
-    for (ptrdiff_t k = 0; k < m; ++k) w.lw[k] = std::ldexp(w.lw[k], static_cast<int>(w.t[k]) - maxExp);
+    for (ptrdiff_t k = 0; k < m; ++k) lw[k] = std::ldexp(lw[k], static_cast<int>(exps[k]) - maxExp);
     return true;
 }
-
-}  // namespace
 
 errnum zmFIRCoefs(intnum type, sizenum n, floatnum *taps, floatnum fs, floatnum fLow, floatnum fHigh) {
     if (type < 0 || type > 3) return kErrSelector;
@@ -207,13 +298,16 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
     const ptrdiff_t G = 16 * (r + 2) + 2 * static_cast<ptrdiff_t>(nbands);
     Scratch<double> dbl;
     Scratch<ptrdiff_t> idx;
-    if (dbl.alloc(4 * (G + 1) + 9 * (r + 2)) != kOk || idx.alloc(r + 2) != kOk) return kErrNoMemory;
+    if (dbl.alloc(6 * (G + 1) + 9 * (r + 2)) != kOk || idx.alloc(r + 2) != kOk) return kErrNoMemory;
     Work w{};
     w.grid = dbl.get();
     w.des = w.grid + (G + 1);
     w.wt = w.des + (G + 1);
     w.xg = w.wt + (G + 1);
-    double *base = w.xg + (G + 1);
+    // Errors of the current pass by grid point, and the pass that formed each.
+    double *errAt = w.xg + (G + 1);
+    double *errPass = errAt + (G + 1);
+    double *base = errPass + (G + 1);
     double **vecs[] = {&w.lw, &w.x, &w.y, &w.alpha, &w.a, &w.p, &w.q, &w.t};
     for (double **v : vecs) {
         *v = base;
@@ -271,7 +365,29 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
     // The abscissae of the grid are formed once; every error evaluation
     // reads them.
     for (ptrdiff_t l = 0; l < ngrid; ++l) w.xg[l] = std::cos(kTwoPi * w.grid[l]);
-    auto err = [&](ptrdiff_t l) { return (LagrangeEval(w.xg[l], m, w) - w.des[l]) * w.wt[l]; };
+    // Within one pass the approximation is fixed, so the error at a grid
+    // point is a function of the point alone: it is formed once per pass and
+    // kept. The searches walk the grid point by point in a known direction,
+    // so a point not yet formed is formed together with its next neighbour in
+    // that direction (two interleaved evaluations cost little more than one).
+    for (ptrdiff_t l = 0; l < ngrid; ++l) errPass[l] = -1.0;
+    double passNo = 0.0;
+    auto formed = [&](ptrdiff_t l, double v) {
+        errAt[l] = (v - w.des[l]) * w.wt[l];
+        errPass[l] = passNo;
+    };
+    auto err = [&](ptrdiff_t l, int dir) {
+        if (errPass[l] == passNo) return errAt[l];
+        const ptrdiff_t l2 = l + dir;
+        double va = 0.0, vb = 0.0;
+        if (l2 >= 0 && l2 < ngrid && errPass[l2] != passNo && LagrangeEvalPair(w.xg[l], w.xg[l2], m, w, &va, &vb)) {
+            formed(l2, vb);
+        } else {
+            va = LagrangeEval(w.xg[l], m, w);
+        }
+        formed(l, va);
+        return errAt[l];
+    };
 
     double delta = 0.0, prevDelta = -1.0;
     int counter = limit;
@@ -287,14 +403,23 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         firstPass = false;
         e[r + 1] = ngrid;
         for (ptrdiff_t k = 0; k <= r; ++k) w.x[k] = w.xg[e[k]];
-        if (!LagrangeWeights(m, w)) return kErrFilterEdge;
+        if (!RemezLagrangeWeights(w.x, m, w.lw, w.t)) return kErrFilterEdge;
+        passNo += 1.0;
         double num = 0.0, den = 0.0;
         for (int parity = 0; parity < 2; ++parity)
             for (ptrdiff_t k = parity; k <= r; k += 2) {
                 num += w.lw[k] * w.des[e[k]];
                 den += (parity == 0 ? 1.0 : -1.0) * w.lw[k] / w.wt[e[k]];
             }
+        // A denominator that overflowed (a weight near the underflow
+        // threshold), or a quotient that underflowed although its numerator
+        // is not 0 (weights spread over more than the exponent range), gives
+        // a deviation of 0 that the design does not have, and passes that
+        // can make no progress; such a design fails as one whose deviation
+        // is not finite does.
+        if (!std::isfinite(den)) return kErrFilterEdge;
         const double dev = num / den;
+        if (dev == 0.0 && num != 0.0) return kErrFilterEdge;
         delta = std::fabs(dev);
         if (!std::isfinite(delta)) return kErrFilterEdge;
         if (delta < prevDelta) return kErrFilterEdge;
@@ -310,9 +435,9 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         // returns the last point accepted.
         auto climb = [&](ptrdiff_t l, int dir, double sig, ptrdiff_t lo, ptrdiff_t hi) {
             ptrdiff_t best = l;
-            c = sig * err(l);
+            c = sig * err(l, dir);
             for (l += dir; l > lo && l < hi; l += dir) {
-                const double v = sig * err(l);
+                const double v = sig * err(l, dir);
                 if (v < c) break;
                 c = v;
                 best = l;
@@ -325,7 +450,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
             c = delta;
             const double sig = ((jr + 1) % 2 == 0 ? 1.0 : -1.0) * s;
             ptrdiff_t l = e[jr] + 1;
-            if (l < kup && sig * err(l) >= c) {
+            if (l < kup && sig * err(l, +1) >= c) {
                 e[jr] = climb(l, +1, sig, -1, kup);
                 klow = e[jr];
                 ++changes;
@@ -335,7 +460,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
             // Once this pass has moved a point, only the neighbour below is
             // tried; before that the whole gap down to the previous point is.
             for (l = e[jr] - 1; l > klow; --l) {
-                if (sig * err(l) > c) {
+                if (sig * err(l, -1) > c) {
                     found = l;
                     break;
                 }
@@ -351,7 +476,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
             klow = e[jr];
             if (changes == 0) {
                 for (l = e[jr] + 2; l < kup; ++l)
-                    if (sig * err(l) > c) {
+                    if (sig * err(l, +1) > c) {
                         found = l;
                         break;
                     }
@@ -370,7 +495,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         c = 1.00001 * ynz;
         ptrdiff_t lowCand = -1;
         for (ptrdiff_t l = 0; l < k1; ++l)
-            if (sig0 * err(l) > c) {
+            if (sig0 * err(l, +1) > c) {
                 lowCand = climb(l, +1, sig0, -1, k1);
                 break;
             }
@@ -379,7 +504,7 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
         c = 1.00001 * (y1 > c ? y1 : c);
         ptrdiff_t highCand = -1;
         for (ptrdiff_t l = ngrid - 1; l > knz; --l)
-            if (sigr * err(l) > c) {
+            if (sigr * err(l, -1) > c) {
                 highCand = climb(l, -1, sigr, knz, ngrid);
                 break;
             }

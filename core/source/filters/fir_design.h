@@ -2,6 +2,8 @@
 // equiripple designs by the Remez exchange.
 #pragma once
 
+#include <cstddef>
+
 #include "zm/errors.h"
 #include "zm/types.h"
 
@@ -28,6 +30,13 @@ errnum RemezExchange(sizenum nbands, const floatnum *desired, const floatnum *we
                      intnum kind, sizenum n, floatnum fs, floatnum *taps, floatnum *ripple, intnum limit);
 errnum RemezExchange100(sizenum nbands, const floatnum *desired, const floatnum *weight, const floatnum *edges,
                         intnum kind, sizenum n, floatnum fs, floatnum *taps, floatnum *ripple);
+
+// Lagrange weights of the exchange: lw[k] = 2^c / prod_{j != k} (x[k] - x[j])
+// for k < m, the products taken in ascending j, with one common power of two
+// 2^c that brings the largest weight to magnitude about 1 (the scale cancels
+// in the exchange's ratios). exps (m values) is scratch. False, with lw
+// partly written, when a product is 0.
+bool RemezLagrangeWeights(const floatnum *x, ptrdiff_t m, floatnum *lw, floatnum *exps);
 
 // Splits the band records and runs the exchange with kind + 1.
 errnum zmParks(sizenum nbands, const ParksBand *bands, intnum kind, sizenum n, floatnum *taps, floatnum *ripple,

@@ -12,6 +12,13 @@ namespace {
 // The longest stage the exchange can design (its reference set is capped);
 // longer estimates are refused before anything is allocated.
 constexpr int64_t kMaxStageTaps = 4096;
+// The smallest passband or stopband deviation a design is asked for: the
+// spacing of doubles at the unit gain (2^-52). Below it no rounded design
+// can meet, or even show, the deviation, and the exchange is left
+// with band weights so far apart that its passes make no progress (a
+// ripple of 1e-200 ran seconds of passes at thousands of taps before it
+// failed); such a request is refused like a deviation of 0.
+constexpr double kMinDeviation = 0x1p-52;
 // Bandpass searches try at most this many interpolation factors.
 constexpr int64_t kMaxSearchFactor = 1 << 16;
 
@@ -142,7 +149,7 @@ errnum zmFIRNarrowCoef(intnum type, NarrowFIRDesign *design, floatnum fs, floatn
         case 2: fp = pass / 2, fst = stop / 2, d1 = ripple, d2 = ds; break;
         default: fp = stop / 2, fst = pass / 2, d1 = ds, d2 = ripple; break;
     }
-    if (!(0 < fp && fp < fst && fst < fs / 2 && d2 > 0 && d1 > 0)) return kErrFilterEdge;
+    if (!(0 < fp && fp < fst && fst < fs / 2 && d2 >= kMinDeviation && d1 >= kMinDeviation)) return kErrFilterEdge;
 
     const bool bandKind = kind == 2 || kind == 3;
     int32_t L = 1;

@@ -193,17 +193,20 @@ errnum zmBinomialNoise(sizenum n, int32_t trials, int32_t seed, int32_t *out, Wi
     if (trials > 24 && m < 1.0) {
         g0 = std::exp(-m);
     } else if (trials > 24) {
-        if (cache->lastTrials != trials) {
-            cache->trials = N;
-            cache->logGammaTrials = zmLnGamma(N + 1.0);
-            cache->lastTrials = trials;
-        }
-        if (q != cache->lastP) {
-            cache->lastQ = 1.0 - q;
-            cache->logP = std::log(q);
-            cache->logQ = std::log(1.0 - q);
-            cache->lastP = q;
-        }
+        // The record is the caller's memory: its constants are recomputed
+        // on every call rather than read back, so a record overwritten
+        // between calls cannot steer the rejection loop (a wrong trial
+        // count or logarithm makes almost every candidate fall outside or
+        // be rejected, up to the cap on every sample). The record is still
+        // kept up to date; a record this routine wrote holds exactly these
+        // values, since they come from the same operations.
+        cache->trials = N;
+        cache->logGammaTrials = zmLnGamma(N + 1.0);
+        cache->lastTrials = trials;
+        cache->lastQ = 1.0 - q;
+        cache->logP = std::log(q);
+        cache->logQ = std::log(1.0 - q);
+        cache->lastP = q;
         s = std::sqrt(2.0 * m * cache->lastQ);
     }
     for (sizenum k = 0; k < n; ++k) {

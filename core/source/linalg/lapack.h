@@ -88,6 +88,9 @@ void dhgeqz_(const char *job, const char *compq, const char *compz, const lapack
              double *alphar, double *alphai, double *beta, double *q, const lapack_int *ldq, double *z,
              const lapack_int *ldz, double *work, const lapack_int *lwork, lapack_int *info, size_t, size_t, size_t);
 double dlapy2_(const double *x, const double *y);
+void dhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
+             double *h, const lapack_int *ldh, double *wr, double *wi, double *z, const lapack_int *ldz, double *work,
+             const lapack_int *lwork, lapack_int *info, size_t, size_t);
 void dorghr_(const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi, double *a, const lapack_int *lda,
              const double *tau, double *work, const lapack_int *lwork, lapack_int *info);
 void dorglq_(const lapack_int *m, const lapack_int *n, const lapack_int *k, double *a, const lapack_int *lda,
@@ -174,6 +177,9 @@ void zhgeqz_(const char *job, const char *compq, const char *compz, const lapack
              complexnum *alpha, complexnum *beta, complexnum *q, const lapack_int *ldq, complexnum *z,
              const lapack_int *ldz, complexnum *work, const lapack_int *lwork, double *rwork, lapack_int *info,
              size_t, size_t, size_t);
+void zhseqr_(const char *job, const char *compz, const lapack_int *n, const lapack_int *ilo, const lapack_int *ihi,
+             complexnum *h, const lapack_int *ldh, complexnum *w, complexnum *z, const lapack_int *ldz,
+             complexnum *work, const lapack_int *lwork, lapack_int *info, size_t, size_t);
 void zposv_(const char *uplo, const lapack_int *n, const lapack_int *nrhs, complexnum *a, const lapack_int *lda,
             complexnum *b, const lapack_int *ldb, lapack_int *info, size_t);
 void zpotrf_(const char *uplo, const lapack_int *n, complexnum *a, const lapack_int *lda, lapack_int *info, size_t);

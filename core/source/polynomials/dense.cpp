@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "linalg/lapack.h"
 #include "linalg/protocol.h"
@@ -116,7 +117,7 @@ inline void Trtri(lapack_int n, complexnum *a, lapack_int lda, lapack_int *info)
 
 template <class T>
 errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
-    known_ = 0;
+    known_ = n_ = pivots_ = 0;
     if (m < n || n < 1) return kOk;
     Aligned<T> a, tau, work;
     if (SlackCopy(A, m, n, &a) != kOk || tau.alloc(static_cast<int64_t>(n) + 4) != kOk || lo_.alloc(n + 1) != kOk ||
@@ -147,6 +148,15 @@ errnum LeadingSigmaBounds<T>::Factor(const T *A, lapack_int m, lapack_int n) {
         hi_[k] = pivot + delta;
     }
     known_ = n;
+    // R itself (upper triangle, leading dimension n) for inverse iteration.
+    if (R_.alloc(static_cast<int64_t>(n) * n) != kOk || upper_.alloc(n + 1) != kOk) return kErrNoMemory;
+    n_ = n;
+    pivots_ = z;
+    delta_ = delta;
+    for (lapack_int c = 0; c < n; ++c)
+        std::memcpy(static_cast<void *>(R_.get() + static_cast<int64_t>(c) * n), R + static_cast<int64_t>(c) * ld,
+                    sizeof(T) * static_cast<size_t>(c + 1));
+    for (lapack_int k = 0; k <= n; ++k) upper_[k] = NAN;
     // The inverse of the leading block before the first zero pivot gives
     // the two-sided bounds while it can be trusted.
     if (z == 0 || la::Lapack(kErrInternal, [&](lapack_int *info) { Trtri(z, R, m, info); }) != kOk) return kOk;
@@ -193,6 +203,115 @@ bool LeadingSigmaBounds<T>::Get(lapack_int k, double *lo, double *hi) const {
     *lo = lo_[k];
     *hi = hi_[k];
     return true;
+}
+
+namespace {
+
+inline void Trsv(CBLAS_TRANSPOSE t, lapack_int k, const double *R, lapack_int ld, double *x) {
+    cblas_dtrsv(CblasColMajor, CblasUpper, t == CblasConjTrans ? CblasTrans : t, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trsv(CBLAS_TRANSPOSE t, lapack_int k, const complexnum *R, lapack_int ld, complexnum *x) {
+    cblas_ztrsv(CblasColMajor, CblasUpper, t, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trmv(lapack_int k, const double *R, lapack_int ld, double *x) {
+    cblas_dtrmv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, k, R, ld, x, 1);
+}
+inline void Trmv(lapack_int k, const complexnum *R, lapack_int ld, complexnum *x) {
+    cblas_ztrmv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, k, R, ld, x, 1);
+}
+inline double Nrm2(lapack_int k, const double *x) { return cblas_dnrm2(k, x, 1); }
+inline double Nrm2(lapack_int k, const complexnum *x) { return cblas_dznrm2(k, x, 1); }
+inline double Dot(lapack_int k, const double *x, const double *y, double *phaseRe, double *phaseIm) {
+    const double d = cblas_ddot(k, x, 1, y, 1);
+    *phaseRe = d >= 0.0 ? 1.0 : -1.0;
+    *phaseIm = 0.0;
+    return std::fabs(d);
+}
+inline double Dot(lapack_int k, const complexnum *x, const complexnum *y, double *phaseRe, double *phaseIm) {
+    complexnum d{0.0, 0.0};
+    cblas_zdotc_sub(k, x, 1, y, 1, &d);
+    const double a = std::hypot(d.re, d.im);
+    *phaseRe = a > 0.0 ? d.re / a : 1.0;
+    *phaseIm = a > 0.0 ? d.im / a : 0.0;
+    return a;
+}
+inline double Re(double v) { return v; }
+inline double Re(const complexnum &v) { return v.re; }
+inline double Im(double) { return 0.0; }
+inline double Im(const complexnum &v) { return v.im; }
+inline void Set(double *x, double re, double) { *x = re; }
+inline void Set(complexnum *x, double re, double im) { *x = {re, im}; }
+
+}  // namespace
+
+template <class T>
+errnum LeadingSigmaBounds<T>::Iterate(lapack_int k, T *x, double *sigma, bool *settledOut) {
+    constexpr int kSteps = 40;
+    *settledOut = false;
+    Aligned<T> yB, pB;
+    if (yB.alloc(k) != kOk || pB.alloc(k) != kOk) return kErrNoMemory;
+    T *const y = yB.get();
+    // A fixed start with no special direction: entries 1 + i / k with
+    // alternating signs.
+    for (lapack_int i = 0; i < k; ++i) Set(x + i, (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i) / k), 0.0);
+    double nx = Nrm2(k, x);
+    for (lapack_int i = 0; i < k; ++i) x[i] = la::Scale(x[i], 1.0 / nx);
+    bool settled = false;
+    for (int step = 0; step < kSteps && !settled; ++step) {
+        // y = (R^H R)^-1 x, normalised; the step's change of direction.
+        std::memcpy(static_cast<void *>(y), x, sizeof(T) * static_cast<size_t>(k));
+        Trsv(CblasConjTrans, k, R_.get(), n_, y);
+        double ny = Nrm2(k, y);
+        if (!std::isfinite(ny) || ny == 0.0) return kOk;
+        for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
+        Trsv(CblasNoTrans, k, R_.get(), n_, y);
+        ny = Nrm2(k, y);
+        if (!std::isfinite(ny) || ny == 0.0) return kOk;
+        for (lapack_int i = 0; i < k; ++i) y[i] = la::Scale(y[i], 1.0 / ny);
+        double pr = 1.0, pi = 0.0;
+        Dot(k, x, y, &pr, &pi);
+        // y - phase x, phase = (x^H y) / |x^H y|.
+        double d = 0.0;
+        for (lapack_int i = 0; i < k; ++i) {
+            const double er = Re(y[i]) - (pr * Re(x[i]) - pi * Im(x[i]));
+            const double ei = Im(y[i]) - (pr * Im(x[i]) + pi * Re(x[i]));
+            d += er * er + ei * ei;
+        }
+        settled = std::sqrt(d) <= 1e-13;
+        std::memcpy(static_cast<void *>(x), y, sizeof(T) * static_cast<size_t>(k));
+    }
+    std::memcpy(static_cast<void *>(pB.get()), x, sizeof(T) * static_cast<size_t>(k));
+    Trmv(k, R_.get(), n_, pB.get());
+    *sigma = Nrm2(k, pB.get());
+    *settledOut = settled && std::isfinite(*sigma);
+    return kOk;
+}
+
+template <class T>
+errnum LeadingSigmaBounds<T>::Upper(lapack_int k, double *hi, bool *have) {
+    *have = false;
+#ifdef ANALYSIS_TEST_HOOKS
+    if (!screenOn.load()) return kOk;
+#endif
+    if (k < 1 || k > known_ || k > pivots_) return kOk;
+    if (std::isnan(upper_[k])) {
+        Aligned<T> x;
+        double sigma = INFINITY;
+        bool settled = false;
+        if (x.alloc(k) != kOk || Iterate(k, x.get(), &sigma, &settled) != kOk) return kErrNoMemory;
+        // Backward errors of the QR and the SVD (delta) and of the product.
+        upper_[k] = std::isfinite(sigma) ? sigma + 2.0 * delta_ : INFINITY;
+    }
+    *hi = std::min(hi_[k], upper_[k]);
+    *have = true;
+    return kOk;
+}
+
+template <class T>
+errnum LeadingSigmaBounds<T>::SmallestVector(lapack_int k, T *x, double *sigma, bool *settled) {
+    *settled = false;
+    if (k < 1 || k > known_ || k > pivots_) return kOk;
+    return Iterate(k, x, sigma, settled);
 }
 
 template class LeadingSigmaBounds<double>;
@@ -337,37 +456,112 @@ errnum LeastSquaresQrFirst(complexnum *A, int32_t m, int32_t n, const complexnum
     return kOk;
 }
 
+namespace {
+
+inline void Gebal(lapack_int k, double *M, lapack_int *ilo, lapack_int *ihi, double *scale, lapack_int *info) {
+    const char both = 'B';
+    dgebal_(&both, &k, M, &k, ilo, ihi, scale, info, la::kOpt);
+}
+inline void Gebal(lapack_int k, complexnum *M, lapack_int *ilo, lapack_int *ihi, double *scale, lapack_int *info) {
+    const char both = 'B';
+    zgebal_(&both, &k, M, &k, ilo, ihi, scale, info, la::kOpt);
+}
+
+// The eigenvalues of the companion matrix (column-major k x k, destroyed)
+// as LAPACK's general eigenvalue driver computes them without vectors:
+// balancing, then the Hessenberg QR. The companion matrix is upper
+// Hessenberg already, and balancing keeps it so unless its permutations
+// move rows; the Hessenberg reduction, whose reflectors would all be the
+// identity, is then left out (a third or more of the time at degree 255).
+// Where the driver would first scale the matrix (an entry outside its
+// safe range) or the balanced matrix is no longer Hessenberg, the driver
+// itself is called on the untouched matrix. all(M, lwork, info) runs the
+// driver, hess(M, ilo, ihi, work, lwork, info) the Hessenberg QR.
+template <class T, class All, class Hess>
+errnum CompanionEigenvalues(T *M, lapack_int k, All &&all, Hess &&hess) {
+    const double safe = std::sqrt(std::numeric_limits<double>::min()) / std::numeric_limits<double>::epsilon();
+    double big = 0.0;
+    for (int64_t i = 0; i < static_cast<int64_t>(k) * k; ++i) big = std::max(big, std::sqrt(Abs2(M[i])));
+    Aligned<T> work, copy;
+    Aligned<double> scale;
+    bool direct = big >= safe && big <= 1.0 / safe;
+    if (direct && (copy.copyOf(M, static_cast<int64_t>(k) * k) != kOk || scale.alloc(k) != kOk)) return kErrNoMemory;
+    lapack_int ilo = 1, ihi = k;
+    if (direct) direct = la::Lapack(kErrInternal, [&](lapack_int *info) {
+                             Gebal(k, M, &ilo, &ihi, scale.get(), info);
+                         }) == kOk;
+    for (lapack_int c = ilo - 1; direct && c < ihi; ++c)
+        for (lapack_int r = c + 2; direct && r < ihi; ++r) direct = Abs2(M[static_cast<int64_t>(c) * k + r]) == 0.0;
+    if (!direct) {
+        if (copy.get() != nullptr) std::memcpy(static_cast<void *>(M), copy.get(), sizeof(T) * static_cast<size_t>(k) * k);
+        return la::Queried(work, kErrNoConvergence, [&](T *w, lapack_int lw, lapack_int *info) { all(w, lw, info); });
+    }
+    // The Hessenberg QR gets the room the driver would leave it (the
+    // driver's optimal work less k): its number of shifts depends on it.
+    T probe = la::Zero<T>();
+    if (la::Lapack(kErrInternal, [&](lapack_int *info) { all(&probe, lapack_int{-1}, info); }) != kOk)
+        return kErrInternal;
+    const lapack_int lwork = std::max<lapack_int>(la::WorkSize(probe) - k, k);
+    if (work.alloc(lwork) != kOk) return kErrNoMemory;
+    return la::Lapack(kErrNoConvergence, [&](lapack_int *info) { hess(ilo, ihi, work.get(), lwork, info); });
+}
+
+// Companion matrices of coefficients near the float64 extremes overflow
+// inside the eigenvalue routines, which then return NaN or infinite
+// eigenvalues with success: refused with -20068 rather than handed on as
+// roots.
+errnum FiniteRoots(const complexnum *roots, lapack_int k) {
+    for (lapack_int i = 0; i < k; ++i)
+        if (!std::isfinite(roots[i].re) || !std::isfinite(roots[i].im)) return kErrInfOrNaN;
+    return kOk;
+}
+
+}  // namespace
+
 errnum CompanionRoots(const double *a, int32_t n, complexnum *roots) {
     const lapack_int k = n - 1;
-    Aligned<double> M, wr, wi, work;
+    Aligned<double> M, wr, wi;
     if (M.alloc(static_cast<int64_t>(k) * k) != kOk || wr.alloc(k) != kOk || wi.alloc(k) != kOk) return kErrNoMemory;
     Companion(a, k, M.get());
     double dummy = 0.0;
     const lapack_int one = 1;
-    const char no = 'N';
-    const errnum rc = la::Queried(work, kErrNoConvergence, [&](double *w, lapack_int lw, lapack_int *info) {
-        dgeev_(&no, &no, &k, M.get(), &k, wr.get(), wi.get(), &dummy, &one, &dummy, &one, w, &lw, info, la::kOpt,
-               la::kOpt);
-    });
+    const char no = 'N', values = 'E';
+    const errnum rc = CompanionEigenvalues(
+        M.get(), k,
+        [&](double *w, lapack_int lw, lapack_int *info) {
+            dgeev_(&no, &no, &k, M.get(), &k, wr.get(), wi.get(), &dummy, &one, &dummy, &one, w, &lw, info, la::kOpt,
+                   la::kOpt);
+        },
+        [&](lapack_int ilo, lapack_int ihi, double *w, lapack_int lw, lapack_int *info) {
+            dhseqr_(&values, &no, &k, &ilo, &ihi, M.get(), &k, wr.get(), wi.get(), &dummy, &one, w, &lw, info,
+                    la::kOpt, la::kOpt);
+        });
     if (rc != kOk) return rc;
     for (lapack_int i = 0; i < k; ++i) roots[i] = {wr[i], wi[i]};
-    return kOk;
+    return FiniteRoots(roots, k);
 }
 
 errnum CompanionRoots(const complexnum *a, int32_t n, complexnum *roots) {
     const lapack_int k = n - 1;
-    Aligned<complexnum> M, work;
+    Aligned<complexnum> M;
     Aligned<double> rwork;
     if (M.alloc(static_cast<int64_t>(k) * k) != kOk || rwork.alloc(2 * static_cast<int64_t>(k)) != kOk)
         return kErrNoMemory;
     Companion(a, k, M.get());
     complexnum dummy{0.0, 0.0};
     const lapack_int one = 1;
-    const char no = 'N';
-    return la::Queried(work, kErrNoConvergence, [&](complexnum *w, lapack_int lw, lapack_int *info) {
-        zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
-               la::kOpt);
-    });
+    const char no = 'N', values = 'E';
+    const errnum rc = CompanionEigenvalues(
+        M.get(), k,
+        [&](complexnum *w, lapack_int lw, lapack_int *info) {
+            zgeev_(&no, &no, &k, M.get(), &k, roots, &dummy, &one, &dummy, &one, w, &lw, rwork.get(), info, la::kOpt,
+                   la::kOpt);
+        },
+        [&](lapack_int ilo, lapack_int ihi, complexnum *w, lapack_int lw, lapack_int *info) {
+            zhseqr_(&values, &no, &k, &ilo, &ihi, M.get(), &k, roots, &dummy, &one, w, &lw, info, la::kOpt,
+                    la::kOpt);
+        });
+    return rc != kOk ? rc : FiniteRoots(roots, k);
 }
 
 }  // namespace polydense

@@ -56,10 +56,29 @@ public:
     errnum Factor(const T *A, int32_t m, int32_t n);
     // Bounds of the block of the first k columns; false when it has none.
     bool Get(int32_t k, double *lo, double *hi) const;
+    // A sharper upper bound for the block of the first k columns, from
+    // inverse iteration on R_k: ||R_k x|| for the unit x it reaches, widened
+    // by the backward errors as above and by that of the product. False
+    // when the block has no bounds or R_k a zero pivot. -20001 when memory
+    // cannot be had.
+    errnum Upper(int32_t k, double *hi, bool *have);
+    // The right singular vector of the smallest singular value of the first
+    // k columns (k values, any phase) and that value, by inverse iteration
+    // on R_k until the vector no longer moves (directions within 1e-13).
+    // False when there is no factor, R_k has a zero pivot, or the
+    // iteration does not settle (a smallest singular value that is not
+    // well separated); the caller then takes an SVD. -20001 when memory
+    // cannot be had.
+    errnum SmallestVector(int32_t k, T *x, double *sigma, bool *settled);
 
 private:
-    int32_t known_ = 0;
-    la::Aligned<double> lo_, hi_;
+    // Inverse iteration on R_k from a fixed start: x (k values) and
+    // ||R_k x||; *settled when the direction settled.
+    errnum Iterate(int32_t k, T *x, double *sigma, bool *settled);
+    int32_t known_ = 0, n_ = 0, pivots_ = 0;
+    double delta_ = 0.0;
+    la::Aligned<double> lo_, hi_, upper_;
+    la::Aligned<T> R_;
 };
 
 #ifdef ANALYSIS_TEST_HOOKS

@@ -468,39 +468,92 @@ errnum RefineTriple(T *u, T *v, T *w, const T *f, const T *g, sizenum deg, sizen
 // of j whose last value passes neither test, instead of one SVD per j: for
 // a in a range (a, b] with sigma_b >= theta F and sigma_b >= ratio sigma_a,
 // every j in it has sigma_j >= sigma_b >= theta F and sigma_j >= sigma_b >=
-// ratio sigma_a >= ratio sigma_(j-1), so none is a candidate. Each such
-// test is answered from bounds on sigma_a and sigma_b first (one QR of
-// S_(deg - 1) per cycle bounds every sigma_j, see LeadingSigmaBounds), and
-// from the singular values of the SVDs only when the bounds do not settle
-// it, so the tests give the answers the SVDs give; the j the skipping stops
-// at is then judged by the full SVD as before.
+// ratio sigma_a >= ratio sigma_(j-1), so none is a candidate. Every
+// comparison of a sigma_j with a threshold is answered from bounds first
+// (one QR of S_(deg - 1) per cycle bounds every sigma_j, see
+// LeadingSigmaBounds, with upper bounds sharpened by inverse iteration on
+// its R), and from the singular values of a values-only SVD only when the
+// bounds do not settle it (of the full SVD where the cycle has no screen
+// yet), so the answers are those the SVDs give. The
+// right singular vector of a candidate comes from inverse iteration on the
+// same R where that settles, else from the full SVD.
 template <class T>
 class RankTest {
 public:
-    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes)
-        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes) {
-        for (sizenum j = 0; j <= deg; ++j) probes_[j] = NAN;
+    RankTest(const T *f, const T *g, sizenum deg, T *S, double *s, T *Vt, double *probes, unsigned char *probed,
+             double *sharpened)
+        : f_(f), g_(g), deg_(deg), S_(S), s_(s), Vt_(Vt), probes_(probes), probed_(probed), sharpened_(sharpened) {
+        for (sizenum j = 0; j <= deg; ++j) {
+            probes_[j] = sharpened_[j] = NAN;
+            probed_[j] = 0;
+        }
     }
 
-    // The full SVD of S_j: its smallest singular value in *sigma, the
-    // right singular vectors in Vt.
-    errnum Full(sizenum j, double *sigma) {
-        Build(j);
-        const sizenum rows = deg_ + j, cols = 2 * j + 1, k = std::min(rows, cols);
-        const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
-        if (rc == kOk) *sigma = s_[k - 1];
-        return rc;
+    // Whether sigma_j < t, answered as the SVD's value would answer it.
+    errnum Below(sizenum j, double t, bool *below) {
+        // A singular value is never below 0.
+        if (!(t > 0.0)) {
+            *below = false;
+            return kOk;
+        }
+        for (;;) {
+            double lo = 0.0, hi = INFINITY;
+            const bool exact = Known(j, &lo, &hi);
+            if (hi < t || lo >= t || exact) {
+                *below = exact ? lo < t : hi < t;
+                return kOk;
+            }
+            const errnum rc = Sharpen(j);
+            if (rc != kOk) return rc;
+        }
     }
 
-    // Whether sigma < ratio sigma_(j - 1) (sigma_(j - 1) of the full SVD)
-    // is settled by the screen's bounds: 1 or 0 when it is, -1 when the full
-    // SVD of S_(j - 1) must decide.
-    int BelowRatio(sizenum j, double sigma, double ratio) const {
-        double lo = 0.0, hi = 0.0;
-        if (!Bounds(j - 1, &lo, &hi)) return -1;
-        if (sigma < ratio * lo) return 1;
-        if (sigma >= ratio * hi) return 0;
-        return -1;
+    // Whether sigma_b < ratio sigma_a (1 <= a < b), as the SVDs answer it.
+    errnum BelowRatio(sizenum a, sizenum b, double ratio, bool *below) {
+        for (;;) {
+            double loA = 0.0, hiA = INFINITY, loB = 0.0, hiB = INFINITY;
+            const bool exactA = Known(a, &loA, &hiA), exactB = Known(b, &loB, &hiB);
+            if (exactA && exactB) {
+                *below = loB < ratio * loA;
+                return kOk;
+            }
+            if (hiB < ratio * loA || loB >= ratio * hiA) {
+                *below = hiB < ratio * loA;
+                return kOk;
+            }
+            const errnum rc = Sharpen(exactB ? a : b);
+            if (rc != kOk) return rc;
+        }
+    }
+
+    // The right singular vector y (2j + 1 values, in the column order of
+    // S_j) of the smallest singular value *sigma of S_j: by inverse
+    // iteration on the screen's R for a tall S_j when the cycle has its
+    // factor and the iteration settles, else by the full SVD.
+    errnum Vector(sizenum j, T *y, double *sigma) {
+        const sizenum k = 2 * j + 1;
+        if (j <= deg_ - 1 && screened_) {
+            Aligned<T> x;
+            if (x.alloc(k) != kOk) return kErrNoMemory;
+            bool settled = false;
+            if (bounds_.SmallestVector(k, x.get(), sigma, &settled) != kOk) return kErrNoMemory;
+            if (settled) {
+                // Column 2c of the screen is g shifted by c, 2c + 1 is f
+                // shifted by c.
+                for (sizenum c = 0; c <= j; ++c) y[c] = x[2 * c];
+                for (sizenum c = 0; c < j; ++c) y[j + 1 + c] = x[2 * c + 1];
+                return kOk;
+            }
+        }
+        if (full_ != j) {
+            const errnum rc = Full(j);
+            if (rc != kOk) return rc;
+        }
+        *sigma = fullSigma_;
+        // The right singular vector of sigma: conj of row kk - 1 of V^H.
+        const sizenum kk = std::min(deg_ + j, k);
+        for (sizenum i = 0; i < k; ++i) y[i] = la::Conj(Vt_[static_cast<int64_t>(i) * kk + kk - 1]);
+        return kOk;
     }
 
     // The first j in (a, hi] (hi <= deg - 1) that may be a candidate for
@@ -553,6 +606,61 @@ private:
         return screened_ && j >= 1 && j <= deg_ - 1 && bounds_.Get(2 * j + 1, lo, hi);
     }
 
+    // What is known of sigma_j: its value (lo = hi, true) once probed, else
+    // the screen's bounds (0 and infinity without them).
+    bool Known(sizenum j, double *lo, double *hi) const {
+        if (probed_[j] != 0) {
+            *lo = *hi = probes_[j];
+            return true;
+        }
+        if (!Bounds(j, lo, hi)) {
+            *lo = 0.0;
+            *hi = INFINITY;
+        }
+        if (!std::isnan(sharpened_[j])) *hi = std::min(*hi, sharpened_[j]);
+        return false;
+    }
+
+    // One step towards sigma_j: the upper bound by inverse iteration first,
+    // then the value itself. Where the cycle has no screen for j, the value
+    // comes from the full SVD, whose vectors a candidate then uses.
+    errnum Sharpen(sizenum j) {
+        if (!screened_ || j < 1 || j > deg_ - 1) {
+            const errnum rc = Full(j);
+            if (rc == kOk && probed_[j] == 0) {
+                probes_[j] = fullSigma_;
+                probed_[j] = 1;
+            }
+            return rc;
+        }
+        double up = INFINITY;
+        bool have = false;
+        if (std::isnan(sharpened_[j])) {
+            if (bounds_.Upper(2 * j + 1, &up, &have) != kOk) return kErrNoMemory;
+            if (have) {
+                // A NaN bound (the factor overflowed) says nothing; it
+                // must not leave j looking untried.
+                sharpened_[j] = std::isnan(up) ? INFINITY : up;
+                return kOk;
+            }
+        }
+        double sigma = 0.0;
+        return Probe(j, &sigma);
+    }
+
+    // The full SVD of S_j: the right singular vectors in Vt, the smallest
+    // singular value in fullSigma_.
+    errnum Full(sizenum j) {
+        Build(j);
+        const sizenum rows = deg_ + j, cols = 2 * j + 1;
+        full_ = -1;
+        const errnum rc = polydense::Svd(S_, rows, cols, s_, Vt_);
+        if (rc != kOk) return rc;
+        full_ = j;
+        fullSigma_ = s_[std::min(rows, cols) - 1];
+        return kOk;
+    }
+
     // Column-major S_j for the SVD.
     void Build(sizenum j) {
         const sizenum rows = deg_ + j, cols = 2 * j + 1;
@@ -565,12 +673,13 @@ private:
 
     // sigma_j from the singular values alone, once per j.
     errnum Probe(sizenum j, double *sigma) {
-        if (std::isnan(probes_[j])) {
+        if (probed_[j] == 0) {
             Build(j);
             const sizenum rows = deg_ + j, cols = 2 * j + 1;
             const errnum rc = polydense::Svd(S_, rows, cols, s_, static_cast<T *>(nullptr));
             if (rc != kOk) return rc;
             probes_[j] = s_[std::min(rows, cols) - 1];
+            probed_[j] = 1;
         }
         *sigma = probes_[j];
         return kOk;
@@ -579,28 +688,15 @@ private:
     // No j in (a, b] is a candidate (the test of the search with
     // sigma' = sigma_a when b = a + 1).
     errnum Clear(sizenum a, sizenum b, bool *clear) {
-        double loA = 0.0, hiA = 0.0, loB = 0.0, hiB = 0.0;
         errnum rc = Screen();
         if (rc != kOk) return rc;
-        if (Bounds(a, &loA, &hiA) && Bounds(b, &loB, &hiB)) {
-            if (loB >= thetaF_ && loB >= ratio_ * hiA) {
-                *clear = true;
-                return kOk;
-            }
-            if (hiB < thetaF_ || hiB < ratio_ * loA) {
-                *clear = false;
-                return kOk;
-            }
+        bool below = false;
+        if ((rc = Below(b, thetaF_, &below)) != kOk || below) {
+            *clear = false;
+            return rc;
         }
-        return ClearBySvd(a, b, clear);
-    }
-
-    // The same test from the SVDs' singular values.
-    errnum ClearBySvd(sizenum a, sizenum b, bool *clear) {
-        double sa = 0.0, sb = 0.0;
-        errnum rc = Probe(a, &sa);
-        if (rc == kOk) rc = Probe(b, &sb);
-        *clear = rc == kOk && !(sb < thetaF_) && !(sb < ratio_ * sa);
+        rc = BelowRatio(a, b, ratio_, &below);
+        *clear = rc == kOk && !below;
         return rc;
     }
 
@@ -628,7 +724,13 @@ private:
     double *s_;
     T *Vt_;
     double *probes_;
-    double thetaF_ = 0.0, ratio_ = 0.0;
+    // Whether probes_[j] holds sigma_j: a flag of its own, since the SVD of
+    // a matrix at the float64 extremes can give a NaN, which then compares
+    // as no threshold (as a NaN sigma would in the plain search).
+    unsigned char *probed_;
+    double *sharpened_;
+    double thetaF_ = 0.0, ratio_ = 0.0, fullSigma_ = 0.0;
+    sizenum full_ = -1;
     bool screened_ = false;
     polydense::LeadingSigmaBounds<T> bounds_;
 };
@@ -642,12 +744,14 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
     // Working polynomials (room d + 1 each), the matrix and its SVD, and
     // the probed singular values of one cycle.
     const int64_t maxRows = 2 * static_cast<int64_t>(d), maxCols = 2 * static_cast<int64_t>(d) + 1;
-    Aligned<T> f, g, u, v, w, S, Vt;
-    Aligned<double> s, probes;
+    Aligned<T> f, g, u, v, w, S, Vt, y;
+    Aligned<double> s, probes, sharpened;
+    Aligned<unsigned char> probed;
     Aligned<complexnum> vr;
     if (f.alloc(d + 1) != kOk || g.alloc(d + 1) != kOk || u.alloc(d + 1) != kOk || v.alloc(d + 1) != kOk ||
         w.alloc(d + 1) != kOk || S.alloc(maxRows * maxCols) != kOk || Vt.alloc(maxCols * maxCols) != kOk ||
-        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || vr.alloc(d) != kOk)
+        s.alloc(maxCols) != kOk || probes.alloc(d + 1) != kOk || probed.alloc(d + 1) != kOk ||
+        sharpened.alloc(d + 1) != kOk || vr.alloc(d) != kOk || y.alloc(maxCols) != kOk)
         return kErrNoMemory;
     std::memcpy(static_cast<void *>(f.get()), p, sizeof(T) * m);
     double tl = tol, theta = 100.0 * tol, sigp = 0.0;
@@ -664,9 +768,8 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
         if (deg == 1) {
             std::memcpy(static_cast<void *>(v.get()), f.get(), sizeof(T) * 2);
         } else {
-            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get());
-            // j whose sigma' is the full SVD's sigma_(j - 1) of this cycle.
-            sizenum judged = 0;
+            RankTest<T> test(f.get(), g.get(), deg, S.get(), s.get(), Vt.get(), probes.get(), probed.get(),
+                             sharpened.get());
             // Work on rejected candidates, in rows x cols^2 of their SVDs
             // and of the least-squares steps of their refinement: once it
             // passes that of one SVD of the largest matrix, the
@@ -680,33 +783,26 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
                     std::memcpy(static_cast<void *>(v.get()), p, sizeof(T) * m);
                     break;
                 }
-                // A j reached by skipping is judged against sigma_(j - 1)
-                // of the full SVD, as if every j had been tested (j = deg
-                // is a candidate whatever sigma' is).
-                // The screen's bounds on sigma_(j - 1) settle that test
-                // unless sigma lies close to ratio times them.
-                const bool skipped = j > 1 && j < deg && judged != j - 1;
+                // j is judged against sigma_(j - 1) of this cycle's S_(j - 1)
+                // (the sigma' of the previous cycle for j = 1), as if every j
+                // had been tested; j = deg is a candidate whatever sigma' is.
                 double sigma = 0.0;
-                if ((rc = test.Full(j, &sigma)) != kOk) return rc;
-                judged = j;
-                bool candidate = sigma < theta * F || j == deg;
-                if (!candidate && skipped) {
-                    int below = test.BelowRatio(j, sigma, ratio);
-                    if (below < 0) {
-                        if ((rc = test.Full(j - 1, &sigp)) != kOk || (rc = test.Full(j, &sigma)) != kOk) return rc;
-                        below = sigma < ratio * sigp;
-                    }
-                    candidate = below == 1;
-                } else if (!candidate) {
-                    candidate = sigma < ratio * sigp;
+                bool belowTheta = false, candidate = j == deg;
+                if (!candidate && (rc = test.Below(j, theta * F, &belowTheta)) != kOk) return rc;
+                candidate = candidate || belowTheta;
+                if (!candidate) {
+                    if (j == 1)
+                        rc = test.Below(j, ratio * sigp, &candidate);
+                    else
+                        rc = test.BelowRatio(j - 1, j, ratio, &candidate);
+                    if (rc != kOk) return rc;
                 }
                 bool accepted = false;
                 double refineWork = 0.0;
                 if (candidate) {
-                    const sizenum k = std::min(deg + j, 2 * j + 1);
-                    // The right singular vector of sigma: conj of row k - 1 of V^H.
-                    for (sizenum i = 0; i <= j; ++i) v[i] = la::Conj(Vt[static_cast<int64_t>(i) * k + k - 1]);
-                    for (sizenum i = 0; i < j; ++i) w[i] = la::Conj(Vt[static_cast<int64_t>(j + 1 + i) * k + k - 1]);
+                    if ((rc = test.Vector(j, y.get(), &sigma)) != kOk) return rc;
+                    for (sizenum i = 0; i <= j; ++i) v[i] = y[i];
+                    for (sizenum i = 0; i < j; ++i) w[i] = y[j + 1 + i];
                     if (Monic(v.get(), j + 1) != kOk || Monic(w.get(), j) != kOk) {
                         // A leading coefficient 0 gives no usable factor pair.
                         if (j == deg) return kErrBadPolynomial;
@@ -735,8 +831,10 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
                         }
                     }
                 }
-                sigp = sigma;
-                if (accepted) break;
+                if (accepted) {
+                    sigp = sigma;
+                    break;
+                }
                 if (candidate) {
                     const double cols = 2.0 * j + 1.0;
                     rejected += (static_cast<double>(deg) + j) * cols * cols + refineWork;
@@ -747,7 +845,7 @@ errnum Structure(double tol, const T *p, sizenum m, complexnum *roots, intnum *m
                 sizenum next = j + 1;
                 if (rejected > budget)
                     next = first ? d : deg;
-                else if (j + 1 <= deg - 1 && !(sigma < theta * F) &&
+                else if (j + 1 <= deg - 1 && !belowTheta &&
                          (rc = test.FirstCandidate(j, deg - 1, theta * F, ratio, &next)) != kOk)
                     return rc;
                 j = next;
