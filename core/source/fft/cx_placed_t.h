@@ -24,12 +24,7 @@ __attribute__((noinline, flatten)) void CxLeafPlacedLoop(const double *inRe, con
   static_assert(R % W == 0 && LOut != kStrided, "whole rows per lane");
   for (std::ptrdiff_t i = 0; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
-    const double *pr = inRe + i * is, *pi = inIm + i * is;
-    Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const Cx<V> x = LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is);
-      xr[j] = x.re;
-      xi[j] = x.im;
-    });
+    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
     KV(xr, xi, yr, yi, 1, 1);
     Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
       TransposeV<V, W>(yr + b * W);

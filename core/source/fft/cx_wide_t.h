@@ -213,6 +213,19 @@ __attribute__((always_inline)) inline void StoreCxV(double *re, double *im, std:
   }
 }
 
+// The R inputs of the W leaf transforms i to i+W-1 of a batch of hm, from
+// pr, pi (element i times the stride is): lane l of xr[j], xi[j] is input j
+// of transform i+l, element (i + l + j hm) is.
+template <class V, int W, int R, CxLayout L>
+__attribute__((always_inline)) inline void LoadLeafInputsV(const double *pr, const double *pi, std::ptrdiff_t is,
+                                                           std::ptrdiff_t hm, V *xr, V *xi) {
+  Unroll<R>([&](auto j) __attribute__((always_inline)) {
+    const Cx<V> x = LoadCxV<V, W, L>(pr, pi, j * hm * is, is);
+    xr[j] = x.re;
+    xi[j] = x.im;
+  });
+}
+
 // Each loop is one function of its own, flattened, so that a codelet's loops
 // for the different layouts do not pile up into one huge body (which costs
 // the compiler gigabytes at the large radices).
@@ -221,12 +234,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *i
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
-    const double *pr = inRe + i * is, *pi = inIm + i * is;
-    Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const Cx<V> x = LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is);
-      xr[j] = x.re;
-      xi[j] = x.im;
-    });
+    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
     KV(xr, xi, yr, yi, 1, 1);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
     if constexpr (LOut != kStrided && R % W == 0) {
