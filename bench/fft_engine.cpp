@@ -18,7 +18,10 @@
 //
 // Ours and FFTW run out of place, forward only, on the same input. pocketfft
 // and GSL work in place, so they alternate a forward and a scaled backward
-// transform (which keeps the data bounded) and each counts as one.
+// transform (which keeps the data bounded) and each counts as one. Our
+// engine's complex transforms are also timed on interleaved arrays (stride 2,
+// as the heads call it), forward against inverse, and printed in a table of
+// their own (CSV column ours_pairs).
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -127,6 +130,9 @@ struct Row {
     Group group;
     // ours: the engine; head: the exported head; fftw2: FFTW's R2HC (real).
     double ours = NAN, head = NAN, fftw = NAN, fftw2 = NAN, pocket = NAN, gsl = NAN;
+    // Complex rows: the engine on interleaved arrays ({re, im} pairs, stride
+    // 2), as the heads call it.
+    double pairs = NAN;
     // The stand-in host's own resize of the head's output block, timed alone.
     double resize = NAN;
 };
@@ -208,6 +214,13 @@ Row BenchComplex(const Length &L, Row &inv) {
     if (t != nullptr) {
         row.ours = TimeNs([&] { zmCxFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
         inv.ours = TimeNs([&] { zmCxInvFFT(t, re.data(), im.data(), outRe.data(), outIm.data(), 1, 1, n); });
+        std::vector<double> z(2 * static_cast<size_t>(n)), zo(z.size());
+        for (int32_t i = 0; i < n; ++i) {
+            z[2 * i] = re[i];
+            z[2 * i + 1] = im[i];
+        }
+        row.pairs = TimeNs([&] { zmCxFFT(t, z.data(), z.data() + 1, zo.data(), zo.data() + 1, 2, 2, n); });
+        inv.pairs = TimeNs([&] { zmCxInvFFT(t, z.data(), z.data() + 1, zo.data(), zo.data() + 1, 2, 2, n); });
         DestroyFFTTable(t);
     }
     row.head = HeadNs(HeadKind::kComplex, re, im, &row.resize);
@@ -359,7 +372,23 @@ void PrintHeadOverhead(const char *title, const std::vector<Row> &rows) {
     }
 }
 
-// One line per length and kind: kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl
+// The engine's complex transforms on interleaved arrays, forward against
+// inverse in the same run.
+void PrintPairs(const std::vector<Row> &cx, const std::vector<Row> &inv) {
+    std::printf("\nComplex on interleaved arrays, engine (ns): forward, inverse (scaled by 1/n), FFTW forward\n");
+    std::printf("%9s %9s %9s %9s %9s %9s %9s\n", "n", "forward", "inverse", "fftw", "inv/fwd", "fwd/fftw",
+                "inv/fftw");
+    std::vector<double> ratios;
+    for (size_t i = 0; i < cx.size() && i < inv.size(); ++i) {
+        const Row &f = cx[i], &b = inv[i];
+        ratios.push_back(b.pairs / f.pairs);
+        std::printf("%9d %9s %9s %9s %9.2f %9.2f %9.2f\n", f.n, Cell(f.pairs).c_str(), Cell(b.pairs).c_str(),
+                    Cell(f.fftw).c_str(), b.pairs / f.pairs, f.pairs / f.fftw, b.pairs / f.fftw);
+    }
+    std::printf("median inverse/forward %.2f\n", Median(ratios));
+}
+
+// One line per length and kind: kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs
 // (ns per transform; empty where not timed).
 void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::vector<Row> &re,
               const std::vector<Row> &inv) {
@@ -368,7 +397,7 @@ void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::ve
         std::printf("cannot write %s\n", path.c_str());
         return;
     }
-    std::fprintf(f, "kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl\n");
+    std::fprintf(f, "kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs\n");
     const char *g[] = {"pow2", "mixed", "prime"};
     auto num = [](double v) {
         char buf[32] = "";
@@ -379,9 +408,9 @@ void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::ve
         {"complex", &cx}, {"real", &re}, {"complex_inverse", &inv}};
     for (const auto &[kind, rows] : kinds)
         for (const Row &r : *rows)
-            std::fprintf(f, "%s,%d,%s,%s,%s,%s,%s,%s,%s\n", kind, r.n, g[r.group], num(r.ours).c_str(),
+            std::fprintf(f, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s\n", kind, r.n, g[r.group], num(r.ours).c_str(),
                          num(r.head).c_str(), num(r.fftw).c_str(), num(r.fftw2).c_str(), num(r.pocket).c_str(),
-                         num(r.gsl).c_str());
+                         num(r.gsl).c_str(), num(r.pairs).c_str());
     std::fclose(f);
     std::printf("\nCSV written to %s\n", path.c_str());
 }
@@ -465,6 +494,7 @@ int main(int argc, char **argv) {
     PrintTable("Real forward", re, true);
     PrintTable("Complex inverse (ours and head scaled by 1/n; FFTW, pocketfft, GSL: their forward times)", inv,
                false);
+    PrintPairs(cx, inv);
     PrintHeadOverhead("complex forward", cx);
     PrintHeadOverhead("real forward", re);
     WriteCsv(csv, cx, re, inv);

@@ -127,8 +127,12 @@ void CheckAgainstPlain(CxLeafFn leaf, CxTwiddleFn twiddle, const char *what) {
     for (int m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 19, 24, 27})
       for (int layout : {1, 2, kPairs}) {
         // Twiddle rows: any values do for bit identity; keep them finite.
-        const std::vector<double> c = Data(g, static_cast<std::size_t>(R - 1) * m, false);
-        const std::vector<double> s = Data(g, c.size(), false);
+        // The lane block behind them holds the same values by lanes (the
+        // wide passes read it, the others the rows); a misplaced entry there
+        // shows as a bit difference.
+        std::vector<double> c = Data(g, static_cast<std::size_t>(fftk::CxLaneTwiddleCount(R, m)), false);
+        std::vector<double> s = Data(g, c.size(), false);
+        fftk::CxFillLaneTwiddles(c.data(), s.data(), R, m);
         CxData u(g, static_cast<std::size_t>(R) * m, layout, special, true);
         CxData v(u);
         twiddle(u.re, u.im, c.data(), s.data(), u.stride, m);

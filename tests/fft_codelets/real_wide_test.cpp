@@ -1,8 +1,8 @@
-// The power-of-two real codelets with vector loads, transposed stores and
-// (where the CPU runs them) four and eight lanes give the bits of one-at-a-time double
-// loops: every shape of batch and pass (remainders of one to seven, unit and
-// non-unit strides, odd and even pass lengths) on data with signed zeros,
-// infinities and NaNs.
+// The wide real codelets (radices 2, 3, 4, 5, 8, 10, 16 and 32) with vector
+// loads, transposed stores and (where the CPU runs them) four and eight lanes
+// give the bits of one-at-a-time double loops: every shape of batch and pass
+// (remainders of one to seven, unit and non-unit strides, odd and even pass
+// lengths) on data with signed zeros, infinities and NaNs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,17 +93,21 @@ void CheckRadix() {
   }
 }
 
-TEST(RealWideCodelets, PowerOfTwoRadicesGiveThePlainBitsAtEveryWidth) {
+TEST(RealWideCodelets, WideRadicesGiveThePlainBitsAtEveryWidth) {
+  CheckRadix<2>();
+  CheckRadix<3>();
   CheckRadix<4>();
+  CheckRadix<5>();
+  CheckRadix<10>();
   CheckRadix<8>();
   CheckRadix<16>();
   CheckRadix<32>();
   if (FFTCpuVectorLanes() < 8) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider codelets not checked";
 }
 
-TEST(RealWideCodelets, OnlyRadices4To32HaveWideCodelets) {
+TEST(RealWideCodelets, OnlyTheWideRadicesHaveWideCodelets) {
   for (int r = 0; r < kCodeletTableSize; ++r) {
-    const bool wide = r == 4 || r == 8 || r == 16 || r == 32;
+    const bool wide = r == 2 || r == 3 || r == 4 || r == 5 || r == 8 || r == 10 || r == 16 || r == 32;
     for (int lanes : {2, 4, 8}) {
       const bool expect = wide && lanes >= 4 && lanes <= FFTCpuVectorLanes();
       EXPECT_EQ(RealWideLeafCodelet(r, lanes) != nullptr, expect) << r << " " << lanes;

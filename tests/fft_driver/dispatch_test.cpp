@@ -4,7 +4,8 @@
 // primes 23 and 47 as leaf and as pass, Rader as leaf and as pass, and
 // nested Rader, and the long lengths of the four-step split and of the real
 // transform through a complex one of half the length. Complex and real,
-// forward and inverse, with strides and interleaved complex arrays.
+// forward and inverse, with strides and interleaved complex arrays; and the
+// inverse on interleaved arrays against its definition from the forward one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,22 +77,43 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; the long
+    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; 15, 20,
+    // 25, 30, 40, 50, 60, 75, 80, 100, 300, 750 and 3000 the real codelets of
+    // radices 2, 3, 5 and 10 as leaf and as pass, with full groups of lanes
+    // and remainders (batches of 2 to 10 transforms, passes of 2 to 1000
+    // columns, odd and even); 512 to 32768 the complex plans of the powers
+    // of two (radix-2, 4, 8 and 32 passes over 8 to 2048 columns), which
+    // with 1920 and 3072 run breadth-first at four and eight lanes; the long
     // lengths: 49152 (the real transform through the table of half the
     // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
     // 256 x 512, and 256 x 256 under the real transform).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
-                               94,   368,  1504,  1472};
+                               94,   368,  1504,  1472, 15,    20,   25,  30,   40,   50,   60,   75,    80,
+                               100,  300,  750,   3000, 512,   16384, 32768};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
     for (const int32_t n : lengths) {
-        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}}) {
+        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}, std::pair{3, 1}}) {
+            // Strided input into a unit-stride output: the breadth-first
+            // leaf's gathering loads, on a few of its lengths.
+            if (is == 3 && os == 1 && n != 1024 && n != 8192 && n != 1920) continue;
             Outputs base;
             {
                 LaneCap cap(2);
+                {
+                    // Two lanes: the double codelets at every codelet stage.
+                    TableRef tab(n);
+                    for (const FFTTable *t : {tab.t, tab.t->cxPlan, tab.t->rePlan}) {
+                        for (int32_t g = 0; t != nullptr && g < t->stageCount; ++g) {
+                            if (t->kind[g] != kFFTCodelet) continue;
+                            EXPECT_EQ(t->realLeaf[g], RealLeafCodelets[t->factor[g]]) << n;
+                            EXPECT_EQ(t->realTwiddle[g], RealTwiddleCodelets[t->factor[g]]) << n;
+                        }
+                    }
+                }
                 base = TransformAll(n, is, os);
             }
             for (int lanes : widths) {
@@ -108,6 +130,13 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
                         EXPECT_EQ(t->cxLeaf[s], CxWideLeafCodelet(t->factor[s], lanes)) << n;
                         if (const RealLeafFn wide = RealWideLeafCodelet(t->factor[s], lanes)) {
                             EXPECT_EQ(t->realLeaf[s], wide) << n;
+                        }
+                        // And every pass the wide real pass of its radix.
+                        for (int32_t g = 0; g < s; ++g) {
+                            if (t->kind[g] != kFFTCodelet) continue;
+                            if (const RealTwiddleFn wide = RealWideTwiddleCodelet(t->factor[g], lanes)) {
+                                EXPECT_EQ(t->realTwiddle[g], wide) << n;
+                            }
                         }
                     }
                     for (int32_t g = 0; g < tab.t->stageCount; ++g) {
@@ -126,6 +155,57 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
         }
     }
     if (widths.size() < 2) GTEST_SKIP() << "this CPU runs " << FFTCpuVectorLanes() << " lanes: wider widths not compared";
+}
+
+// The inverse on interleaved arrays is the forward spectrum with bins k and
+// n-k exchanged and every double multiplied by 1/n once: bit for bit that,
+// at every width of the exchange pass, for either part first in the output,
+// and nothing written outside the 2n doubles. Every length from 1 to 40 (each
+// place where the four-, two- and one-bin steps of the pass meet the middle,
+// odd and even), and lengths on every path of the forward transform.
+TEST(FFTDispatch, InverseOnPairsIsTheMirroredScaledForward) {
+    std::vector<int32_t> lengths;
+    for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
+    for (const int32_t n : {64, 128, 256, 1024, 4096, 65536, 48, 192, 1000, 1001, 1920, 23, 47, 46, 736, 53, 106,
+                            1009, 2809, 719, 10007, 131072})
+        lengths.push_back(n);
+    std::vector<int> widths = {2};
+    for (int lanes : {4, 8})
+        if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
+    constexpr double kGuard = -7.25;
+    constexpr size_t kPad = 8;
+    for (const int32_t n : lengths) {
+        const size_t N = static_cast<size_t>(n);
+        std::mt19937_64 rng(static_cast<uint64_t>(n) * 31 + 5);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        std::vector<double> z(2 * N);
+        for (auto &v : z) v = u(rng);
+        for (const bool reFirst : {true, false}) {
+            for (const int lanes : widths) {
+                LaneCap cap(lanes);
+                TableRef tab(n);
+                ASSERT_NE(tab.t, nullptr);
+                std::vector<double> fwd(2 * N), buf(2 * N + 2 * kPad, kGuard);
+                double *y = buf.data() + kPad;
+                double *yRe = reFirst ? y : y + 1, *yIm = reFirst ? y + 1 : y;
+                ASSERT_EQ(zmCxFFT(tab.t, z.data(), z.data() + 1, fwd.data(), fwd.data() + 1, 2, 2, n), 0);
+                ASSERT_EQ(zmCxInvFFT(tab.t, z.data(), z.data() + 1, yRe, yIm, 2, 2, n), 0);
+                const double f = 1.0 / n;
+                bool same = true;
+                for (size_t k = 0; k < N && same; ++k) {
+                    const size_t m = (N - k) % N;
+                    const double want[2] = {fwd[2 * m] * f, fwd[2 * m + 1] * f};
+                    same = std::memcmp(&yRe[2 * k], &want[0], sizeof(double)) == 0 &&
+                           std::memcmp(&yIm[2 * k], &want[1], sizeof(double)) == 0;
+                }
+                EXPECT_TRUE(same) << "n " << n << " lanes " << lanes << (reFirst ? " re first" : " im first");
+                for (size_t i = 0; i < kPad; ++i) {
+                    EXPECT_EQ(buf[i], kGuard) << "n " << n << " lanes " << lanes << " before, slot " << i;
+                    EXPECT_EQ(buf[kPad + 2 * N + i], kGuard) << "n " << n << " lanes " << lanes << " after, slot " << i;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

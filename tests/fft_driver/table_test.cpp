@@ -149,6 +149,27 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
     }
     EXPECT_GT(planned[0], 0);
     EXPECT_GT(planned[1], 0);
+    // The powers of two above 4096 below the four-step range take complex
+    // plans of 2, 4, 8 and 16 ending in 8 8 16; from the four-step range on
+    // the table keeps its order.
+    for (int32_t n = 8192; n <= 131072; n *= 2) {
+        int32_t f[kFFTMaxStages], k[kFFTMaxStages], plan[kFFTMaxStages];
+        const int32_t pc = FFTComplexPlan(n, f, k, FFTFactorise(n, f, k), plan);
+        if (n >= 65536) {
+            EXPECT_EQ(pc, 0) << n;
+            continue;
+        }
+        ASSERT_GE(pc, 3) << n;
+        int64_t prod = 1;
+        for (int32_t s = 0; s < pc; ++s) {
+            prod *= plan[s];
+            EXPECT_TRUE(plan[s] == 2 || plan[s] == 4 || plan[s] == 8 || plan[s] == 16) << n;
+        }
+        EXPECT_EQ(prod, n);
+        EXPECT_EQ(plan[pc - 3], 8) << n;
+        EXPECT_EQ(plan[pc - 2], 8) << n;
+        EXPECT_EQ(plan[pc - 1], 16) << n;
+    }
     // Complex: the lengths whose leaf got two or three transforms a call now
     // give it a batch that fills eight lanes; real: the outer pass is the
     // four-point one (which has wide codelets) and the leaf 16 or 32 points.
@@ -171,7 +192,7 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             }
             EXPECT_FALSE(InCache(p));
         }
-        EXPECT_EQ(t->cxPlan != nullptr, n != 1024) << n;
+        EXPECT_NE(t->cxPlan, nullptr) << n;
         EXPECT_EQ(t->rePlan != nullptr, n != 128) << n;
         EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
         DestroyFFTTable(t);

@@ -6,9 +6,13 @@
 // these loops, and their remainders, are in cx_codelets_wide.cpp, picked at
 // table build time by CPU feature.
 #include "fft/cx_wide.h"
+#include "fft/cx_placed.h"
+#include "fft/cx_placed_t.h"
 #include "fft/cx_wide_kernels_t.h"
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)
+
+FFT_CX_DEFINE_PLACED16(Avx2, fftk::V4d, 4)
 
 namespace fftk {
 namespace {

@@ -7,8 +7,10 @@
 // several transforms or columns at once), primes of 53 and above Rader's
 // algorithm. Element
 // offsets are formed in ptrdiff_t, so N times a stride may exceed 2^31.
+#include "fft/cx_inverse_pairs.h"
 #include "fft/cx_kernels.h"
 #include "fft/cx_kernels_t.h"
+#include "fft/cx_placed.h"
 #include "fft/cx_wide.h"
 #include "fft/fft.h"
 #include "fft/fft_large.h"
@@ -24,6 +26,10 @@ namespace {
 typedef double V2 __attribute__((vector_size(16)));
 
 bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
+
+// Whether the output rows of a leaf can be stored whole: unit stride or
+// interleaved pairs (1), else 0.
+int LayoutOfOutput(const double *re, const double *im, ptrdiff_t os) { return os == 1 || (os == 2 && im == re + 1); }
 
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                  ptrdiff_t inStride, ptrdiff_t outStride);
@@ -212,6 +218,66 @@ CxKernelFn SingleKernelOf(const FFTTable *t) {
     }
 }
 
+// Breadth-first form of the recursive driver for tables of three or more
+// codelet stages whose leaf is the wide 16-point codelet: the leaf's
+// transforms all at once, at unit stride (CxLeafPlaced16*), then the passes
+// of each stage, deepest first, over its sub-transforms. Every value takes
+// the operations of the recursive order, so the bits are the same; the
+// leaf no longer gathers its lanes from elements the product of the earlier
+// radices apart. Up to kPlacedMax leaf transforms (the output rows are held
+// on the stack); false where the table or the layout does not fit (nothing
+// written).
+constexpr int32_t kPlacedMax = 2048;
+bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                    ptrdiff_t is, ptrdiff_t os) {
+    const int32_t c = t->stageCount, n = t->length;
+    if (c < 3 || t->factor[c - 1] != 16 || n / 16 > kPlacedMax) return false;
+    if (!FitsInt32(is) || !FitsInt32(os)) return false;
+    for (int32_t s = 0; s < c; ++s)
+        if (t->kind[s] != kFFTCodelet) return false;
+    const int32_t hm = n / 16;
+    bool (*placed)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, ptrdiff_t,
+                   const int32_t *) = nullptr;
+    if (hm % 8 == 0 && t->cxLeaf[c - 1] == CxWideLeafCodelet(16, 8)) {
+        placed = &fftk::CxLeafPlaced16Avx512;
+    } else if (hm % 4 == 0 && t->cxLeaf[c - 1] == CxWideLeafCodelet(16, 4)) {
+        placed = &fftk::CxLeafPlaced16Avx2;
+    }
+    if (placed == nullptr || LayoutOfOutput(outRe, outIm, os) == 0) return false;
+    // Transform t = d_0 + f_0 (d_1 + f_1 (d_2 + ...)) of the leaf writes the
+    // sub-spectrum of block sum_s d_s w_s, w_s the product of the factors
+    // after s (up to the leaf's): the digits reversed.
+    int32_t pos[kPlacedMax];
+    int32_t digit[kFFTMaxStages] = {}, weight[kFFTMaxStages];
+    weight[c - 2] = 1;
+    for (int32_t s = c - 3; s >= 0; --s) weight[s] = weight[s + 1] * t->factor[s + 1];
+    // The first digit runs fastest: a row of f_0 entries weight[0] apart
+    // per step of the others.
+    const int32_t f0 = t->factor[0];
+    int32_t b = 0;
+    for (int32_t k = 0; k < hm; k += f0) {
+        for (int32_t d = 0; d < f0; ++d) pos[k + d] = b + d * weight[0];
+        for (int32_t s = 1; s < c - 1; ++s) {
+            b += weight[s];
+            if (++digit[s] < t->factor[s]) break;
+            b -= t->factor[s] * weight[s];
+            digit[s] = 0;
+        }
+    }
+    if (!placed(inRe, inIm, outRe, outIm, is, os, hm, pos)) return false;
+    // Stage s: its blocks of length L = n / (f_0 ... f_(s-1)), each one pass.
+    int64_t blocks = hm / t->factor[c - 2];
+    for (int32_t s = c - 2; s >= 0; --s) {
+        const ptrdiff_t L = n / blocks, m = L / t->factor[s];
+        const FFTStage *st = t->stage[s];
+        for (ptrdiff_t k = 0; k < blocks; ++k)
+            t->cxTwiddle[s](outRe + k * L * os, outIm + k * L * os, st->twCos, st->twSin, static_cast<int32_t>(os),
+                            static_cast<int32_t>(m));
+        if (s > 0) blocks /= t->factor[s - 1];
+    }
+    return true;
+}
+
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                  ptrdiff_t inStride, ptrdiff_t outStride) {
     if (table->cxPlan != nullptr) table = table->cxPlan;
@@ -230,6 +296,7 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
         return 0;
     }
     if (table->largeCx.sub1 != nullptr) return CxLargeForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
+    if (CxBreadthFirst(table, inRe, inIm, outRe, outIm, inStride, outStride)) return 0;
     if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
 }
@@ -386,6 +453,12 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         // as it stands and then exchange bins k and n-k while scaling.
         const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
         if (rc < 0) return rc;
+        if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
+            // Pairs in one block of 2n doubles (either part first): the
+            // vector pass moves whole pairs.
+            CxMirrorScalePairs(outIm == outRe + 1 ? outRe : outIm, n, f);
+            return rc;
+        }
         for (ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
             const ptrdiff_t a = k * os, b = (n - k) * os;
             const double ar = outRe[a], ai = outIm[a];

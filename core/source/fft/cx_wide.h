@@ -39,6 +39,36 @@ FFT_CX_DECLARE_WIDE_LOOPS(32) FFT_CX_DECLARE_WIDE_LOOPS(37) FFT_CX_DECLARE_WIDE_
 FFT_CX_DECLARE_WIDE_LOOPS(43)
 #undef FFT_CX_DECLARE_WIDE_LOOPS
 
+// The twiddles of a complex pass of radix r over m columns, as the table
+// keeps them: the rows of CxTwiddleT ((r-1)(m-1) values, row k-1 holding the
+// twiddles 1..r-1 of column k), then, from the next multiple of eight, the
+// lane block: the same values in blocks of eight columns, twiddle j of
+// column k at (k/8) 8 (r-1) + 8 (j-1) + k%8 (column 0 holds cos 1 and
+// sin 0, columns past m-1 are padding). The wide passes (the codelets of
+// CxWideTwiddleCodelet) load the twiddles of four or eight neighbouring
+// columns in one vector each, at fixed offsets from one pointer per group;
+// the one-column loops and the baseline codelets read the rows.
+inline std::ptrdiff_t CxLaneTwiddleOffset(std::ptrdiff_t r, std::ptrdiff_t m) { return ((r - 1) * (m - 1) + 7) / 8 * 8; }
+inline std::ptrdiff_t CxLaneTwiddleCount(std::ptrdiff_t r, std::ptrdiff_t m) {
+  return CxLaneTwiddleOffset(r, m) + (r - 1) * ((m + 7) / 8 * 8);
+}
+// The lane-block entry of twiddle j (1..r-1) of column k, from the block.
+inline std::ptrdiff_t CxLaneTwiddleIndex(std::ptrdiff_t r, std::ptrdiff_t j, std::ptrdiff_t k) {
+  return (k / 8) * 8 * (r - 1) + 8 * (j - 1) + k % 8;
+}
+// Fills the lane blocks of the arrays c (cosines) and s from their rows.
+inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrdiff_t m) {
+  double *lc = c + CxLaneTwiddleOffset(r, m), *ls = s + CxLaneTwiddleOffset(r, m);
+  const std::ptrdiff_t padded = (m + 7) / 8 * 8;
+  for (std::ptrdiff_t j = 1; j < r; ++j) {
+    for (std::ptrdiff_t k = 0; k < padded; ++k) {
+      const bool row = k >= 1 && k < m;
+      lc[CxLaneTwiddleIndex(r, j, k)] = row ? c[(k - 1) * (r - 1) + j - 1] : 1.0;
+      ls[CxLaneTwiddleIndex(r, j, k)] = row ? s[(k - 1) * (r - 1) + j - 1] : 0.0;
+    }
+  }
+}
+
 // One 32-point transform (kernel contract of cx_kernels.h) with the
 // double kernel's bits, its two 16-point halves side by side in AVX2
 // vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2).
@@ -69,6 +99,8 @@ void FFTLimitVectorLanes(int lanes);
 
 // The codelet of radix r with the given lane count (4 or 8) where the CPU
 // runs it, else null (and null for lanes 2: the baseline codelets are the
-// two-lane ones). The table builder takes these before the baseline.
+// two-lane ones). The table builder takes these before the baseline. The
+// twiddle codelets read twiddle arrays of fftk::CxLaneTwiddleCount(r, m)
+// values: the rows, then the lane block (fftk::CxFillLaneTwiddles).
 CxLeafFn CxWideLeafCodelet(int32_t r, int lanes = FFTVectorLanes());
 CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes = FFTVectorLanes());

@@ -64,7 +64,7 @@ struct CxWideLoops {
   static std::ptrdiff_t Twiddle(std::ptrdiff_t k0, double *re, double *im, const double *twCos,
                                 const double *twSin, int32_t stride, int32_t m) {
     constexpr CxWideKernelT<V> K = kInlineWideTwiddleKernel<R> ? &KernelIn<R> : &KernelOut<R>;
-    return CxTwiddleWideFrom<V, W, R, K>(k0, re, im, twCos, twSin, stride, m);
+    return CxTwiddleWideFrom<V, W, R, K, true>(k0, re, im, twCos, twSin, stride, m);
   }
 };
 

@@ -22,6 +22,7 @@
 
 #include "fft/cx_codelets_t.h"
 #include "fft/cx_kernel_ops.h"
+#include "fft/cx_wide.h"
 
 namespace fftk {
 
@@ -212,6 +213,19 @@ __attribute__((always_inline)) inline void StoreCxV(double *re, double *im, std:
   }
 }
 
+// The R inputs of the W leaf transforms i to i+W-1 of a batch of hm, from
+// pr, pi (element i times the stride is): lane l of xr[j], xi[j] is input j
+// of transform i+l, element (i + l + j hm) is.
+template <class V, int W, int R, CxLayout L>
+__attribute__((always_inline)) inline void LoadLeafInputsV(const double *pr, const double *pi, std::ptrdiff_t is,
+                                                           std::ptrdiff_t hm, V *xr, V *xi) {
+  Unroll<R>([&](auto j) __attribute__((always_inline)) {
+    const Cx<V> x = LoadCxV<V, W, L>(pr, pi, j * hm * is, is);
+    xr[j] = x.re;
+    xi[j] = x.im;
+  });
+}
+
 // Each loop is one function of its own, flattened, so that a codelet's loops
 // for the different layouts do not pile up into one huge body (which costs
 // the compiler gigabytes at the large radices).
@@ -220,12 +234,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *i
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
-    const double *pr = inRe + i * is, *pi = inIm + i * is;
-    Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const Cx<V> x = LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is);
-      xr[j] = x.re;
-      xi[j] = x.im;
-    });
+    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
     KV(xr, xi, yr, yi, 1, 1);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
     if constexpr (LOut != kStrided && R % W == 0) {
@@ -269,22 +278,34 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
 // per step (G W columns cover whole cache lines of every row, so each line
-// of the pass is read once and written once while it is at hand). Returns
-// the first column not done.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, int G>
+// of the pass is read once and written once while it is at hand). The
+// twiddles come from the rows (LT false: W rows loaded and transposed) or
+// from the lane block behind them (LT true, see CxLaneTwiddleOffset), where
+// twiddle j of W neighbouring columns is W neighbouring doubles: one vector
+// load each at a fixed offset, no transposes. Returns the first column not done.
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, int G, bool LT>
 __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
   constexpr int R1 = R - 1;
+  const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
   for (; k + G * W <= mm; k += G * W) {
     V cr[G][R], ci[G][R], yr[G][R], yi[G][R];
     Unroll<G>([&](auto g) __attribute__((always_inline)) {
-      const double *wc = twCos + (k + g * W - 1) * R1, *ws = twSin + (k + g * W - 1) * R1;
+      const std::ptrdiff_t col = k + g * W;
       V c[R1 + W], t[R1 + W];  // room for the transposed blocks
-      LoadTwiddleColumnsV<V, W, R1>(wc, ws, c, t);
+      if constexpr (LT) {
+        const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, col);
+        Unroll<R1>([&](auto j) __attribute__((always_inline)) {
+          c[j] = LoadV<V>(lc + e + 8 * j);
+          t[j] = LoadV<V>(ls + e + 8 * j);
+        });
+      } else {
+        LoadTwiddleColumnsV<V, W, R1>(twCos + (col - 1) * R1, twSin + (col - 1) * R1, c, t);
+      }
       // The twiddle products wait in cr, ci until every group is loaded.
       Unroll<R>([&](auto j) __attribute__((always_inline)) {
-        const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + g * W + j * mm) * s, s);
+        const Cx<V> x = LoadCxV<V, W, L>(re, im, (col + j * mm) * s, s);
         if constexpr (j == 0) {
           cr[g][0] = x.re;
           ci[g][0] = x.im;
@@ -305,13 +326,14 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
   return k;
 }
 
-// Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddle rows; lane 0
+// Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddles; lane 0
 // (column 0, no twiddles) passes its inputs on untouched, by a lane select
 // after the products of the other lanes.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
+  const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   V cr[R], ci[R], yr[R], yi[R];
   Unroll<R>([&](auto j) __attribute__((always_inline)) {
     const Cx<V> x = LoadCxV<V, W, L>(re, im, j * mm * s, s);
@@ -319,13 +341,19 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
       cr[0] = x.re;
       ci[0] = x.im;
     } else {
+      // Lane 0 (1 and 0 in the lane block) is discarded.
       V c, t;
-      c[0] = 1.0;  // lane 0 is discarded
-      t[0] = 0.0;
-      Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
-        c[l + 1] = twCos[l * R1 + j - 1];
-        t[l + 1] = twSin[l * R1 + j - 1];
-      });
+      if constexpr (LT) {
+        c = LoadV<V>(lc + 8 * (j - 1));
+        t = LoadV<V>(ls + 8 * (j - 1));
+      } else {
+        c[0] = 1.0;
+        t[0] = 0.0;
+        Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
+          c[l + 1] = twCos[l * R1 + j - 1];
+          t[l + 1] = twSin[l * R1 + j - 1];
+        });
+      }
       Cx<V> y = Twiddle(x, c, t);
       y.re[0] = x.re[0];
       y.im[0] = x.im[0];
@@ -341,39 +369,40 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
 
 // Columns 0..W-1, then eight columns per step, then W at a time. Returns the
 // first column not done; 0 (nothing done) when m < W.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L>
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
                                       std::ptrdiff_t s, std::ptrdiff_t m) {
   constexpr int G = L == kStrided ? 1 : 8 / W;
-  CxTwiddleWideFirst<V, W, R, KV, L>(re, im, twCos, twSin, s, m);
-  const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G>(re, im, twCos, twSin, s, m, W);
+  CxTwiddleWideFirst<V, W, R, KV, L, LT>(re, im, twCos, twSin, s, m);
+  const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G, LT>(re, im, twCos, twSin, s, m, W);
   if constexpr (G == 1) {
     return k;
   } else {
-    return CxTwiddleWideLoop<V, W, R, KV, L, 1>(re, im, twCos, twSin, s, m, k);
+    return CxTwiddleWideLoop<V, W, R, KV, L, 1, LT>(re, im, twCos, twSin, s, m, k);
   }
 }
 
-template <class V, int W, int R, CxWideKernelT<V> KV>
+// LT: the twiddle arrays carry the lane block behind their rows.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool LT = false>
 inline std::ptrdiff_t CxTwiddleWide(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
                                     int32_t m) {
   if (m < W) return 0;
   switch (LayoutOf(re, im, stride)) {
-    case kUnit: return CxTwiddleWideIn<V, W, R, KV, kUnit>(re, im, twCos, twSin, 1, m);
-    case kPairs: return CxTwiddleWideIn<V, W, R, KV, kPairs>(re, im, twCos, twSin, 2, m);
-    default: return CxTwiddleWideIn<V, W, R, KV, kStrided>(re, im, twCos, twSin, stride, m);
+    case kUnit: return CxTwiddleWideIn<V, W, R, KV, kUnit, LT>(re, im, twCos, twSin, 1, m);
+    case kPairs: return CxTwiddleWideIn<V, W, R, KV, kPairs, LT>(re, im, twCos, twSin, 2, m);
+    default: return CxTwiddleWideIn<V, W, R, KV, kStrided, LT>(re, im, twCos, twSin, stride, m);
   }
 }
 
 // The pass from column k on (k = 0: the whole pass), W columns at a time.
-template <class V, int W, int R, CxWideKernelT<V> KV>
+template <class V, int W, int R, CxWideKernelT<V> KV, bool LT = false>
 inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
                                         const double *twSin, int32_t stride, int32_t m) {
-  if (k == 0) return CxTwiddleWide<V, W, R, KV>(re, im, twCos, twSin, stride, m);
+  if (k == 0) return CxTwiddleWide<V, W, R, KV, LT>(re, im, twCos, twSin, stride, m);
   switch (LayoutOf(re, im, stride)) {
-    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, 1>(re, im, twCos, twSin, 1, m, k);
-    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, 1>(re, im, twCos, twSin, 2, m, k);
-    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, 1>(re, im, twCos, twSin, stride, m, k);
+    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, 1, LT>(re, im, twCos, twSin, 1, m, k);
+    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, 1, LT>(re, im, twCos, twSin, 2, m, k);
+    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, 1, LT>(re, im, twCos, twSin, stride, m, k);
   }
 }
 

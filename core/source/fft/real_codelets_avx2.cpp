@@ -1,4 +1,4 @@
-// Four-lane (AVX2) loops of the power-of-two real codelets, four leaf
+// Four-lane (AVX2) loops of the wide real codelets, four leaf
 // transforms or four bin pairs of a pass at once. This file alone among the
 // real codelets is compiled with -mavx2 (never -mfma, and contraction stays
 // off, so every lane rounds exactly as the double kernels do); it

@@ -1,4 +1,4 @@
-// Eight-lane (AVX-512F) loops of the power-of-two real codelets, eight leaf
+// Eight-lane (AVX-512F) loops of the wide real codelets, eight leaf
 // transforms or eight bin pairs of a pass at once. This file alone among the
 // real codelets is compiled with -mavx512f (never -mfma, and contraction
 // stays off); it instantiates the templates on the eight-lane type only.

@@ -30,12 +30,33 @@
 
 namespace fftk {
 
-// The real kernel of radix R (R = 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18,
-// 19, 29, 31, 32, 37, 41, 43). The kernels of 11 points and more are called
-// out of line for double and two lanes (one copy each in the library); the
-// small ones, and any other value type, are inlined.
+// The 2- and 3-point real DFTs (the leaves of radices 2 and 3 and bin 0 of
+// their passes): every input is read before any output is written.
+template <class T>
+inline void RealDFT2T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+  const T x0 = in[0], x1 = in[is];
+  out[0] = x0 + x1;
+  out[os] = x0 - x1;
+}
+
+template <class T>
+inline void RealDFT3T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+  const T x0 = in[0], x1 = in[is], x2 = in[2 * is];
+  const T s = x1 + x2;
+  const T X0 = x0 + s;
+  out[0] = X0;
+  out[os] = X0 + s * (-1.5);
+  out[2 * os] = (x2 - x1) * kc::kSqrt3Half;
+}
+
+// The real kernel of radix R (R = 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 16,
+// 17, 18, 19, 29, 31, 32, 37, 41, 43). The kernels of 11 points and more are
+// called out of line for double and two lanes (one copy each in the
+// library); the small ones, and any other value type, are inlined.
 template <int R, class T>
 inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+  if constexpr (R == 2) RealDFT2T(in, out, is, os);
+  if constexpr (R == 3) RealDFT3T(in, out, is, os);
 #define FFT_REAL_DISPATCH(r)                             \
   if constexpr (R == r) {                                \
     if constexpr (R > 10 && std::is_same_v<T, double>)   \
@@ -47,17 +68,17 @@ inline void RealDFTRadixT(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
   }
   FFT_REAL_KERNEL_RADICES(FFT_REAL_DISPATCH)
 #undef FFT_REAL_DISPATCH
-  static_assert(R == 4 || R == 5 || R == 7 || R == 8 || R == 9 || R == 10 || R == 11 || R == 13 || R == 14 || R == 16 ||
+  static_assert(R == 2 || R == 3 || R == 4 || R == 5 || R == 7 || R == 8 || R == 9 || R == 10 || R == 11 || R == 13 || R == 14 || R == 16 ||
                     R == 17 || R == 18 || R == 19 || R == 29 || R == 31 || R == 32 || R == 37 || R == 41 || R == 43,
                 "no real kernel for this radix");
 }
 
 // Transform i (0 <= i < howmany) reads in[(i + j*howmany)*inStride], j < R,
 // and writes its half-complex spectrum to out[(i*R + k)*outStride], k < R.
-// in and out are distinct. Radices 2 and 3 hold their arithmetic here; the
-// others run their kernel on each transform, in increasing i (in double
-// precision two neighbouring transforms at a time through the two-lane
-// instantiation, which gives the same bits).
+// in and out are distinct. Each transform runs the kernel of the radix, in
+// increasing i (in double precision, from radix 4 on, two neighbouring
+// transforms at a time through the two-lane instantiation, which gives the
+// same bits).
 template <int R, class T>
 inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, int32_t howmany) {
   if (howmany < 1) return;
@@ -66,18 +87,7 @@ inline void RealLeafT(const T *in, T *out, int32_t inStride, int32_t outStride, 
   for (ptrdiff_t i = 0; i < hm; ++i) {
     const T *x = in + i * is;
     T *y = out + i * R * os;
-    if constexpr (R == 2) {
-      const T x0 = x[0], x1 = x[js];
-      y[0] = x0 + x1;
-      y[os] = x0 - x1;
-    } else if constexpr (R == 3) {
-      const T x0 = x[0], x1 = x[js], x2 = x[2 * js];
-      const T s = x1 + x2;
-      const T X0 = x0 + s;
-      y[0] = X0;
-      y[os] = X0 + s * (-1.5);
-      y[2 * os] = (x2 - x1) * kc::kSqrt3Half;
-    } else if constexpr (std::is_same_v<T, double>) {
+    if constexpr (R > 3 && std::is_same_v<T, double>) {
       if (i + 1 < hm) {
         // Transforms i and i + 1 together, one per lane of V2d: the
         // same bits as one at a time.
@@ -126,7 +136,30 @@ inline void CxDFTInPlace(T *re, T *im) {
 // negated Im to k + j*m. T is the value type, W that of the twiddles.
 template <int R, class T, class W>
 inline void RealPairCore(const T *xr, const T *xi, const W *c, const W *s, T *yr, T *yi) {
-  if constexpr (R == 4) {
+  if constexpr (R == 2) {
+    // Z0 = x0 + t, Z1 = x0 - t with t the twiddled x1; Z1 is stored
+    // through its conjugate partner.
+    const T tr = c[0] * xr[1] - s[0] * xi[1], ti = c[0] * xi[1] + s[0] * xr[1];
+    yr[0] = xr[0] + tr;  // Re Z0
+    yi[0] = xr[0] - tr;  // Re Z1
+    yr[1] = ti - xi[0];  // -Im Z1
+    yi[1] = ti + xi[0];  // Im Z0
+  } else if constexpr (R == 3) {
+    const T t1r = c[0] * xr[1] - s[0] * xi[1], t1i = s[0] * xr[1] + c[0] * xi[1];
+    const T t2r = c[1] * xr[2] - s[1] * xi[2], t2i = s[1] * xr[2] + c[1] * xi[2];
+    const T Sr = t1r + t2r, Si = t1i + t2i;
+    const T Dr = t1r - t2r, Di = t1i - t2i;
+    const T Z0r = xr[0] + Sr, Z0i = xi[0] + Si;
+    const T Mr = Z0r + (-1.5) * Sr, Mi = Z0i + (-1.5) * Si;
+    const T gr = kc::kSqrt3Half * Dr, gi = kc::kSqrt3Half * Di;
+    // Z1 = M - i g, Z2 = M + i g.
+    yr[0] = Z0r;
+    yi[2] = Z0i;
+    yr[1] = Mr + gi;
+    yi[1] = Mi - gr;
+    yi[0] = Mr - gi;     // Re Z2, through its conjugate partner
+    yr[2] = -(Mi + gr);  // -Im Z2
+  } else if constexpr (R == 4) {
     // Inline 4-point butterflies.
     const T t1r = c[0] * xr[1] - s[0] * xi[1], t1i = s[0] * xr[1] + c[0] * xi[1];
     const T t2r = c[1] * xr[2] - s[1] * xi[2], t2i = s[1] * xr[2] + c[1] * xi[2];
@@ -213,7 +246,20 @@ __attribute__((noinline)) void RealTwiddlePairTwoLanes(double *re, double *im, c
 // Nyquist bin of the whole spectrum, to m/2 + ((R-1)/2)*m.
 template <int R, class T>
 inline void RealMiddleCore(const T *x, const double *c, const double *s, T *y) {
-  if constexpr (R == 4) {
+  if constexpr (R == 2) {
+    // The twiddle of block 1 is exactly -i: Y_0(m/2) stays and Y_1(m/2)
+    // changes sign; the row is not read.
+    y[0] = x[0];
+    y[1] = -x[1];
+  } else if constexpr (R == 3) {
+    const T t1r = c[0] * x[1], t1i = s[0] * x[1];
+    const T t2r = c[1] * x[2], t2i = s[1] * x[2];
+    const T Sr = t1r + t2r, Si = t1i + t2i;
+    const T X0 = x[0] + Sr;
+    y[0] = X0;                                                    // Re Z0
+    y[1] = (X0 + (-1.5) * Sr) + (-kc::kSqrt3Half) * (t2i - t1i);  // Re Z1, bin N/2
+    y[2] = Si;                                                    // Im Z0
+  } else if constexpr (R == 4) {
     const T t1r = c[0] * x[1], t1i = s[0] * x[1];
     const T t2r = c[1] * x[2], t2i = s[1] * x[2];
     const T t3r = c[2] * x[3], t3i = s[2] * x[3];
@@ -270,11 +316,12 @@ inline void RealTwiddleMiddleBody(T *mid, const double *rowCos, const double *ro
 
 // ------------------------------------------------------------ the pass
 // In double precision the pass calls the named pair and middle routines of
-// the radix (real_kernels.h; radices 10 and 11 keep their pair work in the
-// loop); any other value type inlines the template bodies.
+// the radix (real_kernels.h; radices 2 and 3 keep all their work in the pass,
+// 10 and 11 their pair work); any other value type inlines the template
+// bodies.
 template <int R, class T>
 inline void RealTwiddlePairRoutine(T *re, T *im, const double *rowCos, const double *rowSin, ptrdiff_t step) {
-  if constexpr (std::is_same_v<T, double> && R != 10 && R != 11) {
+  if constexpr (std::is_same_v<T, double> && R > 3 && R != 10 && R != 11) {
 #define FFT_REAL_PAIR_DISPATCH(r) \
   if constexpr (R == r) ::RealTwiddlePair##r(re, im, rowCos, rowSin, int32_t(step));
     FFT_REAL_PAIR_RADICES(FFT_REAL_PAIR_DISPATCH)
@@ -286,7 +333,7 @@ inline void RealTwiddlePairRoutine(T *re, T *im, const double *rowCos, const dou
 
 template <int R, class T>
 inline void RealTwiddleMiddleRoutine(T *mid, const double *rowCos, const double *rowSin, ptrdiff_t step) {
-  if constexpr (std::is_same_v<T, double>) {
+  if constexpr (std::is_same_v<T, double> && R > 3) {
 #define FFT_REAL_MIDDLE_DISPATCH(r) \
   if constexpr (R == r) ::RealTwiddleMiddle##r(mid, rowCos, rowSin, int32_t(step));
     FFT_REAL_KERNEL_RADICES(FFT_REAL_MIDDLE_DISPATCH)
@@ -301,82 +348,19 @@ inline void RealTwiddleT(T *data, const double *twCos, const double *twSin, int3
   const ptrdiff_t s = stride, M = m;
   const ptrdiff_t step = M * s;
   constexpr ptrdiff_t row = R - 1;
-  if constexpr (R == 2) {
-    const T a = data[0], b = data[step];
-    data[0] = a + b;
-    data[step] = a - b;
-    for (ptrdiff_t k = 1; 2 * k < M; ++k) {
-      T *pk = data + k * s, *pmk = data + (M - k) * s;
-      const T p = pk[0], q = pmk[0], u = pk[step], v = pmk[step];
-      const double c = twCos[k - 1], sn = twSin[k - 1];
-      const T tr = c * u - sn * v, ti = c * v + sn * u;
-      pk[0] = p + tr;
-      pmk[0] = p - tr;
-      pk[step] = ti - q;
-      pmk[step] = ti + q;
-    }
-    // Middle bin: the twiddle of block 1 is exactly -i, so Y_0(m/2) stays
-    // and Y_1(m/2) changes sign; the row is not read.
-    if (M % 2 == 0) {
-      T *mid = data + (M / 2) * s;
-      mid[step] = -mid[step];
-    }
-  } else if constexpr (R == 3) {
-    {
-      const T a = data[0], b = data[step], c = data[2 * step];
-      const T sm = b + c;
-      const T X0 = a + sm;
-      data[0] = X0;
-      data[step] = X0 + (-1.5) * sm;
-      data[2 * step] = (c - b) * kc::kSqrt3Half;
-    }
-    for (ptrdiff_t k = 1; 2 * k < M; ++k) {
-      const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
-      T *re = data + k * s, *im = data + (M - k) * s;
-      const T x0r = re[0], x0i = im[0];
-      const T u1 = re[step], v1 = im[step], u2 = re[2 * step], v2 = im[2 * step];
-      const T t1r = rc[0] * u1 - rs[0] * v1, t1i = rs[0] * u1 + rc[0] * v1;
-      const T t2r = rc[1] * u2 - rs[1] * v2, t2i = rs[1] * u2 + rc[1] * v2;
-      const T Sr = t1r + t2r, Si = t1i + t2i;
-      const T Dr = t1r - t2r, Di = t1i - t2i;
-      const T Z0r = x0r + Sr, Z0i = x0i + Si;
-      const T Mr = Z0r + (-1.5) * Sr, Mi = Z0i + (-1.5) * Si;
-      const T gr = kc::kSqrt3Half * Dr, gi = kc::kSqrt3Half * Di;
-      // Z1 = M - i g, Z2 = M + i g.
-      re[0] = Z0r;
-      im[2 * step] = Z0i;
-      re[step] = Mr + gi;
-      im[step] = Mi - gr;
-      im[0] = Mr - gi;
-      re[2 * step] = -(Mi + gr);
-    }
-    if (M % 2 == 0) {
-      const ptrdiff_t k = M / 2;
-      const double *rc = twCos + (k - 1) * row, *rs = twSin + (k - 1) * row;
-      T *mid = data + k * s;
-      const T x0 = mid[0], x1 = mid[step], x2 = mid[2 * step];
-      const T t1r = rc[0] * x1, t1i = rs[0] * x1;
-      const T t2r = rc[1] * x2, t2i = rs[1] * x2;
-      const T Sr = t1r + t2r, Si = t1i + t2i;
-      const T X0 = x0 + Sr;
-      mid[0] = X0;
-      mid[step] = (X0 + (-1.5) * Sr) + (-kc::kSqrt3Half) * (t2i - t1i);
-      mid[2 * step] = Si;
-    }
-  } else {
-    RealDFTRadixT<R>(data, data, step, step);
-    ptrdiff_t k = 1;
-    if constexpr (std::is_same_v<T, double>) {
-      for (; 2 * (k + 1) < M; k += 2)
-        RealTwiddlePairTwoLanes<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, s,
-                                   step);
-    }
-    for (; 2 * k < M; ++k)
-      RealTwiddlePairRoutine<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
-    if (M % 2 == 0) {
-      const ptrdiff_t k = M / 2;
-      RealTwiddleMiddleRoutine<R>(data + k * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
-    }
+  RealDFTRadixT<R>(data, data, step, step);
+  ptrdiff_t k = 1;
+  // Radices 2 and 3 keep one pair at a time, inline.
+  if constexpr (R > 3 && std::is_same_v<T, double>) {
+    for (; 2 * (k + 1) < M; k += 2)
+      RealTwiddlePairTwoLanes<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, s,
+                                 step);
+  }
+  for (; 2 * k < M; ++k)
+    RealTwiddlePairRoutine<R>(data + k * s, data + (M - k) * s, twCos + (k - 1) * row, twSin + (k - 1) * row, step);
+  if (M % 2 == 0) {
+    const ptrdiff_t h = M / 2;
+    RealTwiddleMiddleRoutine<R>(data + h * s, twCos + (h - 1) * row, twSin + (h - 1) * row, step);
   }
 }
 

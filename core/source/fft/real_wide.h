@@ -1,6 +1,6 @@
-// Wide real leaf codelets and real twiddle passes of the power-of-two radices
-// 4, 8, 16 and 32: four lanes (AVX2) and eight lanes (AVX-512F), and their
-// selection at table build time. Every width gives the same bits as
+// Wide real leaf codelets and real twiddle passes of the radices 2, 3, 4,
+// 5, 8, 10, 16 and 32: four lanes (AVX2) and eight lanes (AVX-512F), and
+// their selection at table build time. Every width gives the same bits as
 // RealLeafCodelets and RealTwiddleCodelets.
 #pragma once
 
@@ -9,6 +9,9 @@
 
 #include "fft/codelets.h"
 #include "fft/cx_wide.h"
+
+// The radices with wide loops.
+#define FFT_REAL_WIDE_RADICES(X) X(2) X(3) X(4) X(5) X(8) X(10) X(16) X(32)
 
 namespace fftk {
 
@@ -26,14 +29,17 @@ namespace fftk {
                                        int32_t outStride, int32_t howmany);                                       \
   std::ptrdiff_t RealTwiddleAvx512Loop##r(std::ptrdiff_t k0, double *data, const double *twCos,                   \
                                           const double *twSin, int32_t stride, int32_t m);
-FFT_REAL_DECLARE_WIDE(4) FFT_REAL_DECLARE_WIDE(8) FFT_REAL_DECLARE_WIDE(16) FFT_REAL_DECLARE_WIDE(32)
+FFT_REAL_WIDE_RADICES(FFT_REAL_DECLARE_WIDE)
 #undef FFT_REAL_DECLARE_WIDE
 
 }  // namespace fftk
 
-// Defines the loops of one instruction set for the four radices.
+// Defines the loops of one instruction set (ISA, vector type V of W lanes)
+// for every radix of FFT_REAL_WIDE_RADICES.
 #define FFT_REAL_DEFINE_ISA_LOOPS(ISA, V, W)                                                                  \
-  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 4) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 8)                               \
+  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 2) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 3)                               \
+  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 4) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 5)                               \
+  FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 8) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 10)                              \
   FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 16) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 32)
 #define FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                \
   __attribute__((flatten)) std::ptrdiff_t fftk::RealLeaf##ISA##Loop##r(                                     \

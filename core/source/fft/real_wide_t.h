@@ -8,7 +8,7 @@
 //    leaf transforms; positions k..k+W-1 of each block of a pass, and the
 //    partner positions m-k-W+1..m-k, lanes reversed);
 //  - the leaf's outputs go back with W by W transposes when the output
-//    stride is 1;
+//    stride is 1 and the radix at least W;
 //  - the twiddle rows of W bins are read row-wise and transposed.
 // The loops do the full groups of W only and return where they stopped.
 #pragma once
@@ -49,11 +49,17 @@ inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdi
     });
     RealDFTRadixT<R>(v, v, 1, 1);
     double *y = out + i * R * os;
-    if constexpr (kUnitOut && R % W == 0) {
-      // Lane l of v[k] is element k of transform i+l, at l*R + k.
-      Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
-        TransposeV<V, W>(v + b * W);
-        Unroll<W>([&](auto l) __attribute__((always_inline)) { StoreV(y + l * R + b * W, v[b * W + l]); });
+    if constexpr (kUnitOut && R >= W) {
+      // Lane l of v[k] is element k of transform i+l, at l*R + k: W by W
+      // blocks of elements, transposed; where W does not divide R the last
+      // block starts at R - W and stores a few elements twice (the same
+      // values).
+      Unroll<(R + W - 1) / W>([&](auto b) __attribute__((always_inline)) {
+        constexpr int k0 = (b + 1) * W <= R ? b * W : R - W;
+        V blk[W];
+        Unroll<W>([&](auto l) __attribute__((always_inline)) { blk[l] = v[k0 + l]; });
+        TransposeV<V, W>(blk);
+        Unroll<W>([&](auto l) __attribute__((always_inline)) { StoreV(y + l * R + k0, blk[l]); });
       });
     } else {
       Unroll<R>([&](auto k) __attribute__((always_inline)) { ScatterV<V, W>(y + k * os, R * os, v[k]); });

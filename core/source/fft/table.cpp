@@ -74,7 +74,10 @@ errnum BuildTwiddles(FFTTable *t) {
     for (int32_t s = 0; s + 1 < t->stageCount; ++s) {
         const int32_t r = t->factor[s];
         const int32_t m = len / r;
-        const int64_t count = static_cast<int64_t>(r - 1) * (m - 1);
+        // Codelet stages keep the lane block of the wide passes behind the
+        // rows (cx_wide.h).
+        const bool lanes = t->kind[s] == kFFTCodelet;
+        const int64_t count = lanes ? fftk::CxLaneTwiddleCount(r, m) : static_cast<int64_t>(r - 1) * (m - 1);
         FFTStage *st = t->stage[s];
         if (AllocArray(&st->twCos, count) != 0 || AllocArray(&st->twSin, count) != 0) {
             FreeStageTwiddles(t);
@@ -90,6 +93,7 @@ errnum BuildTwiddles(FFTTable *t) {
                 rowS[j - 1] = -sn;
             }
         }
+        if (lanes) fftk::CxFillLaneTwiddles(st->twCos, st->twSin, r, m);
         len = m;
     }
     return 0;
@@ -528,7 +532,38 @@ void ReleaseFFTTable(FFTTable *table) {
 
 FFTTable *FFTTableCacheHead() { return gCacheHead; }
 
+namespace {
+
+// The complex plans of the powers of two from 256 on below the four-step
+// range: radix-4 passes (and one radix 2 for odd exponents) over the
+// longest spans, then 8, 8 and the 16-point leaf, where the eight-lane
+// passes keep their values in registers and the leaf's batches of eight
+// fill the lanes. Measured 10 to 30 % faster than the radix-32 orders of
+// the factorisation from 1024 to 32768. 512 is faster still as a radix-32
+// pass over the 16-point leaf; 256 keeps its order (8 32: no other order
+// measured clearly faster).
+int32_t PowerOfTwoPlan(int32_t n, int32_t *plan) {
+    if (n < 256 || n >= kLargeCxMin || (n & (n - 1)) != 0) return 0;
+    if (n == 256) return 0;
+    if (n == 512) {
+        plan[0] = 32;
+        plan[1] = 16;
+        return 2;
+    }
+    int32_t head = n / 1024, count = 0;
+    while (head >= 4) {
+        plan[count++] = 4;
+        head /= 4;
+    }
+    if (head == 2) plan[count++] = 2;
+    for (const int32_t r : {8, 8, 16}) plan[count++] = r;
+    return count;
+}
+
+}  // namespace
+
 int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan) {
+    if (const int32_t c = PowerOfTwoPlan(n, plan)) return c;
     // Lengths up to 4096 made of codelet radices only: the order (and split)
     // that keeps the wide codelets' lanes full, by the cost model above. A
     // length that is one radix stays one leaf (the 16- and 32-point kernels
@@ -556,9 +591,9 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
 }
 
 int32_t FFTRealPlan(int32_t n, int32_t *plan) {
-    // The real codelets run four or eight lanes only at the radices 4, 8, 16
-    // and 32 (leaves and passes alike). Measured faster than the table's
-    // order (by a quarter, 64 by a third): an outer four-point pass instead
+    // Measured faster than the table's order (by a quarter, 64 by a third,
+    // when only the radices 4, 8, 16 and 32 had wide real codelets): an
+    // outer four-point pass instead
     // of radix 2 or 32 over the longest span, the 32-point leaf in batches
     // of eight: 64 = 4 16, 192 = 4 3 16 and c 1024 = 4 c 8 32, c = 1 to 4.
     int32_t count = 0;

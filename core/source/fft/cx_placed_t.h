@@ -1,0 +1,73 @@
+// The wide loop of the breadth-first complex driver's leaf (cx_placed.h),
+// instantiated by the instruction-set files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fft/cx_wide_t.h"
+
+namespace fftk {
+
+// The leaf of a whole plan in one call (the breadth-first complex driver):
+// the hm transforms t of the plan's leaf, transform t reading elements
+// (t + j hm) * is, j < R, and writing its R outputs from element
+// pos[t] R os on. Neighbouring transforms lie in neighbouring elements, so
+// every input is one vector load at unit stride (or a pair split), where
+// the recursive leaf gathers lanes that are the product of the earlier
+// radices apart; the outputs go back by W by W transposes, one contiguous
+// row per lane. hm is a multiple of W, R of W.
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOut>
+__attribute__((noinline, flatten)) void CxLeafPlacedLoop(const double *inRe, const double *inIm, double *outRe,
+                                                         double *outIm, std::ptrdiff_t is, std::ptrdiff_t os,
+                                                         std::ptrdiff_t hm, const int32_t *pos) {
+  static_assert(R % W == 0 && LOut != kStrided, "whole rows per lane");
+  for (std::ptrdiff_t i = 0; i + W <= hm; i += W) {
+    V xr[R], xi[R], yr[R], yi[R];
+    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
+    KV(xr, xi, yr, yi, 1, 1);
+    Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
+      TransposeV<V, W>(yr + b * W);
+      TransposeV<V, W>(yi + b * W);
+      Unroll<W>([&](auto l) __attribute__((always_inline)) {
+        const std::ptrdiff_t e = (static_cast<std::ptrdiff_t>(pos[i + l]) * R + b * W) * os;
+        StoreCxV<V, W, LOut>(outRe, outIm, e, os, yr[b * W + l], yi[b * W + l]);
+      });
+    });
+  }
+}
+
+// The layouts of CxLeafPlacedLoop: false (nothing done) where the output
+// is neither at unit stride nor interleaved.
+template <class V, int W, int R, CxWideKernelT<V> KV>
+inline bool CxLeafPlaced(const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t is,
+                         std::ptrdiff_t os, std::ptrdiff_t hm, const int32_t *pos) {
+  const CxLayout in = LayoutOf(inRe, inIm, is), out = LayoutOf(outRe, outIm, os);
+  if (out == kStrided) return false;
+#define FFT_CX_PLACED_CASE(A, B) \
+  if (in == A && out == B) { CxLeafPlacedLoop<V, W, R, KV, A, B>(inRe, inIm, outRe, outIm, is, os, hm, pos); return true; }
+  FFT_CX_PLACED_CASE(kUnit, kUnit)
+  FFT_CX_PLACED_CASE(kPairs, kPairs)
+  FFT_CX_PLACED_CASE(kStrided, kUnit)
+  FFT_CX_PLACED_CASE(kStrided, kPairs)
+#undef FFT_CX_PLACED_CASE
+  if (out == kUnit) {
+    CxLeafPlacedLoop<V, W, R, KV, kStrided, kUnit>(inRe, inIm, outRe, outIm, is, os, hm, pos);
+  } else {
+    CxLeafPlacedLoop<V, W, R, KV, kStrided, kPairs>(inRe, inIm, outRe, outIm, is, os, hm, pos);
+  }
+  return true;
+}
+
+}  // namespace fftk
+
+// Defines fftk::CxLeafPlaced16<ISA> of cx_placed.h on lane type V of W lanes
+// (in the instruction-set files, after cx_wide_kernels_t.h).
+#define FFT_CX_DEFINE_PLACED16(ISA, V, W)                                                                       \
+  __attribute__((flatten)) bool fftk::CxLeafPlaced16##ISA(const double *inRe, const double *inIm, double *outRe, \
+                                                          double *outIm, std::ptrdiff_t inStride,               \
+                                                          std::ptrdiff_t outStride, std::ptrdiff_t howmany,     \
+                                                          const int32_t *pos) {                                 \
+    return CxLeafPlaced<V, W, 16, &CxWideLoops<V, W>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride, outStride, \
+                                                                    howmany, pos);                              \
+  }
