@@ -77,21 +77,22 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 192, 1024, 2048, 3072 and 4096 real ones; 12 and 48 one kernel; 15, 20,
-    // 25, 30, 40, 50, 60, 75, 80, 100, 300, 750 and 3000 the real codelets of
-    // radices 2, 3, 5 and 10 as leaf and as pass, with full groups of lanes
-    // and remainders (batches of 2 to 10 transforms, passes of 2 to 1000
-    // columns, odd and even); 512 to 32768 the complex plans of the powers
-    // of two (radix-2, 4, 8 and 32 passes over 8 to 2048 columns), which
-    // with 1920 and 3072 run breadth-first at four and eight lanes; the long
-    // lengths: 49152 (the real transform through the table of half the
-    // length), 65536 (four steps, 256 x 256) and 131072 (four steps,
-    // 256 x 512, and 256 x 256 under the real transform).
+    // 1024 and 3072 real ones; 12 and 48 one kernel; 15, 20, 25, 30, 40, 75,
+    // 375, 1125 and 3375 the real codelets of radices 2, 3, 5 and 10 as leaf
+    // and as pass, with full groups of lanes and remainders (batches of 2 to
+    // 10 transforms, passes of 2 to 1125 columns); the other even lengths
+    // from 48 on the real transform through the complex one of half the
+    // length and its split (full groups of lanes and the rest); 512 to 32768
+    // the complex plans of the powers of two (radix-2, 4, 8 and 32 passes
+    // over 8 to 2048 columns), which with 1920 and 3072 run breadth-first at
+    // four and eight lanes; the long lengths: 65536 (four steps, 256 x 256)
+    // and 131072 (four steps, 256 x 512, and 256 x 256 under the real
+    // transform, whose roots are products of a fine and a coarse one).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
                                94,   368,  1504,  1472, 15,    20,   25,  30,   40,   50,   60,   75,    80,
-                               100,  300,  750,   3000, 512,   16384, 32768};
+                               100,  300,  750,   3000, 512,   16384, 32768, 375, 1125, 3375};
     std::vector<int> widths;
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);

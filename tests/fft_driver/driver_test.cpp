@@ -258,8 +258,8 @@ TEST(FFTDriver, NextFastFFTLength) {
 // Every allocation of a transform on the Rader paths, failed in turn, comes
 // back as -20001, also when it happens inside the inner transforms of a
 // Rader stage (139: the convolution of 138 = 2 3 23), and on the long-length
-// paths (131072: the four-step
-// scratch; the real path's spectrum and its half-length split).
+// paths (131072: the four-step scratch; under the real path the
+// half-length split's, and with a strided output the spectrum's too).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // The generic primes 23 and 47 run through codelets that allocate nothing
@@ -283,6 +283,10 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
         if (n == 131072) {
             EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
                                                    checkAll("re")),
+                      1);
+            std::vector<double> wide(2 * static_cast<size_t>(n));
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), wide.data(), 1, 2, n); },
+                                                   checkAll("re strided")),
                       2);
         }
         testhost::SweepAllocFailures(

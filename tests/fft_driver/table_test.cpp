@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/fft.h"
+#include "fft/fft_large.h"
 #include "runtime/mutex.h"
 #include "support/failure_sweep.h"
 
@@ -193,8 +194,16 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             EXPECT_FALSE(InCache(p));
         }
         EXPECT_NE(t->cxPlan, nullptr) << n;
-        EXPECT_EQ(t->rePlan != nullptr, n != 128) << n;
-        EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
+        // 192 goes through the complex transform of 96 (whose table, and
+        // those under it, join the cache) and needs no real plan.
+        EXPECT_EQ(t->rePlan != nullptr, n != 128 && n != 192) << n;
+        EXPECT_EQ(t->largeRe.sub1 != nullptr, n == 192) << n;
+        if (n == 192) {
+            EXPECT_EQ(t->largeRe.sub1->length, 96);
+            EXPECT_TRUE(InCache(t->largeRe.sub1));
+        } else {
+            EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
+        }
         DestroyFFTTable(t);
         EXPECT_TRUE(SameCache(CacheSnapshot(), before));
     }
@@ -302,13 +311,28 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     }
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
-    // Lengths the split does not pay for keep only the recursive driver
-    // (complex; and real where the recursive real driver is as fast).
-    for (const int32_t m : {4096, 100000, 65537, 32768, 65536}) {
+    // Lengths the split does not pay for keep only the recursive complex
+    // driver; the real path of every even length from 48 on but the
+    // powers of two to 1024 and 3072 runs the complex transform of half
+    // the length (unsplit below 2^17), with a correctly rounded root per
+    // bin k <= n/4 up to 65536.
+    for (const int32_t m : {4096, 100000, 65537, 32768, 65536, 1024, 3072, 46, 48, 1000}) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
-        EXPECT_EQ(u->largeRe.sub1, nullptr) << m;
+        const bool half = m % 2 == 0 && m >= 48 && m != 1024 && m != 3072;
+        EXPECT_EQ(u->largeRe.sub1 != nullptr, half) << m;
+        if (half && m <= kLargeReDirectMax) {
+            EXPECT_EQ(u->largeRe.n1, m / 2) << m;
+            EXPECT_EQ(u->largeRe.n2, 1) << m;
+            int64_t wrongRoot = 0;
+            for (int64_t k = 0; k <= m / 4; ++k) {
+                double c, sn;
+                FFTUnitRoot(k, m, &c, &sn);
+                wrongRoot += u->largeReCos[k] != c || u->largeReSin[k] != -sn;
+            }
+            EXPECT_EQ(wrongRoot, 0) << m;
+        }
         DestroyFFTTable(u);
     }
 }
@@ -365,17 +389,19 @@ TEST(FFTTable, RaderOverRaderIsPadded) {
 
 TEST(FFTCache, SharingOrderAndRelease) {
     const std::vector<CacheEntry> before = CacheSnapshot();
-    FFTTable *a = CreateFFTTable(1000), *b = CreateFFTTable(1001), *c = CreateFFTTable(1037);
+    FFTTable *a = CreateFFTTable(1125), *b = CreateFFTTable(1001), *c = CreateFFTTable(1037);
     ASSERT_TRUE(a && b && c);
     std::vector<CacheEntry> now = CacheSnapshot();
-    ASSERT_GE(now.size(), 3u);
-    // 1001 = 7 11 13 and 1037 = 17 61 (a Rader prime with its sub-table 60)
-    // were built after 1000; the list reads newest first.
+    // 1001 = 7 11 13 and 1037 = 17 61 (a Rader prime with its sub-table 60,
+    // whose real path builds the table of 30 before it) were built after
+    // 1125; the list reads newest first.
+    ASSERT_GE(now.size(), 5u);
     EXPECT_EQ(now[0].table, c);
     EXPECT_EQ(now[1].length, 60);
-    EXPECT_EQ(now[2].table, b);
-    EXPECT_EQ(now[3].table, a);
-    FFTTable *a2 = CreateFFTTable(1000);
+    EXPECT_EQ(now[2].length, 30);
+    EXPECT_EQ(now[3].table, b);
+    EXPECT_EQ(now[4].table, a);
+    FFTTable *a2 = CreateFFTTable(1125);
     EXPECT_EQ(a2, a);
     EXPECT_EQ(a->refCount, 2u);
     DestroyFFTTable(a2);
@@ -384,8 +410,8 @@ TEST(FFTCache, SharingOrderAndRelease) {
     DestroyFFTTable(b);  // middle of the list: links mended both ways
     now = CacheSnapshot();
     EXPECT_EQ(now[0].table, c);
-    EXPECT_EQ(now[2].table, a);
-    DestroyFFTTable(c);  // the head and its Rader sub-table go
+    EXPECT_EQ(now[3].table, a);
+    DestroyFFTTable(c);  // the head and its Rader sub-table (and 30) go
     now = CacheSnapshot();
     EXPECT_EQ(now[0].table, a);
     EXPECT_EQ(a->prev, nullptr);

@@ -17,6 +17,7 @@
 
 #include "fft/fft.h"
 #include "fft/fft_large.h"
+#include "fft/real_wide.h"
 #include "runtime/alloc.h"
 
 namespace {
@@ -107,6 +108,15 @@ bool TakesLargeCx(int32_t n) {
     return n >= kLargeCxMin && SplitPays(n) && BalancedSplit(n, &n1, &n2);
 }
 
+// Whether the real transform of n goes through the complex one of n/2:
+// every even length from 48 on but the powers of two up to 1024 and 3072,
+// whose real drivers' plans (table.cpp) measure faster; below 48 the
+// single real kernels and short plans are faster.
+bool TakesLargeRe(int32_t n) {
+    if (n % 2 != 0 || n < kLargeRealMin || n == 3072) return false;
+    return (n & (n - 1)) != 0 || n > 1024;
+}
+
 // Copies nb sequences of len elements, sequence b at src + b*step, element j
 // at j*stride, into the contiguous rows dst + b*pitch (both parts).
 void GatherBlock(const double *srcRe, const double *srcIm, ptrdiff_t step, ptrdiff_t stride, ptrdiff_t len,
@@ -143,16 +153,28 @@ void ScatterBlock(const double *srcRe, const double *srcIm, ptrdiff_t pitch, ptr
 errnum BuildLargeFFT(FFTTable *t) {
     const int32_t n = t->length;
     if (TakesLargeCx(n) && BuildSplit(&t->largeCx, n, true) != 0) return kErrNoMemory;
-    const bool threeTimes = n % 3 == 0;
-    if (n % 2 == 0 && SplitPays(n) && n >= (threeTimes ? kLargeRealMin : 2 * kLargeCxMin)) {
+    if (TakesLargeRe(n)) {
         // Half lengths below the four-step range use their own table (whose
         // real path, if it has one, is again of half its length).
         const int32_t half = n / 2;
         if (BuildSplit(&t->largeRe, half, TakesLargeCx(half)) != 0) return kErrNoMemory;
-        // The roots of k <= n/4 as products of a fine and a coarse root.
-        const int64_t count = LargeTwiddleRow(n / 4 + 1);
+        // The roots of k <= n/4 themselves, or, for the longest lengths, as
+        // products of a fine and a coarse root.
+        const bool direct = n <= kLargeReDirectMax;
+        const int64_t count = direct ? n / 4 + 1 : LargeTwiddleRow(n / 4 + 1);
         if (AllocArray(&t->largeReCos, count) != 0 || AllocArray(&t->largeReSin, count) != 0) return kErrNoMemory;
-        FillRootRows(t->largeReCos, t->largeReSin, count, 1, n);
+        if (direct) {
+            for (int64_t k = 0; k < count; ++k) {
+                double c, s;
+                FFTUnitRoot(k, n, &c, &s);
+                t->largeReCos[k] = c;
+                t->largeReSin[k] = -s;
+            }
+        } else {
+            FillRootRows(t->largeReCos, t->largeReSin, count, 1, n);
+        }
+        const int lanes = FFTVectorLanes();
+        t->largeReSplit = lanes == 8 ? &fftk::RealHalfSplitAvx512 : lanes == 4 ? &fftk::RealHalfSplitAvx2 : nullptr;
     }
     return 0;
 }
@@ -163,6 +185,7 @@ void FreeLargeFFT(FFTTable *t) {
     FreeBuffer(t->largeReCos);
     FreeBuffer(t->largeReSin);
     t->largeReCos = t->largeReSin = nullptr;
+    t->largeReSplit = nullptr;
 }
 
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,

@@ -80,12 +80,17 @@ struct FFTTable {
     // members stay null). largeCx: the four-step complex transform of the
     // length. largeRe: the complex transform of half the length under the
     // real transform, whose spectrum the real path takes apart with the
-    // roots largeReCos/largeReSin: cos, -sin of 2 pi b/n for b < 32, then of
+    // roots largeReCos/largeReSin: cos, -sin of 2 pi k/n for k <= n/4 up to
+    // n = kLargeReDirectMax; above, of 2 pi b/n for b < 32, then of
     // 2 pi 32 a/n for a <= n/128.
     FFTLargeSplit largeCx;
     FFTLargeSplit largeRe;
     double *largeReCos;
     double *largeReSin;
+    // The wide loop of the real path's split (RealHalfSplitAvx2/Avx512 of
+    // real_wide.h) at the table's lane count; null for one bin at a time.
+    ptrdiff_t (*largeReSplit)(double *x, ptrdiff_t N, ptrdiff_t k, ptrdiff_t kEnd, const double *wc,
+                              const double *ws);
     // The complex and the real drivers' own plans where they differ from
     // the factor order above (lengths up to 4096, see table.cpp): tables of
     // the same length, owned by this one and never in the cache; null when

@@ -220,6 +220,7 @@ RealKernelFn SingleRealKernelOf(const FFTTable *t) {
 }
 
 errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride) {
+    if (t->largeRe.sub1 != nullptr) return ReLargeForward(t, in, out, inStride, outStride);
     if (t->rePlan != nullptr) t = t->rePlan;
     if (const RealKernelFn single = SingleRealKernelOf(t)) {
         single(in, out, inStride, outStride);
@@ -230,7 +231,6 @@ errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inS
         out[0] = in[0];
         return 0;
     }
-    if (t->largeRe.sub1 != nullptr) return ReLargeForward(t, in, out, inStride, outStride);
     if (t->stageCount >= 2) return ReFFTStage(n, t, 0, in, out, inStride, outStride);
     return RunRealLeaf(t, 0, in, out, inStride, outStride, 1);
 }

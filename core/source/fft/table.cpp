@@ -593,15 +593,15 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
 int32_t FFTRealPlan(int32_t n, int32_t *plan) {
     // Measured faster than the table's order (by a quarter, 64 by a third,
     // when only the radices 4, 8, 16 and 32 had wide real codelets): an
-    // outer four-point pass instead
-    // of radix 2 or 32 over the longest span, the 32-point leaf in batches
-    // of eight: 64 = 4 16, 192 = 4 3 16 and c 1024 = 4 c 8 32, c = 1 to 4.
+    // outer four-point pass instead of radix 2 or 32 over the longest span,
+    // the 32-point leaf in batches of eight: 64 = 4 16, 1024 = 4 8 32 and
+    // 3072 = 4 3 8 32. The other even lengths from 48 on go through the
+    // complex transform of half the length (fft_large.h).
     int32_t count = 0;
-    if (n == 64 || n == 192) {
+    if (n == 64) {
         plan[count++] = 4;
-        if (n == 192) plan[count++] = 3;
         plan[count++] = 16;
-    } else if (n % 1024 == 0 && n <= 4096) {
+    } else if (n == 1024 || n == 3072) {
         plan[count++] = 4;
         if (n > 1024) plan[count++] = n / 1024;
         plan[count++] = 8;
