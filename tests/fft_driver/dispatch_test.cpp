@@ -85,7 +85,9 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // length and its split (full groups of lanes and the rest); 512 to 32768
     // the complex plans of the powers of two (radix-2, 4, 8 and 32 passes
     // over 8 to 2048 columns), which with 1920 and 3072 run breadth-first at
-    // four and eight lanes; the long lengths: 65536 (four steps, 256 x 256)
+    // four and eight lanes, as 192 (3 8 8) and 1000 (5 5 5 8: fifteen
+    // groups of eight leaf transforms, one of four and one alone) do over
+    // the 8-point leaf; the long lengths: 65536 (four steps, 256 x 256)
     // and 131072 (four steps, 256 x 512, and 256 x 256 under the real
     // transform, whose roots are products of a fine and a coarse one).
     const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,

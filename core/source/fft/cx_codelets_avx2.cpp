@@ -12,7 +12,7 @@
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)
 
-FFT_CX_DEFINE_PLACED16(Avx2, fftk::V4d, 4)
+FFT_CX_DEFINE_PLACED_LEAVES(Avx2, fftk::V4d, 4)
 
 namespace fftk {
 namespace {

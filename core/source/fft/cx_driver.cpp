@@ -219,35 +219,40 @@ CxKernelFn SingleKernelOf(const FFTTable *t) {
 }
 
 // Breadth-first form of the recursive driver for tables of three or more
-// codelet stages whose leaf is the wide 16-point codelet: the leaf's
-// transforms all at once, at unit stride (CxLeafPlaced16*), then the passes
+// codelet stages whose leaf is the wide 8- or 16-point codelet: the leaf's
+// transforms all at once, at unit stride (CxLeafPlaced8*, 16*; the last
+// few past the full groups of lanes by the double kernel), then the passes
 // of each stage, deepest first, over its sub-transforms. Every value takes
 // the operations of the recursive order, so the bits are the same; the
 // leaf no longer gathers its lanes from elements the product of the earlier
-// radices apart. Up to kPlacedMax leaf transforms (the output rows are held
-// on the stack); false where the table or the layout does not fit (nothing
-// written).
-constexpr int32_t kPlacedMax = 2048;
+// radices apart. Up to kBreadthFirstMaxLeaves leaf transforms (the output
+// rows are held on the stack); false where the table or the layout does not
+// fit (nothing written).
 bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
                     ptrdiff_t is, ptrdiff_t os) {
     const int32_t c = t->stageCount, n = t->length;
-    if (c < 3 || t->factor[c - 1] != 16 || n / 16 > kPlacedMax) return false;
+    if (c < 3) return false;
+    const int32_t r = t->factor[c - 1];
+    if ((r != 8 && r != 16) || n / r > kBreadthFirstMaxLeaves) return false;
     if (!FitsInt32(is) || !FitsInt32(os)) return false;
     for (int32_t s = 0; s < c; ++s)
         if (t->kind[s] != kFFTCodelet) return false;
-    const int32_t hm = n / 16;
-    bool (*placed)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, ptrdiff_t,
-                   const int32_t *) = nullptr;
-    if (hm % 8 == 0 && t->cxLeaf[c - 1] == CxWideLeafCodelet(16, 8)) {
-        placed = &fftk::CxLeafPlaced16Avx512;
-    } else if (hm % 4 == 0 && t->cxLeaf[c - 1] == CxWideLeafCodelet(16, 4)) {
-        placed = &fftk::CxLeafPlaced16Avx2;
+    const int32_t hm = n / r;
+    using PlacedFn = ptrdiff_t (*)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t,
+                                   ptrdiff_t, const int32_t *, ptrdiff_t);
+    // Eight lanes where the table took the eight-lane leaf, then four.
+    PlacedFn placed[2] = {nullptr, nullptr};
+    if (t->cxLeaf[c - 1] == CxWideLeafCodelet(r, 8)) {
+        placed[0] = r == 8 ? &fftk::CxLeafPlaced8Avx512 : &fftk::CxLeafPlaced16Avx512;
+        placed[1] = r == 8 ? &fftk::CxLeafPlaced8Avx2 : &fftk::CxLeafPlaced16Avx2;
+    } else if (t->cxLeaf[c - 1] == CxWideLeafCodelet(r, 4)) {
+        placed[0] = r == 8 ? &fftk::CxLeafPlaced8Avx2 : &fftk::CxLeafPlaced16Avx2;
     }
-    if (placed == nullptr || LayoutOfOutput(outRe, outIm, os) == 0) return false;
+    if (placed[0] == nullptr || LayoutOfOutput(outRe, outIm, os) == 0) return false;
     // Transform t = d_0 + f_0 (d_1 + f_1 (d_2 + ...)) of the leaf writes the
     // sub-spectrum of block sum_s d_s w_s, w_s the product of the factors
     // after s (up to the leaf's): the digits reversed.
-    int32_t pos[kPlacedMax];
+    int32_t pos[kBreadthFirstMaxLeaves];
     int32_t digit[kFFTMaxStages] = {}, weight[kFFTMaxStages];
     weight[c - 2] = 1;
     for (int32_t s = c - 3; s >= 0; --s) weight[s] = weight[s + 1] * t->factor[s + 1];
@@ -264,7 +269,14 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
             digit[s] = 0;
         }
     }
-    if (!placed(inRe, inIm, outRe, outIm, is, os, hm, pos)) return false;
+    ptrdiff_t done = placed[0](inRe, inIm, outRe, outIm, is, os, hm, pos, 0);
+    if (done < 0) return false;
+    if (placed[1] != nullptr) done = placed[1](inRe, inIm, outRe, outIm, is, os, hm, pos, done);
+    const CxKernelFn single = r == 8 ? &fftk::CxDFT8D : &fftk::CxDFT16D;
+    for (ptrdiff_t i = done; i < hm; ++i) {
+        const ptrdiff_t e = static_cast<ptrdiff_t>(pos[i]) * r * os;
+        single(inRe + i * is, inIm + i * is, outRe + e, outIm + e, hm * is, os);
+    }
     // Stage s: its blocks of length L = n / (f_0 ... f_(s-1)), each one pass.
     int64_t blocks = hm / t->factor[c - 2];
     for (int32_t s = c - 2; s >= 0; --s) {

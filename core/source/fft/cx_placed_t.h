@@ -16,13 +16,15 @@ namespace fftk {
 // every input is one vector load at unit stride (or a pair split), where
 // the recursive leaf gathers lanes that are the product of the earlier
 // radices apart; the outputs go back by W by W transposes, one contiguous
-// row per lane. hm is a multiple of W, R of W.
+// row per lane. R is a multiple of W; the loop does the full groups of W
+// transforms from transform i on and returns the first one not done.
 template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOut>
-__attribute__((noinline, flatten)) void CxLeafPlacedLoop(const double *inRe, const double *inIm, double *outRe,
-                                                         double *outIm, std::ptrdiff_t is, std::ptrdiff_t os,
-                                                         std::ptrdiff_t hm, const int32_t *pos) {
+__attribute__((noinline, flatten)) std::ptrdiff_t CxLeafPlacedLoop(const double *inRe, const double *inIm,
+                                                                   double *outRe, double *outIm, std::ptrdiff_t is,
+                                                                   std::ptrdiff_t os, std::ptrdiff_t hm,
+                                                                   const int32_t *pos, std::ptrdiff_t i) {
   static_assert(R % W == 0 && LOut != kStrided, "whole rows per lane");
-  for (std::ptrdiff_t i = 0; i + W <= hm; i += W) {
+  for (; i + W <= hm; i += W) {
     V xr[R], xi[R], yr[R], yi[R];
     LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
     KV(xr, xi, yr, yi, 1, 1);
@@ -35,39 +37,38 @@ __attribute__((noinline, flatten)) void CxLeafPlacedLoop(const double *inRe, con
       });
     });
   }
+  return i;
 }
 
-// The layouts of CxLeafPlacedLoop: false (nothing done) where the output
-// is neither at unit stride nor interleaved.
+// The layouts of CxLeafPlacedLoop, from transform i on; returns the first
+// transform not done, or -1 (nothing done) where the output is neither at
+// unit stride nor interleaved.
 template <class V, int W, int R, CxWideKernelT<V> KV>
-inline bool CxLeafPlaced(const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t is,
-                         std::ptrdiff_t os, std::ptrdiff_t hm, const int32_t *pos) {
+inline std::ptrdiff_t CxLeafPlaced(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                   std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, const int32_t *pos,
+                                   std::ptrdiff_t i) {
   const CxLayout in = LayoutOf(inRe, inIm, is), out = LayoutOf(outRe, outIm, os);
-  if (out == kStrided) return false;
+  if (out == kStrided) return -1;
 #define FFT_CX_PLACED_CASE(A, B) \
-  if (in == A && out == B) { CxLeafPlacedLoop<V, W, R, KV, A, B>(inRe, inIm, outRe, outIm, is, os, hm, pos); return true; }
+  if (in == A && out == B) return CxLeafPlacedLoop<V, W, R, KV, A, B>(inRe, inIm, outRe, outIm, is, os, hm, pos, i);
   FFT_CX_PLACED_CASE(kUnit, kUnit)
   FFT_CX_PLACED_CASE(kPairs, kPairs)
   FFT_CX_PLACED_CASE(kStrided, kUnit)
   FFT_CX_PLACED_CASE(kStrided, kPairs)
 #undef FFT_CX_PLACED_CASE
-  if (out == kUnit) {
-    CxLeafPlacedLoop<V, W, R, KV, kStrided, kUnit>(inRe, inIm, outRe, outIm, is, os, hm, pos);
-  } else {
-    CxLeafPlacedLoop<V, W, R, KV, kStrided, kPairs>(inRe, inIm, outRe, outIm, is, os, hm, pos);
-  }
-  return true;
+  if (out == kUnit) return CxLeafPlacedLoop<V, W, R, KV, kStrided, kUnit>(inRe, inIm, outRe, outIm, is, os, hm, pos, i);
+  return CxLeafPlacedLoop<V, W, R, KV, kStrided, kPairs>(inRe, inIm, outRe, outIm, is, os, hm, pos, i);
 }
 
 }  // namespace fftk
 
-// Defines fftk::CxLeafPlaced16<ISA> of cx_placed.h on lane type V of W lanes
-// (in the instruction-set files, after cx_wide_kernels_t.h).
-#define FFT_CX_DEFINE_PLACED16(ISA, V, W)                                                                       \
-  __attribute__((flatten)) bool fftk::CxLeafPlaced16##ISA(const double *inRe, const double *inIm, double *outRe, \
-                                                          double *outIm, std::ptrdiff_t inStride,               \
-                                                          std::ptrdiff_t outStride, std::ptrdiff_t howmany,     \
-                                                          const int32_t *pos) {                                 \
-    return CxLeafPlaced<V, W, 16, &CxWideLoops<V, W>::KernelIn<16>>(inRe, inIm, outRe, outIm, inStride, outStride, \
-                                                                    howmany, pos);                              \
+// Defines fftk::CxLeafPlaced<R><ISA> of cx_placed.h on lane type V of W
+// lanes (in the instruction-set files, after cx_wide_kernels_t.h).
+#define FFT_CX_DEFINE_PLACED(ISA, V, W, R)                                                                      \
+  __attribute__((flatten)) std::ptrdiff_t fftk::CxLeafPlaced##R##ISA(                                          \
+      const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t inStride,            \
+      std::ptrdiff_t outStride, std::ptrdiff_t howmany, const int32_t *pos, std::ptrdiff_t i0) {                 \
+    return CxLeafPlaced<V, W, R, &CxWideLoops<V, W>::KernelIn<R>>(inRe, inIm, outRe, outIm, inStride, outStride,  \
+                                                                  howmany, pos, i0);                            \
   }
+#define FFT_CX_DEFINE_PLACED_LEAVES(ISA, V, W) FFT_CX_DEFINE_PLACED(ISA, V, W, 8) FFT_CX_DEFINE_PLACED(ISA, V, W, 16)

@@ -14,6 +14,7 @@
 #include "fft/cx_wide.h"
 #include "fft/real_wide.h"
 #include "fft/fft.h"
+#include "fft/cx_placed.h"
 #include "fft/fft_large.h"
 #include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
@@ -306,17 +307,26 @@ int64_t TwiddlePasses(int64_t m) { return m / 8 + (m % 8) / 4 + m % 4; }
 // stage s runs f[0]...f[s-1] twiddle passes of radix f[s] over the product
 // of the later factors; the leaf runs once per transform of the factors
 // before the last two, each call taking the last-but-one factor's batch.
+// Plans of three or more stages ending in 8 or 16 run breadth-first
+// (cx_driver.cpp): one leaf call over all n/leaf transforms, eight at a
+// time, then four, then one by one.
 int64_t ComplexPlanCost(const int32_t *f, int32_t count) {
     if (count < 1) return INT64_MAX;
     int64_t cost = 0, calls = 1, m = 1;
     for (int32_t s = 0; s < count; ++s) m *= f[s];
+    const int64_t n = m;
     for (int32_t s = 0; s + 1 < count; ++s) {
         m /= f[s];
         cost += calls * (kCallCost + TwiddlePasses(m) * (kPassCost[f[s]] + 15 * (f[s] - 1)));
         if (s + 2 < count) calls *= f[s];
     }
+    const int32_t leaf = f[count - 1];
+    if (count >= 3 && (leaf == 8 || leaf == 16) && n / leaf <= kBreadthFirstMaxLeaves) {
+        const int64_t h = n / leaf;
+        return cost + kCallCost + (h / 8 + (h % 8) / 4 + h % 4) * kPassCost[leaf];
+    }
     const int32_t batch = count >= 2 ? f[count - 2] : 1;
-    return cost + calls * (kCallCost + LeafPasses(batch) * kPassCost[f[count - 1]]);
+    return cost + calls * (kCallCost + LeafPasses(batch) * kPassCost[leaf]);
 }
 
 // Depth-first search over the ordered splits of rest into codelet radices
