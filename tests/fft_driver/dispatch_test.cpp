@@ -80,9 +80,10 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 1024 and 3072 real ones; 12 and 48 one kernel; 15, 20, 25, 30, 40, 75,
     // 375, 1125 and 3375 the real codelets of radices 2, 3, 5 and 10 as leaf
     // and as pass, with full groups of lanes and remainders (batches of 2 to
-    // 10 transforms, passes of 2 to 1125 columns); the other even lengths
-    // from 48 on the real transform through the complex one of half the
-    // length and its split (full groups of lanes and the rest); 512 to 32768
+    // 10 transforms, passes of 2 to 1125 columns, 50 to 300 and 3000 among
+    // them); 192, 768, 2048, 8192, 49152 and 106 the real transform through
+    // the complex one of half the length and its split (full groups of
+    // lanes and the rest); 512 to 32768
     // the complex plans of the powers of two (radix-2, 4, 8 and 32 passes
     // over 8 to 2048 columns), which with 1920 and 3072 run breadth-first at
     // four and eight lanes, as 192 (3 8 8) and 1000 (5 5 5 8: fifteen

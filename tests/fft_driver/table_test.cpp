@@ -194,8 +194,8 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             EXPECT_FALSE(InCache(p));
         }
         EXPECT_NE(t->cxPlan, nullptr) << n;
-        // 192 goes through the complex transform of 96 (whose table, and
-        // those under it, join the cache) and needs no real plan.
+        // 192 goes through the complex transform of 96 (whose table joins
+        // the cache) and needs no real plan.
         EXPECT_EQ(t->rePlan != nullptr, n != 128 && n != 192) << n;
         EXPECT_EQ(t->largeRe.sub1 != nullptr, n == 192) << n;
         if (n == 192) {
@@ -312,15 +312,15 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
     // Lengths the split does not pay for keep only the recursive complex
-    // driver; the real path of every even length from 48 on but the
-    // powers of two to 1024 and 3072 runs the complex transform of half
-    // the length (unsplit below 2^17), with a correctly rounded root per
-    // bin k <= n/4 up to 65536.
-    for (const int32_t m : {4096, 100000, 65537, 32768, 65536, 1024, 3072, 46, 48, 1000}) {
+    // driver; the real path of 2^a from 2048, 3 2^a from 192 but 3072, and
+    // the even lengths with a prime factor from 53 up runs the complex
+    // transform of half the length (unsplit below 2^17), with a correctly
+    // rounded root per bin k <= n/4 up to 65536.
+    for (const int32_t m : {4096, 100000, 65537, 32768, 65536, 1024, 3072, 96, 192, 1000, 106, 20014, 1058}) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
-        const bool half = m % 2 == 0 && m >= 48 && m != 1024 && m != 3072;
+        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 192 || m == 106 || m == 20014;
         EXPECT_EQ(u->largeRe.sub1 != nullptr, half) << m;
         if (half && m <= kLargeReDirectMax) {
             EXPECT_EQ(u->largeRe.n1, m / 2) << m;
@@ -392,15 +392,13 @@ TEST(FFTCache, SharingOrderAndRelease) {
     FFTTable *a = CreateFFTTable(1125), *b = CreateFFTTable(1001), *c = CreateFFTTable(1037);
     ASSERT_TRUE(a && b && c);
     std::vector<CacheEntry> now = CacheSnapshot();
-    // 1001 = 7 11 13 and 1037 = 17 61 (a Rader prime with its sub-table 60,
-    // whose real path builds the table of 30 before it) were built after
-    // 1125; the list reads newest first.
-    ASSERT_GE(now.size(), 5u);
+    // 1001 = 7 11 13 and 1037 = 17 61 (a Rader prime with its sub-table 60)
+    // were built after 1125; the list reads newest first.
+    ASSERT_GE(now.size(), 4u);
     EXPECT_EQ(now[0].table, c);
     EXPECT_EQ(now[1].length, 60);
-    EXPECT_EQ(now[2].length, 30);
-    EXPECT_EQ(now[3].table, b);
-    EXPECT_EQ(now[4].table, a);
+    EXPECT_EQ(now[2].table, b);
+    EXPECT_EQ(now[3].table, a);
     FFTTable *a2 = CreateFFTTable(1125);
     EXPECT_EQ(a2, a);
     EXPECT_EQ(a->refCount, 2u);
@@ -410,8 +408,8 @@ TEST(FFTCache, SharingOrderAndRelease) {
     DestroyFFTTable(b);  // middle of the list: links mended both ways
     now = CacheSnapshot();
     EXPECT_EQ(now[0].table, c);
-    EXPECT_EQ(now[3].table, a);
-    DestroyFFTTable(c);  // the head and its Rader sub-table (and 30) go
+    EXPECT_EQ(now[2].table, a);
+    DestroyFFTTable(c);  // the head and its Rader sub-table go
     now = CacheSnapshot();
     EXPECT_EQ(now[0].table, a);
     EXPECT_EQ(a->prev, nullptr);

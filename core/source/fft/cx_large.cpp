@@ -109,12 +109,26 @@ bool TakesLargeCx(int32_t n) {
 }
 
 // Whether the real transform of n goes through the complex one of n/2:
-// every even length from 48 on but the powers of two up to 1024 and 3072,
-// whose real drivers' plans (table.cpp) measure faster; below 48 the
-// single real kernels and short plans are faster.
+// the powers of two from 2048 and 3 2^a from 192 on (but 3072, whose real
+// plan measures faster), and the even lengths whose half has a prime factor
+// from 53 up (a Rader stage, faster in the complex driver than in the real
+// one). Measured over every even length to 4200: elsewhere the real
+// driver's own codelets are as fast or faster.
 bool TakesLargeRe(int32_t n) {
-    if (n % 2 != 0 || n < kLargeRealMin || n == 3072) return false;
-    return (n & (n - 1)) != 0 || n > 1024;
+    if (n % 2 != 0) return false;
+    int32_t odd = n;
+    while (odd % 2 == 0) odd /= 2;
+    if (odd == 1) return n >= 2048;
+    if (odd == 3) return n >= kLargeRealMin && n != 3072;
+    int32_t rest = n / 2, largest = 1;
+    for (int32_t p = 2; static_cast<int64_t>(p) * p <= rest; ++p) {
+        while (rest % p == 0) {
+            largest = p;
+            rest /= p;
+        }
+    }
+    if (rest > largest) largest = rest;
+    return largest >= 53;
 }
 
 // Copies nb sequences of len elements, sequence b at src + b*step, element j

@@ -12,12 +12,13 @@
 #include "fft/fft.h"
 
 // Complex lengths 2^a and 3 2^a from kLargeCxMin on take the four-step
-// path. Real even lengths from kLargeRealMin on go through a complex
-// transform of n/2 (whose own table takes four steps where n/2 does),
-// except the powers of two up to 1024 and 3072. The thresholds are
-// measured: below them the recursive drivers are as fast or faster.
+// path. Real lengths 2^a from 2048, 3 2^a from kLargeRealMin (but 3072)
+// and the even lengths whose half has a prime factor from 53 up go through
+// a complex transform of n/2 (whose own table takes four steps where n/2
+// does). The thresholds are measured: below them the recursive drivers are
+// as fast or faster.
 constexpr int32_t kLargeCxMin = 65536;
-constexpr int32_t kLargeRealMin = 48;
+constexpr int32_t kLargeRealMin = 192;
 // Real-path lengths up to this one keep a root per bin; longer ones form
 // them from a fine and a coarse root (the table stays small).
 constexpr int32_t kLargeReDirectMax = 65536;

@@ -605,8 +605,9 @@ int32_t FFTRealPlan(int32_t n, int32_t *plan) {
     // when only the radices 4, 8, 16 and 32 had wide real codelets): an
     // outer four-point pass instead of radix 2 or 32 over the longest span,
     // the 32-point leaf in batches of eight: 64 = 4 16, 1024 = 4 8 32 and
-    // 3072 = 4 3 8 32. The other even lengths from 48 on go through the
-    // complex transform of half the length (fft_large.h).
+    // 3072 = 4 3 8 32. The longer powers of two and the other 3 2^a from
+    // 192 on go through the complex transform of half the length
+    // (fft_large.h).
     int32_t count = 0;
     if (n == 64) {
         plan[count++] = 4;
