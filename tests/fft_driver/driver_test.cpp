@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -259,7 +260,8 @@ TEST(FFTDriver, NextFastFFTLength) {
 // back as -20001, also when it happens inside the inner transforms of a
 // Rader stage (139: the convolution of 138 = 2 3 23), and on the long-length
 // paths (131072: the four-step scratch; under the real path the
-// half-length split's, and with a strided output the spectrum's too).
+// half-length split's, and with an output off a 64-byte boundary or
+// strided the spectrum's too).
 TEST(FFTDriver, ScratchFailureIsPassedOn) {
     if (!testhost::AllocHookEnabled()) GTEST_SKIP() << "allocation hook not compiled in";
     // The generic primes 23 and 47 run through codelets that allocate nothing
@@ -281,11 +283,16 @@ TEST(FFTDriver, ScratchFailureIsPassedOn) {
             EXPECT_GT(count, 0) << n;
         }
         if (n == 131072) {
-            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), Re.data(), 1, 1, n); },
+            std::vector<double> wide(2 * static_cast<size_t>(n) + 8);
+            double *aligned = wide.data();
+            while (reinterpret_cast<uintptr_t>(aligned) % 64 != 0) ++aligned;
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), aligned, 1, 1, n); },
                                                    checkAll("re")),
                       1);
-            std::vector<double> wide(2 * static_cast<size_t>(n));
-            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), wide.data(), 1, 2, n); },
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), aligned + 1, 1, 1, n); },
+                                                   checkAll("re off a line")),
+                      2);
+            EXPECT_EQ(testhost::SweepAllocFailures([&] { return zmReFFT(t.t, re.data(), aligned, 1, 2, n); },
                                                    checkAll("re strided")),
                       2);
         }
@@ -352,3 +359,28 @@ TEST(FFTDriver, StridesBeyondInt32Products) {
 }
 
 }  // namespace
+
+// The real transforms through the complex one of half the length split the
+// spectrum in place in an output on a 64-byte boundary, from an aligned
+// scratch into any other, and in the scratch before a strided copy: the
+// same bits in all three.
+TEST(FFTDriver, RealHalfPathSameBitsWhereverTheOutputLies) {
+    for (const int32_t n : {192, 2048, 106, 20014, 131072}) {
+        TableRef t(n);
+        ASSERT_NE(t.t, nullptr);
+        ASSERT_NE(t.t->largeRe.sub1, nullptr) << n;
+        std::vector<double> x(n);
+        for (int32_t j = 0; j < n; ++j) x[j] = std::sin(0.37 * j) + 0.25 * std::cos(1.9 * j * j);
+        std::vector<double> buf(2 * static_cast<size_t>(n) + 16);
+        double *aligned = buf.data();
+        while (reinterpret_cast<uintptr_t>(aligned) % 64 != 0) ++aligned;
+        ASSERT_EQ(zmReFFT(t.t, x.data(), aligned, 1, 1, n), 0);
+        const std::vector<double> want(aligned, aligned + n);
+        ASSERT_EQ(zmReFFT(t.t, x.data(), aligned + 3, 1, 1, n), 0);
+        EXPECT_EQ(std::memcmp(aligned + 3, want.data(), n * sizeof(double)), 0) << n;
+        ASSERT_EQ(zmReFFT(t.t, x.data(), aligned, 1, 2, n), 0);
+        int32_t differ = 0;
+        for (int32_t k = 0; k < n; ++k) differ += std::memcmp(&aligned[2 * k], &want[k], sizeof(double)) != 0;
+        EXPECT_EQ(differ, 0) << n;
+    }
+}

@@ -89,8 +89,8 @@ struct FFTTable {
     double *largeReSin;
     // The wide loop of the real path's split (RealHalfSplitAvx2/Avx512 of
     // real_wide.h) at the table's lane count; null for one bin at a time.
-    ptrdiff_t (*largeReSplit)(double *x, ptrdiff_t N, ptrdiff_t k, ptrdiff_t kEnd, const double *wc,
-                              const double *ws);
+    ptrdiff_t (*largeReSplit)(const double *zr, const double *zi, double *xr, double *xi, ptrdiff_t N, ptrdiff_t k,
+                              ptrdiff_t kEnd, const double *wc, const double *ws);
     // The complex and the real drivers' own plans where they differ from
     // the factor order above (lengths up to 4096, see table.cpp): tables of
     // the same length, owned by this one and never in the cache; null when

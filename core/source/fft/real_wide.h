@@ -34,10 +34,10 @@ FFT_REAL_WIDE_RADICES(FFT_REAL_DECLARE_WIDE)
 
 // The half-length spectrum's split of the long real path in four and eight
 // lanes (RealHalfSplitWide); only where the CPU runs that instruction set.
-std::ptrdiff_t RealHalfSplitAvx2(double *x, std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd,
-                                 const double *wc, const double *ws);
-std::ptrdiff_t RealHalfSplitAvx512(double *x, std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd,
-                                   const double *wc, const double *ws);
+std::ptrdiff_t RealHalfSplitAvx2(const double *zr, const double *zi, double *xr, double *xi, std::ptrdiff_t N,
+                                 std::ptrdiff_t k, std::ptrdiff_t kEnd, const double *wc, const double *ws);
+std::ptrdiff_t RealHalfSplitAvx512(const double *zr, const double *zi, double *xr, double *xi, std::ptrdiff_t N,
+                                   std::ptrdiff_t k, std::ptrdiff_t kEnd, const double *wc, const double *ws);
 
 }  // namespace fftk
 
@@ -48,9 +48,10 @@ std::ptrdiff_t RealHalfSplitAvx512(double *x, std::ptrdiff_t N, std::ptrdiff_t k
   FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 4) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 5)                               \
   FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 8) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 10)                              \
   FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 16) FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, 32)                             \
-  std::ptrdiff_t fftk::RealHalfSplit##ISA(double *x, std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd, \
+  std::ptrdiff_t fftk::RealHalfSplit##ISA(const double *zr, const double *zi, double *xr, double *xi,          \
+                                          std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd,            \
                                           const double *wc, const double *ws) {                               \
-    return RealHalfSplitWide<V, W>(x, N, k, kEnd, wc, ws);                                                    \
+    return RealHalfSplitWide<V, W>(zr, zi, xr, xi, N, k, kEnd, wc, ws);                                       \
   }
 #define FFT_REAL_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                \
   __attribute__((flatten)) std::ptrdiff_t fftk::RealLeaf##ISA##Loop##r(                                     \

@@ -130,27 +130,28 @@ inline std::ptrdiff_t RealTwiddleWide(std::ptrdiff_t k0, double *data, const dou
 
 // The split of the half-length spectrum under the long real path (see
 // real_large.cpp), bins k .. k+W-1 at once while k+W <= kEnd (kEnd at most
-// N/2, so a bin and its partner N-k never share a group), in place on
-// x[0..2N): Z_k = x[k] + i x[N+k] on entry, the half-complex X on exit.
-// wc[j], ws[j] are cos and -sin of 2 pi (k0+j)/(2N) for the first bin k0.
-// Returns the first bin not done.
+// N/2, so a bin and its partner N-k never share a group): Z_k = zr[k] +
+// i zi[k] in, the half-complex X out, its slots 0..N-1 at xr and N..2N-1
+// at xi (xr, xi may be zr, zi: in place). wc[j], ws[j] are cos and -sin
+// of 2 pi (k0+j)/(2N) for the first bin k0. Returns the first bin not
+// done.
 template <class V, int W>
-inline std::ptrdiff_t RealHalfSplitWide(double *x, std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd,
-                                        const double *wc, const double *ws) {
+inline std::ptrdiff_t RealHalfSplitWide(const double *zr, const double *zi, double *xr, double *xi,
+                                        std::ptrdiff_t N, std::ptrdiff_t k, std::ptrdiff_t kEnd, const double *wc,
+                                        const double *ws) {
   const std::ptrdiff_t k0 = k;
-  double *xi = x + N;
   const V half = V{} + 0.5;
   for (; k + W <= kEnd; k += W) {
     const std::ptrdiff_t p = N - k - (W - 1);
-    const V ar = LoadV<V>(x + k), ai = LoadV<V>(xi + k);
-    const V br = ReverseV<V, W>(LoadV<V>(x + p)), bi = ReverseV<V, W>(LoadV<V>(xi + p));
+    const V ar = LoadV<V>(zr + k), ai = LoadV<V>(zi + k);
+    const V br = ReverseV<V, W>(LoadV<V>(zr + p)), bi = ReverseV<V, W>(LoadV<V>(zi + p));
     const V c = LoadV<V>(wc + (k - k0)), sn = LoadV<V>(ws + (k - k0));
     const V er = (ar + br) * half, ei = (ai - bi) * half;
     const V orr = (ai + bi) * half, oi = (br - ar) * half;
     const V pr = orr * c - oi * sn, pi = orr * sn + oi * c;
-    StoreV(x + k, er + pr);
+    StoreV(xr + k, er + pr);
     StoreV(xi + k, pi - ei);
-    StoreV(x + p, ReverseV<V, W>(er - pr));
+    StoreV(xr + p, ReverseV<V, W>(er - pr));
     StoreV(xi + p, ReverseV<V, W>(ei + pi));
   }
   return k;
