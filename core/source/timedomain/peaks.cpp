@@ -286,7 +286,9 @@ errnum RunPeakD(PeakBlock *b, PeakDStateRecord *rec, double *state, bool conditi
     // sample of it: later locations are at least (counter - 1) + (w - 1)/4.
     if (pending.valid) {
         const double half = 0.5 * static_cast<double>(w - 1);
-        const double earliest = static_cast<double>(rec->windowCounter - 1) + half - (half * 0.5 + 1e-9);
+        // In doubles: the counter comes back from the caller's state and may
+        // be any int32 (INT32_MIN - 1 would overflow).
+        const double earliest = (static_cast<double>(rec->windowCounter) - 1.0) + half - (half * 0.5 + 1e-9);
         if ((b->flags & kPeakLastBlock) || pending.e[0] <= earliest - 1.0) {
             if (Append(&b->results, pending.e) != kOk) return kErrNoMemory;
             pending.valid = false;
