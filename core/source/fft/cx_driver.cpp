@@ -206,16 +206,21 @@ CxWholeFn WholeKernelOf(const FFTTable *t) {
 // codelet of one transform runs exactly this kernel, behind several calls
 // and layout tests that cost as much as the kernel at 16 points.
 using CxKernelFn = void (*)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t);
-CxKernelFn SingleKernelOf(const FFTTable *t) {
-    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
-    if (t->factor[0] == 32 && CxWideCodeletsAvailable()) return &fftk::CxDFT32PairedHalvesAvx2;
-    switch (t->factor[0]) {
+// The double kernel of one transform of radix r (null for no kernel).
+CxKernelFn DoubleKernelOf(int32_t r) {
+    switch (r) {
 #define FFT_CX_SINGLE_CASE(r) \
     case r: return &fftk::CxDFT##r##D;
         FFT_CX_KERNEL_RADICES(FFT_CX_SINGLE_CASE)
 #undef FFT_CX_SINGLE_CASE
         default: return nullptr;
     }
+}
+
+CxKernelFn SingleKernelOf(const FFTTable *t) {
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    if (t->factor[0] == 32 && CxWideCodeletsAvailable()) return &fftk::CxDFT32PairedHalvesAvx2;
+    return DoubleKernelOf(t->factor[0]);
 }
 
 // Breadth-first form of the recursive driver for tables of three or more
@@ -272,7 +277,7 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
     ptrdiff_t done = placed[0](inRe, inIm, outRe, outIm, is, os, hm, pos, 0);
     if (done < 0) return false;
     if (placed[1] != nullptr) done = placed[1](inRe, inIm, outRe, outIm, is, os, hm, pos, done);
-    const CxKernelFn single = r == 8 ? &fftk::CxDFT8D : &fftk::CxDFT16D;
+    const CxKernelFn single = DoubleKernelOf(r);
     for (ptrdiff_t i = done; i < hm; ++i) {
         const ptrdiff_t e = static_cast<ptrdiff_t>(pos[i]) * r * os;
         single(inRe + i * is, inIm + i * is, outRe + e, outIm + e, hm * is, os);

@@ -110,9 +110,9 @@ bool TakesLargeCx(int32_t n) {
 
 // Whether the real transform of n goes through the complex one of n/2:
 // the powers of two from 2048 and 3 2^a from 192 on (but 3072, whose real
-// plan measures faster), and the even lengths whose half has a prime factor
-// from 53 up (a Rader stage, faster in the complex driver than in the real
-// one). Measured over every even length to 4200: elsewhere the real
+// plan measures faster), and the even lengths whose half has a Rader stage
+// (a prime factor from 53 up, faster in the complex driver than in the
+// real one). Measured over every even length to 4200: elsewhere the real
 // driver's own codelets are as fast or faster.
 bool TakesLargeRe(int32_t n) {
     if (n % 2 != 0) return false;
@@ -120,15 +120,11 @@ bool TakesLargeRe(int32_t n) {
     while (odd % 2 == 0) odd /= 2;
     if (odd == 1) return n >= 2048;
     if (odd == 3) return n >= kLargeRealMin && n != 3072;
-    int32_t rest = n / 2, largest = 1;
-    for (int32_t p = 2; static_cast<int64_t>(p) * p <= rest; ++p) {
-        while (rest % p == 0) {
-            largest = p;
-            rest /= p;
-        }
-    }
-    if (rest > largest) largest = rest;
-    return largest >= 53;
+    int32_t factor[kFFTMaxStages], kind[kFFTMaxStages];
+    const int32_t count = FFTFactorise(n / 2, factor, kind);
+    for (int32_t s = 0; s < count; ++s)
+        if (kind[s] == kFFTRader) return true;
+    return false;
 }
 
 // Copies nb sequences of len elements, sequence b at src + b*step, element j
