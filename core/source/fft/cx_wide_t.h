@@ -368,11 +368,15 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
 }
 
 // Columns 0..W-1, then eight columns per step, then W at a time. Returns the
-// first column not done; 0 (nothing done) when m < W.
+// first column not done; 0 (nothing done) when m < W. Four lanes take one
+// group per step: two groups of a radix-8 pass need twice the sixteen vector
+// registers AVX2 has, and their spills cost more than touching each cache
+// line in two steps (one group measured 8 to 20 % faster from 128 to 32768
+// points on AMD Zen 3).
 template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
                                       std::ptrdiff_t s, std::ptrdiff_t m) {
-  constexpr int G = L == kStrided ? 1 : 8 / W;
+  constexpr int G = L == kStrided || W == 4 ? 1 : 8 / W;
   CxTwiddleWideFirst<V, W, R, KV, L, LT>(re, im, twCos, twSin, s, m);
   const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G, LT>(re, im, twCos, twSin, s, m, W);
   if constexpr (G == 1) {
