@@ -276,51 +276,43 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
   return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
-// Twiddle pass (see CxTwiddleT): from column k0 on, G groups of W columns
-// per step (G W columns cover whole cache lines of every row, so each line
-// of the pass is read once and written once while it is at hand). The
+// Twiddle pass (see CxTwiddleT): from column k0 on, W columns per step. The
 // twiddles come from the rows (LT false: W rows loaded and transposed) or
 // from the lane block behind them (LT true, see CxLaneTwiddleOffset), where
 // twiddle j of W neighbouring columns is W neighbouring doubles: one vector
 // load each at a fixed offset, no transposes. Returns the first column not done.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, int G, bool LT>
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
-  for (; k + G * W <= mm; k += G * W) {
-    V cr[G][R], ci[G][R], yr[G][R], yi[G][R];
-    Unroll<G>([&](auto g) __attribute__((always_inline)) {
-      const std::ptrdiff_t col = k + g * W;
-      V c[R1 + W], t[R1 + W];  // room for the transposed blocks
-      if constexpr (LT) {
-        const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, col);
-        Unroll<R1>([&](auto j) __attribute__((always_inline)) {
-          c[j] = LoadV<V>(lc + e + 8 * j);
-          t[j] = LoadV<V>(ls + e + 8 * j);
-        });
+  for (; k + W <= mm; k += W) {
+    V cr[R], ci[R], yr[R], yi[R];
+    V c[R1 + W], t[R1 + W];  // room for the transposed blocks
+    if constexpr (LT) {
+      const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
+      Unroll<R1>([&](auto j) __attribute__((always_inline)) {
+        c[j] = LoadV<V>(lc + e + 8 * j);
+        t[j] = LoadV<V>(ls + e + 8 * j);
+      });
+    } else {
+      LoadTwiddleColumnsV<V, W, R1>(twCos + (k - 1) * R1, twSin + (k - 1) * R1, c, t);
+    }
+    Unroll<R>([&](auto j) __attribute__((always_inline)) {
+      const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
+      if constexpr (j == 0) {
+        cr[0] = x.re;
+        ci[0] = x.im;
       } else {
-        LoadTwiddleColumnsV<V, W, R1>(twCos + (col - 1) * R1, twSin + (col - 1) * R1, c, t);
+        const Cx<V> y = Twiddle(x, c[j - 1], t[j - 1]);
+        cr[j] = y.re;
+        ci[j] = y.im;
       }
-      // The twiddle products wait in cr, ci until every group is loaded.
-      Unroll<R>([&](auto j) __attribute__((always_inline)) {
-        const Cx<V> x = LoadCxV<V, W, L>(re, im, (col + j * mm) * s, s);
-        if constexpr (j == 0) {
-          cr[g][0] = x.re;
-          ci[g][0] = x.im;
-        } else {
-          const Cx<V> y = Twiddle(x, c[j - 1], t[j - 1]);
-          cr[g][j] = y.re;
-          ci[g][j] = y.im;
-        }
-      });
     });
-    Unroll<G>([&](auto g) __attribute__((always_inline)) { KV(cr[g], ci[g], yr[g], yi[g], 1, 1); });
+    KV(cr, ci, yr, yi, 1, 1);
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
-      Unroll<G>([&](auto g) __attribute__((always_inline)) {
-        StoreCxV<V, W, L>(re, im, (k + g * W + q * mm) * s, s, yr[g][q], yi[g][q]);
-      });
+      StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, yr[q], yi[q]);
     });
   }
   return k;
@@ -367,23 +359,18 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
   });
 }
 
-// Columns 0..W-1, then eight columns per step, then W at a time. Returns the
-// first column not done; 0 (nothing done) when m < W. Four lanes take one
-// group per step: two groups of a radix-8 pass need twice the sixteen vector
-// registers AVX2 has, and their spills cost more than touching each cache
-// line in two steps (one group measured 8 to 20 % faster from 128 to 32768
-// points on AMD Zen 3).
+// Columns 0..W-1, then W at a time. Returns the first column not done; 0
+// (nothing done) when m < W. One group of W columns per step at every
+// width: two or four groups of a radix-8 pass need two or four times the
+// sixteen vector registers of AVX2 and SSE2, and their spills cost more than
+// touching each cache line in two or four steps (one group measured 8 to
+// 20 % faster at four lanes and 10 to 34 % at two, from 128 to 32768 points
+// on AMD Zen 3); eight lanes fill a cache line with one group anyway.
 template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
                                       std::ptrdiff_t s, std::ptrdiff_t m) {
-  constexpr int G = L == kStrided || W == 4 ? 1 : 8 / W;
   CxTwiddleWideFirst<V, W, R, KV, L, LT>(re, im, twCos, twSin, s, m);
-  const std::ptrdiff_t k = CxTwiddleWideLoop<V, W, R, KV, L, G, LT>(re, im, twCos, twSin, s, m, W);
-  if constexpr (G == 1) {
-    return k;
-  } else {
-    return CxTwiddleWideLoop<V, W, R, KV, L, 1, LT>(re, im, twCos, twSin, s, m, k);
-  }
+  return CxTwiddleWideLoop<V, W, R, KV, L, LT>(re, im, twCos, twSin, s, m, W);
 }
 
 // LT: the twiddle arrays carry the lane block behind their rows.
@@ -404,9 +391,9 @@ inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im
                                         const double *twSin, int32_t stride, int32_t m) {
   if (k == 0) return CxTwiddleWide<V, W, R, KV, LT>(re, im, twCos, twSin, stride, m);
   switch (LayoutOf(re, im, stride)) {
-    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, 1, LT>(re, im, twCos, twSin, 1, m, k);
-    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, 1, LT>(re, im, twCos, twSin, 2, m, k);
-    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, 1, LT>(re, im, twCos, twSin, stride, m, k);
+    case kUnit: return CxTwiddleWideLoop<V, W, R, KV, kUnit, LT>(re, im, twCos, twSin, 1, m, k);
+    case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, LT>(re, im, twCos, twSin, 2, m, k);
+    default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, LT>(re, im, twCos, twSin, stride, m, k);
   }
 }
 
