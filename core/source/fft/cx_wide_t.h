@@ -363,9 +363,10 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
 // (nothing done) when m < W. One group of W columns per step at every
 // width: two or four groups of a radix-8 pass need two or four times the
 // sixteen vector registers of AVX2 and SSE2, and their spills cost more than
-// touching each cache line in two or four steps (one group measured 8 to
-// 20 % faster at four lanes and 10 to 34 % at two, from 128 to 32768 points
-// on AMD Zen 3); eight lanes fill a cache line with one group anyway.
+// touching each cache line in two or four steps (one group measured 10 to
+// 20 % faster at four lanes from 128 to 4096 points, a few per cent at 512
+// and 32768, and 15 to 25 % at two lanes, on AMD Zen 3); eight lanes fill a
+// cache line with one group anyway.
 template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
 inline std::ptrdiff_t CxTwiddleWideIn(double *re, double *im, const double *twCos, const double *twSin,
                                       std::ptrdiff_t s, std::ptrdiff_t m) {
