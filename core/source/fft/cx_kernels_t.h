@@ -168,12 +168,19 @@ inline void Dft8Core(const Cx<T> *x, Cx<T> *X) {
 // ------------------------------------------------------------- 16 points
 // Radix-2 split: the 8-point kernel on the sums; the odd half with two
 // products for t2, t6 and six for the rotations by odd multiples of pi/8.
-template <class T>
-inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
+// Dft16CoreFrom takes input j from in(j) (j an integral constant), asked
+// for once each, in the order 0, 8, 1, 9, ..., 7, 15: a wide loop that
+// loads (and twiddles) its inputs there keeps them in registers instead of
+// staging all sixteen in an array first, which spills with sixteen vector
+// registers.
+template <class T, class In>
+__attribute__((always_inline)) inline void Dft16CoreFrom(In &&in, Cx<T> *X) {
   Cx<T> s[8], t[8], E[8];
   Unroll<8>([&](auto j) __attribute__((always_inline)) {
-    s[j] = x[j] + x[j + 8];
-    t[j] = x[j] - x[j + 8];
+    const auto &a = in(j);
+    const auto &b = in(std::integral_constant<int, j + 8>{});
+    s[j] = a + b;
+    t[j] = a - b;
   });
   Dft8Core(s, E);
   Unroll<8>([&](auto k) __attribute__((always_inline)) { X[2 * k] = E[k]; });
@@ -199,6 +206,10 @@ inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
     X[2 * k + 1] = e[k] + o[k];
     X[2 * k + 9] = e[k] - o[k];
   });
+}
+template <class T>
+inline void Dft16Core(const Cx<T> *x, Cx<T> *X) {
+  Dft16CoreFrom<T>([&](auto j) __attribute__((always_inline)) -> const Cx<T> & { return x[j]; }, X);
 }
 
 // ------------------------------------------------------------- 9 points

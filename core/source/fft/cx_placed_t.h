@@ -25,9 +25,8 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafPlacedLoop(const double 
                                                                    const int32_t *pos, std::ptrdiff_t i) {
   static_assert(R % W == 0 && LOut != kStrided, "whole rows per lane");
   for (; i + W <= hm; i += W) {
-    V xr[R], xi[R], yr[R], yi[R];
-    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
-    KV(xr, xi, yr, yi, 1, 1);
+    V yr[R], yi[R];
+    LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);
     Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
       TransposeV<V, W>(yr + b * W);
       TransposeV<V, W>(yi + b * W);

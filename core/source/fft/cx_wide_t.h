@@ -226,6 +226,62 @@ __attribute__((always_inline)) inline void LoadLeafInputsV(const double *pr, con
   });
 }
 
+// CxDFT32T's operations on lanes of type V, its inputs and outputs through
+// functions: the 16-point kernel of the even inputs in(2j), then that of the
+// odd ones, then out(q, X_q) for q = 0, 16, 1, 17, ..., 15, 31 as the
+// combining products and sums give them. Each input is asked for where the
+// kernel needs it, and the even half waits in memory while the odd one runs
+// (the asm keeps the compiler from interleaving the halves): with sixteen
+// vector registers, the 32-point kernel on staged arrays kept about three
+// copies of every value on the stack. Same operations, same bits.
+template <class V, class In, class Out>
+__attribute__((always_inline)) inline void Dft32HalvesV(In &&in, Out &&out) {
+  Cx<V> A[16], B[16];
+  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(2 * j); }, A);
+  __asm__("" : "+m"(A));
+  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(2 * j + 1); }, B);
+  out(0, A[0] + B[0]);
+  out(16, A[0] - B[0]);
+  Unroll<15>([&](auto qm1) __attribute__((always_inline)) {
+    constexpr int q = qm1 + 1;
+    const Cx<V> t = Twiddle(B[q], kTw32Cos[q - 1], kTw32Sin[q - 1]);
+    out(q, A[q] + t);
+    out(q + 16, A[q] - t);
+  });
+}
+
+// The outputs yr, yi of the W leaf transforms whose inputs start at pr, pi
+// (see LoadLeafInputsV): the kernel KV on the loaded inputs. With sixteen
+// vector registers (four lanes and fewer) the 16- and 32-point kernels take
+// their inputs straight from the loads instead (Dft16CoreFrom,
+// Dft32HalvesV; the same operations): staged in an array first, they all
+// spill. On AMD Zen 3 at four lanes the 16-point loop measured about a tenth
+// faster, and transforms with a 32-point leaf (256, 12288, 49152 points)
+// about an eighth.
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn>
+__attribute__((always_inline)) inline void LeafGroupV(const double *pr, const double *pi, std::ptrdiff_t is,
+                                                      std::ptrdiff_t hm, V *yr, V *yi) {
+  if constexpr (R == 16 && W <= 4) {
+    Cx<V> X[16];
+    Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is); },
+                     X);
+    Unroll<16>([&](auto k) __attribute__((always_inline)) {
+      yr[k] = X[k].re;
+      yi[k] = X[k].im;
+    });
+  } else if constexpr (R == 32 && W <= 4) {
+    Dft32HalvesV<V>([&](int j) __attribute__((always_inline)) { return LoadCxV<V, W, LIn>(pr, pi, j * hm * is, is); },
+                    [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
+                      yr[q] = y.re;
+                      yi[q] = y.im;
+                    });
+  } else {
+    V xr[R], xi[R];
+    LoadLeafInputsV<V, W, R, LIn>(pr, pi, is, hm, xr, xi);
+    KV(xr, xi, yr, yi, 1, 1);
+  }
+}
+
 // Each loop is one function of its own, flattened, so that a codelet's loops
 // for the different layouts do not pile up into one huge body (which costs
 // the compiler gigabytes at the large radices).
@@ -233,9 +289,8 @@ template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOu
 __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
   for (; i + W <= hm; i += W) {
-    V xr[R], xi[R], yr[R], yi[R];
-    LoadLeafInputsV<V, W, R, LIn>(inRe + i * is, inIm + i * is, is, hm, xr, xi);
-    KV(xr, xi, yr, yi, 1, 1);
+    V yr[R], yi[R];
+    LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
     if constexpr (LOut != kStrided && R % W == 0) {
       // Lane l of yr[k] is element k of transform i+l, at l*R + k.
@@ -276,6 +331,37 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
   return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
+// One group of W columns k.. of the radix-32 pass with the lane twiddles
+// (First: the group of column 0, whose lane 0 takes no twiddles and passes
+// its inputs on untouched) through Dft32HalvesV: each input is loaded and
+// twiddled where the kernel asks for it, each output stored as it comes.
+// The pass measured 1.7 times as fast at four lanes on AMD Zen 3 (512
+// points a fifth faster).
+template <class V, int W, CxLayout L, bool First>
+__attribute__((always_inline)) inline void CxTwiddle32Group(double *re, double *im, const double *lc, const double *ls,
+                                                            std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k) {
+  const std::ptrdiff_t e = CxLaneTwiddleIndex(32, 1, k);
+  Dft32HalvesV<V>(
+      [&](int j) __attribute__((always_inline)) {
+        const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
+        if (j == 0) return x;
+        Cx<V> y = Twiddle(x, LoadV<V>(lc + e + 8 * (j - 1)), LoadV<V>(ls + e + 8 * (j - 1)));
+        if (First) {
+          y.re[0] = x.re[0];
+          y.im[0] = x.im[0];
+        }
+        return y;
+      },
+      [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
+        StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, y.re, y.im);
+      });
+}
+
+// The radix-32 pass takes CxTwiddle32Group where there are sixteen vector
+// registers and the lane twiddles.
+template <class V, int W, int R, bool LT>
+inline constexpr bool kStagedPass32 = R == 32 && W <= 4 && LT;
+
 // Twiddle pass (see CxTwiddleT): from column k0 on, W columns per step. The
 // twiddles come from the rows (LT false: W rows loaded and transposed) or
 // from the lane block behind them (LT true, see CxLaneTwiddleOffset), where
@@ -287,6 +373,10 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
+  if constexpr (kStagedPass32<V, W, R, LT>) {
+    for (; k + W <= mm; k += W) CxTwiddle32Group<V, W, L, false>(re, im, lc, ls, s, mm, k);
+    return k;
+  }
   for (; k + W <= mm; k += W) {
     V cr[R], ci[R], yr[R], yi[R];
     V c[R1 + W], t[R1 + W];  // room for the transposed blocks
@@ -326,6 +416,10 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
+  if constexpr (kStagedPass32<V, W, R, LT>) {
+    CxTwiddle32Group<V, W, L, true>(re, im, lc, ls, s, mm, 0);
+    return;
+  }
   V cr[R], ci[R], yr[R], yi[R];
   Unroll<R>([&](auto j) __attribute__((always_inline)) {
     const Cx<V> x = LoadCxV<V, W, L>(re, im, j * mm * s, s);
