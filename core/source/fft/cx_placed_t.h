@@ -27,12 +27,14 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafPlacedLoop(const double 
   for (; i + W <= hm; i += W) {
     V yr[R], yi[R];
     LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);
+    // Lane l is transform i + l (i + PairLane(l) from interleaved input).
     Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
-      TransposeV<V, W>(yr + b * W);
-      TransposeV<V, W>(yi + b * W);
+      V br[W], bi[W];
+      TransposeOutputsV<V, W, LOut>(yr + b * W, yi + b * W, br, bi);
       Unroll<W>([&](auto l) __attribute__((always_inline)) {
-        const std::ptrdiff_t e = (static_cast<std::ptrdiff_t>(pos[i + l]) * R + b * W) * os;
-        StoreCxV<V, W, LOut>(outRe, outIm, e, os, yr[b * W + l], yi[b * W + l]);
+        constexpr int lv = l, t = kPairOrder<V, W, LIn> ? PairLane(lv) : lv;
+        const std::ptrdiff_t e = (static_cast<std::ptrdiff_t>(pos[i + t]) * R + b * W) * os;
+        StoreCxV<V, W, LOut>(outRe, outIm, e, os, br[lv], bi[lv]);
       });
     });
   }

@@ -26,6 +26,10 @@
 
 namespace fftk {
 
+// Lane l of a four-lane vector in pair order holds value PairLane(l) of the
+// four (see kPairOrder below).
+constexpr int PairLane(int l) { return l == 1 ? 2 : l == 2 ? 1 : l; }
+
 template <class V>
 using CxWideKernelT = void (*)(const V *, const V *, V *, V *, std::ptrdiff_t, std::ptrdiff_t);
 
@@ -52,9 +56,13 @@ __attribute__((always_inline)) inline V GatherV(const double *p, std::ptrdiff_t 
     return V{p[0], p[step], p[2 * step], p[3 * step], p[4 * step], p[5 * step], p[6 * step], p[7 * step]};
   }
 }
-template <class V, int W>
+// Lane l to p + l step (PairOrder: lane l to p + PairLane(l) step).
+template <class V, int W, bool PairOrder = false>
 __attribute__((always_inline)) inline void ScatterV(double *p, std::ptrdiff_t step, const V &v) {
-  Unroll<W>([&](auto l) __attribute__((always_inline)) { p[l * step] = v[int{l}]; });
+  Unroll<W>([&](auto l) __attribute__((always_inline)) {
+    constexpr int lv = l;
+    p[(PairOrder ? PairLane(lv) : lv) * step] = v[lv];
+  });
 }
 
 // In-place transpose of the W by W block a[0..W-1] (a[j][l] <-> a[l][j]):
@@ -152,16 +160,38 @@ inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stri
   return kStrided;
 }
 
-// Even and odd lanes of the 2W doubles a, b (pairs to real and imaginary
-// parts), and back.
+// Four-lane vectors of interleaved complex values hold them in pair order:
+// lane l holds value PairLane(l) of the four (0, 2, 1, 3), so that
+// splitting pairs into real and imaginary parts and joining them back take
+// one in-lane shuffle per vector instead of three crossing the 128-bit
+// halves (on AMD Zen 3 the interleaved transforms measured a fifth to a
+// third faster). The arithmetic is lane by lane, so only the data movement
+// minds the order: the lane twiddles are put into it (PairOrderV), the
+// leaf's lanes are its transforms in that order, and its transposes take
+// and give their rows in it. PairLane is its own inverse. Two and eight
+// lanes keep the natural order.
+template <class V, int W, CxLayout L>
+inline constexpr bool kPairOrder = W == 4 && L == kPairs;
+// Lane l of v to lane PairLane(l) where layout L has the pair order.
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline V PairOrderV(const V &v) {
+  if constexpr (kPairOrder<V, W, L>) {
+    return __builtin_shufflevector(v, v, 0, 2, 1, 3);
+  } else {
+    return v;
+  }
+}
+
+// The real and imaginary lanes of the 2W doubles a, b (pairs), and back;
+// four lanes in pair order.
 template <class V, int W>
 __attribute__((always_inline)) inline void SplitPairsV(const V &a, const V &b, V &re, V &im) {
   if constexpr (W == 2) {
     re = __builtin_shufflevector(a, b, 0, 2);
     im = __builtin_shufflevector(a, b, 1, 3);
   } else if constexpr (W == 4) {
-    re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-    im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+    re = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    im = __builtin_shufflevector(a, b, 1, 5, 3, 7);
   } else {
     re = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
     im = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -173,8 +203,8 @@ __attribute__((always_inline)) inline void JoinPairsV(const V &re, const V &im, 
     a = __builtin_shufflevector(re, im, 0, 2);
     b = __builtin_shufflevector(re, im, 1, 3);
   } else if constexpr (W == 4) {
-    a = __builtin_shufflevector(re, im, 0, 4, 1, 5);
-    b = __builtin_shufflevector(re, im, 2, 6, 3, 7);
+    a = __builtin_shufflevector(re, im, 0, 4, 2, 6);
+    b = __builtin_shufflevector(re, im, 1, 5, 3, 7);
   } else {
     a = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11);
     b = __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15);
@@ -224,6 +254,20 @@ __attribute__((always_inline)) inline void LoadLeafInputsV(const double *pr, con
     xr[j] = x.re;
     xi[j] = x.im;
   });
+}
+
+// The W by W block of leaf outputs yr, yi (vector k: output k of the W
+// transforms) transposed into br, bi (vector l: the W outputs of the
+// transform in lane l), in pair order where layout LOut takes it.
+template <class V, int W, CxLayout LOut>
+__attribute__((always_inline)) inline void TransposeOutputsV(const V *yr, const V *yi, V *br, V *bi) {
+  Unroll<W>([&](auto m) __attribute__((always_inline)) {
+    constexpr int mv = m, k = kPairOrder<V, W, LOut> ? PairLane(mv) : mv;
+    br[mv] = yr[k];
+    bi[mv] = yi[k];
+  });
+  TransposeV<V, W>(br);
+  TransposeV<V, W>(bi);
 }
 
 // CxDFT32T's operations on lanes of type V, its inputs and outputs through
@@ -292,19 +336,22 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *i
     V yr[R], yi[R];
     LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
+    // Lane l of yr[k] is element k of transform i + l (i + PairLane(l)
+    // from interleaved input), at (that l) R + k.
+    constexpr bool inOrder = kPairOrder<V, W, LIn>;
     if constexpr (LOut != kStrided && R % W == 0) {
-      // Lane l of yr[k] is element k of transform i+l, at l*R + k.
       Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
-        TransposeV<V, W>(yr + b * W);
-        TransposeV<V, W>(yi + b * W);
+        V br[W], bi[W];
+        TransposeOutputsV<V, W, LOut>(yr + b * W, yi + b * W, br, bi);
         Unroll<W>([&](auto l) __attribute__((always_inline)) {
-          StoreCxV<V, W, LOut>(qr, qi, (l * R + b * W) * os, os, yr[b * W + l], yi[b * W + l]);
+          constexpr int lv = l, t = inOrder ? PairLane(lv) : lv;
+          StoreCxV<V, W, LOut>(qr, qi, (t * R + b * W) * os, os, br[lv], bi[lv]);
         });
       });
     } else {
       Unroll<R>([&](auto k) __attribute__((always_inline)) {
-        ScatterV<V, W>(qr + k * os, R * os, yr[k]);
-        ScatterV<V, W>(qi + k * os, R * os, yi[k]);
+        ScatterV<V, W, inOrder>(qr + k * os, R * os, yr[k]);
+        ScatterV<V, W, inOrder>(qi + k * os, R * os, yi[k]);
       });
     }
   }
@@ -345,7 +392,8 @@ __attribute__((always_inline)) inline void CxTwiddle32Group(double *re, double *
       [&](int j) __attribute__((always_inline)) {
         const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
         if (j == 0) return x;
-        Cx<V> y = Twiddle(x, LoadV<V>(lc + e + 8 * (j - 1)), LoadV<V>(ls + e + 8 * (j - 1)));
+        Cx<V> y = Twiddle(x, PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * (j - 1))),
+                          PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * (j - 1))));
         if (First) {
           y.re[0] = x.re[0];
           y.im[0] = x.im[0];
@@ -383,11 +431,15 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
     if constexpr (LT) {
       const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
       Unroll<R1>([&](auto j) __attribute__((always_inline)) {
-        c[j] = LoadV<V>(lc + e + 8 * j);
-        t[j] = LoadV<V>(ls + e + 8 * j);
+        c[j] = PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * j));
+        t[j] = PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * j));
       });
     } else {
       LoadTwiddleColumnsV<V, W, R1>(twCos + (k - 1) * R1, twSin + (k - 1) * R1, c, t);
+      Unroll<R1>([&](auto j) __attribute__((always_inline)) {
+        c[j] = PairOrderV<V, W, L>(c[j]);
+        t[j] = PairOrderV<V, W, L>(t[j]);
+      });
     }
     Unroll<R>([&](auto j) __attribute__((always_inline)) {
       const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
@@ -430,14 +482,15 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
       // Lane 0 (1 and 0 in the lane block) is discarded.
       V c, t;
       if constexpr (LT) {
-        c = LoadV<V>(lc + 8 * (j - 1));
-        t = LoadV<V>(ls + 8 * (j - 1));
+        c = PairOrderV<V, W, L>(LoadV<V>(lc + 8 * (j - 1)));
+        t = PairOrderV<V, W, L>(LoadV<V>(ls + 8 * (j - 1)));
       } else {
         c[0] = 1.0;
         t[0] = 0.0;
         Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
-          c[l + 1] = twCos[l * R1 + j - 1];
-          t[l + 1] = twSin[l * R1 + j - 1];
+          constexpr int lane = kPairOrder<V, W, L> ? PairLane(l + 1) : l + 1;
+          c[lane] = twCos[l * R1 + j - 1];
+          t[lane] = twSin[l * R1 + j - 1];
         });
       }
       Cx<V> y = Twiddle(x, c, t);
