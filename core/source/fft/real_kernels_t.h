@@ -211,12 +211,14 @@ inline void RealDFT14T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
 // ------------------------------------------------------------------ radix 16
 // Radix-2 split: the even outputs are the 8-point transform of the sums, the
 // odd ones use three multiplications per rotation by an odd multiple of
-// pi/8. Ten multiplications.
-template <typename T>
-inline void RealDFT16T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+// pi/8. Ten multiplications. RealDFT16From takes input j from in(j), asked
+// for once each (0, 8, 1, 9, ...): a wide loop that loads its inputs there
+// keeps them in registers instead of staging them in an array first.
+template <typename T, class In>
+__attribute__((always_inline)) inline void RealDFT16From(In &&in, T *out, ptrdiff_t os) {
   T s[8], t[8];
   Unroll<8>([&](auto j) __attribute__((always_inline)) {
-    const T u = in[j * is], w = in[(j + 8) * is];
+    const T u = in(int{j}), w = in(int{j} + 8);
     s[j] = u + w;
     t[j] = u - w;
   });
@@ -256,6 +258,10 @@ inline void RealDFT16T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
   out[13 * os] = i1 + nV2;          // Im X_3
   out[14 * os] = Q - d2;            // Im X_2
   out[15 * os] = i0 + nU2;          // Im X_1
+}
+template <typename T>
+inline void RealDFT16T(const T *in, T *out, ptrdiff_t is, ptrdiff_t os) {
+  RealDFT16From<T>([&](int j) __attribute__((always_inline)) -> const T & { return in[j * is]; }, out, os);
 }
 
 // ------------------------------------------------------------------ radix 18

@@ -40,14 +40,19 @@ inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdi
   for (; i + W <= hm; i += W) {
     V v[R];
     const double *x = in + i * is;
-    Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      if constexpr (kUnitIn) {
-        v[j] = LoadV<V>(x + j * js);
-      } else {
-        v[j] = GatherV<V, W>(x + j * js, is);
-      }
-    });
-    RealDFTRadixT<R>(v, v, 1, 1);
+    const auto load = [&](int j) __attribute__((always_inline)) {
+      return kUnitIn ? LoadV<V>(x + j * js) : GatherV<V, W>(x + j * js, is);
+    };
+    if constexpr (R == 16 && W <= 4) {
+      // With sixteen vector registers the 16-point kernel takes its inputs
+      // straight from the loads (the same operations): staged in an array
+      // first, they spill (64 points about a tenth faster at four lanes on
+      // AMD Zen 3; the 32-point kernel the same way measured slower at 128).
+      RealDFT16From<V>(load, v, 1);
+    } else {
+      Unroll<R>([&](auto j) __attribute__((always_inline)) { v[j] = load(j); });
+      RealDFTRadixT<R>(v, v, 1, 1);
+    }
     double *y = out + i * R * os;
     if constexpr (kUnitOut && R >= W) {
       // Lane l of v[k] is element k of transform i+l, at l*R + k: W by W
