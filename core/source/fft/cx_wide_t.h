@@ -378,37 +378,46 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
   return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
-// One group of W columns k.. of the radix-32 pass with the lane twiddles
-// (First: the group of column 0, whose lane 0 takes no twiddles and passes
-// its inputs on untouched) through Dft32HalvesV: each input is loaded and
-// twiddled where the kernel asks for it, each output stored as it comes.
-// The pass measured 1.7 times as fast at four lanes on AMD Zen 3 (512
-// points a fifth faster).
-template <class V, int W, CxLayout L, bool First>
-__attribute__((always_inline)) inline void CxTwiddle32Group(double *re, double *im, const double *lc, const double *ls,
-                                                            std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k) {
-  const std::ptrdiff_t e = CxLaneTwiddleIndex(32, 1, k);
-  Dft32HalvesV<V>(
-      [&](int j) __attribute__((always_inline)) {
-        const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
-        if (j == 0) return x;
-        Cx<V> y = Twiddle(x, PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * (j - 1))),
-                          PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * (j - 1))));
-        if (First) {
-          y.re[0] = x.re[0];
-          y.im[0] = x.im[0];
-        }
-        return y;
-      },
-      [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
-        StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, y.re, y.im);
-      });
+// One group of W columns k.. of the radix-16 or radix-32 pass with the lane
+// twiddles (First: the group of column 0, whose lane 0 takes no twiddles
+// and passes its inputs on untouched) through Dft16CoreFrom or
+// Dft32HalvesV: each input is loaded and twiddled where the kernel asks for
+// it, each output of the 32-point kernel stored as it comes. At four lanes
+// on AMD Zen 3 the radix-32 pass measured 1.7 times as fast (512 points a
+// fifth faster), the radix-16 pass 1.3 to 1.9 times (the one length of the
+// benchmark with such a pass, 49152, within the noise).
+template <class V, int W, int R, CxLayout L, bool First>
+__attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, double *im, const double *lc,
+                                                                   const double *ls, std::ptrdiff_t s,
+                                                                   std::ptrdiff_t mm, std::ptrdiff_t k) {
+  const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
+  const auto in = [&](int j) __attribute__((always_inline)) {
+    const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
+    if (j == 0) return x;
+    Cx<V> y = Twiddle(x, PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * (j - 1))),
+                      PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * (j - 1))));
+    if (First) {
+      y.re[0] = x.re[0];
+      y.im[0] = x.im[0];
+    }
+    return y;
+  };
+  const auto store = [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
+    StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, y.re, y.im);
+  };
+  if constexpr (R == 16) {
+    Cx<V> X[16];
+    Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(j); }, X);
+    Unroll<16>([&](auto q) __attribute__((always_inline)) { store(q, X[q]); });
+  } else {
+    Dft32HalvesV<V>(in, store);
+  }
 }
 
-// The radix-32 pass takes CxTwiddle32Group where there are sixteen vector
-// registers and the lane twiddles.
+// The radix-16 and radix-32 passes take CxTwiddleGroupFromLoads where there
+// are sixteen vector registers and the lane twiddles.
 template <class V, int W, int R, bool LT>
-inline constexpr bool kStagedPass32 = R == 32 && W <= 4 && LT;
+inline constexpr bool kPassFromLoads = (R == 16 || R == 32) && W <= 4 && LT;
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, W columns per step. The
 // twiddles come from the rows (LT false: W rows loaded and transposed) or
@@ -421,8 +430,8 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
-  if constexpr (kStagedPass32<V, W, R, LT>) {
-    for (; k + W <= mm; k += W) CxTwiddle32Group<V, W, L, false>(re, im, lc, ls, s, mm, k);
+  if constexpr (kPassFromLoads<V, W, R, LT>) {
+    for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false>(re, im, lc, ls, s, mm, k);
     return k;
   }
   for (; k + W <= mm; k += W) {
@@ -468,8 +477,8 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
-  if constexpr (kStagedPass32<V, W, R, LT>) {
-    CxTwiddle32Group<V, W, L, true>(re, im, lc, ls, s, mm, 0);
+  if constexpr (kPassFromLoads<V, W, R, LT>) {
+    CxTwiddleGroupFromLoads<V, W, R, L, true>(re, im, lc, ls, s, mm, 0);
     return;
   }
   V cr[R], ci[R], yr[R], yi[R];
