@@ -32,7 +32,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafPlacedLoop(const double 
       V br[W], bi[W];
       TransposeOutputsV<V, W, LOut>(yr + b * W, yi + b * W, br, bi);
       Unroll<W>([&](auto l) __attribute__((always_inline)) {
-        constexpr int lv = l, t = kPairOrder<V, W, LIn> ? PairLane(lv) : lv;
+        constexpr int lv = l, t = kPairOrder<W, LIn> ? PairLane(lv) : lv;
         const std::ptrdiff_t e = (static_cast<std::ptrdiff_t>(pos[i + t]) * R + b * W) * os;
         StoreCxV<V, W, LOut>(outRe, outIm, e, os, br[lv], bi[lv]);
       });

@@ -163,23 +163,29 @@ inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stri
 // Four-lane vectors of interleaved complex values hold them in pair order:
 // lane l holds value PairLane(l) of the four (0, 2, 1, 3), so that
 // splitting pairs into real and imaginary parts and joining them back take
-// one in-lane shuffle per vector instead of three crossing the 128-bit
-// halves (on AMD Zen 3 the interleaved transforms measured a fifth to a
-// third faster). The arithmetic is lane by lane, so only the data movement
-// minds the order: the lane twiddles are put into it (PairOrderV), the
+// one in-lane shuffle per vector instead of about five, three of them across
+// the 128-bit halves (on AMD Zen 3 the interleaved transforms took 0.75 to
+// 0.9 of the time). The arithmetic is lane by lane, so only the data movement
+// minds the order: the lane twiddles are put into it (LaneTwiddleV), the
 // leaf's lanes are its transforms in that order, and its transposes take
 // and give their rows in it. PairLane is its own inverse. Two and eight
 // lanes keep the natural order.
-template <class V, int W, CxLayout L>
+template <int W, CxLayout L>
 inline constexpr bool kPairOrder = W == 4 && L == kPairs;
 // Lane l of v to lane PairLane(l) where layout L has the pair order.
 template <class V, int W, CxLayout L>
 __attribute__((always_inline)) inline V PairOrderV(const V &v) {
-  if constexpr (kPairOrder<V, W, L>) {
+  if constexpr (kPairOrder<W, L>) {
     return __builtin_shufflevector(v, v, 0, 2, 1, 3);
   } else {
     return v;
   }
+}
+// W lane twiddles at p (a row of the lane block), in the lane order of
+// layout L.
+template <class V, int W, CxLayout L>
+__attribute__((always_inline)) inline V LaneTwiddleV(const double *p) {
+  return PairOrderV<V, W, L>(LoadV<V>(p));
 }
 
 // The real and imaginary lanes of the 2W doubles a, b (pairs), and back;
@@ -262,7 +268,7 @@ __attribute__((always_inline)) inline void LoadLeafInputsV(const double *pr, con
 template <class V, int W, CxLayout LOut>
 __attribute__((always_inline)) inline void TransposeOutputsV(const V *yr, const V *yi, V *br, V *bi) {
   Unroll<W>([&](auto m) __attribute__((always_inline)) {
-    constexpr int mv = m, k = kPairOrder<V, W, LOut> ? PairLane(mv) : mv;
+    constexpr int mv = m, k = kPairOrder<W, LOut> ? PairLane(mv) : mv;
     br[mv] = yr[k];
     bi[mv] = yi[k];
   });
@@ -338,7 +344,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *i
     double *qr = outRe + i * R * os, *qi = outIm + i * R * os;
     // Lane l of yr[k] is element k of transform i + l (i + PairLane(l)
     // from interleaved input), at (that l) R + k.
-    constexpr bool inOrder = kPairOrder<V, W, LIn>;
+    constexpr bool inOrder = kPairOrder<W, LIn>;
     if constexpr (LOut != kStrided && R % W == 0) {
       Unroll<R / W>([&](auto b) __attribute__((always_inline)) {
         V br[W], bi[W];
@@ -394,8 +400,7 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
   const auto in = [&](int j) __attribute__((always_inline)) {
     const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
     if (j == 0) return x;
-    Cx<V> y = Twiddle(x, PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * (j - 1))),
-                      PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * (j - 1))));
+    Cx<V> y = Twiddle(x, LaneTwiddleV<V, W, L>(lc + e + 8 * (j - 1)), LaneTwiddleV<V, W, L>(ls + e + 8 * (j - 1)));
     if (First) {
       y.re[0] = x.re[0];
       y.im[0] = x.im[0];
@@ -416,7 +421,7 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
 
 // The radix-16 and radix-32 passes take CxTwiddleGroupFromLoads where there
 // are sixteen vector registers and the lane twiddles.
-template <class V, int W, int R, bool LT>
+template <int W, int R, bool LT>
 inline constexpr bool kPassFromLoads = (R == 16 || R == 32) && W <= 4 && LT;
 
 // Twiddle pass (see CxTwiddleT): from column k0 on, W columns per step. The
@@ -430,7 +435,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
-  if constexpr (kPassFromLoads<V, W, R, LT>) {
+  if constexpr (kPassFromLoads<W, R, LT>) {
     for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false>(re, im, lc, ls, s, mm, k);
     return k;
   }
@@ -440,8 +445,8 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
     if constexpr (LT) {
       const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
       Unroll<R1>([&](auto j) __attribute__((always_inline)) {
-        c[j] = PairOrderV<V, W, L>(LoadV<V>(lc + e + 8 * j));
-        t[j] = PairOrderV<V, W, L>(LoadV<V>(ls + e + 8 * j));
+        c[j] = LaneTwiddleV<V, W, L>(lc + e + 8 * j);
+        t[j] = LaneTwiddleV<V, W, L>(ls + e + 8 * j);
       });
     } else {
       LoadTwiddleColumnsV<V, W, R1>(twCos + (k - 1) * R1, twSin + (k - 1) * R1, c, t);
@@ -477,7 +482,7 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
                                std::ptrdiff_t mm) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
-  if constexpr (kPassFromLoads<V, W, R, LT>) {
+  if constexpr (kPassFromLoads<W, R, LT>) {
     CxTwiddleGroupFromLoads<V, W, R, L, true>(re, im, lc, ls, s, mm, 0);
     return;
   }
@@ -491,13 +496,13 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
       // Lane 0 (1 and 0 in the lane block) is discarded.
       V c, t;
       if constexpr (LT) {
-        c = PairOrderV<V, W, L>(LoadV<V>(lc + 8 * (j - 1)));
-        t = PairOrderV<V, W, L>(LoadV<V>(ls + 8 * (j - 1)));
+        c = LaneTwiddleV<V, W, L>(lc + 8 * (j - 1));
+        t = LaneTwiddleV<V, W, L>(ls + 8 * (j - 1));
       } else {
         c[0] = 1.0;
         t[0] = 0.0;
         Unroll<W - 1>([&](auto l) __attribute__((always_inline)) {
-          constexpr int lane = kPairOrder<V, W, L> ? PairLane(l + 1) : l + 1;
+          constexpr int lane = kPairOrder<W, L> ? PairLane(l + 1) : l + 1;
           c[lane] = twCos[l * R1 + j - 1];
           t[lane] = twSin[l * R1 + j - 1];
         });

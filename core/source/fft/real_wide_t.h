@@ -47,7 +47,7 @@ inline std::ptrdiff_t RealLeafWideLoop(const double *in, double *out, std::ptrdi
       // With sixteen vector registers the 16-point kernel takes its inputs
       // straight from the loads (the same operations): staged in an array
       // first, they spill (64 points about a tenth faster at four lanes on
-      // AMD Zen 3; the 32-point kernel the same way measured slower at 128).
+      // AMD Zen 3; the 32-point kernel the same way gave no clear gain).
       RealDFT16From<V>(load, v, 1);
     } else {
       Unroll<R>([&](auto j) __attribute__((always_inline)) { v[j] = load(j); });
