@@ -17,10 +17,6 @@
 #include "fft/prime_codelets.h"
 #include "runtime/alloc.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 typedef double V2 __attribute__((vector_size(16)));
@@ -442,15 +438,7 @@ namespace {
 // multiplication, so the vector and scalar forms give the same bits.
 void ScaleStrided(double *v, ptrdiff_t stride, ptrdiff_t count, double f) {
     if (stride == 1) {
-        ptrdiff_t j = 0;
-#if defined(__SSE2__)
-        const __m128d vf = _mm_set1_pd(f);
-        for (; j + 4 <= count; j += 4) {
-            _mm_storeu_pd(v + j, _mm_mul_pd(_mm_loadu_pd(v + j), vf));
-            _mm_storeu_pd(v + j + 2, _mm_mul_pd(_mm_loadu_pd(v + j + 2), vf));
-        }
-#endif
-        for (; j < count; ++j) v[j] *= f;
+        FFTScaleUnit(v, count, f);
         return;
     }
     for (ptrdiff_t j = 0; j < count; ++j) v[j * stride] *= f;

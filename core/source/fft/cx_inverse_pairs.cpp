@@ -1,4 +1,4 @@
-// The last pass of the inverse complex transform on interleaved arrays: the
+// The last pass of the inverse complex transform. On interleaved arrays the
 // forward spectrum X of n bins, stored as {re, im} pairs, becomes
 // x_k = f X_((n-k) mod n). Bin 0 (and n/2 for even n) stays in place, the
 // others exchange with their mirror. Every double gets exactly one
@@ -74,7 +74,45 @@ __attribute__((target("avx512f"))) void MirrorScaleAvx512(double *z, ptrdiff_t n
     MirrorScaleSse2(z, lo, hi, vf1);
 }
 
+// Contiguous doubles times f, eight per step (two registers of four or one
+// of eight), then the rest two and one at a time.
+__attribute__((always_inline)) inline void ScaleSse2(double *v, std::ptrdiff_t &j, std::ptrdiff_t count, double f) {
+    const __m128d vf = _mm_set1_pd(f);
+    for (; j + 2 <= count; j += 2) _mm_storeu_pd(v + j, _mm_mul_pd(_mm_loadu_pd(v + j), vf));
+    if (j < count) v[j] *= f;
+}
+
+void ScaleBaseline(double *v, std::ptrdiff_t count, double f) {
+    std::ptrdiff_t j = 0;
+    ScaleSse2(v, j, count, f);
+}
+
+__attribute__((target("avx2"))) void ScaleAvx2(double *v, std::ptrdiff_t count, double f) {
+    const __m256d vf = _mm256_set1_pd(f);
+    std::ptrdiff_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        _mm256_storeu_pd(v + j, _mm256_mul_pd(_mm256_loadu_pd(v + j), vf));
+        _mm256_storeu_pd(v + j + 4, _mm256_mul_pd(_mm256_loadu_pd(v + j + 4), vf));
+    }
+    if (j + 4 <= count) {
+        _mm256_storeu_pd(v + j, _mm256_mul_pd(_mm256_loadu_pd(v + j), vf));
+        j += 4;
+    }
+    ScaleSse2(v, j, count, f);
+}
+
+__attribute__((target("avx512f"))) void ScaleAvx512(double *v, std::ptrdiff_t count, double f) {
+    const __m512d vf = _mm512_set1_pd(f);
+    std::ptrdiff_t j = 0;
+    for (; j + 8 <= count; j += 8) _mm512_storeu_pd(v + j, _mm512_mul_pd(_mm512_loadu_pd(v + j), vf));
+    ScaleSse2(v, j, count, f);
+}
+
 #else
+
+void ScaleBaseline(double *v, std::ptrdiff_t count, double f) {
+    for (std::ptrdiff_t j = 0; j < count; ++j) v[j] *= f;
+}
 
 void MirrorScaleBaseline(double *z, ptrdiff_t n, double f) {
     z[0] *= f;
@@ -107,4 +145,16 @@ void CxMirrorScalePairs(double *z, int32_t n, double f) {
     }
 #endif
     MirrorScaleBaseline(z, n, f);
+}
+
+void FFTScaleUnit(double *v, std::ptrdiff_t count, double f) {
+    if (count < 1) return;
+#if defined(FFT_PAIRS_X86)
+    switch (FFTVectorLanes()) {
+        case 8: ScaleAvx512(v, count, f); return;
+        case 4: ScaleAvx2(v, count, f); return;
+        default: break;
+    }
+#endif
+    ScaleBaseline(v, count, f);
 }
