@@ -212,4 +212,42 @@ TEST(FFTDispatch, InverseOnPairsIsTheMirroredScaledForward) {
     }
 }
 
+// The inverse on split arrays is the forward transform of the exchanged
+// parts, exchanged back, every double multiplied by 1/n once: bit for bit
+// that at every width, for unit and strided outputs, including the lengths
+// whose one kernel stores the scaled bins itself (up to 32 points, 3 Q).
+TEST(FFTDispatch, InverseOnSplitArraysIsTheScaledForwardOfTheExchangedParts) {
+    std::vector<int32_t> lengths;
+    for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
+    for (const int32_t n : {48, 64, 192, 1000, 53, 4096}) lengths.push_back(n);
+    std::vector<int> widths = {2};
+    for (int lanes : {4, 8})
+        if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);
+    for (const int32_t n : lengths) {
+        const size_t N = static_cast<size_t>(n);
+        std::mt19937_64 rng(static_cast<uint64_t>(n) * 17 + 3);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        std::vector<double> xr(N), xi(N);
+        for (size_t j = 0; j < N; ++j) xr[j] = u(rng), xi[j] = u(rng);
+        for (const int32_t os : {1, 3}) {
+            for (const int lanes : widths) {
+                LaneCap cap(lanes);
+                TableRef tab(n);
+                ASSERT_NE(tab.t, nullptr);
+                std::vector<double> fr(N * os), fi(N * os), yr(N * os), yi(N * os);
+                ASSERT_EQ(zmCxFFT(tab.t, xi.data(), xr.data(), fi.data(), fr.data(), 1, os, n), 0);
+                ASSERT_EQ(zmCxInvFFT(tab.t, xr.data(), xi.data(), yr.data(), yi.data(), 1, os, n), 0);
+                const double f = 1.0 / n;
+                bool same = true;
+                for (size_t k = 0; k < N && same; ++k) {
+                    const double want[2] = {fr[k * os] * f, fi[k * os] * f};
+                    same = std::memcmp(&yr[k * os], &want[0], sizeof(double)) == 0 &&
+                           std::memcmp(&yi[k * os], &want[1], sizeof(double)) == 0;
+                }
+                EXPECT_TRUE(same) << "n " << n << " lanes " << lanes << " output stride " << os;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -81,9 +81,10 @@ __attribute__((always_inline)) inline void CoreQ(const Cx<T> *x, Cx<T> *X) {
 // cx_driver.cpp) with the leaves of subsequences 0 and 1 side by side in one
 // vector and the 3-point pass two columns at a time: every value takes the
 // same operations, so the same bits.
-template <int Q>
+template <int Q, CxBins B>
 void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
-                    std::ptrdiff_t os, const double *twCos, const double *twSin) {
+                    std::ptrdiff_t os, const double *twCos, const double *twSin, double f) {
+  constexpr int N = 3 * Q;
   PP x01[Q], Y01[Q];
   Cx<PackedCx> x2[Q], Y2[Q];
   Unroll<Q>([&](auto j) __attribute__((always_inline)) {
@@ -96,9 +97,9 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
   {
     Cx<PackedCx> X0, X1, X2;
     Dft3Core(LowOf(Y01[0]), HighOf(Y01[0]), Y2[0], X0, X1, X2);
-    StorePacked(yr, yi, 0, X0);
-    StorePacked(yr, yi, Q * os, X1);
-    StorePacked(yr, yi, 2 * Q * os, X2);
+    StoreBin<B, N>(yr, yi, os, 0, X0, f);
+    StoreBin<B, N>(yr, yi, os, Q, X1, f);
+    StoreBin<B, N>(yr, yi, os, 2 * Q, X2, f);
   }
   // Columns 1..Q-1 in pairs (k, k+1); Q-1 is odd, so the last goes alone.
   Unroll<(Q - 1) / 2>([&](auto h) __attribute__((always_inline)) {
@@ -111,12 +112,12 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
     const PP t2 = TwiddlePP(c, V4d{c0[1], c0[1], c0[3], c0[3]}, V4d{s0[1], s0[1], s0[3], s0[3]});
     PP X0, X1, X2;
     Dft3Core(a, t1, t2, X0, X1, X2);
-    StorePacked(yr, yi, k * os, LowOf(X0));
-    StorePacked(yr, yi, (k + 1) * os, HighOf(X0));
-    StorePacked(yr, yi, (k + Q) * os, LowOf(X1));
-    StorePacked(yr, yi, (k + 1 + Q) * os, HighOf(X1));
-    StorePacked(yr, yi, (k + 2 * Q) * os, LowOf(X2));
-    StorePacked(yr, yi, (k + 1 + 2 * Q) * os, HighOf(X2));
+    StoreBin<B, N>(yr, yi, os, k, LowOf(X0), f);
+    StoreBin<B, N>(yr, yi, os, k + 1, HighOf(X0), f);
+    StoreBin<B, N>(yr, yi, os, k + Q, LowOf(X1), f);
+    StoreBin<B, N>(yr, yi, os, k + 1 + Q, HighOf(X1), f);
+    StoreBin<B, N>(yr, yi, os, k + 2 * Q, LowOf(X2), f);
+    StoreBin<B, N>(yr, yi, os, k + 1 + 2 * Q, HighOf(X2), f);
   });
   {
     constexpr int k = Q - 1;
@@ -124,23 +125,30 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
     const Cx<PackedCx> t2 = Twiddle(Y2[k], twCos[(k - 1) * 2 + 1], twSin[(k - 1) * 2 + 1]);
     Cx<PackedCx> X0, X1, X2;
     Dft3Core(LowOf(Y01[k]), t1, t2, X0, X1, X2);
-    StorePacked(yr, yi, k * os, X0);
-    StorePacked(yr, yi, (k + Q) * os, X1);
-    StorePacked(yr, yi, (k + 2 * Q) * os, X2);
+    StoreBin<B, N>(yr, yi, os, k, X0, f);
+    StoreBin<B, N>(yr, yi, os, k + Q, X1, f);
+    StoreBin<B, N>(yr, yi, os, k + 2 * Q, X2, f);
   }
 }
-template void CxThreeByQAvx2<4>(const double *, const double *, double *, double *, std::ptrdiff_t, std::ptrdiff_t,
-                                const double *, const double *);
-template void CxThreeByQAvx2<8>(const double *, const double *, double *, double *, std::ptrdiff_t, std::ptrdiff_t,
-                                const double *, const double *);
-template void CxThreeByQAvx2<16>(const double *, const double *, double *, double *, std::ptrdiff_t, std::ptrdiff_t,
-                                 const double *, const double *);
+#define FFT_THREE_BY_Q(Q, B)                                                                                      \
+  template void CxThreeByQAvx2<Q, B>(const double *, const double *, double *, double *, std::ptrdiff_t,         \
+                                     std::ptrdiff_t, const double *, const double *, double);
+#define FFT_THREE_BY_Q_ALL(Q) \
+  FFT_THREE_BY_Q(Q, CxBins::kForward) FFT_THREE_BY_Q(Q, CxBins::kScaled) FFT_THREE_BY_Q(Q, CxBins::kMirrored)
+FFT_THREE_BY_Q_ALL(4)
+FFT_THREE_BY_Q_ALL(8)
+FFT_THREE_BY_Q_ALL(16)
+#undef FFT_THREE_BY_Q_ALL
+#undef FFT_THREE_BY_Q
+
+namespace {
 
 // The 32-point kernel of CxDFT32T on doubles with its two 16-point halves
 // (even and odd samples) in the two halves of each vector: the same
 // operations on every value, so the same bits, in half the instructions.
-void CxDFT32PairedHalvesAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
-                             std::ptrdiff_t os) {
+template <CxBins B>
+__attribute__((always_inline)) inline void PairedHalves32(const double *xr, const double *xi, double *yr, double *yi,
+                                                          std::ptrdiff_t is, std::ptrdiff_t os, double f) {
   PP x[16], X[16];
   Unroll<16>([&](auto j) __attribute__((always_inline)) {
     const std::ptrdiff_t e = 2 * j * is;
@@ -151,9 +159,24 @@ void CxDFT32PairedHalvesAvx2(const double *xr, const double *xi, double *yr, dou
     const Cx<PackedCx> a = {__builtin_shufflevector(X[k].v, X[k].v, 0, 1)};
     const Cx<PackedCx> b = {__builtin_shufflevector(X[k].v, X[k].v, 2, 3)};
     const Cx<PackedCx> t = k == 0 ? b : Twiddle(b, kTw32Cos[k == 0 ? 0 : k - 1], kTw32Sin[k == 0 ? 0 : k - 1]);
-    StorePacked(yr, yi, k * os, a + t);
-    StorePacked(yr, yi, (k + 16) * os, a - t);
+    StoreBin<B, 32>(yr, yi, os, k, a + t, f);
+    StoreBin<B, 32>(yr, yi, os, k + 16, a - t, f);
   });
+}
+
+}  // namespace
+
+void CxDFT32PairedHalvesAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
+                             std::ptrdiff_t os) {
+  PairedHalves32<CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);
+}
+void CxDFT32PairedHalvesScaledAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
+                                   std::ptrdiff_t os, double f) {
+  PairedHalves32<CxBins::kScaled>(xr, xi, yr, yi, is, os, f);
+}
+void CxDFT32PairedHalvesMirroredAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
+                                     std::ptrdiff_t os, double f) {
+  PairedHalves32<CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);
 }
 
 }  // namespace fftk

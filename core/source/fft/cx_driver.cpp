@@ -148,9 +148,9 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
 // operations per element are those of the leaf and twiddle codelets, so the
 // bits are theirs; only the calls, the layout tests and the round trip of
 // the sub-spectra through memory are saved.
-template <int Q>
+template <int Q, fftk::CxBins B>
 void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *outIm, ptrdiff_t is, ptrdiff_t os,
-                const double *twCos, const double *twSin) {
+                const double *twCos, const double *twSin, double f) {
     using fftk::Cx;
     using fftk::PackedCx;
     Cx<PackedCx> Y[3][Q];
@@ -176,24 +176,26 @@ void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *o
             const Cx<PackedCx> t2 = fftk::Twiddle(Y[2][k], twCos[(k - 1) * 2 + 1], twSin[(k - 1) * 2 + 1]);
             fftk::Dft3Core(Y[0][k], t1, t2, X0, X1, X2);
         }
-        fftk::StorePacked(outRe, outIm, k * os, X0);
-        fftk::StorePacked(outRe, outIm, (k + Q) * os, X1);
-        fftk::StorePacked(outRe, outIm, (k + 2 * Q) * os, X2);
+        fftk::StoreBin<B, 3 * Q>(outRe, outIm, os, k, X0, f);
+        fftk::StoreBin<B, 3 * Q>(outRe, outIm, os, k + Q, X1, f);
+        fftk::StoreBin<B, 3 * Q>(outRe, outIm, os, k + 2 * Q, X2, f);
     });
 }
 
-// The whole-transform kernel of a two-stage table 3 Q, or null.
+// The whole-transform kernel of a two-stage table 3 Q, its bins stored as B
+// says, or null.
 using CxWholeFn = void (*)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, const double *,
-                           const double *);
+                           const double *, double);
+template <fftk::CxBins B>
 CxWholeFn WholeKernelOf(const FFTTable *t) {
     if (t->stageCount != 2 || t->factor[0] != 3 || t->kind[0] != kFFTCodelet || t->kind[1] != kFFTCodelet)
         return nullptr;
     // Two values to a vector where the CPU runs AVX2 (the same bits).
     const bool wide = CxWideCodeletsAvailable();
     switch (t->factor[1]) {
-        case 4: return wide ? &fftk::CxThreeByQAvx2<4> : &CxThreeByQ<4>;
-        case 8: return wide ? &fftk::CxThreeByQAvx2<8> : &CxThreeByQ<8>;
-        case 16: return wide ? &fftk::CxThreeByQAvx2<16> : &CxThreeByQ<16>;
+        case 4: return wide ? &fftk::CxThreeByQAvx2<4, B> : &CxThreeByQ<4, B>;
+        case 8: return wide ? &fftk::CxThreeByQAvx2<8, B> : &CxThreeByQ<8, B>;
+        case 16: return wide ? &fftk::CxThreeByQAvx2<16, B> : &CxThreeByQ<16, B>;
         default: return nullptr;
     }
 }
@@ -217,6 +219,34 @@ CxKernelFn SingleKernelOf(const FFTTable *t) {
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
     if (t->factor[0] == 32 && CxWideCodeletsAvailable()) return &fftk::CxDFT32PairedHalvesAvx2;
     return DoubleKernelOf(t->factor[0]);
+}
+
+// The inverse's form of the single kernel, its bins stored as b says, where
+// the radix has one; else null.
+fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    if (t->factor[0] == 32 && CxWideCodeletsAvailable())
+        return b == fftk::CxBins::kMirrored ? &fftk::CxDFT32PairedHalvesMirroredAvx2
+                                            : &fftk::CxDFT32PairedHalvesScaledAvx2;
+    return fftk::CxInverseKernel(t->factor[0], b);
+}
+
+// The inverse of a table run by one kernel, the scaling (and for b =
+// kMirrored the exchange of bins k and n - k) done as the kernel stores its
+// bins, so the bits are those of the forward kernel and the separate pass.
+// False, with nothing written, where the table has no such kernel.
+bool CxInverseInOneKernel(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
+                          double *outIm, ptrdiff_t is, ptrdiff_t os, fftk::CxBins b, double f) {
+    if (table->cxPlan != nullptr) table = table->cxPlan;
+    if (const fftk::CxBinsKernelFn single = SingleInverseKernelOf(table, b)) {
+        single(inRe, inIm, outRe, outIm, is, os, f);
+        return true;
+    }
+    const CxWholeFn whole = b == fftk::CxBins::kMirrored ? WholeKernelOf<fftk::CxBins::kMirrored>(table)
+                                                         : WholeKernelOf<fftk::CxBins::kScaled>(table);
+    if (whole == nullptr) return false;
+    whole(inRe, inIm, outRe, outIm, is, os, table->stage[0]->twCos, table->stage[0]->twSin, f);
+    return true;
 }
 
 // Breadth-first form of the recursive driver for tables of three or more
@@ -298,8 +328,8 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
         single(inRe, inIm, outRe, outIm, inStride, outStride);
         return 0;
     }
-    if (const CxWholeFn whole = WholeKernelOf(table)) {
-        whole(inRe, inIm, outRe, outIm, inStride, outStride, table->stage[0]->twCos, table->stage[0]->twSin);
+    if (const CxWholeFn whole = WholeKernelOf<fftk::CxBins::kForward>(table)) {
+        whole(inRe, inIm, outRe, outIm, inStride, outStride, table->stage[0]->twCos, table->stage[0]->twSin, 1.0);
         return 0;
     }
     const int32_t n = table->length;
@@ -455,7 +485,10 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
     if (inPairs || outPairs) {
         // Interleaved complex numbers: exchanging the parts would take the
         // vector kernels off their paired loads, so run the forward transform
-        // as it stands and then exchange bins k and n-k while scaling.
+        // as it stands and then exchange bins k and n-k while scaling (where
+        // one kernel does the whole transform, as it stores them).
+        if (CxInverseInOneKernel(table, inRe, inIm, outRe, outIm, inStride, os, fftk::CxBins::kMirrored, f))
+            return 0;
         const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
         if (rc < 0) return rc;
         if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
@@ -482,7 +515,9 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
     }
     // With split parts, exchanging re and im conjugates up to a factor i:
     // DFT^-1(x) = swap(DFT(swap(x))) / n. So the inverse is the forward
-    // transform with both pointer pairs exchanged, then one scaling pass.
+    // transform with both pointer pairs exchanged, then one scaling pass
+    // (or the scaling in the stores of a table's one kernel).
+    if (CxInverseInOneKernel(table, inIm, inRe, outIm, outRe, inStride, os, fftk::CxBins::kScaled, f)) return 0;
     const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride);
     if (rc < 0) return rc;
     if (os == 2 && outRe == outIm + 1) {

@@ -33,6 +33,13 @@ struct Cx {
   T re, im;
 };
 
+// How a whole-transform kernel stores bin k of N: as it is (the forward
+// transform), times f (the inverse, run on the exchanged parts), or times f
+// at bin (N - k) mod N (the inverse on the parts as they stand: the forward
+// bins mirrored). One correctly rounded product per double, so the bits are
+// those of the forward kernel followed by a scaling pass.
+enum class CxBins { kForward, kScaled, kMirrored };
+
 template <class T>
 inline Cx<T> operator+(const Cx<T> &a, const Cx<T> &b) {
   return {a.re + b.re, a.im + b.im};

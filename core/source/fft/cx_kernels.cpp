@@ -15,6 +15,22 @@
 FFT_CX_KERNEL_RADICES(FFT_CX_DEFINE_KERNEL)
 #undef FFT_CX_DEFINE_KERNEL
 
+fftk::CxBinsKernelFn fftk::CxInverseKernel(int32_t r, CxBins b) {
+  const bool m = b == CxBins::kMirrored;
+  switch (r) {
+#define FFT_CX_INVERSE_CASE(r) \
+  case r: return m ? &CxDFT##r##TBins<CxBins::kMirrored> : &CxDFT##r##TBins<CxBins::kScaled>;
+    FFT_CX_INVERSE_CASE(5)
+    FFT_CX_INVERSE_CASE(7)
+    FFT_CX_INVERSE_CASE(8)
+    FFT_CX_INVERSE_CASE(9)
+    FFT_CX_INVERSE_CASE(16)
+    FFT_CX_INVERSE_CASE(32)
+#undef FFT_CX_INVERSE_CASE
+    default: return nullptr;
+  }
+}
+
 const double CxDFT32Twiddles[2][15] = {
     {fftk::kTw32Cos[0], fftk::kTw32Cos[1], fftk::kTw32Cos[2], fftk::kTw32Cos[3], fftk::kTw32Cos[4],
      fftk::kTw32Cos[5], fftk::kTw32Cos[6], fftk::kTw32Cos[7], fftk::kTw32Cos[8], fftk::kTw32Cos[9],

@@ -47,6 +47,15 @@ namespace fftk {
                    std::ptrdiff_t outStride);
 FFT_CX_KERNEL_RADICES(FFT_CX_DECLARE_INSTANCES)
 #undef FFT_CX_DECLARE_INSTANCES
+
+// A whole transform of one kernel that stores its bins scaled by f, or
+// scaled and mirrored (CxBins), for the inverse transforms.
+using CxBinsKernelFn = void (*)(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+// The kernel of r = 5, 7, 8, 9, 16 or 32 points with its bins stored as b
+// says (kScaled or kMirrored), the bits of CxDFTrD followed by the scaling;
+// null for the other radices.
+CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
 }  // namespace fftk
 
 // cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index

@@ -283,18 +283,34 @@ inline void StorePacked(double *re, double *im, std::ptrdiff_t e, const Cx<Packe
   im[e] = v.v[1];
 }
 
+// Bin k of a whole-transform kernel of N points, stored as CxBins says.
+template <CxBins B, int N, class C>
+__attribute__((always_inline)) inline void StoreBin(double *re, double *im, std::ptrdiff_t os, int k, const C &v,
+                                                    double f) {
+  if constexpr (B == CxBins::kForward) {
+    StorePacked(re, im, k * os, v);
+  } else {
+    StorePacked(re, im, (B == CxBins::kMirrored ? (N - k) % N : k) * os, v * f);
+  }
+}
+
 // ------------------------------------------------------------- kernels
 // Loads all r inputs, runs the core, stores all r outputs.
 // On doubles each complex value is packed in one two-lane vector (PackedCx
 // above); on the lane types of the wide loops it stays split.
 #define FFTK_DEFINE_KERNEL(NAME, R, CORE)                                               \
+  template <CxBins B>                                                                   \
+  inline void NAME##Bins(const double *xr, const double *xi, double *yr, double *yi, ptrdiff_t is, ptrdiff_t os, \
+                         double f) {                                                    \
+    Cx<PackedCx> x[R], X[R];                                                            \
+    Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = LoadPacked(xr, xi, j * is); }); \
+    CORE(x, X);                                                                         \
+    Unroll<R>([&](auto k) __attribute__((always_inline)) { StoreBin<B, R>(yr, yi, os, k, X[k], f); }); \
+  }                                                                                     \
   template <class T>                                                                    \
   inline void NAME(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) { \
     if constexpr (std::is_same_v<T, double>) {                                          \
-      Cx<PackedCx> x[R], X[R];                                                          \
-      Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = LoadPacked(xr, xi, j * is); }); \
-      CORE(x, X);                                                                       \
-      Unroll<R>([&](auto k) __attribute__((always_inline)) { StorePacked(yr, yi, k * os, X[k]); }); \
+      NAME##Bins<CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                        \
     } else {                                                                            \
       Cx<T> x[R], X[R];                                                                 \
       Unroll<R>([&](auto j) __attribute__((always_inline)) { x[j] = Load(xr, xi, j * is); }); \
@@ -354,24 +370,30 @@ FFTK_DEFINE_GOOD_THOMAS(CxDFT18T, 9, CxDFT9T)
 // ------------------------------------------------------------- 32 points
 // Radix 2 over two 16-point kernels; fifteen full complex twiddle products
 // (k = 8 is exactly -i, so X_8 = A_8 - i B_8 without rounding).
+template <CxBins B>
+inline void CxDFT32TBins(const double *xr, const double *xi, double *yr, double *yi, ptrdiff_t is, ptrdiff_t os,
+                         double f) {
+  Cx<PackedCx> e[16], o[16], A[16], B16[16];
+  Unroll<16>([&](auto j) __attribute__((always_inline)) {
+    e[j] = LoadPacked(xr, xi, 2 * j * is);
+    o[j] = LoadPacked(xr, xi, (2 * j + 1) * is);
+  });
+  Dft16Core(e, A);
+  Dft16Core(o, B16);
+  StoreBin<B, 32>(yr, yi, os, 0, A[0] + B16[0], f);
+  StoreBin<B, 32>(yr, yi, os, 16, A[0] - B16[0], f);
+  Unroll<15>([&](auto km1) __attribute__((always_inline)) {
+    constexpr int k = km1 + 1;
+    const Cx<PackedCx> t = Twiddle(B16[k], kTw32Cos[k - 1], kTw32Sin[k - 1]);
+    StoreBin<B, 32>(yr, yi, os, k, A[k] + t, f);
+    StoreBin<B, 32>(yr, yi, os, k + 16, A[k] - t, f);
+  });
+}
+
 template <class T>
 inline void CxDFT32T(const T *xr, const T *xi, T *yr, T *yi, ptrdiff_t is, ptrdiff_t os) {
   if constexpr (std::is_same_v<T, double>) {
-    Cx<PackedCx> e[16], o[16], A[16], B[16];
-    Unroll<16>([&](auto j) __attribute__((always_inline)) {
-      e[j] = LoadPacked(xr, xi, 2 * j * is);
-      o[j] = LoadPacked(xr, xi, (2 * j + 1) * is);
-    });
-    Dft16Core(e, A);
-    Dft16Core(o, B);
-    StorePacked(yr, yi, 0, A[0] + B[0]);
-    StorePacked(yr, yi, 16 * os, A[0] - B[0]);
-    Unroll<15>([&](auto km1) __attribute__((always_inline)) {
-      constexpr int k = km1 + 1;
-      const Cx<PackedCx> t = Twiddle(B[k], kTw32Cos[k - 1], kTw32Sin[k - 1]);
-      StorePacked(yr, yi, k * os, A[k] + t);
-      StorePacked(yr, yi, (k + 16) * os, A[k] - t);
-    });
+    CxDFT32TBins<CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);
     return;
   }
   T ar[16], ai[16], br[16], bi[16];

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fft/codelets.h"
+#include "fft/cx_kernel_ops.h"
 
 namespace fftk {
 
@@ -71,15 +72,20 @@ inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrd
 
 // One 32-point transform (kernel contract of cx_kernels.h) with the
 // double kernel's bits, its two 16-point halves side by side in AVX2
-// vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2).
+// vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2); the Scaled
+// and Mirrored forms store the bins as CxBins kScaled and kMirrored say.
 void CxDFT32PairedHalvesAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
                              std::ptrdiff_t inStride, std::ptrdiff_t outStride);
+void CxDFT32PairedHalvesScaledAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                   std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+void CxDFT32PairedHalvesMirroredAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
+                                     std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
 // The whole transform of 3 Q points (Q = 4, 8, 16) of the complex driver,
 // with the bits of the 3 Q codelet path, two values to an AVX2 vector; the
-// twiddles are the table's first-stage rows.
-template <int Q>
+// twiddles are the table's first-stage rows, the bins stored as B says.
+template <int Q, CxBins B>
 void CxThreeByQAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm, std::ptrdiff_t inStride,
-                    std::ptrdiff_t outStride, const double *twCos, const double *twSin);
+                    std::ptrdiff_t outStride, const double *twCos, const double *twSin, double f);
 
 }  // namespace fftk
 
