@@ -215,11 +215,14 @@ TEST(FFTDispatch, InverseOnPairsIsTheMirroredScaledForward) {
 // The inverse on split arrays is the forward transform of the exchanged
 // parts, exchanged back, every double multiplied by 1/n once: bit for bit
 // that at every width, for unit and strided outputs, including the lengths
-// whose one kernel stores the scaled bins itself (up to 32 points, 3 Q).
+// whose one kernel stores the scaled bins itself (up to 32 points, 3 Q) and
+// those whose last pass does (unit stride).
 TEST(FFTDispatch, InverseOnSplitArraysIsTheScaledForwardOfTheExchangedParts) {
     std::vector<int32_t> lengths;
     for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
-    for (const int32_t n : {48, 64, 192, 1000, 53, 4096}) lengths.push_back(n);
+    // Last passes of radix 2, 3, 4, 5, 8, 10 and 32, some with columns past
+    // the full groups of lanes, in the recursive and breadth-first orders.
+    for (const int32_t n : {48, 64, 80, 192, 250, 512, 1000, 2048, 4096, 6000, 53}) lengths.push_back(n);
     std::vector<int> widths = {2};
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);

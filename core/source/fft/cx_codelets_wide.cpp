@@ -92,6 +92,37 @@ __attribute__((always_inline)) inline void LeafTail(std::ptrdiff_t i, const doub
 FFT_CX_CODELET_RADICES(FFT_CX_DEFINE_WIDE)
 #undef FFT_CX_DEFINE_WIDE
 
+// The scaled last passes: the wide loops scale as they store; the columns
+// they leave go through the double kernels and are then scaled.
+template <int R>
+void ScaledTwiddleRest(std::ptrdiff_t k, double *re, double *im, const double *twCos, const double *twSin,
+                       int32_t stride, int32_t m, double f) {
+  TwiddleRest<R>(k, re, im, twCos, twSin, stride, m);
+  const std::ptrdiff_t s = stride, mm = m;
+  for (std::ptrdiff_t c = k; c < mm; ++c) {
+    for (std::ptrdiff_t q = 0; q < R; ++q) {
+      const std::ptrdiff_t e = (c + q * mm) * s;
+      re[e] *= f;
+      im[e] *= f;
+    }
+  }
+}
+
+#define FFT_CX_DEFINE_SCALED(r)                                                                                 \
+  void CxTwiddleScaledFour##r(double *re, double *im, const double *twCos, const double *twSin, int32_t stride, \
+                              int32_t m, double f) {                                                            \
+    const std::ptrdiff_t k = fftk::CxTwiddleAvx2ScaledLoop##r(0, re, im, twCos, twSin, stride, m, f);            \
+    if (k < m) ScaledTwiddleRest<r>(k, re, im, twCos, twSin, stride, m, f);                                     \
+  }                                                                                                             \
+  void CxTwiddleScaledEight##r(double *re, double *im, const double *twCos, const double *twSin,               \
+                               int32_t stride, int32_t m, double f) {                                           \
+    std::ptrdiff_t k = fftk::CxTwiddleAvx512ScaledLoop##r(0, re, im, twCos, twSin, stride, m, f);                \
+    if (k < m) k = fftk::CxTwiddleAvx2ScaledLoop##r(k, re, im, twCos, twSin, stride, m, f);                      \
+    if (k < m) ScaledTwiddleRest<r>(k, re, im, twCos, twSin, stride, m, f);                                     \
+  }
+FFT_CX_SCALED_PASS_RADICES(FFT_CX_DEFINE_SCALED)
+#undef FFT_CX_DEFINE_SCALED
+
 struct WideEntry {
   CxLeafFn leaf4, leaf8;
   CxTwiddleFn twiddle4, twiddle8;
@@ -144,4 +175,18 @@ CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes) {
   const WideEntry *e = WideEntryFor(r);
   if (e == nullptr || lanes > FFTCpuVectorLanes()) return nullptr;
   return lanes == 8 ? e->twiddle8 : lanes == 4 ? e->twiddle4 : nullptr;
+}
+
+CxScaledTwiddleFn CxWideScaledTwiddleCodelet(CxTwiddleFn tw, int32_t r) {
+  if (tw == nullptr) return nullptr;
+  switch (r) {
+#define FFT_CX_SCALED_CASE(r)                                \
+  case r:                                                    \
+    if (tw == &CxTwiddleFour##r) return &CxTwiddleScaledFour##r;   \
+    if (tw == &CxTwiddleEight##r) return &CxTwiddleScaledEight##r; \
+    return nullptr;
+    FFT_CX_SCALED_PASS_RADICES(FFT_CX_SCALED_CASE)
+#undef FFT_CX_SCALED_CASE
+    default: return nullptr;
+  }
 }

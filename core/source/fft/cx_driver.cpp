@@ -27,8 +27,14 @@ bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 // interleaved pairs (1), else 0.
 int LayoutOfOutput(const double *re, const double *im, ptrdiff_t os) { return os == 1 || (os == 2 && im == re + 1); }
 
+// The last pass of an inverse with its results scaled as they are stored.
+struct CxScaledTop {
+    CxScaledTwiddleFn pass;
+    double f;
+};
+
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                 ptrdiff_t inStride, ptrdiff_t outStride);
+                 ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top = nullptr);
 
 errnum GenericCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
                      const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
@@ -114,8 +120,9 @@ errnum RunLeaf(const FFTTable *t, int32_t s, const double *inRe, const double *i
     }
 }
 
+// top: stage 0's pass scaled (null: as the table has it).
 errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, const double *inIm, double *outRe,
-                  double *outIm, ptrdiff_t inStride, ptrdiff_t outStride) {
+                  double *outIm, ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top = nullptr) {
     const int32_t r = t->factor[s];
     const int32_t m = n / r;
     errnum rc;
@@ -133,6 +140,10 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
     switch (t->kind[s]) {
         case kFFTCodelet:
             if (!FitsInt32(outStride)) return kErrInternal;
+            if (s == 0 && top != nullptr) {
+                top->pass(outRe, outIm, st->twCos, st->twSin, static_cast<int32_t>(outStride), m, top->f);
+                return 0;
+            }
             t->cxTwiddle[s](outRe, outIm, st->twCos, st->twSin, static_cast<int32_t>(outStride), m);
             return 0;
         case kFFTGeneric:
@@ -260,7 +271,7 @@ bool CxInverseInOneKernel(const FFTTable *table, const double *inRe, const doubl
 // rows are held on the stack); false where the table or the layout does not
 // fit (nothing written).
 bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                    ptrdiff_t is, ptrdiff_t os) {
+                    ptrdiff_t is, ptrdiff_t os, const CxScaledTop *top) {
     const int32_t c = t->stageCount, n = t->length;
     if (c < 3) return false;
     const int32_t r = t->factor[c - 1];
@@ -313,6 +324,10 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
     for (int32_t s = c - 2; s >= 0; --s) {
         const ptrdiff_t L = n / blocks, m = L / t->factor[s];
         const FFTStage *st = t->stage[s];
+        if (s == 0 && top != nullptr) {
+            top->pass(outRe, outIm, st->twCos, st->twSin, static_cast<int32_t>(os), static_cast<int32_t>(m), top->f);
+            break;
+        }
         for (ptrdiff_t k = 0; k < blocks; ++k)
             t->cxTwiddle[s](outRe + k * L * os, outIm + k * L * os, st->twCos, st->twSin, static_cast<int32_t>(os),
                             static_cast<int32_t>(m));
@@ -322,7 +337,7 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
 }
 
 errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                 ptrdiff_t inStride, ptrdiff_t outStride) {
+                 ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top) {
     if (table->cxPlan != nullptr) table = table->cxPlan;
     if (const CxKernelFn single = SingleKernelOf(table)) {
         single(inRe, inIm, outRe, outIm, inStride, outStride);
@@ -339,8 +354,8 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
         return 0;
     }
     if (table->largeCx.sub1 != nullptr) return CxLargeForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
-    if (CxBreadthFirst(table, inRe, inIm, outRe, outIm, inStride, outStride)) return 0;
-    if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride);
+    if (CxBreadthFirst(table, inRe, inIm, outRe, outIm, inStride, outStride, top)) return 0;
+    if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride, top);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
 }
 
@@ -476,6 +491,21 @@ void ScaleStrided(double *v, ptrdiff_t stride, ptrdiff_t count, double f) {
 
 }  // namespace
 
+namespace {
+
+// Stage 0's pass with scaled stores where the transform ends with it: a
+// table of two or more codelet stages off the large-transform path, output
+// at unit stride, the stage's codelet one of the wide ones with that form.
+CxScaledTwiddleFn ScaledLastPassOf(const FFTTable *t, ptrdiff_t os) {
+    if (t->cxPlan != nullptr) t = t->cxPlan;
+    if (os != 1 || t->stageCount < 2 || t->largeCx.sub1 != nullptr || t->kind[0] != kFFTCodelet) return nullptr;
+    // The whole-transform kernels end otherwise.
+    if (SingleKernelOf(t) != nullptr || WholeKernelOf<fftk::CxBins::kForward>(t) != nullptr) return nullptr;
+    return CxWideScaledTwiddleCodelet(t->cxTwiddle[0], t->factor[0]);
+}
+
+}  // namespace
+
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
@@ -518,8 +548,11 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
     // transform with both pointer pairs exchanged, then one scaling pass
     // (or the scaling in the stores of a table's one kernel).
     if (CxInverseInOneKernel(table, inIm, inRe, outIm, outRe, inStride, os, fftk::CxBins::kScaled, f)) return 0;
-    const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride);
-    if (rc < 0) return rc;
+    // At unit output stride the last pass of the recursive and breadth-first
+    // orders scales as it stores, where its codelet has that form.
+    const CxScaledTop top = {ScaledLastPassOf(table, os), f};
+    const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride, top.pass ? &top : nullptr);
+    if (rc < 0 || top.pass != nullptr) return rc;
     if (os == 2 && outRe == outIm + 1) {
         // Pairs stored imaginary part first: 2n contiguous doubles.
         ScaleStrided(outIm, 1, 2 * static_cast<ptrdiff_t>(n), f);

@@ -40,6 +40,18 @@ FFT_CX_DECLARE_WIDE_LOOPS(32) FFT_CX_DECLARE_WIDE_LOOPS(37) FFT_CX_DECLARE_WIDE_
 FFT_CX_DECLARE_WIDE_LOOPS(43)
 #undef FFT_CX_DECLARE_WIDE_LOOPS
 
+// The twiddle loops above with every result times f as it is stored, for
+// the last pass of an inverse on unit-stride split arrays (elsewhere they do
+// nothing and return k0), for the radices of FFT_CX_SCALED_PASS_RADICES.
+#define FFT_CX_SCALED_PASS_RADICES(X) X(2) X(3) X(4) X(5) X(8) X(10) X(16) X(32)
+#define FFT_CX_DECLARE_SCALED_LOOPS(r)                                                                        \
+  std::ptrdiff_t CxTwiddleAvx2ScaledLoop##r(std::ptrdiff_t k0, double *re, double *im, const double *twCos,  \
+                                            const double *twSin, int32_t stride, int32_t m, double f);       \
+  std::ptrdiff_t CxTwiddleAvx512ScaledLoop##r(std::ptrdiff_t k0, double *re, double *im, const double *twCos, \
+                                              const double *twSin, int32_t stride, int32_t m, double f);
+FFT_CX_SCALED_PASS_RADICES(FFT_CX_DECLARE_SCALED_LOOPS)
+#undef FFT_CX_DECLARE_SCALED_LOOPS
+
 // The twiddles of a complex pass of radix r over m columns, as the table
 // keeps them: the rows of CxTwiddleT ((r-1)(m-1) values, row k-1 holding the
 // twiddles 1..r-1 of column k), then, from the next multiple of eight, the
@@ -110,3 +122,11 @@ void FFTLimitVectorLanes(int lanes);
 // values: the rows, then the lane block (fftk::CxFillLaneTwiddles).
 CxLeafFn CxWideLeafCodelet(int32_t r, int lanes = FFTVectorLanes());
 CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes = FFTVectorLanes());
+
+// The last pass of an inverse: the wide twiddle codelet tw (of radix r, as
+// CxWideTwiddleCodelet gave it) with every result multiplied by f once as it
+// is stored, the bits of tw followed by a scaling pass; null where tw has no
+// such form (the caller then scales after the pass).
+using CxScaledTwiddleFn = void (*)(double *re, double *im, const double *twCos, const double *twSin, int32_t stride,
+                                   int32_t m, double f);
+CxScaledTwiddleFn CxWideScaledTwiddleCodelet(CxTwiddleFn tw, int32_t r);

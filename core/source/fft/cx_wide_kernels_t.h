@@ -66,6 +66,12 @@ struct CxWideLoops {
     constexpr CxWideKernelT<V> K = kInlineWideTwiddleKernel<R> ? &KernelIn<R> : &KernelOut<R>;
     return CxTwiddleWideFrom<V, W, R, K, true>(k0, re, im, twCos, twSin, stride, m);
   }
+  template <int R>
+  static std::ptrdiff_t TwiddleScaled(std::ptrdiff_t k0, double *re, double *im, const double *twCos,
+                                      const double *twSin, int32_t stride, int32_t m, double f) {
+    constexpr CxWideKernelT<V> K = kInlineWideTwiddleKernel<R> ? &KernelIn<R> : &KernelOut<R>;
+    return CxTwiddleWideScaledFrom<V, W, R, K, true>(k0, re, im, twCos, twSin, stride, m, f);
+  }
 };
 
 }  // namespace fftk
@@ -85,6 +91,17 @@ struct CxWideLoops {
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 29) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 31)                                     \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 32) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 37)                                     \
   FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 41) FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, 43)
+// The scaled last passes of the inverse, CxTwiddle<ISA>ScaledLoop<r> (a
+// translation unit of their own per instruction set).
+#define FFT_CX_DEFINE_ISA_SCALED_LOOPS(ISA, V, W) FFT_CX_SCALED_PASS_RADICES(FFT_CX_DEFINE_ISA_SCALED_LOOP_##ISA)
+#define FFT_CX_DEFINE_ISA_SCALED_LOOP_Avx2(r) FFT_CX_DEFINE_ISA_SCALED_LOOP(Avx2, fftk::V4d, 4, r)
+#define FFT_CX_DEFINE_ISA_SCALED_LOOP_Avx512(r) FFT_CX_DEFINE_ISA_SCALED_LOOP(Avx512, fftk::V8d, 8, r)
+#define FFT_CX_DEFINE_ISA_SCALED_LOOP(ISA, V, W, r)                                                               \
+  __attribute__((flatten)) std::ptrdiff_t fftk::CxTwiddle##ISA##ScaledLoop##r(                                  \
+      std::ptrdiff_t k0, double *re, double *im, const double *twCos, const double *twSin, int32_t stride,      \
+      int32_t m, double f) {                                                                                    \
+    return CxWideLoops<V, W>::TwiddleScaled<r>(k0, re, im, twCos, twSin, stride, m, f);                         \
+  }
 #define FFT_CX_DEFINE_ISA_LOOP(ISA, V, W, r)                                                                      \
   __attribute__((flatten)) std::ptrdiff_t fftk::CxLeaf##ISA##Loop##r(                                           \
       std::ptrdiff_t i0, const double *inRe, const double *inIm, double *outRe, double *outIm, int32_t inStride, \

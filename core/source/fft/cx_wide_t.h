@@ -249,6 +249,17 @@ __attribute__((always_inline)) inline void StoreCxV(double *re, double *im, std:
   }
 }
 
+// v, or v times f where S (the last pass of an inverse storing its results
+// scaled): one rounded product per lane, as a separate scaling pass makes.
+template <bool S, class V>
+__attribute__((always_inline)) inline V ScaledIf(const V &v, double f) {
+  if constexpr (S) {
+    return v * f;
+  } else {
+    return v;
+  }
+}
+
 // The R inputs of the W leaf transforms i to i+W-1 of a batch of hm, from
 // pr, pi (element i times the stride is): lane l of xr[j], xi[j] is input j
 // of transform i+l, element (i + l + j hm) is.
@@ -392,10 +403,11 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
 // on AMD Zen 3 the radix-32 pass measured 1.7 times as fast (512 points a
 // fifth faster), the radix-16 pass 1.3 to 1.9 times (the one length of the
 // benchmark with such a pass, 49152, within the noise).
-template <class V, int W, int R, CxLayout L, bool First>
+template <class V, int W, int R, CxLayout L, bool First, bool S = false>
 __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, double *im, const double *lc,
                                                                    const double *ls, std::ptrdiff_t s,
-                                                                   std::ptrdiff_t mm, std::ptrdiff_t k) {
+                                                                   std::ptrdiff_t mm, std::ptrdiff_t k,
+                                                                   double f = 1.0) {
   const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
   const auto in = [&](int j) __attribute__((always_inline)) {
     const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
@@ -408,7 +420,7 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
     return y;
   };
   const auto store = [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
-    StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, y.re, y.im);
+    StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, ScaledIf<S>(y.re, f), ScaledIf<S>(y.im, f));
   };
   if constexpr (R == 16) {
     Cx<V> X[16];
@@ -429,14 +441,14 @@ inline constexpr bool kPassFromLoads = (R == 16 || R == 32) && W <= 4 && LT;
 // from the lane block behind them (LT true, see CxLaneTwiddleOffset), where
 // twiddle j of W neighbouring columns is W neighbouring doubles: one vector
 // load each at a fixed offset, no transposes. Returns the first column not done.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT, bool S = false>
 __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
-                                        std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0) {
+                                        std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0, double f = 1.0) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
   if constexpr (kPassFromLoads<W, R, LT>) {
-    for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false>(re, im, lc, ls, s, mm, k);
+    for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false, S>(re, im, lc, ls, s, mm, k, f);
     return k;
   }
   for (; k + W <= mm; k += W) {
@@ -468,7 +480,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
     });
     KV(cr, ci, yr, yi, 1, 1);
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
-      StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, yr[q], yi[q]);
+      StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, ScaledIf<S>(yr[q], f), ScaledIf<S>(yi[q], f));
     });
   }
   return k;
@@ -477,13 +489,13 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
 // Columns 0..W-1 of the pass: lanes 1..W-1 take their twiddles; lane 0
 // (column 0, no twiddles) passes its inputs on untouched, by a lane select
 // after the products of the other lanes.
-template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT>
+template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT, bool S = false>
 __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
-                               std::ptrdiff_t mm) {
+                               std::ptrdiff_t mm, double f = 1.0) {
   constexpr int R1 = R - 1;
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   if constexpr (kPassFromLoads<W, R, LT>) {
-    CxTwiddleGroupFromLoads<V, W, R, L, true>(re, im, lc, ls, s, mm, 0);
+    CxTwiddleGroupFromLoads<V, W, R, L, true, S>(re, im, lc, ls, s, mm, 0, f);
     return;
   }
   V cr[R], ci[R], yr[R], yi[R];
@@ -516,7 +528,7 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
   });
   KV(cr, ci, yr, yi, 1, 1);
   Unroll<R>([&](auto q) __attribute__((always_inline)) {
-    StoreCxV<V, W, L>(re, im, q * mm * s, s, yr[q], yi[q]);
+    StoreCxV<V, W, L>(re, im, q * mm * s, s, ScaledIf<S>(yr[q], f), ScaledIf<S>(yi[q], f));
   });
 }
 
@@ -557,6 +569,20 @@ inline std::ptrdiff_t CxTwiddleWideFrom(std::ptrdiff_t k, double *re, double *im
     case kPairs: return CxTwiddleWideLoop<V, W, R, KV, kPairs, LT>(re, im, twCos, twSin, 2, m, k);
     default: return CxTwiddleWideLoop<V, W, R, KV, kStrided, LT>(re, im, twCos, twSin, stride, m, k);
   }
+}
+
+// The pass of CxTwiddleWideFrom with every result times f as it is stored
+// (the last pass of an inverse), on unit-stride split arrays only: elsewhere
+// nothing is done and k is returned.
+template <class V, int W, int R, CxWideKernelT<V> KV, bool LT = false>
+inline std::ptrdiff_t CxTwiddleWideScaledFrom(std::ptrdiff_t k, double *re, double *im, const double *twCos,
+                                              const double *twSin, int32_t stride, int32_t m, double f) {
+  if (m < W || LayoutOf(re, im, stride) != kUnit) return k;
+  if (k == 0) {
+    CxTwiddleWideFirst<V, W, R, KV, kUnit, LT, true>(re, im, twCos, twSin, 1, m, f);
+    k = W;
+  }
+  return CxTwiddleWideLoop<V, W, R, KV, kUnit, LT, true>(re, im, twCos, twSin, 1, m, k, f);
 }
 
 // The large two-lane kernels with unit strides, one out-of-line copy each
