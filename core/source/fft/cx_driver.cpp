@@ -489,10 +489,6 @@ void ScaleStrided(double *v, ptrdiff_t stride, ptrdiff_t count, double f) {
     for (ptrdiff_t j = 0; j < count; ++j) v[j * stride] *= f;
 }
 
-}  // namespace
-
-namespace {
-
 // Stage 0's pass with scaled stores where the transform ends with it: a
 // table of two or more codelet stages off the large-transform path, output
 // at unit stride, the stage's codelet one of the wide ones with that form.
