@@ -570,10 +570,38 @@ int32_t PowerOfTwoPlan(int32_t n, int32_t *plan) {
     return count;
 }
 
+// The lengths c 2^a from 4097 up to the four-step range with 2^a >= 1024
+// and c odd, a product of odd codelet radices: c's radices (ascending) over
+// the longest spans, then the power of two's plan above. Measured on AMD
+// Zen 3 (AVX2) against the factorisation's order (radix-32 passes and
+// leaves: 5120 = 2 5 16 32, 12288 = 3 4 32 32, 20480 = 2 10 32 32), in
+// balanced runs of both builds: 5120 0.64, 6144 0.80, 7168 0.79, 10240
+// 0.72, 12288 0.73 to 0.80, 14336 0.74, 15360 0.64, 20480 0.70, 21504 0.82,
+// 24576 0.70, 30720 0.71, 35840 0.86, 49152 0.80 to 0.87, 61440 0.85 of the
+// time, and the prime 10007 (whose convolution runs at 20480) 0.68 to 0.78.
+int32_t OddTimesPowerOfTwoPlan(int32_t n, int32_t *plan) {
+    if (n <= 4096 || n >= kLargeCxMin) return 0;
+    const int32_t p = n & -n;
+    int32_t c = n / p, count = 0;
+    // With a factor 9 the order measured no faster (36864 = 9 2^12 1.0 to
+    // 1.08 of the time, 46080 = 45 2^10 1.15), so those keep theirs.
+    if (c == 1 || p < 1024 || c % 9 == 0) return 0;
+    for (const int32_t r : {3, 5, 7, 11, 13, 17, 19}) {
+        while (c % r == 0) {
+            plan[count++] = r;
+            c /= r;
+        }
+    }
+    if (c != 1) return 0;
+    const int32_t tail = PowerOfTwoPlan(p, plan + count);
+    return tail > 0 ? count + tail : 0;
+}
+
 }  // namespace
 
 int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan) {
     if (const int32_t c = PowerOfTwoPlan(n, plan)) return c;
+    if (const int32_t c = OddTimesPowerOfTwoPlan(n, plan)) return c;
     // Lengths up to 4096 made of codelet radices only: the order (and split)
     // that keeps the wide codelets' lanes full, by the cost model above. A
     // length that is one radix stays one leaf (the 16- and 32-point kernels
