@@ -138,7 +138,13 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             const int32_t *plan = plans[c];
             if (pc == 0) continue;
             ++planned[c];
-            EXPECT_LE(n, 4096);
+            // Above 4096 only the lengths c 2^a (c odd, 2^a >= 64) take a
+            // plan, complex, ending in the 16-point leaf.
+            if (n > 4096) {
+                EXPECT_EQ(c, 0) << n;
+                EXPECT_GE(n & -n, 64) << n;
+                EXPECT_EQ(plan[pc - 1], 16) << n;
+            }
             int64_t prod = 1;
             for (int32_t s = 0; s < pc; ++s) {
                 prod *= plan[s];

@@ -570,22 +570,27 @@ int32_t PowerOfTwoPlan(int32_t n, int32_t *plan) {
     return count;
 }
 
-// The lengths c 2^a from 4097 up to the four-step range with 2^a >= 1024
-// and c odd, a product of odd codelet radices: c's radices (ascending) over
-// the longest spans, then the power of two's plan above. Measured on AMD
-// Zen 3 (AVX2) against the factorisation's order (radix-32 passes and
-// leaves: 5120 = 2 5 16 32, 12288 = 3 4 32 32, 20480 = 2 10 32 32), in
-// balanced runs of both builds: 5120 0.64, 6144 0.80, 7168 0.79, 10240
-// 0.72, 12288 0.73 to 0.80, 14336 0.74, 15360 0.64, 20480 0.70, 21504 0.82,
-// 24576 0.70, 30720 0.71, 35840 0.86, 49152 0.80 to 0.87, 61440 0.85 of the
-// time, and the prime 10007 (whose convolution runs at 20480) 0.68 to 0.78.
+// The lengths c 2^a below the four-step range with c > 1 odd, a product of
+// the odd radices 3 to 19 without a factor 9, and 2^a >= 64: c's radices
+// (ascending) over the longest spans, then the power of two's plan (above,
+// from 1024; 4 16, 8 16, 4 4 16 and 4 8 16 below), which ends in the
+// 16-point leaf. Measured on AMD Zen 3 (AVX2) against the orders they had
+// (the factorisation's radix-32 passes and leaves, as 640 = 2 10 32, 1280
+// = 4 10 32, 20480 = 2 10 32 32), in balanced runs of both builds: 640
+// 0.67, 768 0.76, 960 0.68, 1280 0.64, 1536 0.87, 1792 0.79, 2560 0.85,
+// 2816 0.81, 5120 0.64, 6144 0.80, 7168 0.79, 10240 0.72, 12288 0.73 to
+// 0.80, 14336 0.74, 15360 0.64, 20480 0.70, 21504 0.82, 24576 0.70, 30720
+// 0.71, 35840 0.86, 49152 0.80 to 0.87, 61440 0.85 of the time, and the
+// prime 10007 (whose convolution runs at 20480) 0.68 to 0.78. With a factor
+// 9 the order measured no faster (36864 = 9 2^12 1.0 to 1.08, 46080 = 45
+// 2^10 1.15), so those lengths keep theirs, as do those below 512 (192 = 3
+// 8 8 as 3 4 16 measured 0.97). It gives 1920 = 3 5 8 16 and 3072 = 3 8 8
+// 16 the orders measured 30 % and 5 to 15 % faster than the cost model's.
 int32_t OddTimesPowerOfTwoPlan(int32_t n, int32_t *plan) {
-    if (n <= 4096 || n >= kLargeCxMin) return 0;
+    if (n < 512 || n >= kLargeCxMin) return 0;
     const int32_t p = n & -n;
     int32_t c = n / p, count = 0;
-    // With a factor 9 the order measured no faster (36864 = 9 2^12 1.0 to
-    // 1.08 of the time, 46080 = 45 2^10 1.15), so those keep theirs.
-    if (c == 1 || p < 1024 || c % 9 == 0) return 0;
+    if (c == 1 || p < 64 || c % 9 == 0) return 0;
     for (const int32_t r : {3, 5, 7, 11, 13, 17, 19}) {
         while (c % r == 0) {
             plan[count++] = r;
@@ -593,8 +598,14 @@ int32_t OddTimesPowerOfTwoPlan(int32_t n, int32_t *plan) {
         }
     }
     if (c != 1) return 0;
-    const int32_t tail = PowerOfTwoPlan(p, plan + count);
-    return tail > 0 ? count + tail : 0;
+    if (p >= 1024) {
+        const int32_t tail = PowerOfTwoPlan(p, plan + count);
+        return tail > 0 ? count + tail : 0;
+    }
+    const int32_t tails[4][3] = {{4, 16, 0}, {8, 16, 0}, {4, 4, 16}, {4, 8, 16}};
+    const int32_t *tail = tails[p == 64 ? 0 : p == 128 ? 1 : p == 256 ? 2 : 3];
+    for (int32_t s = 0; s < 3 && tail[s] != 0; ++s) plan[count++] = tail[s];
+    return count;
 }
 
 }  // namespace
@@ -609,14 +620,6 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
     if (n > 4096 || count < 2) return 0;
     for (int32_t s = 0; s < count; ++s)
         if (kind[s] != kFFTCodelet) return 0;
-    // Two lengths where the model misses a measured gain (30 % and 5 to
-    // 15 %): 1920 = 3 5 8 16 and 3072 = 3 8 8 16, whose 32-point passes and
-    // leaves run slower in eight lanes than the model has it.
-    if (n == 1920 || n == 3072) {
-        const int32_t measured[2][4] = {{3, 5, 8, 16}, {3, 8, 8, 16}};
-        for (int32_t s = 0; s < 4; ++s) plan[s] = measured[n == 3072][s];
-        return 4;
-    }
     int32_t cur[kMaxPlanStages], best[kMaxPlanStages], bestCount = 0;
     int64_t bestCost = INT64_MAX;
     SearchComplexPlans(n, cur, 0, best, &bestCount, &bestCost);
