@@ -2,8 +2,8 @@
 // reference, for every length from 1 to 1200 and for 1081 (23*47), 2209
 // (47^2), 2809 (53^2), 65537 (Rader over 2^16), the long lengths of the
 // long-length paths (12288, 65536, 196608), 2^20, and the
-// planned lengths 1920, 2048, 2816, 3072, 3848, 4096, 8192, 16384 and
-// 32768, with strides on both sides. Bound: relative rms error <= 2e-16 log2(n).
+// planned lengths 1920, 2048, 2816, 3072, 3848, 4096, 8192, 16384, 32768
+// and c 2^a (1280, 2560, 5120, 20480, 61440), with strides on both sides. Bound: relative rms error <= 2e-16 log2(n).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,10 +117,11 @@ TEST(FFTAccuracy, EveryLengthTo1200) {
 }
 
 TEST(FFTAccuracy, LargeAndSpecialLengths) {
-    // 1920, 2816, 3072, 3848: complex plans above 1200; 2048, 3072 and 4096:
-    // real plans; 2048 to 32768 the complex plans of the powers of two.
+    // 1920, 2816, 3072, 3848: complex plans above 1200; 2048 and 4096: real
+    // plans; 2048 to 32768 the complex plans of the powers of two; 1280 to
+    // 61440 those of c 2^a (and the real ones through half the length).
     for (const int32_t n : {1081, 2209, 2809, 65537, 12288, 65536, 196608, 1 << 20, 1920, 2816,
-                            3848, 2048, 3072, 4096, 8192, 16384, 32768}) {
+                            3848, 2048, 3072, 4096, 8192, 16384, 32768, 1280, 2560, 5120, 20480, 61440}) {
         const int32_t is = n == 2209 || n == 196608 ? 2 : n == 65536 ? 3 : 1;
         const int32_t os = n == 65537 || n == 196608 ? 3 : n == 12288 ? 2 : 1;
         const Errors e = Measure(n, is, os, static_cast<uint32_t>(n));

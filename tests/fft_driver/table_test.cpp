@@ -200,12 +200,13 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             EXPECT_FALSE(InCache(p));
         }
         EXPECT_NE(t->cxPlan, nullptr) << n;
-        // 192 goes through the complex transform of 96 (whose table joins
-        // the cache) and needs no real plan.
-        EXPECT_EQ(t->rePlan != nullptr, n != 128 && n != 192) << n;
-        EXPECT_EQ(t->largeRe.sub1 != nullptr, n == 192) << n;
-        if (n == 192) {
-            EXPECT_EQ(t->largeRe.sub1->length, 96);
+        // 192 and 3072 go through the complex transform of half the length
+        // (whose table joins the cache) and need no real plan.
+        const bool half = n == 192 || n == 3072;
+        EXPECT_EQ(t->rePlan != nullptr, n != 128 && !half) << n;
+        EXPECT_EQ(t->largeRe.sub1 != nullptr, half) << n;
+        if (half) {
+            EXPECT_EQ(t->largeRe.sub1->length, n / 2);
             EXPECT_TRUE(InCache(t->largeRe.sub1));
         } else {
             EXPECT_EQ(CacheSnapshot().size(), before.size() + 1);
@@ -318,15 +319,18 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
     // Lengths the split does not pay for keep only the recursive complex
-    // driver; the real path of 2^a from 2048, 3 2^a from 192 but 3072, and
-    // the even lengths with a prime factor from 53 up runs the complex
+    // driver; the real path of 2^a from 2048, 3 2^a from 192, twice the
+    // lengths c 2^a of the complex plans (1920, 2560) and the even lengths
+    // with a prime factor from 53 up runs the complex
     // transform of half the length (unsplit below 2^17), with a correctly
     // rounded root per bin k <= n/4 up to 65536.
-    for (const int32_t m : {4096, 100000, 65537, 32768, 65536, 1024, 3072, 96, 192, 1000, 106, 20014, 1058}) {
+    for (const int32_t m : {4096, 100000, 65537, 32768, 65536, 1024, 3072, 96, 192, 1000, 106, 20014, 1058, 1920,
+                            2560, 18432}) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
-        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 192 || m == 106 || m == 20014;
+        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 192 || m == 3072 || m == 106 || m == 20014 ||
+                          m == 1920 || m == 2560;
         EXPECT_EQ(u->largeRe.sub1 != nullptr, half) << m;
         if (half && m <= kLargeReDirectMax) {
             EXPECT_EQ(u->largeRe.n1, m / 2) << m;

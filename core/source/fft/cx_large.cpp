@@ -109,17 +109,21 @@ bool TakesLargeCx(int32_t n) {
 }
 
 // Whether the real transform of n goes through the complex one of n/2:
-// the powers of two from 2048 and 3 2^a from 192 on (but 3072, whose real
-// plan measures faster), and the even lengths whose half has a Rader stage
-// (a prime factor from 53 up, faster in the complex driver than in the
-// real one). Measured over every even length to 4200: elsewhere the real
-// driver's own codelets are as fast or faster.
+// the powers of two from 2048, 3 2^a from 192 on, the lengths whose half
+// takes the complex plan of the lengths c 2^a (FFTOddTimesPowerOfTwo), and
+// the even lengths whose half has a Rader stage (a prime factor from 53
+// up, faster in the complex driver than in the real one). Measured over
+// every even length to 4200: elsewhere the real driver's own codelets are
+// as fast or faster. With the c 2^a plans, on AMD Zen 3 (AVX2) against the
+// real driver: 1280 0.59, 1920 0.62, 2560 0.59, 3072 0.75, 3840 0.58, 5120
+// 0.65, 7680 0.62, 10240 0.61, 20480 0.63, 40960 0.62 of the time.
 bool TakesLargeRe(int32_t n) {
     if (n % 2 != 0) return false;
     int32_t odd = n;
     while (odd % 2 == 0) odd /= 2;
     if (odd == 1) return n >= 2048;
-    if (odd == 3) return n >= kLargeRealMin && n != 3072;
+    if (odd == 3) return n >= kLargeRealMin;
+    if (FFTOddTimesPowerOfTwo(n / 2)) return true;
     int32_t factor[kFFTMaxStages], kind[kFFTMaxStages];
     const int32_t count = FFTFactorise(n / 2, factor, kind);
     for (int32_t s = 0; s < count; ++s)

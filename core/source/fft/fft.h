@@ -137,6 +137,9 @@ int32_t FFTFactorise(int32_t n, int32_t *factor, int32_t *kind);
 int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan);
 // The same for the real drivers (0: the table's own order).
 int32_t FFTRealPlan(int32_t n, int32_t *plan);
+// Whether the complex plan of n puts the radices of n's odd part over a
+// power of two's plan (the lengths c 2^a of FFTComplexPlan's rule).
+bool FFTOddTimesPowerOfTwo(int32_t n);
 // Least primitive root of the prime p (p >= 3).
 int32_t FFTPrimitiveRoot(int32_t p);
 // cos and sin of 2 pi t/n, accurate to the last bit, with exact zeros and

@@ -610,6 +610,11 @@ int32_t OddTimesPowerOfTwoPlan(int32_t n, int32_t *plan) {
 
 }  // namespace
 
+bool FFTOddTimesPowerOfTwo(int32_t n) {
+    int32_t plan[kFFTMaxStages];
+    return OddTimesPowerOfTwoPlan(n, plan) > 0;
+}
+
 int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, int32_t count, int32_t *plan) {
     if (const int32_t c = PowerOfTwoPlan(n, plan)) return c;
     if (const int32_t c = OddTimesPowerOfTwoPlan(n, plan)) return c;
@@ -635,17 +640,16 @@ int32_t FFTRealPlan(int32_t n, int32_t *plan) {
     // Measured faster than the table's order (by a quarter, 64 by a third,
     // when only the radices 4, 8, 16 and 32 had wide real codelets): an
     // outer four-point pass instead of radix 2 or 32 over the longest span,
-    // the 32-point leaf in batches of eight: 64 = 4 16, 1024 = 4 8 32 and
-    // 3072 = 4 3 8 32. The longer powers of two and the other 3 2^a from
-    // 192 on go through the complex transform of half the length
-    // (fft_large.h).
+    // the 32-point leaf in batches of eight: 64 = 4 16 and 1024 = 4 8 32.
+    // The longer powers of two, 3 2^a from 192 on and the lengths twice c 2^a
+    // (c odd, see FFTOddTimesPowerOfTwo) go through the complex transform of
+    // half the length (fft_large.h).
     int32_t count = 0;
     if (n == 64) {
         plan[count++] = 4;
         plan[count++] = 16;
-    } else if (n == 1024 || n == 3072) {
+    } else if (n == 1024) {
         plan[count++] = 4;
-        if (n > 1024) plan[count++] = n / 1024;
         plan[count++] = 8;
         plan[count++] = 32;
     }
