@@ -115,8 +115,9 @@ bool TakesLargeCx(int32_t n) {
 // up, faster in the complex driver than in the real one). Measured over
 // every even length to 4200: elsewhere the real driver's own codelets are
 // as fast or faster. With the c 2^a plans, on AMD Zen 3 (AVX2) against the
-// real driver: 1280 0.59, 1920 0.62, 2560 0.59, 3072 0.75, 3840 0.58, 5120
-// 0.65, 7680 0.62, 10240 0.61, 20480 0.63, 40960 0.62 of the time.
+// real driver: 1280 0.59-0.63, 1920 0.62-0.67, 2560 0.58-0.59, 3072 0.75,
+// 3840 0.58, 5120 0.64-0.65, 7680 0.62, 10240 0.54-0.61, 20480 0.63, 40960
+// 0.62 of the time.
 bool TakesLargeRe(int32_t n) {
     if (n % 2 != 0) return false;
     int32_t odd = n;

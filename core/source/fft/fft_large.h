@@ -15,8 +15,9 @@
 // path. Real lengths 2^a from 2048, 3 2^a from kLargeRealMin, those whose
 // half takes the c 2^a complex plan (FFTOddTimesPowerOfTwo) and the even
 // lengths whose half has a prime factor from 53 up go through a complex
-// transform of n/2 (whose own table takes four steps where n/2 does). The thresholds are measured: below them the recursive drivers are
-// as fast or faster.
+// transform of n/2 (whose own table takes four steps where n/2 does). The
+// thresholds are measured: below them the recursive drivers are as fast or
+// faster.
 constexpr int32_t kLargeCxMin = 65536;
 constexpr int32_t kLargeRealMin = 192;
 // Real-path lengths up to this one keep a root per bin; longer ones form
