@@ -180,8 +180,8 @@ CxTwiddleFn CxWideTwiddleCodelet(int32_t r, int lanes) {
 CxScaledTwiddleFn CxWideScaledTwiddleCodelet(CxTwiddleFn tw, int32_t r) {
   if (tw == nullptr) return nullptr;
   switch (r) {
-#define FFT_CX_SCALED_CASE(r)                                \
-  case r:                                                    \
+#define FFT_CX_SCALED_CASE(r)                                      \
+  case r:                                                          \
     if (tw == &CxTwiddleFour##r) return &CxTwiddleScaledFour##r;   \
     if (tw == &CxTwiddleEight##r) return &CxTwiddleScaledEight##r; \
     return nullptr;

@@ -74,8 +74,8 @@ __attribute__((target("avx512f"))) void MirrorScaleAvx512(double *z, ptrdiff_t n
     MirrorScaleSse2(z, lo, hi, vf1);
 }
 
-// Contiguous doubles times f, eight per step (two registers of four or one
-// of eight), then the rest two and one at a time.
+// Contiguous doubles times f: the wide forms eight per step (two registers
+// of four or one of eight), then this one the rest, two and one at a time.
 __attribute__((always_inline)) inline void ScaleSse2(double *v, std::ptrdiff_t &j, std::ptrdiff_t count, double f) {
     const __m128d vf = _mm_set1_pd(f);
     for (; j + 2 <= count; j += 2) _mm_storeu_pd(v + j, _mm_mul_pd(_mm_loadu_pd(v + j), vf));
