@@ -14,6 +14,7 @@
 // same order whatever the vector width of the codelets, so the bits do not
 // depend on it.
 #include <cmath>
+#include <cstring>
 
 #include "fft/fft.h"
 #include "fft/fft_large.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-// Neighbouring columns moved together: two cache lines of each part per
-// row; a block of 1024-point sequences takes a quarter of the L2 cache.
-constexpr ptrdiff_t kBlock = 16;
+// Neighbouring columns moved together (a block of 1024-point sequences
+// takes half a megabyte).
+constexpr ptrdiff_t kBlock = kLargeBlock;
 
 // Twiddles of the split: W_n^(j2 k1) is the product of W_n^(j2 b) and
 // W_n^(j2 kTwFine a) for k1 = kTwFine a + b, so a column keeps kTwFine fine
@@ -81,6 +82,7 @@ errnum BuildSplit(FFTLargeSplit *sp, int32_t n, bool split) {
     if (!BalancedSplit(n, &n1, &n2)) return kErrInternal;
     sp->n1 = n1;
     sp->n2 = n2;
+    sp->wide = FFTVectorLanes() >= 4;
     sp->sub1 = BuildFFTTable(n1);
     if (sp->sub1 == nullptr) return kErrNoMemory;
     sp->sub2 = BuildFFTTable(n2);
@@ -203,6 +205,54 @@ void FreeLargeFFT(FFTTable *t) {
     t->largeReSplit = nullptr;
 }
 
+namespace {
+
+// The four-step transform with the four-lane copies and twiddles: both parts
+// unit-stride or interleaved pairs, at input and output (inPairs, outPairs),
+// n1 a multiple of kTwFine and n2 of kBlock. The same steps, blocks and
+// operations as the scalar path in CxSplitForward.
+errnum CxSplitForwardWide(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
+                          double *outIm, ptrdiff_t is, ptrdiff_t os, bool inPairs, bool outPairs) {
+    const ptrdiff_t n1 = sp->n1, n2 = sp->n2;
+    const ptrdiff_t P = (n1 > n2 ? n1 : n2) + 8;
+    Scratch<double> scratch;
+    if (scratch.alloc(2 * (kBlock + 1) * P) != 0) return kErrNoMemory;
+    double *gr = scratch.get(), *gi = gr + kBlock * P, *tr = gi + kBlock * P, *ti = tr + P;
+    const ptrdiff_t row = LargeTwiddleRow(n1);
+    for (ptrdiff_t c0 = 0; c0 < n2; c0 += kBlock) {
+        fftk::LargeGatherAvx2(inRe + c0 * is, inIm + c0 * is, n2 * is, inPairs, n1, gr, gi, P);
+        for (ptrdiff_t b = 0; b < kBlock; ++b) {
+            const errnum rc = zmCxFFT(sp->sub1, gr + b * P, gi + b * P, tr, ti, 1, 1, static_cast<int32_t>(n1));
+            if (rc != 0) return rc;
+            const ptrdiff_t j2 = c0 + b;
+            // Column 0 is copied (its twiddles are all 1).
+            const double *fc = nullptr, *fs = nullptr, *cc = nullptr, *cs = nullptr;
+            if (j2 != 0) {
+                fc = sp->twCos + (j2 - 1) * row;
+                fs = sp->twSin + (j2 - 1) * row;
+                cc = fc + kTwFine;
+                cs = fs + kTwFine;
+            }
+            fftk::LargeTwiddleRowAvx2(tr, ti, n1, fc, fs, cc, cs, outRe + j2 * n1 * os, outIm + j2 * n1 * os,
+                                      outPairs);
+        }
+    }
+    for (ptrdiff_t c0 = 0; c0 < n1; c0 += kBlock) {
+        fftk::LargeGatherAvx2(outRe + c0 * os, outIm + c0 * os, n1 * os, outPairs, n2, gr, gi, P);
+        for (ptrdiff_t b = 0; b < kBlock; ++b) {
+            double *xr = gr + b * P, *xi = gi + b * P;
+            const errnum rc = zmCxFFT(sp->sub2, xr, xi, tr, ti, 1, 1, static_cast<int32_t>(n2));
+            if (rc != 0) return rc;
+            std::memcpy(xr, tr, static_cast<size_t>(n2) * sizeof(double));
+            std::memcpy(xi, ti, static_cast<size_t>(n2) * sizeof(double));
+        }
+        fftk::LargeScatterAvx2(gr, gi, P, n2, outRe + c0 * os, outIm + c0 * os, n1 * os, outPairs);
+    }
+    return 0;
+}
+
+}  // namespace
+
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
                       double *outIm, ptrdiff_t is, ptrdiff_t os) {
     const ptrdiff_t n1 = sp->n1, n2 = sp->n2;
@@ -212,6 +262,10 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
         return zmCxFFT(sp->sub1, inRe, inIm, outRe, outIm, static_cast<int32_t>(is), static_cast<int32_t>(os),
                        static_cast<int32_t>(n1));
     }
+    const bool inPairs = is == 2 && inIm == inRe + 1, outPairs = os == 2 && outIm == outRe + 1;
+    if (sp->wide && n1 % kTwFine == 0 && n1 % kBlock == 0 && n2 % kBlock == 0 && (is == 1 || inPairs) &&
+        (os == 1 || outPairs))
+        return CxSplitForwardWide(sp, inRe, inIm, outRe, outIm, is, os, inPairs, outPairs);
     // Block buffer: kBlock sequences, rows one cache line longer than the
     // longer sequence so that they do not fall into the same cache sets
     // (the lengths are mostly powers of two); then one sequence's output.

@@ -28,6 +28,7 @@ struct FFTLargeSplit {
     FFTTable *sub2;   // table of n2 (one reference); null when n2 == 1
     double *twCos;    // n2-1 rows, row j2-1: cos of 2 pi j2 b/n for b < 32, then
     double *twSin;    //   of 2 pi j2 32 a/n for a < n1/32; twSin: -sin of the same
+    bool wide;        // the block copies and twiddles run in four lanes (AVX2)
 };
 
 // Kinds of a factor.

@@ -46,6 +46,30 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
 // The twiddles of both paths are kept as a product of a fine root (index
 // below kLargeTwFine) and a coarse one (index a multiple of it).
 constexpr int64_t kLargeTwFine = 32;
+// Neighbouring columns the four-step path moves together: four cache lines
+// of each part per row (measured on AMD Zen 3 against 8, 16 and 64 columns:
+// 16 took 1.1-1.25 times as long with the four-lane copies from 262144 on).
+constexpr ptrdiff_t kLargeBlock = 32;
+
+namespace fftk {
+// The four-lane copies of the four-step path (cx_large_avx2.cpp; only where
+// the CPU runs AVX2). Rows j < len of a matrix lie rowStep doubles apart;
+// its columns are unit-stride parts re and im or, with pairs, interleaved
+// at re (im unused). Gather copies the kLargeBlock columns from re, im into
+// the rows dr + b pitch, di + b pitch (element j of row b is column b's
+// element of row j); Scatter copies them back. len is a multiple of 4.
+void LargeGatherAvx2(const double *re, const double *im, ptrdiff_t rowStep, bool pairs, ptrdiff_t len,
+                     double *dr, double *di, ptrdiff_t pitch);
+void LargeScatterAvx2(const double *sr, const double *si, ptrdiff_t pitch, ptrdiff_t len, double *re, double *im,
+                      ptrdiff_t rowStep, bool pairs);
+// y_k = x_k W_k for k < len (a multiple of kLargeTwFine), the root W_k of
+// k = kLargeTwFine a + b the product of the fine root (fc, fs)[b] and the
+// coarse one (cc, cs)[a]; a plain copy when fc is null. y is unit-stride
+// parts or, with pairs, interleaved at yr.
+void LargeTwiddleRowAvx2(const double *xr, const double *xi, ptrdiff_t len, const double *fc, const double *fs,
+                         const double *cc, const double *cs, double *yr, double *yi, bool pairs);
+}  // namespace fftk
+
 // The forward real transform into half-complex order of a table whose
 // largeRe.sub1 is set; same contract as zmReFFT.
 errnum ReLargeForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
