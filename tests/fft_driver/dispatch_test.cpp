@@ -221,8 +221,9 @@ TEST(FFTDispatch, InverseOnSplitArraysIsTheScaledForwardOfTheExchangedParts) {
     std::vector<int32_t> lengths;
     for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
     // Last passes of radix 2, 3, 4, 5, 8, 10 and 32, some with columns past
-    // the full groups of lanes, in the recursive and breadth-first orders.
-    for (const int32_t n : {48, 64, 80, 192, 250, 512, 1000, 2048, 4096, 6000, 53}) lengths.push_back(n);
+    // the full groups of lanes, in the recursive and breadth-first orders;
+    // 65536 the four-step path, which scales as it copies its rows back.
+    for (const int32_t n : {48, 64, 80, 192, 250, 512, 1000, 2048, 4096, 6000, 53, 65536}) lengths.push_back(n);
     std::vector<int> widths = {2};
     for (int lanes : {4, 8})
         if (lanes <= FFTCpuVectorLanes()) widths.push_back(lanes);

@@ -544,6 +544,9 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
     // transform with both pointer pairs exchanged, then one scaling pass
     // (or the scaling in the stores of a table's one kernel).
     if (CxInverseInOneKernel(table, inIm, inRe, outIm, outRe, inStride, os, fftk::CxBins::kScaled, f)) return 0;
+    // The four-step path scales as it copies step two's rows back.
+    if (const FFTTable *plan = table->cxPlan != nullptr ? table->cxPlan : table; plan->largeCx.sub1 != nullptr)
+        return CxLargeForward(plan, inIm, inRe, outIm, outRe, inStride, outStride, f);
     // At unit output stride the last pass of the recursive and breadth-first
     // orders scales as it stores, where its codelet has that form.
     const CxScaledTop top = {ScaledLastPassOf(table, os), f};

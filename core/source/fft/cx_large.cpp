@@ -207,12 +207,26 @@ void FreeLargeFFT(FFTTable *t) {
 
 namespace {
 
+// A transformed row of step two back into its block row, multiplied by
+// scale where that is not 1.
+void CopyRow(const double *tr, const double *ti, ptrdiff_t len, double scale, double *xr, double *xi) {
+    if (scale == 1.0) {
+        std::memcpy(xr, tr, static_cast<size_t>(len) * sizeof(double));
+        std::memcpy(xi, ti, static_cast<size_t>(len) * sizeof(double));
+        return;
+    }
+    for (ptrdiff_t k = 0; k < len; ++k) {
+        xr[k] = tr[k] * scale;
+        xi[k] = ti[k] * scale;
+    }
+}
+
 // The four-step transform with the four-lane copies and twiddles: both parts
 // unit-stride or interleaved pairs, at input and output (inPairs, outPairs),
 // n1 a multiple of kTwFine and n2 of kBlock. The same steps, blocks and
 // operations as the scalar path in CxSplitForward.
 errnum CxSplitForwardWide(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
-                          double *outIm, ptrdiff_t is, ptrdiff_t os, bool inPairs, bool outPairs) {
+                          double *outIm, ptrdiff_t is, ptrdiff_t os, bool inPairs, bool outPairs, double scale) {
     const ptrdiff_t n1 = sp->n1, n2 = sp->n2;
     const ptrdiff_t P = (n1 > n2 ? n1 : n2) + 8;
     Scratch<double> scratch;
@@ -243,8 +257,7 @@ errnum CxSplitForwardWide(const FFTLargeSplit *sp, const double *inRe, const dou
             double *xr = gr + b * P, *xi = gi + b * P;
             const errnum rc = zmCxFFT(sp->sub2, xr, xi, tr, ti, 1, 1, static_cast<int32_t>(n2));
             if (rc != 0) return rc;
-            std::memcpy(xr, tr, static_cast<size_t>(n2) * sizeof(double));
-            std::memcpy(xi, ti, static_cast<size_t>(n2) * sizeof(double));
+            CopyRow(tr, ti, n2, scale, xr, xi);
         }
         fftk::LargeScatterAvx2(gr, gi, P, n2, outRe + c0 * os, outIm + c0 * os, n1 * os, outPairs);
     }
@@ -254,18 +267,25 @@ errnum CxSplitForwardWide(const FFTLargeSplit *sp, const double *inRe, const dou
 }  // namespace
 
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
-                      double *outIm, ptrdiff_t is, ptrdiff_t os) {
+                      double *outIm, ptrdiff_t is, ptrdiff_t os, double scale) {
     const ptrdiff_t n1 = sp->n1, n2 = sp->n2;
     if (n2 == 1) {
         // No split: the ordinary driver (through the table's own path).
         if (is > INT32_MAX || os > INT32_MAX || is < INT32_MIN || os < INT32_MIN) return kErrInternal;
-        return zmCxFFT(sp->sub1, inRe, inIm, outRe, outIm, static_cast<int32_t>(is), static_cast<int32_t>(os),
-                       static_cast<int32_t>(n1));
+        const errnum rc = zmCxFFT(sp->sub1, inRe, inIm, outRe, outIm, static_cast<int32_t>(is),
+                                  static_cast<int32_t>(os), static_cast<int32_t>(n1));
+        if (rc == 0 && scale != 1.0) {
+            for (ptrdiff_t k = 0; k < n1; ++k) {
+                outRe[k * os] *= scale;
+                outIm[k * os] *= scale;
+            }
+        }
+        return rc;
     }
     const bool inPairs = is == 2 && inIm == inRe + 1, outPairs = os == 2 && outIm == outRe + 1;
     if (sp->wide && n1 % kTwFine == 0 && n1 % kBlock == 0 && n2 % kBlock == 0 && (is == 1 || inPairs) &&
         (os == 1 || outPairs))
-        return CxSplitForwardWide(sp, inRe, inIm, outRe, outIm, is, os, inPairs, outPairs);
+        return CxSplitForwardWide(sp, inRe, inIm, outRe, outIm, is, os, inPairs, outPairs, scale);
     // Block buffer: kBlock sequences, rows one cache line longer than the
     // longer sequence so that they do not fall into the same cache sets
     // (the lengths are mostly powers of two); then one sequence's output.
@@ -316,10 +336,7 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
             double *xr = gr + b * P, *xi = gi + b * P;
             const errnum rc = zmCxFFT(sp->sub2, xr, xi, tr, ti, 1, 1, static_cast<int32_t>(n2));
             if (rc != 0) return rc;
-            for (ptrdiff_t k = 0; k < n2; ++k) {
-                xr[k] = tr[k];
-                xi[k] = ti[k];
-            }
+            CopyRow(tr, ti, n2, scale, xr, xi);
         }
         ScatterBlock(gr, gi, P, n2, nb, outRe + c0 * os, outIm + c0 * os, os, n1 * os);
     }
@@ -327,6 +344,6 @@ errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double 
 }
 
 errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                      ptrdiff_t inStride, ptrdiff_t outStride) {
-    return CxSplitForward(&t->largeCx, inRe, inIm, outRe, outIm, inStride, outStride);
+                      ptrdiff_t inStride, ptrdiff_t outStride, double scale) {
+    return CxSplitForward(&t->largeCx, inRe, inIm, outRe, outIm, inStride, outStride, scale);
 }

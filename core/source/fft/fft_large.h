@@ -34,15 +34,16 @@ errnum BuildLargeFFT(FFTTable *t);
 void FreeLargeFFT(FFTTable *t);
 
 // The forward complex transform of a table whose largeCx.sub1 is set; same
-// contract as zmCxFFT (input and output must not overlap). -20001 when the
-// scratch cannot be had.
+// contract as zmCxFFT (input and output must not overlap), every output
+// multiplied by scale where it is not 1 (the same bits as scaling after
+// the transform). -20001 when the scratch cannot be had.
 errnum CxLargeForward(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                      ptrdiff_t inStride, ptrdiff_t outStride);
+                      ptrdiff_t inStride, ptrdiff_t outStride, double scale = 1.0);
 // The forward complex transform of length n1 n2 through a split (the
 // complex path of a table, or the half-length transform under the real
-// path); strides in elements.
+// path); strides in elements; scaled as CxLargeForward.
 errnum CxSplitForward(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
-                      double *outIm, ptrdiff_t inStride, ptrdiff_t outStride);
+                      double *outIm, ptrdiff_t inStride, ptrdiff_t outStride, double scale = 1.0);
 // The twiddles of both paths are kept as a product of a fine root (index
 // below kLargeTwFine) and a coarse one (index a multiple of it).
 constexpr int64_t kLargeTwFine = 32;
