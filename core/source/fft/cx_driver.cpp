@@ -248,15 +248,14 @@ fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
 // False, with nothing written, where the table has no such kernel.
 bool CxInverseInOneKernel(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
                           double *outIm, ptrdiff_t is, ptrdiff_t os, fftk::CxBins b, double f) {
-    if (table->cxPlan != nullptr) table = table->cxPlan;
-    if (const fftk::CxBinsKernelFn single = SingleInverseKernelOf(table, b)) {
+    const FFTCxOneKernels &one = table->cxOne;
+    if (const auto single = b == fftk::CxBins::kMirrored ? one.mirrored : one.scaled) {
         single(inRe, inIm, outRe, outIm, is, os, f);
         return true;
     }
-    const CxWholeFn whole = b == fftk::CxBins::kMirrored ? WholeKernelOf<fftk::CxBins::kMirrored>(table)
-                                                         : WholeKernelOf<fftk::CxBins::kScaled>(table);
+    const auto whole = one.whole[static_cast<int>(b)];
     if (whole == nullptr) return false;
-    whole(inRe, inIm, outRe, outIm, is, os, table->stage[0]->twCos, table->stage[0]->twSin, f);
+    whole(inRe, inIm, outRe, outIm, is, os, one.twCos, one.twSin, f);
     return true;
 }
 
@@ -471,9 +470,35 @@ errnum RaderCxDFT(int32_t p, const double *inRe, const double *inIm, double *out
     return 0;
 }
 
+void FFTSetOneKernels(FFTTable *table) {
+    const FFTTable *t = table->cxPlan != nullptr ? table->cxPlan : table;
+    FFTCxOneKernels &one = table->cxOne;
+    one = FFTCxOneKernels{};
+    one.single = SingleKernelOf(t);
+    one.scaled = SingleInverseKernelOf(t, fftk::CxBins::kScaled);
+    one.mirrored = SingleInverseKernelOf(t, fftk::CxBins::kMirrored);
+    one.whole[static_cast<int>(fftk::CxBins::kForward)] = WholeKernelOf<fftk::CxBins::kForward>(t);
+    one.whole[static_cast<int>(fftk::CxBins::kScaled)] = WholeKernelOf<fftk::CxBins::kScaled>(t);
+    one.whole[static_cast<int>(fftk::CxBins::kMirrored)] = WholeKernelOf<fftk::CxBins::kMirrored>(t);
+    if (one.whole[0] != nullptr) {
+        one.twCos = t->stage[0]->twCos;
+        one.twSin = t->stage[0]->twSin;
+    }
+}
+
 errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
+    // One kernel for the whole transform: straight to it.
+    const FFTCxOneKernels &one = table->cxOne;
+    if (one.single != nullptr) {
+        one.single(inRe, inIm, outRe, outIm, inStride, outStride);
+        return 0;
+    }
+    if (const auto whole = one.whole[0]) {
+        whole(inRe, inIm, outRe, outIm, inStride, outStride, one.twCos, one.twSin, 1.0);
+        return 0;
+    }
     return CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
 }
 

@@ -62,6 +62,20 @@ struct FFTStage {
     RealTwiddleFn genericRealTwiddle;
 };
 
+// The kernels that run a whole complex transform: one codelet stage
+// (single: the forward transform; scaled and mirrored: the inverse's
+// kernels that scale the bins as they store them, mirrored also exchanging
+// bins k and n - k), or 3 Q (whole, index fftk::CxBins: forward, scaled,
+// mirrored, over the twiddles twCos, twSin). Null where there is none.
+struct FFTCxOneKernels {
+    void (*single)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t);
+    void (*scaled)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, double);
+    void (*mirrored)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, double);
+    void (*whole[3])(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, const double *,
+                     const double *, double);
+    const double *twCos, *twSin;
+};
+
 // The plan for one transform length. Immutable once linked into the cache;
 // only refCount, prev and next change afterwards, and only under the lock.
 struct FFTTable {
@@ -98,6 +112,10 @@ struct FFTTable {
     // there is none.
     FFTTable *cxPlan;
     FFTTable *rePlan;
+    // Where one kernel runs the whole complex transform (of the table or of
+    // its cxPlan), that kernel at the lane count of the build, so that a
+    // call reaches it without the driver's tests (FFTSetOneKernels).
+    FFTCxOneKernels cxOne;
 };
 
 // ---------------------------------------------------------------- tables
@@ -123,6 +141,8 @@ private:
 
 // Internal operations; the caller holds GlobalFFTMutex.
 FFTTable *BuildFFTTable(int32_t n);
+// Fills t->cxOne from the stages of t (or of its cxPlan) once they are set.
+void FFTSetOneKernels(FFTTable *t);
 FFTTable *FindCachedFFTTable(int32_t n);
 void LinkCachedFFTTable(FFTTable *table);
 void ReleaseFFTTable(FFTTable *table);

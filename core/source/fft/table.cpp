@@ -681,6 +681,7 @@ FFTTable *BuildFFTTable(int32_t n) {
         FreeTable(t);
         return nullptr;
     }
+    FFTSetOneKernels(t);
     LinkCachedFFTTable(t);
     return t;
 }
