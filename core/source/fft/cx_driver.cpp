@@ -530,7 +530,7 @@ CxScaledTwiddleFn ScaledLastPassOf(const FFTTable *t, ptrdiff_t os) {
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    const double f = 1.0 / n;
+    const double f = table->inverseScale;
     const ptrdiff_t os = outStride;
     const bool inPairs = inStride == 2 && inIm == inRe + 1, outPairs = os == 2 && outIm == outRe + 1;
     if (inPairs || outPairs) {

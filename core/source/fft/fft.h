@@ -81,6 +81,7 @@ struct FFTCxOneKernels {
 struct FFTTable {
     int32_t length;
     uint32_t refCount;
+    double inverseScale;             // 1/length, the inverse transforms' factor
     int32_t factor[kFFTMaxStages];   // ascending
     int32_t kind[kFFTMaxStages];
     int32_t stageCount;              // 0 for length 1

@@ -360,6 +360,7 @@ FFTTable *NewTable(int32_t n, const int32_t *factor, const int32_t *kind, int32_
     if (AllocArray(&t, 1) != 0) return nullptr;
     std::memset(static_cast<void *>(t), 0, sizeof(FFTTable));
     t->length = n;
+    t->inverseScale = 1.0 / n;
     t->stageCount = count;
     for (int32_t s = 0; s < count; ++s) {
         t->factor[s] = factor[s];
