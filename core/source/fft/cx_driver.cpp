@@ -248,7 +248,7 @@ fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
 // False, with nothing written, where the table has no such kernel.
 bool CxInverseInOneKernel(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
                           double *outIm, ptrdiff_t is, ptrdiff_t os, fftk::CxBins b, double f) {
-    const FFTCxOneKernels &one = table->cxOne;
+    const FFTCxDirect &one = table->cxDirect;
     if (const auto single = b == fftk::CxBins::kMirrored ? one.mirrored : one.scaled) {
         single(inRe, inIm, outRe, outIm, is, os, f);
         return true;
@@ -470,38 +470,6 @@ errnum RaderCxDFT(int32_t p, const double *inRe, const double *inIm, double *out
     return 0;
 }
 
-void FFTSetOneKernels(FFTTable *table) {
-    const FFTTable *t = table->cxPlan != nullptr ? table->cxPlan : table;
-    FFTCxOneKernels &one = table->cxOne;
-    one = FFTCxOneKernels{};
-    one.single = SingleKernelOf(t);
-    one.scaled = SingleInverseKernelOf(t, fftk::CxBins::kScaled);
-    one.mirrored = SingleInverseKernelOf(t, fftk::CxBins::kMirrored);
-    one.whole[static_cast<int>(fftk::CxBins::kForward)] = WholeKernelOf<fftk::CxBins::kForward>(t);
-    one.whole[static_cast<int>(fftk::CxBins::kScaled)] = WholeKernelOf<fftk::CxBins::kScaled>(t);
-    one.whole[static_cast<int>(fftk::CxBins::kMirrored)] = WholeKernelOf<fftk::CxBins::kMirrored>(t);
-    if (one.whole[0] != nullptr) {
-        one.twCos = t->stage[0]->twCos;
-        one.twSin = t->stage[0]->twSin;
-    }
-}
-
-errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
-               int32_t inStride, int32_t outStride, int32_t n) {
-    if (table == nullptr || n != table->length) return kErrInternal;
-    // One kernel for the whole transform: straight to it.
-    const FFTCxOneKernels &one = table->cxOne;
-    if (one.single != nullptr) {
-        one.single(inRe, inIm, outRe, outIm, inStride, outStride);
-        return 0;
-    }
-    if (const auto whole = one.whole[0]) {
-        whole(inRe, inIm, outRe, outIm, inStride, outStride, one.twCos, one.twSin, 1.0);
-        return 0;
-    }
-    return CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
-}
-
 namespace {
 
 // v[j * stride] *= f for j < count. Each product is one correctly rounded
@@ -527,6 +495,69 @@ CxScaledTwiddleFn ScaledLastPassOf(const FFTTable *t, ptrdiff_t os) {
 
 }  // namespace
 
+void FFTSetDirect(FFTTable *table) {
+    const FFTTable *t = table->cxPlan != nullptr ? table->cxPlan : table;
+    FFTCxDirect &d = table->cxDirect;
+    d = FFTCxDirect{};
+    d.single = SingleKernelOf(t);
+    d.scaled = SingleInverseKernelOf(t, fftk::CxBins::kScaled);
+    d.mirrored = SingleInverseKernelOf(t, fftk::CxBins::kMirrored);
+    d.whole[static_cast<int>(fftk::CxBins::kForward)] = WholeKernelOf<fftk::CxBins::kForward>(t);
+    d.whole[static_cast<int>(fftk::CxBins::kScaled)] = WholeKernelOf<fftk::CxBins::kScaled>(t);
+    d.whole[static_cast<int>(fftk::CxBins::kMirrored)] = WholeKernelOf<fftk::CxBins::kMirrored>(t);
+    if (d.whole[0] != nullptr) {
+        d.twCos = t->stage[0]->twCos;
+        d.twSin = t->stage[0]->twSin;
+    }
+    if (d.single == nullptr && d.whole[0] == nullptr && t->stageCount == 2 && t->kind[0] == kFFTCodelet &&
+        t->kind[1] == kFFTCodelet && table->largeCx.sub1 == nullptr && t->largeCx.sub1 == nullptr)
+        d.twoStage = t;
+    d.scaledLastPass = ScaledLastPassOf(table, 1);
+}
+
+namespace {
+
+// A plan of two codelet stages: the leaf over the first radix's
+// sub-transforms, then stage 0's pass (scaled by f as it stores where
+// scaled is given), as CxFFTStage runs them.
+void RunTwoStages(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  int32_t is, int32_t os, CxScaledTwiddleFn scaled, double f) {
+    const int32_t r = t->factor[0], m = t->factor[1];
+    t->cxLeaf[1](inRe, inIm, outRe, outIm, is, os, r);
+    const FFTStage *st = t->stage[0];
+    if (scaled != nullptr)
+        scaled(outRe, outIm, st->twCos, st->twSin, os, m, f);
+    else
+        t->cxTwiddle[0](outRe, outIm, st->twCos, st->twSin, os, m);
+}
+
+// The forward transform through the table's shortcuts where it has one.
+errnum CxForwardDirect(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
+                       double *outIm, int32_t is, int32_t os) {
+    const FFTCxDirect &d = table->cxDirect;
+    if (d.single != nullptr) {
+        d.single(inRe, inIm, outRe, outIm, is, os);
+        return 0;
+    }
+    if (const auto whole = d.whole[0]) {
+        whole(inRe, inIm, outRe, outIm, is, os, d.twCos, d.twSin, 1.0);
+        return 0;
+    }
+    if (d.twoStage != nullptr) {
+        RunTwoStages(d.twoStage, inRe, inIm, outRe, outIm, is, os, nullptr, 1.0);
+        return 0;
+    }
+    return CxForward(table, inRe, inIm, outRe, outIm, is, os);
+}
+
+}  // namespace
+
+errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+               int32_t inStride, int32_t outStride, int32_t n) {
+    if (table == nullptr || n != table->length) return kErrInternal;
+    return CxForwardDirect(table, inRe, inIm, outRe, outIm, inStride, outStride);
+}
+
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                   int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
@@ -540,7 +571,7 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         // one kernel does the whole transform, as it stores them).
         if (CxInverseInOneKernel(table, inRe, inIm, outRe, outIm, inStride, os, fftk::CxBins::kMirrored, f))
             return 0;
-        const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
+        const errnum rc = CxForwardDirect(table, inRe, inIm, outRe, outIm, inStride, outStride);
         if (rc < 0) return rc;
         if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
             // Pairs in one block of 2n doubles (either part first): the
@@ -574,8 +605,13 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         return CxLargeForward(plan, inIm, inRe, outIm, outRe, inStride, outStride, f);
     // At unit output stride the last pass of the recursive and breadth-first
     // orders scales as it stores, where its codelet has that form.
-    const CxScaledTop top = {ScaledLastPassOf(table, os), f};
-    const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride, top.pass ? &top : nullptr);
+    const FFTCxDirect &d = table->cxDirect;
+    const CxScaledTop top = {os == 1 ? d.scaledLastPass : nullptr, f};
+    errnum rc = 0;
+    if (d.twoStage != nullptr)
+        RunTwoStages(d.twoStage, inIm, inRe, outIm, outRe, inStride, outStride, top.pass, f);
+    else
+        rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride, top.pass ? &top : nullptr);
     if (rc < 0 || top.pass != nullptr) return rc;
     if (os == 2 && outRe == outIm + 1) {
         // Pairs stored imaginary part first: 2n contiguous doubles.

@@ -62,18 +62,25 @@ struct FFTStage {
     RealTwiddleFn genericRealTwiddle;
 };
 
-// The kernels that run a whole complex transform: one codelet stage
-// (single: the forward transform; scaled and mirrored: the inverse's
-// kernels that scale the bins as they store them, mirrored also exchanging
-// bins k and n - k), or 3 Q (whole, index fftk::CxBins: forward, scaled,
-// mirrored, over the twiddles twCos, twSin). Null where there is none.
-struct FFTCxOneKernels {
+// The shortcuts a complex call takes past the driver's tests, at the lane
+// count of the table's build (FFTSetDirect). Where one kernel runs the whole
+// transform: one codelet stage (single: the forward transform; scaled and
+// mirrored: the inverse's kernels that scale the bins as they store them,
+// mirrored also exchanging bins k and n - k), or 3 Q (whole, index
+// fftk::CxBins: forward, scaled, mirrored, over the twiddles twCos, twSin).
+// twoStage: the plan (the table or its cxPlan) where it is two codelet
+// stages, a leaf and one pass. scaledLastPass: the form of stage 0's pass
+// that scales as it stores, for the inverse at unit output stride
+// (CxWideScaledTwiddleCodelet). Null where there is none.
+struct FFTCxDirect {
     void (*single)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t);
     void (*scaled)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, double);
     void (*mirrored)(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, double);
     void (*whole[3])(const double *, const double *, double *, double *, ptrdiff_t, ptrdiff_t, const double *,
                      const double *, double);
     const double *twCos, *twSin;
+    const FFTTable *twoStage;
+    void (*scaledLastPass)(double *, double *, const double *, const double *, int32_t, int32_t, double);
 };
 
 // The plan for one transform length. Immutable once linked into the cache;
@@ -113,10 +120,8 @@ struct FFTTable {
     // there is none.
     FFTTable *cxPlan;
     FFTTable *rePlan;
-    // Where one kernel runs the whole complex transform (of the table or of
-    // its cxPlan), that kernel at the lane count of the build, so that a
-    // call reaches it without the driver's tests (FFTSetOneKernels).
-    FFTCxOneKernels cxOne;
+    // The complex calls' shortcuts (FFTSetDirect).
+    FFTCxDirect cxDirect;
 };
 
 // ---------------------------------------------------------------- tables
@@ -142,8 +147,9 @@ private:
 
 // Internal operations; the caller holds GlobalFFTMutex.
 FFTTable *BuildFFTTable(int32_t n);
-// Fills t->cxOne from the stages of t (or of its cxPlan) once they are set.
-void FFTSetOneKernels(FFTTable *t);
+// Fills t->cxDirect from the stages of t (or of its cxPlan) once they and
+// the large-length members are set.
+void FFTSetDirect(FFTTable *t);
 FFTTable *FindCachedFFTTable(int32_t n);
 void LinkCachedFFTTable(FFTTable *table);
 void ReleaseFFTTable(FFTTable *table);

@@ -682,7 +682,7 @@ FFTTable *BuildFFTTable(int32_t n) {
         FreeTable(t);
         return nullptr;
     }
-    FFTSetOneKernels(t);
+    FFTSetDirect(t);
     LinkCachedFFTTable(t);
     return t;
 }
