@@ -83,6 +83,15 @@ struct FFTCxDirect {
     void (*scaledLastPass)(double *, double *, const double *, const double *, int32_t, int32_t, double);
 };
 
+// The same for the real forward transform (FFTSetRealDirect), off the path
+// through the complex transform of half the length: the one kernel of a
+// single codelet stage, or the plan (the table or its rePlan) of two
+// codelet stages. Null where there is none.
+struct FFTReDirect {
+    void (*single)(const double *, double *, ptrdiff_t, ptrdiff_t);
+    const FFTTable *twoStage;
+};
+
 // The plan for one transform length. Immutable once linked into the cache;
 // only refCount, prev and next change afterwards, and only under the lock.
 struct FFTTable {
@@ -120,8 +129,9 @@ struct FFTTable {
     // there is none.
     FFTTable *cxPlan;
     FFTTable *rePlan;
-    // The complex calls' shortcuts (FFTSetDirect).
+    // The complex and real calls' shortcuts (FFTSetDirect, FFTSetRealDirect).
     FFTCxDirect cxDirect;
+    FFTReDirect reDirect;
 };
 
 // ---------------------------------------------------------------- tables
@@ -150,6 +160,7 @@ FFTTable *BuildFFTTable(int32_t n);
 // Fills t->cxDirect from the stages of t (or of its cxPlan) once they and
 // the large-length members are set.
 void FFTSetDirect(FFTTable *t);
+void FFTSetRealDirect(FFTTable *t);
 FFTTable *FindCachedFFTTable(int32_t n);
 void LinkCachedFFTTable(FFTTable *table);
 void ReleaseFFTTable(FFTTable *table);

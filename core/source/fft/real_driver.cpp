@@ -259,16 +259,47 @@ void ScaledHartleyButterfly(double *x, ptrdiff_t stride, int32_t n, double f) {
 
 }  // namespace
 
+void FFTSetRealDirect(FFTTable *table) {
+    FFTReDirect &d = table->reDirect;
+    d = FFTReDirect{};
+    if (table->largeRe.sub1 != nullptr) return;
+    const FFTTable *t = table->rePlan != nullptr ? table->rePlan : table;
+    d.single = SingleRealKernelOf(t);
+    if (d.single == nullptr && t->stageCount == 2 && t->kind[0] == kFFTCodelet && t->kind[1] == kFFTCodelet)
+        d.twoStage = t;
+}
+
+namespace {
+
+// The forward transform through the table's shortcuts where it has one; a
+// two-stage plan runs as ReFFTStage runs it (the leaf over the first
+// radix's sub-transforms, then stage 0's pass).
+errnum ReForwardDirect(const FFTTable *table, const double *in, double *out, int32_t is, int32_t os) {
+    const FFTReDirect &d = table->reDirect;
+    if (d.single != nullptr) {
+        d.single(in, out, is, os);
+        return 0;
+    }
+    if (const FFTTable *t = d.twoStage) {
+        t->realLeaf[1](in, out, is, os, t->factor[0]);
+        t->realTwiddle[0](out, t->stage[0]->twCos, t->stage[0]->twSin, os, t->factor[1]);
+        return 0;
+    }
+    return ReForward(table, in, out, is, os);
+}
+
+}  // namespace
+
 errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
                int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    return ReForward(table, in, out, inStride, outStride);
+    return ReForwardDirect(table, in, out, inStride, outStride);
 }
 
 errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    ScaledHartleyButterfly(in, inStride, n, 1.0 / n);
-    const errnum rc = ReForward(table, in, out, inStride, outStride);
+    ScaledHartleyButterfly(in, inStride, n, table->inverseScale);
+    const errnum rc = ReForwardDirect(table, in, out, inStride, outStride);
     if (rc < 0) return rc;
     HartleyButterfly(out, outStride, n);
     return rc;

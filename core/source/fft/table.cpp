@@ -683,6 +683,7 @@ FFTTable *BuildFFTTable(int32_t n) {
         return nullptr;
     }
     FFTSetDirect(t);
+    FFTSetRealDirect(t);
     LinkCachedFFTTable(t);
     return t;
 }
