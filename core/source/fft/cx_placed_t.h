@@ -24,6 +24,8 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafPlacedLoop(const double 
                                                                    std::ptrdiff_t os, std::ptrdiff_t hm,
                                                                    const int32_t *pos, std::ptrdiff_t i) {
   static_assert(R % W == 0 && LOut != kStrided, "whole rows per lane");
+  is = FixedStride<LIn>(is);
+  os = FixedStride<LOut>(os);
   for (; i + W <= hm; i += W) {
     V yr[R], yi[R];
     LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);

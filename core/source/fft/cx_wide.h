@@ -67,7 +67,9 @@ inline std::ptrdiff_t CxLaneTwiddleCount(std::ptrdiff_t r, std::ptrdiff_t m) {
 }
 // The lane-block entry of twiddle j (1..r-1) of column k, from the block.
 inline std::ptrdiff_t CxLaneTwiddleIndex(std::ptrdiff_t r, std::ptrdiff_t j, std::ptrdiff_t k) {
-  return (k / 8) * 8 * (r - 1) + 8 * (j - 1) + k % 8;
+  // k >= 0: its block and lane by shift and mask (no signed division).
+  const std::size_t u = static_cast<std::size_t>(k);
+  return static_cast<std::ptrdiff_t>(u >> 3) * 8 * (r - 1) + 8 * (j - 1) + static_cast<std::ptrdiff_t>(u & 7);
 }
 // Fills the lane blocks of the arrays c (cosines) and s from their rows.
 inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrdiff_t m) {

@@ -159,6 +159,19 @@ inline CxLayout LayoutOf(const double *re, const double *im, std::ptrdiff_t stri
   if (stride == 2 && im == re + 1) return kPairs;
   return kStrided;
 }
+// The stride of layout L: a constant where the layout fixes it, so that the
+// loops (separate functions that take it as an argument) form their
+// addresses without multiplying by it.
+template <CxLayout L>
+__attribute__((always_inline)) inline std::ptrdiff_t FixedStride(std::ptrdiff_t stride) {
+  if constexpr (L == kUnit) {
+    return 1;
+  } else if constexpr (L == kPairs) {
+    return 2;
+  } else {
+    return stride;
+  }
+}
 
 // Four-lane vectors of interleaved complex values hold them in pair order:
 // lane l holds value PairLane(l) of the four (0, 2, 1, 3), so that
@@ -349,6 +362,8 @@ __attribute__((always_inline)) inline void LeafGroupV(const double *pr, const do
 template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout LIn, CxLayout LOut>
 __attribute__((noinline, flatten)) std::ptrdiff_t CxLeafWideLoop(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t hm, std::ptrdiff_t i) {
+  is = FixedStride<LIn>(is);
+  os = FixedStride<LOut>(os);
   for (; i + W <= hm; i += W) {
     V yr[R], yi[R];
     LeafGroupV<V, W, R, KV, LIn>(inRe + i * is, inIm + i * is, is, hm, yr, yi);
@@ -445,6 +460,7 @@ template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT, bool 
 __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, double *im, const double *twCos, const double *twSin,
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0, double f = 1.0) {
   constexpr int R1 = R - 1;
+  s = FixedStride<L>(s);
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   std::ptrdiff_t k = k0;
   if constexpr (kPassFromLoads<W, R, LT>) {
@@ -493,6 +509,7 @@ template <class V, int W, int R, CxWideKernelT<V> KV, CxLayout L, bool LT, bool 
 __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *im, const double *twCos, const double *twSin, std::ptrdiff_t s,
                                std::ptrdiff_t mm, double f = 1.0) {
   constexpr int R1 = R - 1;
+  s = FixedStride<L>(s);
   const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
   if constexpr (kPassFromLoads<W, R, LT>) {
     CxTwiddleGroupFromLoads<V, W, R, L, true, S>(re, im, lc, ls, s, mm, 0, f);
