@@ -4,21 +4,15 @@
 // the twiddle multiply of a step-one row. The copies move bits; the
 // multiply takes each element through the same operations, in the same
 // order, as the scalar loop in cx_large.cpp, so the results do not change.
-#include <cstring>
-
-#include "fft/cx_wide.h"
+#include "fft/cx_wide_t.h"
 #include "fft/fft_large.h"
 
 namespace {
 
 using V = fftk::V4d;
 
-inline V Load(const double *p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store(double *p, V v) { std::memcpy(p, &v, sizeof v); }
+inline V Load(const double *p) { return fftk::LoadV<V>(p); }
+inline void Store(double *p, V v) { fftk::StoreV(p, v); }
 
 // Four neighbouring elements of one row: unit layout (separate parts) or
 // pairs (re, im interleaved at p).
@@ -45,16 +39,7 @@ inline void StoreFour(double *re, double *im, V r, V i) {
 }
 
 // a[0..3] (row j, lanes = columns) to their transpose (row = column).
-inline void Transpose(V a[4]) {
-    const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
-    const V t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
-    const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
-    const V t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
-    a[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    a[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    a[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
+inline void Transpose(V a[4]) { fftk::TransposeV<V, 4>(a); }
 
 constexpr ptrdiff_t kB = kLargeBlock;
 
