@@ -10,9 +10,11 @@
 // order. Both steps work on blocks of kBlock neighbouring columns: a block
 // is copied into contiguous sequences (rows of kBlock neighbouring elements
 // read at once), transformed there by the ordinary driver on the tables of
-// n1 and n2, and copied back. Every value takes the same operations in the
-// same order whatever the vector width of the codelets, so the bits do not
-// depend on it.
+// n1 and n2, and copied back. Where the CPU has AVX2 and the parts are
+// unit-stride or interleaved, the copies and step one's twiddles run four
+// lanes at a time (cx_large_avx2.cpp). Every value takes the same
+// operations in the same order whatever the vector width of the codelets
+// and copies, so the bits do not depend on it.
 #include <cmath>
 #include <cstring>
 
@@ -223,8 +225,8 @@ void CopyRow(const double *tr, const double *ti, ptrdiff_t len, double scale, do
 
 // The four-step transform with the four-lane copies and twiddles: both parts
 // unit-stride or interleaved pairs, at input and output (inPairs, outPairs),
-// n1 a multiple of kTwFine and n2 of kBlock. The same steps, blocks and
-// operations as the scalar path in CxSplitForward.
+// n1 a multiple of kTwFine and of kBlock, n2 of kBlock. The same steps,
+// blocks and operations as the scalar path in CxSplitForward.
 errnum CxSplitForwardWide(const FFTLargeSplit *sp, const double *inRe, const double *inIm, double *outRe,
                           double *outIm, ptrdiff_t is, ptrdiff_t os, bool inPairs, bool outPairs, double scale) {
     const ptrdiff_t n1 = sp->n1, n2 = sp->n2;

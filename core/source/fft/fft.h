@@ -83,7 +83,7 @@ struct FFTCxDirect {
     void (*scaledLastPass)(double *, double *, const double *, const double *, int32_t, int32_t, double);
 };
 
-// The same for the real forward transform (FFTSetRealDirect), off the path
+// The same for the real transforms (FFTSetRealDirect), off the path
 // through the complex transform of half the length: the one kernel of a
 // single codelet stage, or the plan (the table or its rePlan) of two
 // codelet stages. Null where there is none.
@@ -157,8 +157,8 @@ private:
 
 // Internal operations; the caller holds GlobalFFTMutex.
 FFTTable *BuildFFTTable(int32_t n);
-// Fills t->cxDirect from the stages of t (or of its cxPlan) once they and
-// the large-length members are set.
+// Fill t->cxDirect and t->reDirect from the stages of t (or of its cxPlan,
+// rePlan) once they and the large-length members are set.
 void FFTSetDirect(FFTTable *t);
 void FFTSetRealDirect(FFTTable *t);
 FFTTable *FindCachedFFTTable(int32_t n);
