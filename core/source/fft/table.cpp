@@ -550,16 +550,18 @@ namespace {
 // longest spans, then 8, 8 and the 16-point leaf, where the eight-lane
 // passes keep their values in registers and the leaf's batches of eight
 // fill the lanes. Measured 10 to 30 % faster than the radix-32 orders of
-// the factorisation from 1024 to 32768. 512 is faster still as a radix-32
-// pass over the 16-point leaf; 256 keeps its order (8 32: no other order
-// measured clearly faster).
+// the factorisation from 1024 to 32768. 512 takes 4 8 16 (on AMD Zen 3 at
+// four lanes 0.83 of the time of the radix-32 pass over the 16-point leaf
+// on split arrays, the inverse 0.7 to 0.87, interleaved arrays the same);
+// 256 keeps its order (8 32: no other order measured clearly faster).
 int32_t PowerOfTwoPlan(int32_t n, int32_t *plan) {
     if (n < 256 || n >= kLargeCxMin || (n & (n - 1)) != 0) return 0;
     if (n == 256) return 0;
     if (n == 512) {
-        plan[0] = 32;
-        plan[1] = 16;
-        return 2;
+        plan[0] = 4;
+        plan[1] = 8;
+        plan[2] = 16;
+        return 3;
     }
     int32_t head = n / 1024, count = 0;
     while (head >= 4) {
