@@ -60,10 +60,18 @@ FFT_CX_SCALED_PASS_RADICES(FFT_CX_DECLARE_SCALED_LOOPS)
 // sin 0, columns past m-1 are padding). The wide passes (the codelets of
 // CxWideTwiddleCodelet) load the twiddles of four or eight neighbouring
 // columns in one vector each, at fixed offsets from one pointer per group;
-// the one-column loops and the baseline codelets read the rows.
+// the one-column loops and the baseline codelets read the rows. A second
+// block follows with the four columns of each half block in the pair order
+// of the four-lane interleaved passes (cx_wide_t.h: lane l holds column
+// 0, 2, 1, 3 of the four), so that those passes load their twiddles as they
+// are instead of permuting every vector.
 inline std::ptrdiff_t CxLaneTwiddleOffset(std::ptrdiff_t r, std::ptrdiff_t m) { return ((r - 1) * (m - 1) + 7) / 8 * 8; }
+inline std::ptrdiff_t CxLaneBlockSize(std::ptrdiff_t r, std::ptrdiff_t m) { return (r - 1) * ((m + 7) / 8 * 8); }
+inline std::ptrdiff_t CxLanePairTwiddleOffset(std::ptrdiff_t r, std::ptrdiff_t m) {
+  return CxLaneTwiddleOffset(r, m) + CxLaneBlockSize(r, m);
+}
 inline std::ptrdiff_t CxLaneTwiddleCount(std::ptrdiff_t r, std::ptrdiff_t m) {
-  return CxLaneTwiddleOffset(r, m) + (r - 1) * ((m + 7) / 8 * 8);
+  return CxLanePairTwiddleOffset(r, m) + CxLaneBlockSize(r, m);
 }
 // The lane-block entry of twiddle j (1..r-1) of column k, from the block.
 inline std::ptrdiff_t CxLaneTwiddleIndex(std::ptrdiff_t r, std::ptrdiff_t j, std::ptrdiff_t k) {
@@ -80,6 +88,15 @@ inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrd
       const bool row = k >= 1 && k < m;
       lc[CxLaneTwiddleIndex(r, j, k)] = row ? c[(k - 1) * (r - 1) + j - 1] : 1.0;
       ls[CxLaneTwiddleIndex(r, j, k)] = row ? s[(k - 1) * (r - 1) + j - 1] : 0.0;
+    }
+  }
+  // The pair-ordered copy: lane l of each four columns from column 0, 2, 1, 3.
+  double *pc = c + CxLanePairTwiddleOffset(r, m), *ps = s + CxLanePairTwiddleOffset(r, m);
+  for (std::ptrdiff_t j = 1; j < r; ++j) {
+    for (std::ptrdiff_t k = 0; k < padded; ++k) {
+      const std::ptrdiff_t l = k & 3, from = (k & ~static_cast<std::ptrdiff_t>(3)) | (l == 1 ? 2 : l == 2 ? 1 : l);
+      pc[CxLaneTwiddleIndex(r, j, k)] = lc[CxLaneTwiddleIndex(r, j, from)];
+      ps[CxLaneTwiddleIndex(r, j, k)] = ls[CxLaneTwiddleIndex(r, j, from)];
     }
   }
 }

@@ -179,7 +179,8 @@ __attribute__((always_inline)) inline std::ptrdiff_t FixedStride(std::ptrdiff_t 
 // one in-lane shuffle per vector instead of about five, three of them across
 // the 128-bit halves (on AMD Zen 3 the interleaved transforms took 0.75 to
 // 0.9 of the time). The arithmetic is lane by lane, so only the data movement
-// minds the order: the lane twiddles are put into it (LaneTwiddleV), the
+// minds the order: the lane twiddles come from a copy of the lane block in
+// that order (LaneBlockOffset), the row twiddles are permuted into it, the
 // leaf's lanes are its transforms in that order, and its transposes take
 // and give their rows in it. PairLane is its own inverse. Two and eight
 // lanes keep the natural order.
@@ -194,11 +195,18 @@ __attribute__((always_inline)) inline V PairOrderV(const V &v) {
     return v;
   }
 }
-// W lane twiddles at p (a row of the lane block), in the lane order of
-// layout L.
+// W lane twiddles at p (a row of the lane block that LaneBlockOffset
+// picks for layout L, already in its lane order).
 template <class V, int W, CxLayout L>
 __attribute__((always_inline)) inline V LaneTwiddleV(const double *p) {
-  return PairOrderV<V, W, L>(LoadV<V>(p));
+  return LoadV<V>(p);
+}
+// Where the lane block of a pass of radix r over m columns starts in its
+// twiddle arrays for the loops of W lanes over layout L: the pair-ordered
+// copy where L has the pair order.
+template <int W, CxLayout L>
+inline std::ptrdiff_t LaneBlockOffset(std::ptrdiff_t r, std::ptrdiff_t m) {
+  return kPairOrder<W, L> ? CxLanePairTwiddleOffset(r, m) : CxLaneTwiddleOffset(r, m);
 }
 
 // The real and imaginary lanes of the 2W doubles a, b (pairs), and back;
@@ -461,7 +469,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
                                         std::ptrdiff_t s, std::ptrdiff_t mm, std::ptrdiff_t k0, double f = 1.0) {
   constexpr int R1 = R - 1;
   s = FixedStride<L>(s);
-  const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
+  const double *lc = twCos + LaneBlockOffset<W, L>(R, mm), *ls = twSin + LaneBlockOffset<W, L>(R, mm);
   std::ptrdiff_t k = k0;
   if constexpr (kPassFromLoads<W, R, LT>) {
     for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false, S>(re, im, lc, ls, s, mm, k, f);
@@ -510,7 +518,7 @@ __attribute__((noinline, flatten)) void CxTwiddleWideFirst(double *re, double *i
                                std::ptrdiff_t mm, double f = 1.0) {
   constexpr int R1 = R - 1;
   s = FixedStride<L>(s);
-  const double *lc = twCos + CxLaneTwiddleOffset(R, mm), *ls = twSin + CxLaneTwiddleOffset(R, mm);
+  const double *lc = twCos + LaneBlockOffset<W, L>(R, mm), *ls = twSin + LaneBlockOffset<W, L>(R, mm);
   if constexpr (kPassFromLoads<W, R, LT>) {
     CxTwiddleGroupFromLoads<V, W, R, L, true, S>(re, im, lc, ls, s, mm, 0, f);
     return;
