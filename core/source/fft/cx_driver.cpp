@@ -33,8 +33,8 @@ struct CxScaledTop {
     double f;
 };
 
-errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                 ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top = nullptr);
+inline errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
+                        double *outIm, ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top = nullptr);
 
 errnum GenericCxLeaf(int32_t p, const double *inRe, const double *inIm, double *outRe, double *outIm,
                      const FFTStage *st, ptrdiff_t inStride, ptrdiff_t outStride, int32_t howmany) {
@@ -335,17 +335,25 @@ bool CxBreadthFirst(const FFTTable *t, const double *inRe, const double *inIm, d
     return true;
 }
 
-errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                 ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top) {
+// A plan of two codelet stages: the leaf over the first radix's
+// sub-transforms, then stage 0's pass (scaled by f as it stores where
+// scaled is given), as CxFFTStage runs them.
+void RunTwoStages(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                  int32_t is, int32_t os, CxScaledTwiddleFn scaled, double f) {
+    const int32_t r = t->factor[0], m = t->factor[1];
+    t->cxLeaf[1](inRe, inIm, outRe, outIm, is, os, r);
+    const FFTStage *st = t->stage[0];
+    if (scaled != nullptr)
+        scaled(outRe, outIm, st->twCos, st->twSin, os, m, f);
+    else
+        t->cxTwiddle[0](outRe, outIm, st->twCos, st->twSin, os, m);
+}
+
+// The transform of a table past its shortcuts: the plan's driver (a call
+// of its own, so that the shortcuts stay small enough to inline).
+__attribute__((noinline)) errnum CxForwardPlanned(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
+                        double *outIm, ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top) {
     if (table->cxPlan != nullptr) table = table->cxPlan;
-    if (const CxKernelFn single = SingleKernelOf(table)) {
-        single(inRe, inIm, outRe, outIm, inStride, outStride);
-        return 0;
-    }
-    if (const CxWholeFn whole = WholeKernelOf<fftk::CxBins::kForward>(table)) {
-        whole(inRe, inIm, outRe, outIm, inStride, outStride, table->stage[0]->twCos, table->stage[0]->twSin, 1.0);
-        return 0;
-    }
     const int32_t n = table->length;
     if (n == 1) {
         outRe[0] = inRe[0];
@@ -356,6 +364,28 @@ errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, 
     if (CxBreadthFirst(table, inRe, inIm, outRe, outIm, inStride, outStride, top)) return 0;
     if (table->stageCount >= 2) return CxFFTStage(n, table, 0, inRe, inIm, outRe, outIm, inStride, outStride, top);
     return RunLeaf(table, 0, inRe, inIm, outRe, outIm, inStride, outStride, 1);
+}
+
+// The table's shortcuts first (one kernel, or a leaf and one pass), else
+// the plan's driver.
+__attribute__((always_inline)) inline errnum CxForward(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
+                 ptrdiff_t inStride, ptrdiff_t outStride, const CxScaledTop *top) {
+    const FFTCxDirect &d = table->cxDirect;
+    if (d.single != nullptr) {
+        d.single(inRe, inIm, outRe, outIm, inStride, outStride);
+        return 0;
+    }
+    if (const auto whole = d.whole[0]) {
+        whole(inRe, inIm, outRe, outIm, inStride, outStride, d.twCos, d.twSin, 1.0);
+        return 0;
+    }
+    if (d.twoStage != nullptr && FitsInt32(inStride) && FitsInt32(outStride)) {
+        RunTwoStages(d.twoStage, inRe, inIm, outRe, outIm, static_cast<int32_t>(inStride),
+                     static_cast<int32_t>(outStride), top != nullptr ? top->pass : nullptr,
+                     top != nullptr ? top->f : 1.0);
+        return 0;
+    }
+    return CxForwardPlanned(table, inRe, inIm, outRe, outIm, inStride, outStride, top);
 }
 
 }  // namespace
@@ -515,47 +545,10 @@ void FFTSetDirect(FFTTable *table) {
     d.scaledLastPass = ScaledLastPassOf(table, 1);
 }
 
-namespace {
-
-// A plan of two codelet stages: the leaf over the first radix's
-// sub-transforms, then stage 0's pass (scaled by f as it stores where
-// scaled is given), as CxFFTStage runs them.
-void RunTwoStages(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm,
-                  int32_t is, int32_t os, CxScaledTwiddleFn scaled, double f) {
-    const int32_t r = t->factor[0], m = t->factor[1];
-    t->cxLeaf[1](inRe, inIm, outRe, outIm, is, os, r);
-    const FFTStage *st = t->stage[0];
-    if (scaled != nullptr)
-        scaled(outRe, outIm, st->twCos, st->twSin, os, m, f);
-    else
-        t->cxTwiddle[0](outRe, outIm, st->twCos, st->twSin, os, m);
-}
-
-// The forward transform through the table's shortcuts where it has one.
-errnum CxForwardDirect(const FFTTable *table, const double *inRe, const double *inIm, double *outRe,
-                       double *outIm, int32_t is, int32_t os) {
-    const FFTCxDirect &d = table->cxDirect;
-    if (d.single != nullptr) {
-        d.single(inRe, inIm, outRe, outIm, is, os);
-        return 0;
-    }
-    if (const auto whole = d.whole[0]) {
-        whole(inRe, inIm, outRe, outIm, is, os, d.twCos, d.twSin, 1.0);
-        return 0;
-    }
-    if (d.twoStage != nullptr) {
-        RunTwoStages(d.twoStage, inRe, inIm, outRe, outIm, is, os, nullptr, 1.0);
-        return 0;
-    }
-    return CxForward(table, inRe, inIm, outRe, outIm, is, os);
-}
-
-}  // namespace
-
 errnum zmCxFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
                int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    return CxForwardDirect(table, inRe, inIm, outRe, outIm, inStride, outStride);
+    return CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
 }
 
 errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm, double *outRe, double *outIm,
@@ -571,7 +564,7 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         // one kernel does the whole transform, as it stores them).
         if (CxInverseInOneKernel(table, inRe, inIm, outRe, outIm, inStride, os, fftk::CxBins::kMirrored, f))
             return 0;
-        const errnum rc = CxForwardDirect(table, inRe, inIm, outRe, outIm, inStride, outStride);
+        const errnum rc = CxForward(table, inRe, inIm, outRe, outIm, inStride, outStride);
         if (rc < 0) return rc;
         if (os == 2 && (outIm == outRe + 1 || outRe == outIm + 1)) {
             // Pairs in one block of 2n doubles (either part first): the
@@ -605,13 +598,8 @@ errnum zmCxInvFFT(const FFTTable *table, const double *inRe, const double *inIm,
         return CxLargeForward(plan, inIm, inRe, outIm, outRe, inStride, outStride, f);
     // At unit output stride the last pass of the recursive and breadth-first
     // orders scales as it stores, where its codelet has that form.
-    const FFTCxDirect &d = table->cxDirect;
-    const CxScaledTop top = {os == 1 ? d.scaledLastPass : nullptr, f};
-    errnum rc = 0;
-    if (d.twoStage != nullptr)
-        RunTwoStages(d.twoStage, inIm, inRe, outIm, outRe, inStride, outStride, top.pass, f);
-    else
-        rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride, top.pass ? &top : nullptr);
+    const CxScaledTop top = {os == 1 ? table->cxDirect.scaledLastPass : nullptr, f};
+    const errnum rc = CxForward(table, inIm, inRe, outIm, outRe, inStride, outStride, top.pass ? &top : nullptr);
     if (rc < 0 || top.pass != nullptr) return rc;
     if (os == 2 && outRe == outIm + 1) {
         // Pairs stored imaginary part first: 2n contiguous doubles.

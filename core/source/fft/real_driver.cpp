@@ -12,7 +12,7 @@ namespace {
 
 bool FitsInt32(ptrdiff_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
-errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
+inline errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride);
 errnum CxForwardUnit(const FFTTable *t, const double *inRe, const double *inIm, double *outRe, double *outIm) {
     return zmCxFFT(t, inRe, inIm, outRe, outIm, 1, 1, t->length);
 }
@@ -219,13 +219,12 @@ RealKernelFn SingleRealKernelOf(const FFTTable *t) {
     }
 }
 
-errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inStride, ptrdiff_t outStride) {
+// The transform of a table past its shortcuts: the plan's driver (a call
+// of its own, so that the shortcuts stay small enough to inline).
+__attribute__((noinline)) errnum ReForwardPlanned(const FFTTable *t, const double *in, double *out,
+                                                  ptrdiff_t inStride, ptrdiff_t outStride) {
     if (t->largeRe.sub1 != nullptr) return ReLargeForward(t, in, out, inStride, outStride);
     if (t->rePlan != nullptr) t = t->rePlan;
-    if (const RealKernelFn single = SingleRealKernelOf(t)) {
-        single(in, out, inStride, outStride);
-        return 0;
-    }
     const int32_t n = t->length;
     if (n == 1) {
         out[0] = in[0];
@@ -233,6 +232,24 @@ errnum ReForward(const FFTTable *t, const double *in, double *out, ptrdiff_t inS
     }
     if (t->stageCount >= 2) return ReFFTStage(n, t, 0, in, out, inStride, outStride);
     return RunRealLeaf(t, 0, in, out, inStride, outStride, 1);
+}
+
+__attribute__((always_inline)) inline errnum ReForward(const FFTTable *t, const double *in, double *out,
+                                                      ptrdiff_t inStride, ptrdiff_t outStride) {
+    // The table's shortcuts first: one kernel, or a leaf and one pass (as
+    // ReFFTStage runs them).
+    const FFTReDirect &d = t->reDirect;
+    if (d.single != nullptr) {
+        d.single(in, out, inStride, outStride);
+        return 0;
+    }
+    if (const FFTTable *p = d.twoStage; p != nullptr && FitsInt32(inStride) && FitsInt32(outStride)) {
+        const int32_t is = static_cast<int32_t>(inStride), os = static_cast<int32_t>(outStride);
+        p->realLeaf[1](in, out, is, os, p->factor[0]);
+        p->realTwiddle[0](out, p->stage[0]->twCos, p->stage[0]->twSin, os, p->factor[1]);
+        return 0;
+    }
+    return ReForwardPlanned(t, in, out, inStride, outStride);
 }
 
 // Turns a half-complex array into its Hartley form (or back): a - b, a + b
@@ -269,37 +286,17 @@ void FFTSetRealDirect(FFTTable *table) {
         d.twoStage = t;
 }
 
-namespace {
-
-// The forward transform through the table's shortcuts where it has one; a
-// two-stage plan runs as ReFFTStage runs it (the leaf over the first
-// radix's sub-transforms, then stage 0's pass).
-errnum ReForwardDirect(const FFTTable *table, const double *in, double *out, int32_t is, int32_t os) {
-    const FFTReDirect &d = table->reDirect;
-    if (d.single != nullptr) {
-        d.single(in, out, is, os);
-        return 0;
-    }
-    if (const FFTTable *t = d.twoStage) {
-        t->realLeaf[1](in, out, is, os, t->factor[0]);
-        t->realTwiddle[0](out, t->stage[0]->twCos, t->stage[0]->twSin, os, t->factor[1]);
-        return 0;
-    }
-    return ReForward(table, in, out, is, os);
-}
-
-}  // namespace
 
 errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
                int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
-    return ReForwardDirect(table, in, out, inStride, outStride);
+    return ReForward(table, in, out, inStride, outStride);
 }
 
 errnum zmReInvFFT(const FFTTable *table, double *in, double *out, int32_t inStride, int32_t outStride, int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
     ScaledHartleyButterfly(in, inStride, n, table->inverseScale);
-    const errnum rc = ReForwardDirect(table, in, out, inStride, outStride);
+    const errnum rc = ReForward(table, in, out, inStride, outStride);
     if (rc < 0) return rc;
     HartleyButterfly(out, outStride, n);
     return rc;
