@@ -576,7 +576,7 @@ int32_t PowerOfTwoPlan(int32_t n, int32_t *plan) {
 // The lengths c 2^a below the four-step range with c > 1 odd, a product of
 // the odd radices 3 to 19 without a factor 9, and 2^a >= 64: c's radices
 // (ascending) over the longest spans, then the power of two's plan (above,
-// from 1024; 4 16, 8 16, 4 4 16 and 4 8 16 below), which ends in the
+// from 512; 4 16, 8 16 and 4 4 16 below), which ends in the
 // 16-point leaf. Measured on AMD Zen 3 (AVX2) against the orders they had
 // (the factorisation's radix-32 passes and leaves, as 640 = 2 10 32, 1280
 // = 4 10 32, 20480 = 2 10 32 32), in balanced runs of both builds: 640
@@ -601,12 +601,12 @@ int32_t OddTimesPowerOfTwoPlan(int32_t n, int32_t *plan) {
         }
     }
     if (c != 1) return 0;
-    if (p >= 1024) {
+    if (p >= 512) {
         const int32_t tail = PowerOfTwoPlan(p, plan + count);
         return tail > 0 ? count + tail : 0;
     }
-    const int32_t tails[4][3] = {{4, 16, 0}, {8, 16, 0}, {4, 4, 16}, {4, 8, 16}};
-    const int32_t *tail = tails[p == 64 ? 0 : p == 128 ? 1 : p == 256 ? 2 : 3];
+    const int32_t tails[3][3] = {{4, 16, 0}, {8, 16, 0}, {4, 4, 16}};
+    const int32_t *tail = tails[p == 64 ? 0 : p == 128 ? 1 : 2];
     for (int32_t s = 0; s < 3 && tail[s] != 0; ++s) plan[count++] = tail[s];
     return count;
 }
