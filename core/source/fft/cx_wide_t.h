@@ -309,7 +309,7 @@ __attribute__((always_inline)) inline void TransposeOutputsV(const V *yr, const 
 }
 
 // CxDFT32T's operations on lanes of type V, its inputs and outputs through
-// functions: the 16-point kernel of the even inputs in(2j), then that of the
+// functions (their indices integral constants): the 16-point kernel of the even inputs in(2j), then that of the
 // odd ones, then out(q, X_q) for q = 0, 16, 1, 17, ..., 15, 31 as the
 // combining products and sums give them. Each input is asked for where the
 // kernel needs it, and the even half waits in memory while the odd one runs
@@ -318,17 +318,19 @@ __attribute__((always_inline)) inline void TransposeOutputsV(const V *yr, const 
 // copies of every value on the stack. Same operations, same bits.
 template <class V, class In, class Out>
 __attribute__((always_inline)) inline void Dft32HalvesV(In &&in, Out &&out) {
+  using std::integral_constant;
   Cx<V> A[16], B[16];
-  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(2 * j); }, A);
+  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(integral_constant<int, 2 * j>{}); }, A);
   __asm__("" : "+m"(A));
-  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(2 * j + 1); }, B);
-  out(0, A[0] + B[0]);
-  out(16, A[0] - B[0]);
+  Dft16CoreFrom<V>([&](auto j) __attribute__((always_inline)) { return in(integral_constant<int, 2 * j + 1>{}); },
+                   B);
+  out(integral_constant<int, 0>{}, A[0] + B[0]);
+  out(integral_constant<int, 16>{}, A[0] - B[0]);
   Unroll<15>([&](auto qm1) __attribute__((always_inline)) {
     constexpr int q = qm1 + 1;
     const Cx<V> t = Twiddle(B[q], kTw32Cos[q - 1], kTw32Sin[q - 1]);
-    out(q, A[q] + t);
-    out(q + 16, A[q] - t);
+    out(integral_constant<int, q>{}, A[q] + t);
+    out(integral_constant<int, q + 16>{}, A[q] - t);
   });
 }
 
@@ -418,6 +420,59 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
   return CxLeafWideLoop<V, W, R, KV, kStrided, kStrided>(inRe, inIm, outRe, outIm, is, os, hm, i0);
 }
 
+// The rows of one column group of a pass (row j at element e + j m s of re
+// and im). Where there are sixteen vector registers (W <= 4) their
+// addresses come from two bases (rows 0 and 3) and two offsets fixed for
+// the loop (m s and 3 m s doubles, in bytes), each row one addressing mode
+// off them (rows 1, 2, 4 and 8 scale the offset, 5 and 7 add it scaled to
+// row 3, 6 scales the other; the rest add a product), and the stores
+// recompute them from the bases (Fresh) instead of keeping sixteen or more
+// addresses live across the kernel: written as e + j m s, GCC formed each
+// address with two or three instructions and spilled them between the
+// loads and the stores (the radix-8 group at four lanes took 217
+// instructions, now 171; on AMD Zen 3 the split transforms from 1024 to
+// 16384 points 0.90 to 0.97 of the time). With thirty-two registers
+// (eight lanes) the plain form compiles shorter, so it stays there.
+template <int W, CxLayout L>
+struct CxRows {
+  static constexpr bool kFold = W <= 4;
+  char *r0, *r3, *i0, *i3;
+  std::ptrdiff_t ob, ob3;
+  __attribute__((always_inline)) CxRows(double *re, double *im, std::ptrdiff_t e, std::ptrdiff_t ob_)
+      : r0(reinterpret_cast<char *>(re + e)), r3(r0 + 3 * ob_), i0(reinterpret_cast<char *>(im + e)),
+        i3(i0 + 3 * ob_), ob(ob_), ob3(3 * ob_) {}
+  template <int J>
+  __attribute__((always_inline)) double *At(char *b0, char *b3) const {
+    char *p;
+    if constexpr (!kFold || J == 0 || J == 1 || J == 2 || J == 4 || J == 8 || J > 8) {
+      p = b0 + J * ob;
+    } else if constexpr (J == 3) {
+      p = b3;
+    } else if constexpr (J == 5 || J == 7) {
+      p = b3 + (J - 3) * ob;
+    } else {
+      p = b0 + 2 * ob3;
+    }
+    return reinterpret_cast<double *>(p);
+  }
+  // The stores' addresses from the bases again, not from the loads' ones.
+  __attribute__((always_inline)) void Fresh() {
+    if constexpr (kFold) __asm__("" : "+r"(r0), "+r"(r3), "+r"(i0), "+r"(i3));
+  }
+  template <class J>
+  __attribute__((always_inline)) double *Re(J) const {
+    return At<J::value>(r0, r3);
+  }
+  template <class J>
+  __attribute__((always_inline)) double *Im(J) const {
+    if constexpr (L == kPairs) {
+      return Re(J{}) + 1;
+    } else {
+      return At<J::value>(i0, i3);
+    }
+  }
+};
+
 // One group of W columns k.. of the radix-16 or radix-32 pass with the lane
 // twiddles (First: the group of column 0, whose lane 0 takes no twiddles
 // and passes its inputs on untouched) through Dft16CoreFrom or
@@ -432,8 +487,9 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
                                                                    std::ptrdiff_t mm, std::ptrdiff_t k,
                                                                    double f = 1.0) {
   const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
-  const auto in = [&](int j) __attribute__((always_inline)) {
-    const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
+  CxRows<W, L> rows(re, im, k * s, mm * s * static_cast<std::ptrdiff_t>(sizeof(double)));
+  const auto in = [&](auto j) __attribute__((always_inline)) {
+    const Cx<V> x = LoadCxV<V, W, L>(rows.Re(j), rows.Im(j), 0, s);
     if (j == 0) return x;
     Cx<V> y = Twiddle(x, LaneTwiddleV<V, W, L>(lc + e + 8 * (j - 1)), LaneTwiddleV<V, W, L>(ls + e + 8 * (j - 1)));
     if (First) {
@@ -442,8 +498,9 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
     }
     return y;
   };
-  const auto store = [&](int q, const Cx<V> &y) __attribute__((always_inline)) {
-    StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, ScaledIf<S>(y.re, f), ScaledIf<S>(y.im, f));
+  const auto store = [&](auto q, const Cx<V> &y) __attribute__((always_inline)) {
+    rows.Fresh();
+    StoreCxV<V, W, L>(rows.Re(q), rows.Im(q), 0, s, ScaledIf<S>(y.re, f), ScaledIf<S>(y.im, f));
   };
   if constexpr (R == 16) {
     Cx<V> X[16];
@@ -475,6 +532,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
     for (; k + W <= mm; k += W) CxTwiddleGroupFromLoads<V, W, R, L, false, S>(re, im, lc, ls, s, mm, k, f);
     return k;
   }
+  const std::ptrdiff_t ob = mm * s * static_cast<std::ptrdiff_t>(sizeof(double));
   for (; k + W <= mm; k += W) {
     V cr[R], ci[R], yr[R], yi[R];
     V c[R1 + W], t[R1 + W];  // room for the transposed blocks
@@ -491,8 +549,9 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
         t[j] = PairOrderV<V, W, L>(t[j]);
       });
     }
+    CxRows<W, L> rows(re, im, k * s, ob);
     Unroll<R>([&](auto j) __attribute__((always_inline)) {
-      const Cx<V> x = LoadCxV<V, W, L>(re, im, (k + j * mm) * s, s);
+      const Cx<V> x = LoadCxV<V, W, L>(rows.Re(j), rows.Im(j), 0, s);
       if constexpr (j == 0) {
         cr[0] = x.re;
         ci[0] = x.im;
@@ -503,8 +562,9 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
       }
     });
     KV(cr, ci, yr, yi, 1, 1);
+    rows.Fresh();
     Unroll<R>([&](auto q) __attribute__((always_inline)) {
-      StoreCxV<V, W, L>(re, im, (k + q * mm) * s, s, ScaledIf<S>(yr[q], f), ScaledIf<S>(yi[q], f));
+      StoreCxV<V, W, L>(rows.Re(q), rows.Im(q), 0, s, ScaledIf<S>(yr[q], f), ScaledIf<S>(yi[q], f));
     });
   }
   return k;
