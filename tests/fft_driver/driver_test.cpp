@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fft/cx_kernels.h"
 #include "fft/fft.h"
 #include "table_ref.h"
 #include "support/reference_dft.h"
@@ -105,7 +106,8 @@ TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
 TEST(FFTDriver, OneRadixLengthsGiveTheLeafCodeletsBits) {
     // A length that is one codelet radix runs its kernel directly; the bits
     // are those of the leaf codelet on one transform, complex and real, at
-    // unit and other strides.
+    // unit and other strides; the complex 16 and 32 points those of their
+    // four-row kernels (baseline form: the CPU's own must agree).
     for (const int32_t r : kCodeletRadices) {
         TableRef tab(r);
         ASSERT_NE(tab.t, nullptr);
@@ -117,7 +119,13 @@ TEST(FFTDriver, OneRadixLengthsGiveTheLeafCodeletsBits) {
                 xi[j] = std::cos(1.3 * j) - 0.25;
             }
             ASSERT_EQ(zmCxFFT(tab.t, xr.data(), xi.data(), yr.data(), yi.data(), is, os, r), 0);
-            CxLeafCodelets[r](xr.data(), xi.data(), zr.data(), zi.data(), is, os, 1);
+            if (r == 16) {
+                fftk::CxDFT16Rows(xr.data(), xi.data(), zr.data(), zi.data(), is, os);
+            } else if (r == 32) {
+                fftk::CxDFT32Rows(xr.data(), xi.data(), zr.data(), zi.data(), is, os);
+            } else {
+                CxLeafCodelets[r](xr.data(), xi.data(), zr.data(), zi.data(), is, os, 1);
+            }
             EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << r << " " << is;
             EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << r << " " << is;
             ASSERT_EQ(zmReFFT(tab.t, xr.data(), yr.data(), is, os, r), 0);

@@ -9,6 +9,7 @@
 #include "fft/cx_placed.h"
 #include "fft/cx_placed_t.h"
 #include "fft/cx_wide_kernels_t.h"
+#include "fft/cx_four_rows_t.h"
 
 FFT_CX_DEFINE_ISA_LOOPS_SMALL(Avx2, fftk::V4d, 4)
 
@@ -180,3 +181,5 @@ void CxDFT32PairedHalvesMirroredAvx2(const double *xr, const double *xi, double 
 }
 
 }  // namespace fftk
+
+FFT_CX_DEFINE_FOUR_ROWS_ALL(Avx2)

@@ -226,19 +226,41 @@ CxKernelFn DoubleKernelOf(int32_t r) {
     }
 }
 
+// 16, 32 and 64 points run their four-row kernels (cx_four_rows_t.h, on
+// AMD Zen 3 0.4 to 0.5 of the time of the one-transform codelet kernels and
+// of 64's two codelet stages, the inverse 0.6 to 0.75), whatever the plan.
+bool FourRowsLength(const FFTTable *t) {
+    return (t->length == 16 || t->length == 32 || t->length == 64) && t->largeCx.sub1 == nullptr;
+}
+
 CxKernelFn SingleKernelOf(const FFTTable *t) {
+    const bool wide = CxWideCodeletsAvailable();
+    if (FourRowsLength(t)) {
+        if (t->length == 16) return wide ? &fftk::CxDFT16RowsAvx2 : &fftk::CxDFT16Rows;
+        if (t->length == 32) return wide ? &fftk::CxDFT32RowsAvx2 : &fftk::CxDFT32Rows;
+        return wide ? &fftk::CxDFT64RowsAvx2 : &fftk::CxDFT64Rows;
+    }
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
-    if (t->factor[0] == 32 && CxWideCodeletsAvailable()) return &fftk::CxDFT32PairedHalvesAvx2;
     return DoubleKernelOf(t->factor[0]);
 }
 
 // The inverse's form of the single kernel, its bins stored as b says, where
 // the radix has one; else null.
 fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
+    const bool wide = CxWideCodeletsAvailable(), m = b == fftk::CxBins::kMirrored;
+    if (FourRowsLength(t)) {
+        if (t->length == 16) {
+            if (wide) return m ? &fftk::CxDFT16RowsMirroredAvx2 : &fftk::CxDFT16RowsScaledAvx2;
+            return m ? &fftk::CxDFT16RowsMirrored : &fftk::CxDFT16RowsScaled;
+        }
+        if (t->length == 32) {
+            if (wide) return m ? &fftk::CxDFT32RowsMirroredAvx2 : &fftk::CxDFT32RowsScaledAvx2;
+            return m ? &fftk::CxDFT32RowsMirrored : &fftk::CxDFT32RowsScaled;
+        }
+        if (wide) return m ? &fftk::CxDFT64RowsMirroredAvx2 : &fftk::CxDFT64RowsScaledAvx2;
+        return m ? &fftk::CxDFT64RowsMirrored : &fftk::CxDFT64RowsScaled;
+    }
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
-    if (t->factor[0] == 32 && CxWideCodeletsAvailable())
-        return b == fftk::CxBins::kMirrored ? &fftk::CxDFT32PairedHalvesMirroredAvx2
-                                            : &fftk::CxDFT32PairedHalvesScaledAvx2;
     return fftk::CxInverseKernel(t->factor[0], b);
 }
 

@@ -2,6 +2,10 @@
 #include "fft/cx_kernels.h"
 
 #include "fft/cx_kernels_t.h"
+// The four-row kernels pass four-double vectors only between inlined
+// functions, so the ABI note GCC gives for them without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#include "fft/cx_four_rows_t.h"
 
 #define FFT_CX_DEFINE_KERNEL(r)                                                                                    \
   void fftk::CxDFT##r##D(const double *inRe, const double *inIm, double *outRe, double *outIm,                   \
@@ -38,3 +42,5 @@ const double CxDFT32Twiddles[2][15] = {
     {fftk::kTw32Sin[0], fftk::kTw32Sin[1], fftk::kTw32Sin[2], fftk::kTw32Sin[3], fftk::kTw32Sin[4],
      fftk::kTw32Sin[5], fftk::kTw32Sin[6], fftk::kTw32Sin[7], fftk::kTw32Sin[8], fftk::kTw32Sin[9],
      fftk::kTw32Sin[10], fftk::kTw32Sin[11], fftk::kTw32Sin[12], fftk::kTw32Sin[13], fftk::kTw32Sin[14]}};
+
+FFT_CX_DEFINE_FOUR_ROWS_ALL()

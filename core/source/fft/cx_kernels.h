@@ -56,6 +56,26 @@ using CxBinsKernelFn = void (*)(const double *inRe, const double *inIm, double *
 // says (kScaled or kMirrored), the bits of CxDFTrD followed by the scaling;
 // null for the other radices.
 CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
+
+// The single transforms of 16 and 32 points as four-lane vector code over
+// rows of four elements (cx_four_rows_t.h): forward, and the inverse's
+// scaled and mirrored bin stores. The baseline forms here, the Avx2 ones in
+// cx_codelets_avx2.cpp (run them only where the CPU has AVX2); both give
+// the same bits, their own (not CxDFT16D's or CxDFT32D's).
+#define FFT_CX_DECLARE_FOUR_ROWS(N, ISA)                                                                          \
+  void CxDFT##N##Rows##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,                 \
+                           std::ptrdiff_t inStride, std::ptrdiff_t outStride);                                   \
+  void CxDFT##N##RowsScaled##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,           \
+                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);                   \
+  void CxDFT##N##RowsMirrored##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,         \
+                                   std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+FFT_CX_DECLARE_FOUR_ROWS(16, )
+FFT_CX_DECLARE_FOUR_ROWS(32, )
+FFT_CX_DECLARE_FOUR_ROWS(64, )
+FFT_CX_DECLARE_FOUR_ROWS(16, Avx2)
+FFT_CX_DECLARE_FOUR_ROWS(32, Avx2)
+FFT_CX_DECLARE_FOUR_ROWS(64, Avx2)
+#undef FFT_CX_DECLARE_FOUR_ROWS
 }  // namespace fftk
 
 // cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index

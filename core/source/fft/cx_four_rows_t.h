@@ -1,0 +1,184 @@
+// The single complex transforms of 16, 32 and 64 points as four-lane vector
+// code: n = 4 Q, the inputs read as Q rows of four neighbouring elements.
+// Element 4 j + l is lane l of row j; the Q-point kernel across the rows
+// (lane by lane) gives Y_k, lane l holding sum_j x_(4j+l) w_Q^(jk); lane l
+// of Y_k takes the twiddle w_n^(lk) (lane 0 none); W by W transposes of
+// each four Y_k make vector l of those k, and the 4-point kernel across
+// them gives bins k + Q q (q = 0..3) of four neighbouring k: four
+// neighbouring bins per vector, stored as whole vectors. Every load and
+// store at unit stride is one vector, and the arithmetic runs four values
+// per instruction, where the one-transform kernels of the codelets
+// (CxDFT16T, CxDFT32T) pack one complex value per vector and move every
+// element singly.
+//
+// The header is compiled twice, in the AVX2 file and in the baseline one;
+// GCC lowers the four-double vectors of the baseline to pairs of SSE2
+// operations, element for element the same, so both give the same bits (no
+// FMA anywhere). The operations differ from the codelets' kernels, so a
+// table of 16 or 32 points gives its own bits, the same on every CPU.
+#pragma once
+
+#include <cstddef>
+
+#include "fft/cx_kernel_ops.h"
+#include "fft/cx_kernels.h"
+#include "fft/cx_kernels_t.h"
+#include "fft/cx_wide.h"
+#include "fft/cx_wide_t.h"
+
+namespace fftk {
+
+// cos(2 pi e/64) and -sin(2 pi e/64) for e = 0..47 (the twiddles the
+// four-row kernels take, e = (64/n) l k for lane l < 4 of Y_k, k < n/4),
+// correctly rounded (mpmath at 200 bits); e = 0, 16 and 32 exact.
+inline constexpr double kTw64Cos[48] = {
+    1.0, 0.9951847266721969, 0.9807852804032304, 0.9569403357322088, 0.9238795325112867, 0.881921264348355,
+    0.8314696123025452, 0.773010453362737, 0.7071067811865476, 0.6343932841636455, 0.5555702330196022,
+    0.47139673682599764, 0.3826834323650898, 0.2902846772544624, 0.19509032201612828, 0.0980171403295606, 0.0,
+    -0.0980171403295606, -0.19509032201612828, -0.2902846772544624, -0.3826834323650898, -0.47139673682599764,
+    -0.5555702330196022, -0.6343932841636455, -0.7071067811865476, -0.773010453362737, -0.8314696123025452,
+    -0.881921264348355, -0.9238795325112867, -0.9569403357322088, -0.9807852804032304, -0.9951847266721969,
+    -1.0, -0.9951847266721969, -0.9807852804032304, -0.9569403357322088, -0.9238795325112867,
+    -0.881921264348355, -0.8314696123025452, -0.773010453362737, -0.7071067811865476, -0.6343932841636455,
+    -0.5555702330196022, -0.47139673682599764, -0.3826834323650898, -0.2902846772544624, -0.19509032201612828,
+    -0.0980171403295606};
+inline constexpr double kTw64Sin[48] = {
+    0.0, -0.0980171403295606, -0.19509032201612828, -0.2902846772544624, -0.3826834323650898,
+    -0.47139673682599764, -0.5555702330196022, -0.6343932841636455, -0.7071067811865476, -0.773010453362737,
+    -0.8314696123025452, -0.881921264348355, -0.9238795325112867, -0.9569403357322088, -0.9807852804032304,
+    -0.9951847266721969, -1.0, -0.9951847266721969, -0.9807852804032304, -0.9569403357322088,
+    -0.9238795325112867, -0.881921264348355, -0.8314696123025452, -0.773010453362737, -0.7071067811865476,
+    -0.6343932841636455, -0.5555702330196022, -0.47139673682599764, -0.3826834323650898, -0.2902846772544624,
+    -0.19509032201612828, -0.0980171403295606, 0.0, 0.0980171403295606, 0.19509032201612828, 0.2902846772544624,
+    0.3826834323650898, 0.47139673682599764, 0.5555702330196022, 0.6343932841636455, 0.7071067811865476,
+    0.773010453362737, 0.8314696123025452, 0.881921264348355, 0.9238795325112867, 0.9569403357322088,
+    0.9807852804032304, 0.9951847266721969};
+
+// Four neighbouring complex values from element e of layout L (lane l is
+// element e + l stride), in natural lane order.
+template <CxLayout L>
+__attribute__((always_inline)) inline Cx<V4d> LoadRow4(const double *re, const double *im, std::ptrdiff_t e,
+                                                       std::ptrdiff_t s) {
+  if constexpr (L == kUnit) {
+    return {LoadV<V4d>(re + e), LoadV<V4d>(im + e)};
+  } else if constexpr (L == kPairs) {
+    const V4d a = LoadV<V4d>(re + e), b = LoadV<V4d>(re + e + 4);
+    return {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
+  } else {
+    return {GatherV<V4d, 4>(re + e, s), GatherV<V4d, 4>(im + e, s)};
+  }
+}
+template <CxLayout L>
+__attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std::ptrdiff_t e, std::ptrdiff_t s,
+                                                     const Cx<V4d> &x) {
+  if constexpr (L == kUnit) {
+    StoreV(re + e, x.re);
+    StoreV(im + e, x.im);
+  } else if constexpr (L == kPairs) {
+    StoreV(re + e, __builtin_shufflevector(x.re, x.im, 0, 4, 1, 5));
+    StoreV(re + e + 4, __builtin_shufflevector(x.re, x.im, 2, 6, 3, 7));
+  } else {
+    ScatterV<V4d, 4>(re + e, s, x.re);
+    ScatterV<V4d, 4>(im + e, s, x.im);
+  }
+}
+
+// The transform of n = 4 Q points (Q = 4, 8 or 16) from layout LIn to LOut, its
+// bins stored as B says (times f at bin k, or at bin (n - k) mod n).
+template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
+__attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
+                                                      std::ptrdiff_t is, std::ptrdiff_t os, double f) {
+  static_assert(Q == 4 || Q == 8 || Q == 16, "16, 32 or 64 points");
+  constexpr int N = 4 * Q;
+  is = FixedStride<LIn>(is);
+  os = FixedStride<LOut>(os);
+  Cx<V4d> x[Q], Y[Q];
+  Unroll<Q>([&](auto j) __attribute__((always_inline)) { x[j] = LoadRow4<LIn>(xr, xi, 4 * j * is, is); });
+  if constexpr (Q == 4) {
+    Dft4Core(x[0], x[1], x[2], x[3], Y[0], Y[1], Y[2], Y[3]);
+  } else if constexpr (Q == 8) {
+    Dft8Core(x, Y);
+  } else {
+    Dft16Core(x, Y);
+  }
+  // Lane l of Y_k times w_n^(lk), lane 0 as it is.
+  Unroll<Q - 1>([&](auto km1) __attribute__((always_inline)) {
+    constexpr int k = km1 + 1, u = 64 / N;
+    const V4d c = {1.0, kTw64Cos[u * k], kTw64Cos[2 * u * k], kTw64Cos[3 * u * k]};
+    const V4d t = {0.0, kTw64Sin[u * k], kTw64Sin[2 * u * k], kTw64Sin[3 * u * k]};
+    Cx<V4d> y = Twiddle(Y[k], c, t);
+    y.re[0] = Y[k].re[0];
+    y.im[0] = Y[k].im[0];
+    Y[k] = y;
+  });
+  Unroll<Q / 4>([&](auto b) __attribute__((always_inline)) {
+    V4d r[4], i[4];
+    Unroll<4>([&](auto c) __attribute__((always_inline)) {
+      r[c] = Y[4 * b + c].re;
+      i[c] = Y[4 * b + c].im;
+    });
+    TransposeV<V4d, 4>(r);
+    TransposeV<V4d, 4>(i);
+    // Vector q of O: bins 4 b + c + Q q, c = 0..3.
+    Cx<V4d> O[4];
+    Dft4Core(Cx<V4d>{r[0], i[0]}, Cx<V4d>{r[1], i[1]}, Cx<V4d>{r[2], i[2]}, Cx<V4d>{r[3], i[3]}, O[0], O[1], O[2],
+             O[3]);
+    Unroll<4>([&](auto q) __attribute__((always_inline)) {
+      constexpr int k0 = 4 * b + Q * q;
+      if constexpr (B == CxBins::kForward) {
+        StoreRow4<LOut>(yr, yi, k0 * os, os, O[q]);
+      } else if constexpr (B == CxBins::kScaled) {
+        StoreRow4<LOut>(yr, yi, k0 * os, os, O[q] * f);
+      } else if constexpr (k0 != 0) {
+        // Bins k0 .. k0+3 to n-k0 .. n-k0-3: the vector reversed.
+        const Cx<V4d> v = O[q] * f;
+        StoreRow4<LOut>(yr, yi, (N - k0 - 3) * os, os,
+                        Cx<V4d>{__builtin_shufflevector(v.re, v.re, 3, 2, 1, 0),
+                                __builtin_shufflevector(v.im, v.im, 3, 2, 1, 0)});
+      } else {
+        // Bin 0 stays; bins 1..3 to n-1..n-3.
+        const Cx<V4d> v = O[q] * f;
+        Unroll<4>([&](auto c) __attribute__((always_inline)) {
+          constexpr int l = c, p = l == 0 ? 0 : N - l;
+          yr[p * os] = v.re[l];
+          yi[p * os] = v.im[l];
+        });
+      }
+    });
+  });
+}
+
+// The layouts the callers use (split arrays at unit stride, interleaved
+// pairs), any other through the strided loads and stores.
+template <int Q, CxBins B>
+__attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const double *xi, double *yr, double *yi,
+                                                         std::ptrdiff_t is, std::ptrdiff_t os, double f) {
+  const CxLayout in = LayoutOf(xr, xi, is), out = LayoutOf(yr, yi, os);
+  if (in == kUnit && out == kUnit) {
+    CxFourRows<Q, B, kUnit, kUnit>(xr, xi, yr, yi, is, os, f);
+  } else if (in == kPairs && out == kPairs) {
+    CxFourRows<Q, B, kPairs, kPairs>(xr, xi, yr, yi, is, os, f);
+  } else {
+    CxFourRows<Q, B, kStrided, kStrided>(xr, xi, yr, yi, is, os, f);
+  }
+}
+
+}  // namespace fftk
+
+// Defines fftk::CxDFT<4Q>Rows<ISA>, ...Scaled<ISA> and ...Mirrored<ISA>
+// (declared in cx_kernels.h) in the file of that instruction set.
+#define FFT_CX_DEFINE_FOUR_ROWS(ISA, N, Q)                                                                          \
+  void fftk::CxDFT##N##Rows##ISA(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,     \
+                                  std::ptrdiff_t os) {                                                            \
+    CxFourRowsAny<Q, CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                                              \
+  }                                                                                                               \
+  void fftk::CxDFT##N##RowsScaled##ISA(const double *xr, const double *xi, double *yr, double *yi,                \
+                                        std::ptrdiff_t is, std::ptrdiff_t os, double f) {                         \
+    CxFourRowsAny<Q, CxBins::kScaled>(xr, xi, yr, yi, is, os, f);                                                 \
+  }                                                                                                               \
+  void fftk::CxDFT##N##RowsMirrored##ISA(const double *xr, const double *xi, double *yr, double *yi,              \
+                                          std::ptrdiff_t is, std::ptrdiff_t os, double f) {                       \
+    CxFourRowsAny<Q, CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);                                               \
+  }
+#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) \
+  FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8) FFT_CX_DEFINE_FOUR_ROWS(ISA, 64, 16)
