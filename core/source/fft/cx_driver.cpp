@@ -226,41 +226,32 @@ CxKernelFn DoubleKernelOf(int32_t r) {
     }
 }
 
-// 16, 32 and 64 points run their four-row kernels (cx_four_rows_t.h, on
-// AMD Zen 3 0.4 to 0.5 of the time of the one-transform codelet kernels and
-// of 64's two codelet stages, the inverse 0.6 to 0.75), whatever the plan.
-bool FourRowsLength(const FFTTable *t) {
-    return (t->length == 16 || t->length == 32 || t->length == 64) && t->largeCx.sub1 == nullptr;
-}
-
+// 16 and 32 points run their four-row kernels (cx_four_rows_t.h; on AMD
+// Zen 3 0.4 and 0.5 of the time of the one-transform codelet kernels on
+// split arrays, 0.45 and 0.55 interleaved, the inverse 0.65 to 0.8). The
+// same form of 64 points (a 16-point kernel across sixteen rows) spills
+// and took 1.4 times as long as its two codelet stages.
 CxKernelFn SingleKernelOf(const FFTTable *t) {
-    const bool wide = CxWideCodeletsAvailable();
-    if (FourRowsLength(t)) {
-        if (t->length == 16) return wide ? &fftk::CxDFT16RowsAvx2 : &fftk::CxDFT16Rows;
-        if (t->length == 32) return wide ? &fftk::CxDFT32RowsAvx2 : &fftk::CxDFT32Rows;
-        return wide ? &fftk::CxDFT64RowsAvx2 : &fftk::CxDFT64Rows;
-    }
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    const bool wide = CxWideCodeletsAvailable();
+    if (t->factor[0] == 16) return wide ? &fftk::CxDFT16RowsAvx2 : &fftk::CxDFT16Rows;
+    if (t->factor[0] == 32) return wide ? &fftk::CxDFT32RowsAvx2 : &fftk::CxDFT32Rows;
     return DoubleKernelOf(t->factor[0]);
 }
 
 // The inverse's form of the single kernel, its bins stored as b says, where
 // the radix has one; else null.
 fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
-    const bool wide = CxWideCodeletsAvailable(), m = b == fftk::CxBins::kMirrored;
-    if (FourRowsLength(t)) {
-        if (t->length == 16) {
-            if (wide) return m ? &fftk::CxDFT16RowsMirroredAvx2 : &fftk::CxDFT16RowsScaledAvx2;
-            return m ? &fftk::CxDFT16RowsMirrored : &fftk::CxDFT16RowsScaled;
-        }
-        if (t->length == 32) {
-            if (wide) return m ? &fftk::CxDFT32RowsMirroredAvx2 : &fftk::CxDFT32RowsScaledAvx2;
-            return m ? &fftk::CxDFT32RowsMirrored : &fftk::CxDFT32RowsScaled;
-        }
-        if (wide) return m ? &fftk::CxDFT64RowsMirroredAvx2 : &fftk::CxDFT64RowsScaledAvx2;
-        return m ? &fftk::CxDFT64RowsMirrored : &fftk::CxDFT64RowsScaled;
-    }
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
+    const bool wide = CxWideCodeletsAvailable(), m = b == fftk::CxBins::kMirrored;
+    if (t->factor[0] == 16) {
+        if (wide) return m ? &fftk::CxDFT16RowsMirroredAvx2 : &fftk::CxDFT16RowsScaledAvx2;
+        return m ? &fftk::CxDFT16RowsMirrored : &fftk::CxDFT16RowsScaled;
+    }
+    if (t->factor[0] == 32) {
+        if (wide) return m ? &fftk::CxDFT32RowsMirroredAvx2 : &fftk::CxDFT32RowsScaledAvx2;
+        return m ? &fftk::CxDFT32RowsMirrored : &fftk::CxDFT32RowsScaled;
+    }
     return fftk::CxInverseKernel(t->factor[0], b);
 }
 

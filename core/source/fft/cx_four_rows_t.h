@@ -1,4 +1,4 @@
-// The single complex transforms of 16, 32 and 64 points as four-lane vector
+// The single complex transforms of 16 and 32 points as four-lane vector
 // code: n = 4 Q, the inputs read as Q rows of four neighbouring elements.
 // Element 4 j + l is lane l of row j; the Q-point kernel across the rows
 // (lane by lane) gives Y_k, lane l holding sum_j x_(4j+l) w_Q^(jk); lane l
@@ -29,8 +29,8 @@
 namespace fftk {
 
 // cos(2 pi e/64) and -sin(2 pi e/64) for e = 0..47 (the twiddles the
-// four-row kernels take, e = (64/n) l k for lane l < 4 of Y_k, k < n/4),
-// correctly rounded (mpmath at 200 bits); e = 0, 16 and 32 exact.
+// four-row kernels take are e = (64/n) l k for lane l < 4 of Y_k, k < n/4:
+// up to 42), correctly rounded (mpmath at 200 bits); e = 0, 16 and 32 exact.
 inline constexpr double kTw64Cos[48] = {
     1.0, 0.9951847266721969, 0.9807852804032304, 0.9569403357322088, 0.9238795325112867, 0.881921264348355,
     0.8314696123025452, 0.773010453362737, 0.7071067811865476, 0.6343932841636455, 0.5555702330196022,
@@ -83,12 +83,12 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
   }
 }
 
-// The transform of n = 4 Q points (Q = 4, 8 or 16) from layout LIn to LOut, its
+// The transform of n = 4 Q points (Q = 4 or 8) from layout LIn to LOut, its
 // bins stored as B says (times f at bin k, or at bin (n - k) mod n).
 template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
 __attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
                                                       std::ptrdiff_t is, std::ptrdiff_t os, double f) {
-  static_assert(Q == 4 || Q == 8 || Q == 16, "16, 32 or 64 points");
+  static_assert(Q == 4 || Q == 8, "16 or 32 points");
   constexpr int N = 4 * Q;
   is = FixedStride<LIn>(is);
   os = FixedStride<LOut>(os);
@@ -96,10 +96,8 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
   Unroll<Q>([&](auto j) __attribute__((always_inline)) { x[j] = LoadRow4<LIn>(xr, xi, 4 * j * is, is); });
   if constexpr (Q == 4) {
     Dft4Core(x[0], x[1], x[2], x[3], Y[0], Y[1], Y[2], Y[3]);
-  } else if constexpr (Q == 8) {
-    Dft8Core(x, Y);
   } else {
-    Dft16Core(x, Y);
+    Dft8Core(x, Y);
   }
   // Lane l of Y_k times w_n^(lk), lane 0 as it is.
   Unroll<Q - 1>([&](auto km1) __attribute__((always_inline)) {
@@ -180,5 +178,4 @@ __attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const
                                           std::ptrdiff_t is, std::ptrdiff_t os, double f) {                       \
     CxFourRowsAny<Q, CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);                                               \
   }
-#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) \
-  FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8) FFT_CX_DEFINE_FOUR_ROWS(ISA, 64, 16)
+#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)

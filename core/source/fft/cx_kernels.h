@@ -71,10 +71,8 @@ CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
                                    std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
 FFT_CX_DECLARE_FOUR_ROWS(16, )
 FFT_CX_DECLARE_FOUR_ROWS(32, )
-FFT_CX_DECLARE_FOUR_ROWS(64, )
 FFT_CX_DECLARE_FOUR_ROWS(16, Avx2)
 FFT_CX_DECLARE_FOUR_ROWS(32, Avx2)
-FFT_CX_DECLARE_FOUR_ROWS(64, Avx2)
 #undef FFT_CX_DECLARE_FOUR_ROWS
 }  // namespace fftk
 
