@@ -73,10 +73,11 @@ TEST(FFTDriver, SmallLengthsAndSignConvention) {
 }
 
 TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
-    // 12, 24 and 48 run as one kernel in registers; their bits are those of
-    // the Q-point leaf over the three subsequences and the 3-point pass, as
-    // the baseline codelets compute them, at unit and other strides and on
-    // interleaved arrays.
+    // 12, 24 and 48 run as one kernel in registers; the bits of 24 and 48
+    // are those of the Q-point leaf over the three subsequences and the
+    // 3-point pass, as the baseline codelets compute them, those of 12 its
+    // four-row kernel's (baseline form: the CPU's own must agree), at unit
+    // and other strides and on interleaved arrays.
     for (const int32_t q : {4, 8, 16}) {
         const int32_t n = 3 * q;
         TableRef tab(n);
@@ -95,8 +96,12 @@ TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
             const double *inIm = pairs ? xr.data() + 1 : xi.data();
             double *outIm = pairs ? yr.data() + 1 : yi.data(), *refIm = pairs ? zr.data() + 1 : zi.data();
             ASSERT_EQ(zmCxFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
-            CxLeafCodelets[q](xr.data(), inIm, zr.data(), refIm, is, os, 3);
-            CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, q);
+            if (n == 12) {
+                fftk::CxDFT12Rows(xr.data(), inIm, zr.data(), refIm, is, os);
+            } else {
+                CxLeafCodelets[q](xr.data(), inIm, zr.data(), refIm, is, os, 3);
+                CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, q);
+            }
             EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << n << " " << is;
             EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << n << " " << is;
         }

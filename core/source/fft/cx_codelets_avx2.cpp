@@ -67,9 +67,7 @@ inline PP Join(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {__builtin
 
 template <int Q, class T>
 __attribute__((always_inline)) inline void CoreQ(const Cx<T> *x, Cx<T> *X) {
-  if constexpr (Q == 4) {
-    Dft4Core(x[0], x[1], x[2], x[3], X[0], X[1], X[2], X[3]);
-  } else if constexpr (Q == 8) {
+  if constexpr (Q == 8) {
     Dft8Core(x, X);
   } else {
     Dft16Core(x, X);
@@ -136,7 +134,6 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
                                      std::ptrdiff_t, const double *, const double *, double);
 #define FFT_THREE_BY_Q_ALL(Q) \
   FFT_THREE_BY_Q(Q, CxBins::kForward) FFT_THREE_BY_Q(Q, CxBins::kScaled) FFT_THREE_BY_Q(Q, CxBins::kMirrored)
-FFT_THREE_BY_Q_ALL(4)
 FFT_THREE_BY_Q_ALL(8)
 FFT_THREE_BY_Q_ALL(16)
 #undef FFT_THREE_BY_Q_ALL

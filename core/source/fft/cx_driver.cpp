@@ -153,9 +153,10 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
     }
 }
 
-// A whole transform of n = 3 Q (Q = 4, 8, 16) in registers, each complex
-// value packed {re, im} in one two-lane vector: the Q-point leaf over the
-// three subsequences, then the 3-point pass with the stage's twiddles. The
+// A whole transform of n = 3 Q (Q = 8, 16; 12 runs its four-row kernel) in
+// registers, each complex value packed {re, im} in one two-lane vector: the
+// Q-point leaf over the three subsequences, then the 3-point pass with the
+// stage's twiddles. The
 // operations per element are those of the leaf and twiddle codelets, so the
 // bits are theirs; only the calls, the layout tests and the round trip of
 // the sub-spectra through memory are saved.
@@ -170,9 +171,7 @@ void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *o
         fftk::Unroll<Q>([&](auto j) __attribute__((always_inline)) {
             x[j] = fftk::LoadPacked(inRe, inIm, (i + 3 * j) * is);
         });
-        if constexpr (Q == 4) {
-            fftk::Dft4Core(x[0], x[1], x[2], x[3], Y[i][0], Y[i][1], Y[i][2], Y[i][3]);
-        } else if constexpr (Q == 8) {
+        if constexpr (Q == 8) {
             fftk::Dft8Core(x, Y[i]);
         } else {
             fftk::Dft16Core(x, Y[i]);
@@ -204,7 +203,6 @@ CxWholeFn WholeKernelOf(const FFTTable *t) {
     // Two values to a vector where the CPU runs AVX2 (the same bits).
     const bool wide = CxWideCodeletsAvailable();
     switch (t->factor[1]) {
-        case 4: return wide ? &fftk::CxThreeByQAvx2<4, B> : &CxThreeByQ<4, B>;
         case 8: return wide ? &fftk::CxThreeByQAvx2<8, B> : &CxThreeByQ<8, B>;
         case 16: return wide ? &fftk::CxThreeByQAvx2<16, B> : &CxThreeByQ<16, B>;
         default: return nullptr;
@@ -226,14 +224,20 @@ CxKernelFn DoubleKernelOf(int32_t r) {
     }
 }
 
-// 16 and 32 points run their four-row kernels (cx_four_rows_t.h; on AMD
-// Zen 3 0.4 and 0.5 of the time of the one-transform codelet kernels on
-// split arrays, 0.45 and 0.55 interleaved, the inverse 0.65 to 0.8). The
-// same form of 64 points (a 16-point kernel across sixteen rows) spills
-// and took 1.4 times as long as its two codelet stages.
+// 12, 16 and 32 points run their four-row kernels (cx_four_rows_t.h; on
+// AMD Zen 3 16 and 32 points 0.4 and 0.5 of the time of the one-transform
+// codelet kernels on split arrays, 0.45 and 0.55 interleaved, the inverse
+// 0.65 to 0.8; 12 points 0.5 of the time of its 3 x 4 kernel on split
+// arrays, forward and inverse, 0.8 the interleaved inverse, the same
+// interleaved forward). The same form of 64
+// points (a 16-point kernel across sixteen rows) spills and took 1.4 times
+// as long as its two codelet stages.
+bool TwelvePoints(const FFTTable *t) { return t->length == 12 && t->largeCx.sub1 == nullptr; }
+
 CxKernelFn SingleKernelOf(const FFTTable *t) {
-    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
     const bool wide = CxWideCodeletsAvailable();
+    if (TwelvePoints(t)) return wide ? &fftk::CxDFT12RowsAvx2 : &fftk::CxDFT12Rows;
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
     if (t->factor[0] == 16) return wide ? &fftk::CxDFT16RowsAvx2 : &fftk::CxDFT16Rows;
     if (t->factor[0] == 32) return wide ? &fftk::CxDFT32RowsAvx2 : &fftk::CxDFT32Rows;
     return DoubleKernelOf(t->factor[0]);
@@ -242,8 +246,12 @@ CxKernelFn SingleKernelOf(const FFTTable *t) {
 // The inverse's form of the single kernel, its bins stored as b says, where
 // the radix has one; else null.
 fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
-    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
     const bool wide = CxWideCodeletsAvailable(), m = b == fftk::CxBins::kMirrored;
+    if (TwelvePoints(t)) {
+        if (wide) return m ? &fftk::CxDFT12RowsMirroredAvx2 : &fftk::CxDFT12RowsScaledAvx2;
+        return m ? &fftk::CxDFT12RowsMirrored : &fftk::CxDFT12RowsScaled;
+    }
+    if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
     if (t->factor[0] == 16) {
         if (wide) return m ? &fftk::CxDFT16RowsMirroredAvx2 : &fftk::CxDFT16RowsScaledAvx2;
         return m ? &fftk::CxDFT16RowsMirrored : &fftk::CxDFT16RowsScaled;

@@ -1,4 +1,4 @@
-// The single complex transforms of 16 and 32 points as four-lane vector
+// The single complex transforms of 12, 16 and 32 points as four-lane vector
 // code: n = 4 Q, the inputs read as Q rows of four neighbouring elements.
 // Element 4 j + l is lane l of row j; the Q-point kernel across the rows
 // (lane by lane) gives Y_k, lane l holding sum_j x_(4j+l) w_Q^(jk); lane l
@@ -54,6 +54,20 @@ inline constexpr double kTw64Sin[48] = {
     0.773010453362737, 0.8314696123025452, 0.881921264348355, 0.9238795325112867, 0.9569403357322088,
     0.9807852804032304, 0.9951847266721969};
 
+// cos(2 pi e/12) and -sin(2 pi e/12), e = 0..6, for 12 points.
+inline constexpr double kTw12Cos[7] = {1.0, kc::kSqrt3Half, 0.5, 0.0, -0.5, -kc::kSqrt3Half, -1.0};
+inline constexpr double kTw12Sin[7] = {0.0, -0.5, -kc::kSqrt3Half, -1.0, -kc::kSqrt3Half, -0.5, 0.0};
+
+// The twiddle w_n^e (cosine, then minus sine) of the four-row kernels.
+template <int N>
+constexpr double RowsTwCos(int e) {
+  return N == 12 ? kTw12Cos[e] : kTw64Cos[(64 / N) * e];
+}
+template <int N>
+constexpr double RowsTwSin(int e) {
+  return N == 12 ? kTw12Sin[e] : kTw64Sin[(64 / N) * e];
+}
+
 // Four neighbouring complex values from element e of layout L (lane l is
 // element e + l stride), in natural lane order.
 template <CxLayout L>
@@ -83,63 +97,90 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
   }
 }
 
-// The transform of n = 4 Q points (Q = 4 or 8) from layout LIn to LOut, its
-// bins stored as B says (times f at bin k, or at bin (n - k) mod n).
+// The transform of n = 4 Q points (Q = 3, 4 or 8) from layout LIn to LOut,
+// its bins stored as B says (times f at bin k, or at bin (n - k) mod n).
+// With Q = 3 the transpose takes a fourth row of zeros, and vector q holds
+// bins 3 q .. 3 q + 2 in lanes 0..2: at unit stride and interleaved the
+// rows go out in ascending order as whole vectors, each lane 3 overwritten
+// by the next row, the last one shifted down a bin to end at bin 11;
+// otherwise (and mirrored) lane by lane.
 template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
 __attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
                                                       std::ptrdiff_t is, std::ptrdiff_t os, double f) {
-  static_assert(Q == 4 || Q == 8, "16 or 32 points");
+  static_assert(Q == 3 || Q == 4 || Q == 8, "12, 16 or 32 points");
   constexpr int N = 4 * Q;
   is = FixedStride<LIn>(is);
   os = FixedStride<LOut>(os);
   Cx<V4d> x[Q], Y[Q];
   Unroll<Q>([&](auto j) __attribute__((always_inline)) { x[j] = LoadRow4<LIn>(xr, xi, 4 * j * is, is); });
-  if constexpr (Q == 4) {
+  if constexpr (Q == 3) {
+    Dft3Core(x[0], x[1], x[2], Y[0], Y[1], Y[2]);
+  } else if constexpr (Q == 4) {
     Dft4Core(x[0], x[1], x[2], x[3], Y[0], Y[1], Y[2], Y[3]);
   } else {
     Dft8Core(x, Y);
   }
   // Lane l of Y_k times w_n^(lk), lane 0 as it is.
   Unroll<Q - 1>([&](auto km1) __attribute__((always_inline)) {
-    constexpr int k = km1 + 1, u = 64 / N;
-    const V4d c = {1.0, kTw64Cos[u * k], kTw64Cos[2 * u * k], kTw64Cos[3 * u * k]};
-    const V4d t = {0.0, kTw64Sin[u * k], kTw64Sin[2 * u * k], kTw64Sin[3 * u * k]};
+    constexpr int k = km1 + 1;
+    const V4d c = {1.0, RowsTwCos<N>(k), RowsTwCos<N>(2 * k), RowsTwCos<N>(3 * k)};
+    const V4d t = {0.0, RowsTwSin<N>(k), RowsTwSin<N>(2 * k), RowsTwSin<N>(3 * k)};
     Cx<V4d> y = Twiddle(Y[k], c, t);
     y.re[0] = Y[k].re[0];
     y.im[0] = Y[k].im[0];
     Y[k] = y;
   });
-  Unroll<Q / 4>([&](auto b) __attribute__((always_inline)) {
+  Unroll<(Q + 3) / 4>([&](auto b) __attribute__((always_inline)) {
     V4d r[4], i[4];
     Unroll<4>([&](auto c) __attribute__((always_inline)) {
-      r[c] = Y[4 * b + c].re;
-      i[c] = Y[4 * b + c].im;
+      if constexpr (4 * b + c < Q) {
+        r[c] = Y[4 * b + c].re;
+        i[c] = Y[4 * b + c].im;
+      } else {
+        r[c] = V4d{};
+        i[c] = V4d{};
+      }
     });
     TransposeV<V4d, 4>(r);
     TransposeV<V4d, 4>(i);
-    // Vector q of O: bins 4 b + c + Q q, c = 0..3.
+    // Vector q of O: bins 4 b + c + Q q, c = 0..3 (0..Q-1 where Q < 4).
     Cx<V4d> O[4];
     Dft4Core(Cx<V4d>{r[0], i[0]}, Cx<V4d>{r[1], i[1]}, Cx<V4d>{r[2], i[2]}, Cx<V4d>{r[3], i[3]}, O[0], O[1], O[2],
              O[3]);
+    if constexpr (B != CxBins::kForward) {
+      Unroll<4>([&](auto q) __attribute__((always_inline)) { O[q] = O[q] * f; });
+    }
     Unroll<4>([&](auto q) __attribute__((always_inline)) {
       constexpr int k0 = 4 * b + Q * q;
-      if constexpr (B == CxBins::kForward) {
+      if constexpr (Q == 3) {
+        if constexpr (B != CxBins::kMirrored && LOut != kStrided) {
+          if constexpr (q < 3) {
+            StoreRow4<LOut>(yr, yi, k0 * os, os, O[q]);
+          } else {
+            StoreRow4<LOut>(yr, yi, (k0 - 1) * os, os,
+                            Cx<V4d>{__builtin_shufflevector(O[2].re, O[3].re, 2, 4, 5, 6),
+                                    __builtin_shufflevector(O[2].im, O[3].im, 2, 4, 5, 6)});
+          }
+        } else {
+          Unroll<3>([&](auto c) __attribute__((always_inline)) {
+            constexpr int l = c, k = k0 + l, p = B == CxBins::kMirrored ? (N - k) % N : k;
+            yr[p * os] = O[q].re[l];
+            yi[p * os] = O[q].im[l];
+          });
+        }
+      } else if constexpr (B != CxBins::kMirrored) {
         StoreRow4<LOut>(yr, yi, k0 * os, os, O[q]);
-      } else if constexpr (B == CxBins::kScaled) {
-        StoreRow4<LOut>(yr, yi, k0 * os, os, O[q] * f);
       } else if constexpr (k0 != 0) {
         // Bins k0 .. k0+3 to n-k0 .. n-k0-3: the vector reversed.
-        const Cx<V4d> v = O[q] * f;
         StoreRow4<LOut>(yr, yi, (N - k0 - 3) * os, os,
-                        Cx<V4d>{__builtin_shufflevector(v.re, v.re, 3, 2, 1, 0),
-                                __builtin_shufflevector(v.im, v.im, 3, 2, 1, 0)});
+                        Cx<V4d>{__builtin_shufflevector(O[q].re, O[q].re, 3, 2, 1, 0),
+                                __builtin_shufflevector(O[q].im, O[q].im, 3, 2, 1, 0)});
       } else {
         // Bin 0 stays; bins 1..3 to n-1..n-3.
-        const Cx<V4d> v = O[q] * f;
         Unroll<4>([&](auto c) __attribute__((always_inline)) {
           constexpr int l = c, p = l == 0 ? 0 : N - l;
-          yr[p * os] = v.re[l];
-          yi[p * os] = v.im[l];
+          yr[p * os] = O[q].re[l];
+          yi[p * os] = O[q].im[l];
         });
       }
     });
@@ -178,4 +219,5 @@ __attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const
                                           std::ptrdiff_t is, std::ptrdiff_t os, double f) {                       \
     CxFourRowsAny<Q, CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);                                               \
   }
-#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)
+#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) \
+  FFT_CX_DEFINE_FOUR_ROWS(ISA, 12, 3) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)

@@ -57,7 +57,7 @@ using CxBinsKernelFn = void (*)(const double *inRe, const double *inIm, double *
 // null for the other radices.
 CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
 
-// The single transforms of 16 and 32 points as four-lane vector code over
+// The single transforms of 12, 16 and 32 points as four-lane vector code over
 // rows of four elements (cx_four_rows_t.h): forward, and the inverse's
 // scaled and mirrored bin stores. The baseline forms here, the Avx2 ones in
 // cx_codelets_avx2.cpp (run them only where the CPU has AVX2); both give
@@ -69,8 +69,10 @@ CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
                                  std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);                   \
   void CxDFT##N##RowsMirrored##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,         \
                                    std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+FFT_CX_DECLARE_FOUR_ROWS(12, )
 FFT_CX_DECLARE_FOUR_ROWS(16, )
 FFT_CX_DECLARE_FOUR_ROWS(32, )
+FFT_CX_DECLARE_FOUR_ROWS(12, Avx2)
 FFT_CX_DECLARE_FOUR_ROWS(16, Avx2)
 FFT_CX_DECLARE_FOUR_ROWS(32, Avx2)
 #undef FFT_CX_DECLARE_FOUR_ROWS

@@ -111,7 +111,7 @@ void CxDFT32PairedHalvesScaledAvx2(const double *inRe, const double *inIm, doubl
                                    std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
 void CxDFT32PairedHalvesMirroredAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
                                      std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
-// The whole transform of 3 Q points (Q = 4, 8, 16) of the complex driver,
+// The whole transform of 3 Q points (Q = 8, 16) of the complex driver,
 // with the bits of the 3 Q codelet path, two values to an AVX2 vector; the
 // twiddles are the table's first-stage rows, the bins stored as B says.
 template <int Q, CxBins B>
