@@ -224,14 +224,13 @@ CxKernelFn DoubleKernelOf(int32_t r) {
     }
 }
 
-// 12, 16 and 32 points run their four-row kernels (cx_four_rows_t.h; on
-// AMD Zen 3 16 and 32 points 0.4 and 0.5 of the time of the one-transform
-// codelet kernels on split arrays, 0.45 and 0.55 interleaved, the inverse
-// 0.65 to 0.8; 12 points 0.5 of the time of its 3 x 4 kernel on split
-// arrays, forward and inverse, 0.8 the interleaved inverse, the same
-// interleaved forward). The same form of 64
-// points (a 16-point kernel across sixteen rows) spills and took 1.4 times
-// as long as its two codelet stages.
+// 12, 16 and 32 points run their four-row kernels (cx_four_rows_t.h). On
+// AMD Zen 3 against the one-transform kernels they had (the codelets' 16-
+// and 32-point kernels, 12's 3 x 4 kernel): split arrays 0.4 (16), 0.5
+// (12, 32), the split inverse 0.45 to 0.55; interleaved 16 and 32 0.6 to
+// 0.75, 12 the same as before, the interleaved inverse 0.65 to 0.8. The
+// same form of 64 points (a 16-point kernel across sixteen rows) spills
+// and took 1.4 times as long as its two codelet stages.
 bool TwelvePoints(const FFTTable *t) { return t->length == 12 && t->largeCx.sub1 == nullptr; }
 
 CxKernelFn SingleKernelOf(const FFTTable *t) {

@@ -1,21 +1,22 @@
-// The single complex transforms of 12, 16 and 32 points as four-lane vector
-// code: n = 4 Q, the inputs read as Q rows of four neighbouring elements.
-// Element 4 j + l is lane l of row j; the Q-point kernel across the rows
-// (lane by lane) gives Y_k, lane l holding sum_j x_(4j+l) w_Q^(jk); lane l
-// of Y_k takes the twiddle w_n^(lk) (lane 0 none); W by W transposes of
-// each four Y_k make vector l of those k, and the 4-point kernel across
-// them gives bins k + Q q (q = 0..3) of four neighbouring k: four
-// neighbouring bins per vector, stored as whole vectors. Every load and
-// store at unit stride is one vector, and the arithmetic runs four values
-// per instruction, where the one-transform kernels of the codelets
-// (CxDFT16T, CxDFT32T) pack one complex value per vector and move every
-// element singly.
+// The single complex transforms of 12, 16 and 32 points as four-lane
+// vector code: n = 4 Q (Q = 3, 4, 8), the inputs read as Q rows of four
+// neighbouring elements. Element 4 j + l is lane l of row j; the Q-point
+// kernel across the rows (lane by lane) gives Y_k, lane l holding
+// sum_j x_(4j+l) w_Q^(jk); lane l of Y_k takes the twiddle w_n^(lk) (lane 0
+// none); 4 by 4 transposes of each four Y_k (three and a row of zeros for
+// 12) make vector l of those k, and the 4-point kernel across them gives
+// bins k + Q q (q = 0..3) of those k: neighbouring bins in each vector,
+// stored as whole vectors. Every load and store at unit stride is one
+// vector, and the arithmetic runs four values per instruction, where the
+// one-transform kernels of the codelets (CxDFT16T, CxDFT32T, and 12's 3 x 4
+// kernel) pack one or two complex values per vector and move every element
+// singly.
 //
 // The header is compiled twice, in the AVX2 file and in the baseline one;
 // GCC lowers the four-double vectors of the baseline to pairs of SSE2
 // operations, element for element the same, so both give the same bits (no
 // FMA anywhere). The operations differ from the codelets' kernels, so a
-// table of 16 or 32 points gives its own bits, the same on every CPU.
+// table of 12, 16 or 32 points gives its own bits, the same on every CPU.
 #pragma once
 
 #include <cstddef>

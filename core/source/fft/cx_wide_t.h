@@ -309,8 +309,9 @@ __attribute__((always_inline)) inline void TransposeOutputsV(const V *yr, const 
 }
 
 // CxDFT32T's operations on lanes of type V, its inputs and outputs through
-// functions (their indices integral constants): the 16-point kernel of the even inputs in(2j), then that of the
-// odd ones, then out(q, X_q) for q = 0, 16, 1, 17, ..., 15, 31 as the
+// functions (their indices integral constants): the 16-point kernel of the
+// even inputs in(2j), then that of the odd ones, then out(q, X_q) for q =
+// 0, 16, 1, 17, ..., 15, 31 as the
 // combining products and sums give them. Each input is asked for where the
 // kernel needs it, and the even half waits in memory while the odd one runs
 // (the asm keeps the compiler from interleaving the halves): with sixteen
@@ -430,17 +431,23 @@ inline std::ptrdiff_t CxLeafWide(std::ptrdiff_t i0, const double *inRe, const do
 // addresses live across the kernel: written as e + j m s, GCC formed each
 // address with two or three instructions and spilled them between the
 // loads and the stores (the radix-8 group at four lanes took 217
-// instructions, now 171; on AMD Zen 3 the split transforms from 1024 to
-// 16384 points 0.90 to 0.97 of the time). With thirty-two registers
+// instructions, now 171; on AMD Zen 3 the split transforms from 128 to
+// 16384 points 0.84 to 0.95 of the time). With thirty-two registers
 // (eight lanes) the plain form compiles shorter, so it stays there.
-template <int W, CxLayout L>
+// R is the number of rows (row 3 is a base only where it exists).
+template <int W, CxLayout L, int R>
 struct CxRows {
   static constexpr bool kFold = W <= 4;
   char *r0, *r3, *i0, *i3;
   std::ptrdiff_t ob, ob3;
   __attribute__((always_inline)) CxRows(double *re, double *im, std::ptrdiff_t e, std::ptrdiff_t ob_)
-      : r0(reinterpret_cast<char *>(re + e)), r3(r0 + 3 * ob_), i0(reinterpret_cast<char *>(im + e)),
-        i3(i0 + 3 * ob_), ob(ob_), ob3(3 * ob_) {}
+      : r0(reinterpret_cast<char *>(re + e)), r3(r0), i0(reinterpret_cast<char *>(im + e)), i3(i0), ob(ob_),
+        ob3(3 * ob_) {
+    if constexpr (R > 3) {
+      r3 = r0 + ob3;
+      i3 = i0 + ob3;
+    }
+  }
   template <int J>
   __attribute__((always_inline)) double *At(char *b0, char *b3) const {
     char *p;
@@ -487,7 +494,7 @@ __attribute__((always_inline)) inline void CxTwiddleGroupFromLoads(double *re, d
                                                                    std::ptrdiff_t mm, std::ptrdiff_t k,
                                                                    double f = 1.0) {
   const std::ptrdiff_t e = CxLaneTwiddleIndex(R, 1, k);
-  CxRows<W, L> rows(re, im, k * s, mm * s * static_cast<std::ptrdiff_t>(sizeof(double)));
+  CxRows<W, L, R> rows(re, im, k * s, mm * s * static_cast<std::ptrdiff_t>(sizeof(double)));
   const auto in = [&](auto j) __attribute__((always_inline)) {
     const Cx<V> x = LoadCxV<V, W, L>(rows.Re(j), rows.Im(j), 0, s);
     if (j == 0) return x;
@@ -549,7 +556,7 @@ __attribute__((noinline, flatten)) std::ptrdiff_t CxTwiddleWideLoop(double *re, 
         t[j] = PairOrderV<V, W, L>(t[j]);
       });
     }
-    CxRows<W, L> rows(re, im, k * s, ob);
+    CxRows<W, L, R> rows(re, im, k * s, ob);
     Unroll<R>([&](auto j) __attribute__((always_inline)) {
       const Cx<V> x = LoadCxV<V, W, L>(rows.Re(j), rows.Im(j), 0, s);
       if constexpr (j == 0) {
