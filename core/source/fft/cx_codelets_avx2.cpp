@@ -139,14 +139,11 @@ FFT_THREE_BY_Q_ALL(16)
 #undef FFT_THREE_BY_Q_ALL
 #undef FFT_THREE_BY_Q
 
-namespace {
-
 // The 32-point kernel of CxDFT32T on doubles with its two 16-point halves
 // (even and odd samples) in the two halves of each vector: the same
 // operations on every value, so the same bits, in half the instructions.
-template <CxBins B>
-__attribute__((always_inline)) inline void PairedHalves32(const double *xr, const double *xi, double *yr, double *yi,
-                                                          std::ptrdiff_t is, std::ptrdiff_t os, double f) {
+void CxDFT32PairedHalvesAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
+                             std::ptrdiff_t os) {
   PP x[16], X[16];
   Unroll<16>([&](auto j) __attribute__((always_inline)) {
     const std::ptrdiff_t e = 2 * j * is;
@@ -157,24 +154,9 @@ __attribute__((always_inline)) inline void PairedHalves32(const double *xr, cons
     const Cx<PackedCx> a = {__builtin_shufflevector(X[k].v, X[k].v, 0, 1)};
     const Cx<PackedCx> b = {__builtin_shufflevector(X[k].v, X[k].v, 2, 3)};
     const Cx<PackedCx> t = k == 0 ? b : Twiddle(b, kTw32Cos[k == 0 ? 0 : k - 1], kTw32Sin[k == 0 ? 0 : k - 1]);
-    StoreBin<B, 32>(yr, yi, os, k, a + t, f);
-    StoreBin<B, 32>(yr, yi, os, k + 16, a - t, f);
+    StorePacked(yr, yi, k * os, a + t);
+    StorePacked(yr, yi, (k + 16) * os, a - t);
   });
-}
-
-}  // namespace
-
-void CxDFT32PairedHalvesAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
-                             std::ptrdiff_t os) {
-  PairedHalves32<CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);
-}
-void CxDFT32PairedHalvesScaledAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
-                                   std::ptrdiff_t os, double f) {
-  PairedHalves32<CxBins::kScaled>(xr, xi, yr, yi, is, os, f);
-}
-void CxDFT32PairedHalvesMirroredAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
-                                     std::ptrdiff_t os, double f) {
-  PairedHalves32<CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);
 }
 
 }  // namespace fftk

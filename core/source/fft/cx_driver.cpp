@@ -156,10 +156,9 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
 // A whole transform of n = 3 Q (Q = 8, 16; 12 runs its four-row kernel) in
 // registers, each complex value packed {re, im} in one two-lane vector: the
 // Q-point leaf over the three subsequences, then the 3-point pass with the
-// stage's twiddles. The
-// operations per element are those of the leaf and twiddle codelets, so the
-// bits are theirs; only the calls, the layout tests and the round trip of
-// the sub-spectra through memory are saved.
+// stage's twiddles. The operations per element are those of the leaf and
+// twiddle codelets, so the bits are theirs; only the calls, the layout
+// tests and the round trip of the sub-spectra through memory are saved.
 template <int Q, fftk::CxBins B>
 void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *outIm, ptrdiff_t is, ptrdiff_t os,
                 const double *twCos, const double *twSin, double f) {

@@ -103,14 +103,10 @@ inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrd
 
 // One 32-point transform (kernel contract of cx_kernels.h) with the
 // double kernel's bits, its two 16-point halves side by side in AVX2
-// vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2); the Scaled
-// and Mirrored forms store the bins as CxBins kScaled and kMirrored say.
+// vectors (cx_codelets_avx2.cpp; only where the CPU runs AVX2): the odd
+// transform a 32-point leaf batch leaves.
 void CxDFT32PairedHalvesAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
                              std::ptrdiff_t inStride, std::ptrdiff_t outStride);
-void CxDFT32PairedHalvesScaledAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
-                                   std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
-void CxDFT32PairedHalvesMirroredAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
-                                     std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
 // The whole transform of 3 Q points (Q = 8, 16) of the complex driver,
 // with the bits of the 3 Q codelet path, two values to an AVX2 vector; the
 // twiddles are the table's first-stage rows, the bins stored as B says.
