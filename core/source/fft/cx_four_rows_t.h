@@ -69,16 +69,18 @@ constexpr double RowsTwSin(int e) {
   return N == 12 ? kTw12Sin[e] : kTw64Sin[(64 / N) * e];
 }
 
-// Four neighbouring complex values from element e of layout L (lane l is
-// element e + l stride), in natural lane order.
+// Four neighbouring complex values from element e of layout L: lane l is
+// element e + l stride, interleaved pairs in pair order (lane l holds value
+// PairLane(l) of the four: splitting and joining pairs take in-lane
+// shuffles only; on AMD Zen 3 the natural order's cross-lane shuffles made
+// the interleaved transforms 1.4 to 1.6 times the split ones).
 template <CxLayout L>
 __attribute__((always_inline)) inline Cx<V4d> LoadRow4(const double *re, const double *im, std::ptrdiff_t e,
                                                        std::ptrdiff_t s) {
   if constexpr (L == kUnit) {
     return {LoadV<V4d>(re + e), LoadV<V4d>(im + e)};
   } else if constexpr (L == kPairs) {
-    const V4d a = LoadV<V4d>(re + e), b = LoadV<V4d>(re + e + 4);
-    return {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
+    return LoadCxV<V4d, 4, kPairs>(re, im, e, s);
   } else {
     return {GatherV<V4d, 4>(re + e, s), GatherV<V4d, 4>(im + e, s)};
   }
@@ -90,8 +92,7 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
     StoreV(re + e, x.re);
     StoreV(im + e, x.im);
   } else if constexpr (L == kPairs) {
-    StoreV(re + e, __builtin_shufflevector(x.re, x.im, 0, 4, 1, 5));
-    StoreV(re + e + 4, __builtin_shufflevector(x.re, x.im, 2, 6, 3, 7));
+    StoreCxV<V4d, 4, kPairs>(re, im, e, s, x.re, x.im);
   } else {
     ScatterV<V4d, 4>(re + e, s, x.re);
     ScatterV<V4d, 4>(im + e, s, x.im);
@@ -104,12 +105,18 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
 // bins 3 q .. 3 q + 2 in lanes 0..2: at unit stride and interleaved the
 // rows go out in ascending order as whole vectors, each lane 3 overwritten
 // by the next row, the last one shifted down a bin to end at bin 11;
-// otherwise (and mirrored) lane by lane.
+// otherwise (and mirrored) lane by lane. Interleaved pairs keep the pair
+// order throughout: lane l of the rows is element 4 j + PairLane(l), so
+// its twiddles and the order of the 4-point kernel's inputs follow, and
+// the transposes take the Y_k in that order so that the bins leave in it.
 template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
 __attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
                                                       std::ptrdiff_t is, std::ptrdiff_t os, double f) {
   static_assert(Q == 3 || Q == 4 || Q == 8, "12, 16 or 32 points");
+  static_assert((LIn == kPairs) == (LOut == kPairs), "pairs in and out, or neither");
   constexpr int N = 4 * Q;
+  // Lane l's place among the four: l, or PairLane(l) for pairs.
+  constexpr auto at = [](int l) { return LIn == kPairs ? PairLane(l) : l; };
   is = FixedStride<LIn>(is);
   os = FixedStride<LOut>(os);
   Cx<V4d> x[Q], Y[Q];
@@ -124,8 +131,8 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
   // Lane l of Y_k times w_n^(lk), lane 0 as it is.
   Unroll<Q - 1>([&](auto km1) __attribute__((always_inline)) {
     constexpr int k = km1 + 1;
-    const V4d c = {1.0, RowsTwCos<N>(k), RowsTwCos<N>(2 * k), RowsTwCos<N>(3 * k)};
-    const V4d t = {0.0, RowsTwSin<N>(k), RowsTwSin<N>(2 * k), RowsTwSin<N>(3 * k)};
+    const V4d c = {1.0, RowsTwCos<N>(at(1) * k), RowsTwCos<N>(at(2) * k), RowsTwCos<N>(3 * k)};
+    const V4d t = {0.0, RowsTwSin<N>(at(1) * k), RowsTwSin<N>(at(2) * k), RowsTwSin<N>(3 * k)};
     Cx<V4d> y = Twiddle(Y[k], c, t);
     y.re[0] = Y[k].re[0];
     y.im[0] = Y[k].im[0];
@@ -134,9 +141,10 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
   Unroll<(Q + 3) / 4>([&](auto b) __attribute__((always_inline)) {
     V4d r[4], i[4];
     Unroll<4>([&](auto c) __attribute__((always_inline)) {
-      if constexpr (4 * b + c < Q) {
-        r[c] = Y[4 * b + c].re;
-        i[c] = Y[4 * b + c].im;
+      constexpr int k = 4 * b + at(c);
+      if constexpr (k < Q) {
+        r[c] = Y[k].re;
+        i[c] = Y[k].im;
       } else {
         r[c] = V4d{};
         i[c] = V4d{};
@@ -144,10 +152,12 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
     });
     TransposeV<V4d, 4>(r);
     TransposeV<V4d, 4>(i);
-    // Vector q of O: bins 4 b + c + Q q, c = 0..3 (0..Q-1 where Q < 4).
+    // Vector q of O: lane c bin 4 b + at(c) + Q q (at(c) < Q where Q < 4);
+    // vector l of r, i: lane at(l) of the rows.
+    constexpr int v1 = at(1), v2 = at(2);
     Cx<V4d> O[4];
-    Dft4Core(Cx<V4d>{r[0], i[0]}, Cx<V4d>{r[1], i[1]}, Cx<V4d>{r[2], i[2]}, Cx<V4d>{r[3], i[3]}, O[0], O[1], O[2],
-             O[3]);
+    Dft4Core(Cx<V4d>{r[0], i[0]}, Cx<V4d>{r[v1], i[v1]}, Cx<V4d>{r[v2], i[v2]}, Cx<V4d>{r[3], i[3]}, O[0], O[1],
+             O[2], O[3]);
     if constexpr (B != CxBins::kForward) {
       Unroll<4>([&](auto q) __attribute__((always_inline)) { O[q] = O[q] * f; });
     }
@@ -157,29 +167,37 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
         if constexpr (B != CxBins::kMirrored && LOut != kStrided) {
           if constexpr (q < 3) {
             StoreRow4<LOut>(yr, yi, k0 * os, os, O[q]);
+          } else if constexpr (LOut == kPairs) {
+            // Bins 8, 10, 9, 11 in pair order: lane 1 of O_2, lanes 2, 0, 1 of O_3.
+            StoreRow4<LOut>(yr, yi, (k0 - 1) * os, os,
+                            Cx<V4d>{__builtin_shufflevector(O[2].re, O[3].re, 1, 6, 4, 5),
+                                    __builtin_shufflevector(O[2].im, O[3].im, 1, 6, 4, 5)});
           } else {
             StoreRow4<LOut>(yr, yi, (k0 - 1) * os, os,
                             Cx<V4d>{__builtin_shufflevector(O[2].re, O[3].re, 2, 4, 5, 6),
                                     __builtin_shufflevector(O[2].im, O[3].im, 2, 4, 5, 6)});
           }
         } else {
-          Unroll<3>([&](auto c) __attribute__((always_inline)) {
-            constexpr int l = c, k = k0 + l, p = B == CxBins::kMirrored ? (N - k) % N : k;
-            yr[p * os] = O[q].re[l];
-            yi[p * os] = O[q].im[l];
+          Unroll<4>([&](auto c) __attribute__((always_inline)) {
+            constexpr int l = c, k = k0 + at(l), p = B == CxBins::kMirrored ? (N - k) % N : k;
+            if constexpr (at(l) < Q) {
+              yr[p * os] = O[q].re[l];
+              yi[p * os] = O[q].im[l];
+            }
           });
         }
       } else if constexpr (B != CxBins::kMirrored) {
         StoreRow4<LOut>(yr, yi, k0 * os, os, O[q]);
       } else if constexpr (k0 != 0) {
-        // Bins k0 .. k0+3 to n-k0 .. n-k0-3: the vector reversed.
+        // Bins k0 .. k0+3 to n-k0 .. n-k0-3: the vector reversed (in pair
+        // order too, as PairLane(3 - l) = 3 - PairLane(l)).
         StoreRow4<LOut>(yr, yi, (N - k0 - 3) * os, os,
                         Cx<V4d>{__builtin_shufflevector(O[q].re, O[q].re, 3, 2, 1, 0),
                                 __builtin_shufflevector(O[q].im, O[q].im, 3, 2, 1, 0)});
       } else {
         // Bin 0 stays; bins 1..3 to n-1..n-3.
         Unroll<4>([&](auto c) __attribute__((always_inline)) {
-          constexpr int l = c, p = l == 0 ? 0 : N - l;
+          constexpr int l = c, p = at(l) == 0 ? 0 : N - at(l);
           yr[p * os] = O[q].re[l];
           yi[p * os] = O[q].im[l];
         });
