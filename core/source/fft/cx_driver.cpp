@@ -226,8 +226,8 @@ CxKernelFn DoubleKernelOf(int32_t r) {
 // 12, 16 and 32 points run their four-row kernels (cx_four_rows_t.h). On
 // AMD Zen 3 against the one-transform kernels they had (the codelets' 16-
 // and 32-point kernels, 12's 3 x 4 kernel): split arrays 0.4 (16), 0.5
-// (12, 32), the split inverse 0.45 to 0.55; interleaved 16 and 32 0.6 to
-// 0.75, 12 the same as before, the interleaved inverse 0.65 to 0.8. The
+// (12, 32), the split inverse 0.45 to 0.55; interleaved about 0.45 (16),
+// 0.55 (32) and 0.75 (12), the interleaved inverse 0.5 to 0.7. The
 // same form of 64 points (a 16-point kernel across sixteen rows) spills
 // and took 1.4 times as long as its two codelet stages.
 bool TwelvePoints(const FFTTable *t) { return t->length == 12 && t->largeCx.sub1 == nullptr; }
