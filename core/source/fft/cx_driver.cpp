@@ -230,34 +230,36 @@ CxKernelFn DoubleKernelOf(int32_t r) {
 // 0.55 (32) and 0.75 (12), the interleaved inverse 0.5 to 0.7. The
 // same form of 64 points (a 16-point kernel across sixteen rows) spills
 // and took 1.4 times as long as its two codelet stages.
-bool TwelvePoints(const FFTTable *t) { return t->length == 12 && t->largeCx.sub1 == nullptr; }
+struct FourRowsKernels {
+    CxKernelFn single;
+    fftk::CxBinsKernelFn scaled, mirrored;
+};
+// The four-row kernels of the table's length at this CPU's width, or null.
+const FourRowsKernels *FourRowsOf(const FFTTable *t) {
+    using namespace fftk;
+    static constexpr FourRowsKernels kKernels[2][3] = {
+        {{&CxDFT12Rows, &CxDFT12RowsScaled, &CxDFT12RowsMirrored},
+         {&CxDFT16Rows, &CxDFT16RowsScaled, &CxDFT16RowsMirrored},
+         {&CxDFT32Rows, &CxDFT32RowsScaled, &CxDFT32RowsMirrored}},
+        {{&CxDFT12RowsAvx2, &CxDFT12RowsScaledAvx2, &CxDFT12RowsMirroredAvx2},
+         {&CxDFT16RowsAvx2, &CxDFT16RowsScaledAvx2, &CxDFT16RowsMirroredAvx2},
+         {&CxDFT32RowsAvx2, &CxDFT32RowsScaledAvx2, &CxDFT32RowsMirroredAvx2}}};
+    const int32_t n = t->length;
+    if ((n != 12 && n != 16 && n != 32) || t->largeCx.sub1 != nullptr) return nullptr;
+    return &kKernels[CxWideCodeletsAvailable() ? 1 : 0][n == 12 ? 0 : n == 16 ? 1 : 2];
+}
 
 CxKernelFn SingleKernelOf(const FFTTable *t) {
-    const bool wide = CxWideCodeletsAvailable();
-    if (TwelvePoints(t)) return wide ? &fftk::CxDFT12RowsAvx2 : &fftk::CxDFT12Rows;
+    if (const FourRowsKernels *k = FourRowsOf(t)) return k->single;
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
-    if (t->factor[0] == 16) return wide ? &fftk::CxDFT16RowsAvx2 : &fftk::CxDFT16Rows;
-    if (t->factor[0] == 32) return wide ? &fftk::CxDFT32RowsAvx2 : &fftk::CxDFT32Rows;
     return DoubleKernelOf(t->factor[0]);
 }
 
 // The inverse's form of the single kernel, its bins stored as b says, where
 // the radix has one; else null.
 fftk::CxBinsKernelFn SingleInverseKernelOf(const FFTTable *t, fftk::CxBins b) {
-    const bool wide = CxWideCodeletsAvailable(), m = b == fftk::CxBins::kMirrored;
-    if (TwelvePoints(t)) {
-        if (wide) return m ? &fftk::CxDFT12RowsMirroredAvx2 : &fftk::CxDFT12RowsScaledAvx2;
-        return m ? &fftk::CxDFT12RowsMirrored : &fftk::CxDFT12RowsScaled;
-    }
+    if (const FourRowsKernels *k = FourRowsOf(t)) return b == fftk::CxBins::kMirrored ? k->mirrored : k->scaled;
     if (t->stageCount != 1 || t->kind[0] != kFFTCodelet) return nullptr;
-    if (t->factor[0] == 16) {
-        if (wide) return m ? &fftk::CxDFT16RowsMirroredAvx2 : &fftk::CxDFT16RowsScaledAvx2;
-        return m ? &fftk::CxDFT16RowsMirrored : &fftk::CxDFT16RowsScaled;
-    }
-    if (t->factor[0] == 32) {
-        if (wide) return m ? &fftk::CxDFT32RowsMirroredAvx2 : &fftk::CxDFT32RowsScaledAvx2;
-        return m ? &fftk::CxDFT32RowsMirrored : &fftk::CxDFT32RowsScaled;
-    }
     return fftk::CxInverseKernel(t->factor[0], b);
 }
 

@@ -17,6 +17,10 @@ namespace fftk {
 typedef double V4d __attribute__((vector_size(32)));
 typedef double V8d __attribute__((vector_size(64)));
 
+// Lane l of a four-lane vector in pair order holds value PairLane(l) of the
+// four (see kPairOrder in cx_wide_t.h).
+constexpr int PairLane(int l) { return l == 1 ? 2 : l == 2 ? 1 : l; }
+
 // The loops of cx_codelets_avx2.cpp and cx_codelets_avx512.cpp (run them
 // only where the CPU has that instruction set): full groups of four or eight
 // transforms (leaf, from transform i0) or columns (twiddle pass, from column
@@ -94,7 +98,7 @@ inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrd
   double *pc = c + CxLanePairTwiddleOffset(r, m), *ps = s + CxLanePairTwiddleOffset(r, m);
   for (std::ptrdiff_t j = 1; j < r; ++j) {
     for (std::ptrdiff_t k = 0; k < padded; ++k) {
-      const std::ptrdiff_t l = k & 3, from = (k & ~static_cast<std::ptrdiff_t>(3)) | (l == 1 ? 2 : l == 2 ? 1 : l);
+      const std::ptrdiff_t from = (k & ~static_cast<std::ptrdiff_t>(3)) | PairLane(static_cast<int>(k & 3));
       pc[CxLaneTwiddleIndex(r, j, k)] = lc[CxLaneTwiddleIndex(r, j, from)];
       ps[CxLaneTwiddleIndex(r, j, k)] = ls[CxLaneTwiddleIndex(r, j, from)];
     }

@@ -26,10 +26,6 @@
 
 namespace fftk {
 
-// Lane l of a four-lane vector in pair order holds value PairLane(l) of the
-// four (see kPairOrder below).
-constexpr int PairLane(int l) { return l == 1 ? 2 : l == 2 ? 1 : l; }
-
 template <class V>
 using CxWideKernelT = void (*)(const V *, const V *, V *, V *, std::ptrdiff_t, std::ptrdiff_t);
 

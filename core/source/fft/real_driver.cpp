@@ -286,7 +286,6 @@ void FFTSetRealDirect(FFTTable *table) {
         d.twoStage = t;
 }
 
-
 errnum zmReFFT(const FFTTable *table, const double *in, double *out, int32_t inStride, int32_t outStride,
                int32_t n) {
     if (table == nullptr || n != table->length) return kErrInternal;
