@@ -94,6 +94,20 @@ void *NewBlock(int32_t type, int32_t rank, int64_t count) {
     return b;
 }
 
+// Copies in pieces of 2 KB. glibc's memcpy switches to `rep movsb` above
+// about 2 KB, and on AMD Zen 3 that runs some twenty times slower when the
+// destination lies a few bytes past the source modulo 4 KB, which is where
+// a block allocated just after the one it replaces tends to land: a 4 KB
+// resize then took 1.7 us instead of 0.2, swamping whatever it fed. The
+// pieces keep memcpy on its vector loop at any distance; the call goes
+// through a volatile pointer so the compiler cannot inline the pieces back
+// into one string move.
+void CopyBytes(char *dst, const char *src, size_t bytes) {
+    static void *(*volatile const copy)(void *, const void *, size_t) = std::memcpy;
+    constexpr size_t kPiece = 2048;
+    for (size_t at = 0; at < bytes; at += kPiece) copy(dst + at, src + at, bytes - at < kPiece ? bytes - at : kPiece);
+}
+
 void FreeBlock(void *b) {
     if (b == nullptr) return;
     Blocks().erase(b);
@@ -138,8 +152,8 @@ extern "C" int32_t NumericArrayResize(int32_t typeCode, int32_t numDims, StandIn
             const size_t oldBytes = static_cast<size_t>(oi.count) * ElementSize(oi.type);
             const size_t newBytes = count * esize;
             const size_t keep = oldBytes < newBytes ? oldBytes : newBytes;
-            std::memcpy(static_cast<char *>(fresh) + DataOffset(typeCode, numDims),
-                        static_cast<char *>(old) + DataOffset(oi.type, oi.rank), keep);
+            CopyBytes(static_cast<char *>(fresh) + DataOffset(typeCode, numDims),
+                      static_cast<const char *>(old) + DataOffset(oi.type, oi.rank), keep);
         }
         FreeBlock(old);
     }
