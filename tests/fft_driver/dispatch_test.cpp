@@ -77,7 +77,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
     // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 1024 and 3072 real ones; 12 and 48 one kernel; 15, 20, 25, 30, 40, 75,
+    // 1024 and 3072 real ones; 12, 48 and 96 one kernel; 15, 20, 25, 30, 40, 75,
     // 375, 1125 and 3375 the real codelets of radices 2, 3, 5 and 10 as leaf
     // and as pass, with full groups of lanes and remainders (batches of 2 to
     // 10 transforms, passes of 2 to 1125 columns, 50 to 300 and 3000 among
@@ -91,7 +91,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // the 8-point leaf; the long lengths: 65536 (four steps, 256 x 256)
     // and 131072 (four steps, 256 x 512, and 256 x 256 under the real
     // transform, whose roots are products of a fine and a coarse one).
-    const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,
+    const int32_t lengths[] = {2,    4,    8,     16,   32,  64,   128,  256,  1024, 4096, 65536, 12,   48,   96,
                                192,  768,  3072,  1000, 1001, 1920, 4100, 100000, 23, 47,  46,   736,  1081,
                                2209, 53,   106,   1009, 2809, 719,  10007, 800, 3848, 2048, 8192, 49152, 131072,
                                94,   368,  1504,  1472, 15,    20,   25,  30,   40,   50,   60,   75,    80,
@@ -170,7 +170,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
 TEST(FFTDispatch, InverseOnPairsIsTheMirroredScaledForward) {
     std::vector<int32_t> lengths;
     for (int32_t n = 1; n <= 40; ++n) lengths.push_back(n);
-    for (const int32_t n : {64, 128, 256, 1024, 4096, 65536, 48, 192, 1000, 1001, 1920, 23, 47, 46, 736, 53, 106,
+    for (const int32_t n : {64, 128, 256, 1024, 4096, 65536, 48, 96, 192, 1000, 1001, 1920, 23, 47, 46, 736, 53, 106,
                             1009, 2809, 719, 10007, 131072})
         lengths.push_back(n);
     std::vector<int> widths = {2};

@@ -73,37 +73,48 @@ TEST(FFTDriver, SmallLengthsAndSignConvention) {
 }
 
 TEST(FFTDriver, ThreeByQLengthsGiveTheCodeletPathsBits) {
-    // 12, 24 and 48 run as one kernel in registers; the bits of 24 and 48
-    // are those of the Q-point leaf over the three subsequences and the
-    // 3-point pass, as the baseline codelets compute them, those of 12 its
-    // four-row kernel's (baseline form: the CPU's own must agree), at unit
-    // and other strides and on interleaved arrays.
-    for (const int32_t q : {4, 8, 16}) {
-        const int32_t n = 3 * q;
+    // 12, 24, 48 and 96 run as one kernel in registers; the bits of 24 are
+    // those of the 8-point leaf over the three subsequences and the 3-point
+    // pass, as the baseline codelets compute them, those of 12, 48 and 96
+    // their four-row kernels' (baseline form: the CPU's own must agree), at
+    // unit and other strides and on interleaved arrays.
+    using RowsFn = void (*)(const double *, const double *, double *, double *, std::ptrdiff_t, std::ptrdiff_t);
+    const std::pair<int32_t, RowsFn> cases[] = {
+        {12, &fftk::CxDFT12Rows}, {24, nullptr}, {48, &fftk::CxDFT48Rows}, {96, &fftk::CxDFT96Rows}};
+    for (const auto &[n, rows] : cases) {
         TableRef tab(n);
         ASSERT_NE(tab.t, nullptr);
-        ASSERT_EQ(tab.t->cxPlan, nullptr);
-        ASSERT_EQ(tab.t->stageCount, 2);
-        ASSERT_EQ(tab.t->factor[0], 3);
-        for (const auto &[is, os] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{2, 2}}) {
-            const bool pairs = is == 2 && os == 2;
+        if (rows == nullptr) {
+            ASSERT_EQ(tab.t->cxPlan, nullptr);
+            ASSERT_EQ(tab.t->stageCount, 2);
+            ASSERT_EQ(tab.t->factor[0], 3);
+        }
+        // Strides, and pairs in (and out): the real transform's half-length
+        // one reads pairs and writes split arrays.
+        struct Layout {
+            int is, os;
+            bool inPairs, outPairs;
+        };
+        for (const Layout &l : {Layout{1, 1, false, false}, Layout{3, 2, false, false}, Layout{2, 2, true, true},
+                                Layout{2, 1, true, false}}) {
+            const int is = l.is, os = l.os;
             std::vector<double> xr(n * is), xi(n * is), yr(n * os, 0.0), yi(n * os, 0.0), zr(n * os, 0.0),
                 zi(n * os, 0.0);
             for (size_t j = 0; j < xr.size(); ++j) {
-                xr[j] = std::sin(0.7 * j + q);
+                xr[j] = std::sin(0.7 * j + n);
                 xi[j] = std::cos(1.3 * j) - 0.25;
             }
-            const double *inIm = pairs ? xr.data() + 1 : xi.data();
-            double *outIm = pairs ? yr.data() + 1 : yi.data(), *refIm = pairs ? zr.data() + 1 : zi.data();
+            const double *inIm = l.inPairs ? xr.data() + 1 : xi.data();
+            double *outIm = l.outPairs ? yr.data() + 1 : yi.data(), *refIm = l.outPairs ? zr.data() + 1 : zi.data();
             ASSERT_EQ(zmCxFFT(tab.t, xr.data(), inIm, yr.data(), outIm, is, os, n), 0);
-            if (n == 12) {
-                fftk::CxDFT12Rows(xr.data(), inIm, zr.data(), refIm, is, os);
+            if (rows != nullptr) {
+                rows(xr.data(), inIm, zr.data(), refIm, is, os);
             } else {
-                CxLeafCodelets[q](xr.data(), inIm, zr.data(), refIm, is, os, 3);
-                CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, q);
+                CxLeafCodelets[n / 3](xr.data(), inIm, zr.data(), refIm, is, os, 3);
+                CxTwiddleCodelets[3](zr.data(), refIm, tab.t->stage[0]->twCos, tab.t->stage[0]->twSin, os, n / 3);
             }
-            EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << n << " " << is;
-            EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << n << " " << is;
+            EXPECT_EQ(std::memcmp(yr.data(), zr.data(), yr.size() * sizeof(double)), 0) << n << " " << is << " " << os;
+            EXPECT_EQ(std::memcmp(yi.data(), zi.data(), yi.size() * sizeof(double)), 0) << n << " " << is << " " << os;
         }
     }
 }

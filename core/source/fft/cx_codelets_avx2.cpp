@@ -67,11 +67,8 @@ inline PP Join(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {__builtin
 
 template <int Q, class T>
 __attribute__((always_inline)) inline void CoreQ(const Cx<T> *x, Cx<T> *X) {
-  if constexpr (Q == 8) {
-    Dft8Core(x, X);
-  } else {
-    Dft16Core(x, X);
-  }
+  static_assert(Q == 8, "24 points");
+  Dft8Core(x, X);
 }
 
 }  // namespace
@@ -135,7 +132,6 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
 #define FFT_THREE_BY_Q_ALL(Q) \
   FFT_THREE_BY_Q(Q, CxBins::kForward) FFT_THREE_BY_Q(Q, CxBins::kScaled) FFT_THREE_BY_Q(Q, CxBins::kMirrored)
 FFT_THREE_BY_Q_ALL(8)
-FFT_THREE_BY_Q_ALL(16)
 #undef FFT_THREE_BY_Q_ALL
 #undef FFT_THREE_BY_Q
 

@@ -153,7 +153,7 @@ errnum CxFFTStage(int32_t n, const FFTTable *t, int32_t s, const double *inRe, c
     }
 }
 
-// A whole transform of n = 3 Q (Q = 8, 16; 12 runs its four-row kernel) in
+// A whole transform of n = 3 Q (Q = 8; 12, 48 and 96 run four-row kernels) in
 // registers, each complex value packed {re, im} in one two-lane vector: the
 // Q-point leaf over the three subsequences, then the 3-point pass with the
 // stage's twiddles. The operations per element are those of the leaf and
@@ -170,11 +170,8 @@ void CxThreeByQ(const double *inRe, const double *inIm, double *outRe, double *o
         fftk::Unroll<Q>([&](auto j) __attribute__((always_inline)) {
             x[j] = fftk::LoadPacked(inRe, inIm, (i + 3 * j) * is);
         });
-        if constexpr (Q == 8) {
-            fftk::Dft8Core(x, Y[i]);
-        } else {
-            fftk::Dft16Core(x, Y[i]);
-        }
+        static_assert(Q == 8, "24 points");
+        fftk::Dft8Core(x, Y[i]);
     });
     fftk::Unroll<Q>([&](auto k) __attribute__((always_inline)) {
         Cx<PackedCx> X0, X1, X2;
@@ -203,7 +200,6 @@ CxWholeFn WholeKernelOf(const FFTTable *t) {
     const bool wide = CxWideCodeletsAvailable();
     switch (t->factor[1]) {
         case 8: return wide ? &fftk::CxThreeByQAvx2<8, B> : &CxThreeByQ<8, B>;
-        case 16: return wide ? &fftk::CxThreeByQAvx2<16, B> : &CxThreeByQ<16, B>;
         default: return nullptr;
     }
 }
@@ -237,16 +233,30 @@ struct FourRowsKernels {
 // The four-row kernels of the table's length at this CPU's width, or null.
 const FourRowsKernels *FourRowsOf(const FFTTable *t) {
     using namespace fftk;
-    static constexpr FourRowsKernels kKernels[2][3] = {
+    // 48 and 96 have no mirrored form: the pairs' inverse runs the forward
+    // kernel and the driver's mirroring pass.
+    static constexpr FourRowsKernels kKernels[2][5] = {
         {{&CxDFT12Rows, &CxDFT12RowsScaled, &CxDFT12RowsMirrored},
          {&CxDFT16Rows, &CxDFT16RowsScaled, &CxDFT16RowsMirrored},
-         {&CxDFT32Rows, &CxDFT32RowsScaled, &CxDFT32RowsMirrored}},
+         {&CxDFT32Rows, &CxDFT32RowsScaled, &CxDFT32RowsMirrored},
+         {&CxDFT48Rows, &CxDFT48RowsScaled, nullptr},
+         {&CxDFT96Rows, &CxDFT96RowsScaled, nullptr}},
         {{&CxDFT12RowsAvx2, &CxDFT12RowsScaledAvx2, &CxDFT12RowsMirroredAvx2},
          {&CxDFT16RowsAvx2, &CxDFT16RowsScaledAvx2, &CxDFT16RowsMirroredAvx2},
-         {&CxDFT32RowsAvx2, &CxDFT32RowsScaledAvx2, &CxDFT32RowsMirroredAvx2}}};
-    const int32_t n = t->length;
-    if ((n != 12 && n != 16 && n != 32) || t->largeCx.sub1 != nullptr) return nullptr;
-    return &kKernels[CxWideCodeletsAvailable() ? 1 : 0][n == 12 ? 0 : n == 16 ? 1 : 2];
+         {&CxDFT32RowsAvx2, &CxDFT32RowsScaledAvx2, &CxDFT32RowsMirroredAvx2},
+         {&CxDFT48RowsAvx2, &CxDFT48RowsScaledAvx2, nullptr},
+         {&CxDFT96RowsAvx2, &CxDFT96RowsScaledAvx2, nullptr}}};
+    if (t->largeCx.sub1 != nullptr) return nullptr;
+    int which;
+    switch (t->length) {
+        case 12: which = 0; break;
+        case 16: which = 1; break;
+        case 32: which = 2; break;
+        case 48: which = 3; break;
+        case 96: which = 4; break;
+        default: return nullptr;
+    }
+    return &kKernels[CxWideCodeletsAvailable() ? 1 : 0][which];
 }
 
 CxKernelFn SingleKernelOf(const FFTTable *t) {

@@ -99,28 +99,18 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
   }
 }
 
-// The transform of n = 4 Q points (Q = 3, 4 or 8) from layout LIn to LOut,
-// its bins stored as B says (times f at bin k, or at bin (n - k) mod n).
-// With Q = 3 the transpose takes a fourth row of zeros, and vector q holds
-// bins 3 q .. 3 q + 2 in lanes 0..2: at unit stride and interleaved the
-// rows go out in ascending order as whole vectors, each lane 3 overwritten
-// by the next row, the last one shifted down a bin to end at bin 11;
-// otherwise (and mirrored) lane by lane. Interleaved pairs keep the pair
-// order throughout: lane l of the rows is element 4 j + PairLane(l), so
-// its twiddles and the order of the 4-point kernel's inputs follow, and
-// the transposes take the Y_k in that order so that the bins leave in it.
-template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
-__attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
-                                                      std::ptrdiff_t is, std::ptrdiff_t os, double f) {
+// The spectrum of n = 4 Q points (Q = 3, 4 or 8) from its Q rows x (lane l
+// of row j element 4 j + at(l), at(l) = l, or PairLane(l) where Paired):
+// the Q-point kernel across the rows, the twiddles, the transposes and the
+// 4-point kernel. Hands emit(b, O) the four vectors of each group b of
+// four k: vector q holds bins 4 b + at(c) + Q q in lane c (at(c) < Q where
+// Q < 4). x is overwritten.
+template <int Q, bool Paired, class Emit>
+__attribute__((always_inline)) inline void FourRowsSpectrum(Cx<V4d> (&x)[Q], Emit &&emit) {
   static_assert(Q == 3 || Q == 4 || Q == 8, "12, 16 or 32 points");
-  static_assert((LIn == kPairs) == (LOut == kPairs), "pairs in and out, or neither");
   constexpr int N = 4 * Q;
-  // Lane l's place among the four: l, or PairLane(l) for pairs.
-  constexpr auto at = [](int l) { return LIn == kPairs ? PairLane(l) : l; };
-  is = FixedStride<LIn>(is);
-  os = FixedStride<LOut>(os);
-  Cx<V4d> x[Q], Y[Q];
-  Unroll<Q>([&](auto j) __attribute__((always_inline)) { x[j] = LoadRow4<LIn>(xr, xi, 4 * j * is, is); });
+  constexpr auto at = [](int l) { return Paired ? PairLane(l) : l; };
+  Cx<V4d> Y[Q];
   if constexpr (Q == 3) {
     Dft3Core(x[0], x[1], x[2], Y[0], Y[1], Y[2]);
   } else if constexpr (Q == 4) {
@@ -152,12 +142,36 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
     });
     TransposeV<V4d, 4>(r);
     TransposeV<V4d, 4>(i);
-    // Vector q of O: lane c bin 4 b + at(c) + Q q (at(c) < Q where Q < 4);
-    // vector l of r, i: lane at(l) of the rows.
+    // Vector l of r, i: lane at(l) of the rows.
     constexpr int v1 = at(1), v2 = at(2);
     Cx<V4d> O[4];
     Dft4Core(Cx<V4d>{r[0], i[0]}, Cx<V4d>{r[v1], i[v1]}, Cx<V4d>{r[v2], i[v2]}, Cx<V4d>{r[3], i[3]}, O[0], O[1],
              O[2], O[3]);
+    emit(b, O);
+  });
+}
+
+// The transform of n = 4 Q points (Q = 3, 4 or 8) from layout LIn to LOut,
+// its bins stored as B says (times f at bin k, or at bin (n - k) mod n).
+// With Q = 3 the transpose takes a fourth row of zeros, and vector q holds
+// bins 3 q .. 3 q + 2 in lanes 0..2: at unit stride and interleaved the
+// rows go out in ascending order as whole vectors, each lane 3 overwritten
+// by the next row, the last one shifted down a bin to end at bin 11;
+// otherwise (and mirrored) lane by lane. Interleaved pairs keep the pair
+// order throughout: lane l of the rows is element 4 j + PairLane(l), so
+// its twiddles and the order of the 4-point kernel's inputs follow, and
+// the transposes take the Y_k in that order so that the bins leave in it.
+template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
+__attribute__((always_inline)) inline void CxFourRows(const double *xr, const double *xi, double *yr, double *yi,
+                                                      std::ptrdiff_t is, std::ptrdiff_t os, double f) {
+  static_assert((LIn == kPairs) == (LOut == kPairs), "pairs in and out, or neither");
+  constexpr int N = 4 * Q;
+  constexpr auto at = [](int l) { return LIn == kPairs ? PairLane(l) : l; };
+  is = FixedStride<LIn>(is);
+  os = FixedStride<LOut>(os);
+  Cx<V4d> x[Q];
+  Unroll<Q>([&](auto j) __attribute__((always_inline)) { x[j] = LoadRow4<LIn>(xr, xi, 4 * j * is, is); });
+  FourRowsSpectrum<Q, LIn == kPairs>(x, [&](auto b, Cx<V4d>(&O)[4]) __attribute__((always_inline)) {
     if constexpr (B != CxBins::kForward) {
       Unroll<4>([&](auto q) __attribute__((always_inline)) { O[q] = O[q] * f; });
     }
@@ -206,6 +220,36 @@ __attribute__((always_inline)) inline void CxFourRows(const double *xr, const do
   });
 }
 
+// cos(2 pi e/96) and -sin(2 pi e/96) for e = 0..62 (the twiddles of the
+// 3 x M kernels: e = (96/n) j s for j < M, s < 3), correctly rounded
+// (mpmath at 200 bits); e = 0, 24 and 48 exact.
+inline constexpr double kTw96Cos[63] = {
+    1.0, 0.9978589232386035, 0.9914448613738104, 0.9807852804032304, 0.9659258262890683, 0.9469301294951057,
+    0.9238795325112867, 0.8968727415326883, 0.8660254037844386, 0.8314696123025452, 0.7933533402912352,
+    0.7518398074789774, 0.7071067811865476, 0.6593458151000688, 0.6087614290087207, 0.5555702330196022, 0.5,
+    0.4422886902190013, 0.3826834323650898, 0.3214394653031616, 0.25881904510252074, 0.19509032201612828,
+    0.1305261922200516, 0.06540312923014306, 0.0, -0.06540312923014306, -0.1305261922200516, -0.19509032201612828,
+    -0.25881904510252074, -0.3214394653031616, -0.3826834323650898, -0.4422886902190013, -0.5, -0.5555702330196022,
+    -0.6087614290087207, -0.6593458151000688, -0.7071067811865476, -0.7518398074789774, -0.7933533402912352,
+    -0.8314696123025452, -0.8660254037844386, -0.8968727415326883, -0.9238795325112867, -0.9469301294951057,
+    -0.9659258262890683, -0.9807852804032304, -0.9914448613738104, -0.9978589232386035, -1.0, -0.9978589232386035,
+    -0.9914448613738104, -0.9807852804032304, -0.9659258262890683, -0.9469301294951057, -0.9238795325112867,
+    -0.8968727415326883, -0.8660254037844386, -0.8314696123025452, -0.7933533402912352, -0.7518398074789774,
+    -0.7071067811865476, -0.6593458151000688, -0.6087614290087207};
+inline constexpr double kTw96Sin[63] = {
+    0.0, -0.06540312923014306, -0.1305261922200516, -0.19509032201612828, -0.25881904510252074, -0.3214394653031616,
+    -0.3826834323650898, -0.4422886902190013, -0.5, -0.5555702330196022, -0.6087614290087207, -0.6593458151000688,
+    -0.7071067811865476, -0.7518398074789774, -0.7933533402912352, -0.8314696123025452, -0.8660254037844386,
+    -0.8968727415326883, -0.9238795325112867, -0.9469301294951057, -0.9659258262890683, -0.9807852804032304,
+    -0.9914448613738104, -0.9978589232386035, -1.0, -0.9978589232386035, -0.9914448613738104, -0.9807852804032304,
+    -0.9659258262890683, -0.9469301294951057, -0.9238795325112867, -0.8968727415326883, -0.8660254037844386,
+    -0.8314696123025452, -0.7933533402912352, -0.7518398074789774, -0.7071067811865476, -0.6593458151000688,
+    -0.6087614290087207, -0.5555702330196022, -0.5, -0.4422886902190013, -0.3826834323650898, -0.3214394653031616,
+    -0.25881904510252074, -0.19509032201612828, -0.1305261922200516, -0.06540312923014306, 0.0, 0.06540312923014306,
+    0.1305261922200516, 0.19509032201612828, 0.25881904510252074, 0.3214394653031616, 0.3826834323650898,
+    0.4422886902190013, 0.5, 0.5555702330196022, 0.6087614290087207, 0.6593458151000688, 0.7071067811865476,
+    0.7518398074789774, 0.7933533402912352};
+
 // The layouts the callers use (split arrays at unit stride, interleaved
 // pairs), any other through the strided loads and stores.
 template <int Q, CxBins B>
@@ -218,6 +262,110 @@ __attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const
     CxFourRows<Q, B, kPairs, kPairs>(xr, xi, yr, yi, is, os, f);
   } else {
     CxFourRows<Q, B, kStrided, kStrided>(xr, xi, yr, yi, is, os, f);
+  }
+}
+
+// The single transforms of 48 and 96 points: n = 3 M, M = 4 Q (Q = 4, 8),
+// split by frequency. Rows b of four (elements 4 b + at(l) + M r, r < 3)
+// take the 3-point kernel across r, lane by lane; its output s, times
+// w_n^(j s) at element j (j = 4 b + at(l); j = 0 as it is), is row b of
+// z_s, and the M-point four-row spectrum of z_s gives bins 3 k + s. The
+// three spectra wait in a block on the stack, whose vectors of four k are
+// then woven into vectors of four neighbouring bins. One z_s at a time
+// keeps the rows in registers (the 3-point kernel is run again for each s
+// and its other outputs dropped; the same operations give the same bits).
+// Forward bins, or scaled by f; the mirrored store is left to the driver's
+// vector pass over the pairs. The rows keep the input's lane order and the
+// weave puts the bins in the output's, so pairs may come in and split
+// arrays go out (the real transform's half-length one does that).
+template <int Q, CxBins B, CxLayout LIn, CxLayout LOut>
+__attribute__((always_inline)) inline void CxThreeByFourRows(const double *xr, const double *xi, double *yr,
+                                                             double *yi, std::ptrdiff_t is, std::ptrdiff_t os,
+                                                             double f) {
+  static_assert(Q == 4 || Q == 8, "48 or 96 points");
+  static_assert(B != CxBins::kMirrored, "forward or scaled bins");
+  constexpr int M = 4 * Q, N = 3 * M, E = 96 / N;
+  constexpr bool P = LIn == kPairs;
+  constexpr auto at = [](int l) { return P ? PairLane(l) : l; };
+  constexpr auto atOut = [](int l) { return LOut == kPairs ? PairLane(l) : l; };
+  is = FixedStride<LIn>(is);
+  os = FixedStride<LOut>(os);
+  // Spectrum s at s M: the vector at s M + 4 g holds k = 4 g + at(l) in lane l.
+  alignas(32) double sr[N], si[N];
+  Unroll<3>([&](auto s) __attribute__((always_inline)) {
+    constexpr int S = s;
+    Cx<V4d> z[Q];
+    Unroll<Q>([&](auto b) __attribute__((always_inline)) {
+      constexpr int j0 = 4 * b;
+      const Cx<V4d> a0 = LoadRow4<LIn>(xr, xi, j0 * is, is);
+      const Cx<V4d> a1 = LoadRow4<LIn>(xr, xi, (j0 + M) * is, is);
+      const Cx<V4d> a2 = LoadRow4<LIn>(xr, xi, (j0 + 2 * M) * is, is);
+      Cx<V4d> X[3];
+      Dft3Core(a0, a1, a2, X[0], X[1], X[2]);
+      if constexpr (S == 0) {
+        z[b] = X[0];
+      } else {
+        const V4d c = {kTw96Cos[E * (j0 + at(0)) * S], kTw96Cos[E * (j0 + at(1)) * S],
+                       kTw96Cos[E * (j0 + at(2)) * S], kTw96Cos[E * (j0 + at(3)) * S]};
+        const V4d t = {kTw96Sin[E * (j0 + at(0)) * S], kTw96Sin[E * (j0 + at(1)) * S],
+                       kTw96Sin[E * (j0 + at(2)) * S], kTw96Sin[E * (j0 + at(3)) * S]};
+        Cx<V4d> y = Twiddle(X[S], c, t);
+        if constexpr (j0 == 0) {
+          y.re[0] = X[S].re[0];
+          y.im[0] = X[S].im[0];
+        }
+        z[b] = y;
+      }
+    });
+    FourRowsSpectrum<Q, P>(z, [&](auto b, Cx<V4d>(&O)[4]) __attribute__((always_inline)) {
+      Unroll<4>([&](auto q) __attribute__((always_inline)) {
+        constexpr int k0 = 4 * b + Q * q;
+        StoreV(sr + S * M + k0, O[q].re);
+        StoreV(si + S * M + k0, O[q].im);
+      });
+    });
+  });
+  // Bins 12 g .. 12 g + 11 from the vectors of k = 4 g .. 4 g + 3 of the
+  // three spectra: lane l of output vector v is bin 12 g + e, e = 4 v +
+  // atOut(l), so k = 4 g + e / 3 of spectrum e % 3, in its lane at(e / 3).
+  Unroll<M / 4>([&](auto g) __attribute__((always_inline)) {
+    const V4d Ar[3] = {LoadV<V4d>(sr + 4 * g), LoadV<V4d>(sr + M + 4 * g), LoadV<V4d>(sr + 2 * M + 4 * g)};
+    const V4d Ai[3] = {LoadV<V4d>(si + 4 * g), LoadV<V4d>(si + M + 4 * g), LoadV<V4d>(si + 2 * M + 4 * g)};
+    Unroll<3>([&](auto v) __attribute__((always_inline)) {
+      Cx<V4d> o;
+      Unroll<4>([&](auto l) __attribute__((always_inline)) {
+        constexpr int c = l, e = 4 * v + atOut(c), k = e / 3, from = e % 3;
+        o.re[c] = Ar[from][at(k)];
+        o.im[c] = Ai[from][at(k)];
+      });
+      if constexpr (B == CxBins::kScaled) o = o * f;
+      constexpr int e0 = 12 * g + 4 * v;
+      if constexpr (LOut != kStrided) {
+        StoreRow4<LOut>(yr, yi, e0 * os, os, o);
+      } else {
+        Unroll<4>([&](auto l) __attribute__((always_inline)) {
+          constexpr int c = l;
+          yr[(e0 + c) * os] = o.re[c];
+          yi[(e0 + c) * os] = o.im[c];
+        });
+      }
+    });
+  });
+}
+
+template <int Q, CxBins B>
+__attribute__((always_inline)) inline void CxThreeByFourRowsAny(const double *xr, const double *xi, double *yr,
+                                                                double *yi, std::ptrdiff_t is, std::ptrdiff_t os,
+                                                                double f) {
+  const CxLayout in = LayoutOf(xr, xi, is), out = LayoutOf(yr, yi, os);
+  if (in == kUnit && out == kUnit) {
+    CxThreeByFourRows<Q, B, kUnit, kUnit>(xr, xi, yr, yi, is, os, f);
+  } else if (in == kPairs && out == kPairs) {
+    CxThreeByFourRows<Q, B, kPairs, kPairs>(xr, xi, yr, yi, is, os, f);
+  } else if (in == kPairs && out == kUnit) {
+    CxThreeByFourRows<Q, B, kPairs, kUnit>(xr, xi, yr, yi, is, os, f);
+  } else {
+    CxThreeByFourRows<Q, B, kStrided, kStrided>(xr, xi, yr, yi, is, os, f);
   }
 }
 
@@ -238,5 +386,15 @@ __attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const
                                           std::ptrdiff_t is, std::ptrdiff_t os, double f) {                       \
     CxFourRowsAny<Q, CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);                                               \
   }
-#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA) \
-  FFT_CX_DEFINE_FOUR_ROWS(ISA, 12, 3) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)
+#define FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, N, Q)                                                                 \
+  void fftk::CxDFT##N##Rows##ISA(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,     \
+                                  std::ptrdiff_t os) {                                                            \
+    CxThreeByFourRowsAny<Q, CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                                       \
+  }                                                                                                               \
+  void fftk::CxDFT##N##RowsScaled##ISA(const double *xr, const double *xi, double *yr, double *yi,                \
+                                        std::ptrdiff_t is, std::ptrdiff_t os, double f) {                         \
+    CxThreeByFourRowsAny<Q, CxBins::kScaled>(xr, xi, yr, yi, is, os, f);                                          \
+  }
+#define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA)                                                                            \
+  FFT_CX_DEFINE_FOUR_ROWS(ISA, 12, 3) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)     \
+  FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, 48, 4) FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, 96, 8)

@@ -76,6 +76,18 @@ FFT_CX_DECLARE_FOUR_ROWS(12, Avx2)
 FFT_CX_DECLARE_FOUR_ROWS(16, Avx2)
 FFT_CX_DECLARE_FOUR_ROWS(32, Avx2)
 #undef FFT_CX_DECLARE_FOUR_ROWS
+// 48 and 96 points as three four-row spectra of 16 and 32 points after a
+// 3-point pass (cx_four_rows_t.h): forward and scaled bins.
+#define FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(N, ISA)                                                                 \
+  void CxDFT##N##Rows##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,                 \
+                           std::ptrdiff_t inStride, std::ptrdiff_t outStride);                                   \
+  void CxDFT##N##RowsScaled##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,           \
+                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(48, )
+FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(96, )
+FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(48, Avx2)
+FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(96, Avx2)
+#undef FFT_CX_DECLARE_THREE_BY_FOUR_ROWS
 }  // namespace fftk
 
 // cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index

@@ -111,7 +111,7 @@ inline void CxFillLaneTwiddles(double *c, double *s, std::ptrdiff_t r, std::ptrd
 // transform a 32-point leaf batch leaves.
 void CxDFT32PairedHalvesAvx2(const double *inRe, const double *inIm, double *outRe, double *outIm,
                              std::ptrdiff_t inStride, std::ptrdiff_t outStride);
-// The whole transform of 3 Q points (Q = 8, 16) of the complex driver,
+// The whole transform of 3 Q points (Q = 8) of the complex driver,
 // with the bits of the 3 Q codelet path, two values to an AVX2 vector; the
 // twiddles are the table's first-stage rows, the bins stored as B says.
 template <int Q, CxBins B>
