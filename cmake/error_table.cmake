@@ -6,12 +6,20 @@ set(BEGIN_MARK "<!-- error codes: generated from core/include/zm/errors.def by c
 set(END_MARK "<!-- error codes: end -->")
 
 file(STRINGS ${DEF} lines REGEX "^ANALYSIS_CODE\\(")
+# A square bracket in a CMake list holds the elements after it together up to
+# its partner ("outside (0, n/2]" swallowed every later line into one row), so
+# the brackets stand aside while the list is split.
+string(REPLACE "[" "<lsqb>" lines "${lines}")
+string(REPLACE "]" "<rsqb>" lines "${lines}")
 set(table "| Code | Name | Meaning |\n|---:|---|---|\n")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^ANALYSIS_CODE\\(([A-Za-z0-9_]+), (-?[0-9]+), \"(.*)\"\\)$")
     message(FATAL_ERROR "errors.def: cannot read: ${line}")
   endif()
-  string(APPEND table "| ${CMAKE_MATCH_2} | `${CMAKE_MATCH_1}` | ${CMAKE_MATCH_3} |\n")
+  set(meaning "${CMAKE_MATCH_3}")
+  string(REPLACE "<lsqb>" "[" meaning "${meaning}")
+  string(REPLACE "<rsqb>" "]" meaning "${meaning}")
+  string(APPEND table "| ${CMAKE_MATCH_2} | `${CMAKE_MATCH_1}` | ${meaning} |\n")
 endforeach()
 set(section "${BEGIN_MARK}\n${table}${END_MARK}")
 
