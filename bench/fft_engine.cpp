@@ -388,8 +388,10 @@ void PrintPairs(const std::vector<Row> &cx, const std::vector<Row> &inv) {
     std::printf("median inverse/forward %.2f\n", Median(ratios));
 }
 
-// One line per length and kind: kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs
-// (ns per transform; empty where not timed).
+// One line per length and kind:
+// kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs,resize (ns per
+// transform, resize the stand-in host's resize of the head's output timed
+// alone; empty where not timed).
 void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::vector<Row> &re,
               const std::vector<Row> &inv) {
     FILE *f = std::fopen(path.c_str(), "w");
@@ -397,7 +399,7 @@ void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::ve
         std::printf("cannot write %s\n", path.c_str());
         return;
     }
-    std::fprintf(f, "kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs\n");
+    std::fprintf(f, "kind,n,group,ours,head,fftw,fftw_r2hc,pocketfft,gsl,ours_pairs,resize\n");
     const char *g[] = {"pow2", "mixed", "prime"};
     auto num = [](double v) {
         char buf[32] = "";
@@ -408,9 +410,9 @@ void WriteCsv(const std::string &path, const std::vector<Row> &cx, const std::ve
         {"complex", &cx}, {"real", &re}, {"complex_inverse", &inv}};
     for (const auto &[kind, rows] : kinds)
         for (const Row &r : *rows)
-            std::fprintf(f, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s\n", kind, r.n, g[r.group], num(r.ours).c_str(),
+            std::fprintf(f, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", kind, r.n, g[r.group], num(r.ours).c_str(),
                          num(r.head).c_str(), num(r.fftw).c_str(), num(r.fftw2).c_str(), num(r.pocket).c_str(),
-                         num(r.gsl).c_str(), num(r.pairs).c_str());
+                         num(r.gsl).c_str(), num(r.pairs).c_str(), num(r.resize).c_str());
     std::fclose(f);
     std::printf("\nCSV written to %s\n", path.c_str());
 }

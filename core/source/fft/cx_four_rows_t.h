@@ -104,9 +104,9 @@ __attribute__((always_inline)) inline void StoreRow4(double *re, double *im, std
 // the Q-point kernel across the rows, the twiddles, the transposes and the
 // 4-point kernel. Hands emit(b, O) the four vectors of each group b of
 // four k: vector q holds bins 4 b + at(c) + Q q in lane c (at(c) < Q where
-// Q < 4). x is overwritten.
+// Q < 4).
 template <int Q, bool Paired, class Emit>
-__attribute__((always_inline)) inline void FourRowsSpectrum(Cx<V4d> (&x)[Q], Emit &&emit) {
+__attribute__((always_inline)) inline void FourRowsSpectrum(const Cx<V4d> (&x)[Q], Emit &&emit) {
   static_assert(Q == 3 || Q == 4 || Q == 8, "12, 16 or 32 points");
   constexpr int N = 4 * Q;
   constexpr auto at = [](int l) { return Paired ? PairLane(l) : l; };
