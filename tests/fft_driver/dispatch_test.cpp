@@ -76,12 +76,12 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 368, 1504 (generic leaf over 2 to 32 transforms), 736, 1081, 1472,
     // 2209 (generic pass); 53, 106, 1009, 2809 (Rader leaf and pass);
     // 719 and 10007 (Rader inside Rader, padded convolutions); 64, 128,
-    // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64,
-    // 1024 and 3072 real ones; 12, 48 and 96 one kernel; 15, 20, 25, 30, 40, 75,
+    // 192, 800, 1920, 3072 and 3848 take complex plans of their own, 64 a
+    // real one; 12, 48 and 96 one kernel; 15, 20, 25, 30, 40, 75,
     // 375, 1125 and 3375 the real codelets of radices 2, 3, 5 and 10 as leaf
     // and as pass, with full groups of lanes and remainders (batches of 2 to
     // 10 transforms, passes of 2 to 1125 columns, 50 to 300 and 3000 among
-    // them); 192, 768, 2048, 8192, 49152 and 106 the real transform through
+    // them); 192, 768, 1024, 2048, 8192, 49152 and 106 the real transform through
     // the complex one of half the length and its split (full groups of
     // lanes and the rest); 512 to 32768
     // the complex plans of the powers of two (radix-2, 4, 8 and 32 passes

@@ -178,8 +178,8 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
         EXPECT_EQ(plan[pc - 1], 16) << n;
     }
     // Complex: the lengths whose leaf got two or three transforms a call now
-    // give it a batch that fills eight lanes; real: the outer pass is the
-    // four-point one (which has wide codelets) and the leaf 16 or 32 points.
+    // give it a batch that fills eight lanes; real (64): the outer pass is
+    // the four-point one (which has wide codelets) and the leaf 16 points.
     // The table owns its plans outside the cache.
     for (const int32_t n : {64, 128, 192, 1024, 3072}) {
         const std::vector<CacheEntry> before = CacheSnapshot();
@@ -200,9 +200,9 @@ TEST(FFTTable, DriverPlansSplitTheLengthIntoCodeletRadices) {
             EXPECT_FALSE(InCache(p));
         }
         EXPECT_NE(t->cxPlan, nullptr) << n;
-        // 192 and 3072 go through the complex transform of half the length
-        // (whose table joins the cache) and need no real plan.
-        const bool half = n == 192 || n == 3072;
+        // 192, 1024 and 3072 go through the complex transform of half the
+        // length (whose table joins the cache) and need no real plan.
+        const bool half = n == 192 || n == 1024 || n == 3072;
         EXPECT_EQ(t->rePlan != nullptr, n != 128 && !half) << n;
         EXPECT_EQ(t->largeRe.sub1 != nullptr, half) << n;
         if (half) {
@@ -319,7 +319,7 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
     // Lengths the split does not pay for keep only the recursive complex
-    // driver; the real path of 2^a from 2048, 3 2^a from 192, twice the
+    // driver; the real path of 2^a from 1024, 3 2^a from 192, twice the
     // lengths c 2^a of the complex plans (1920, 2560) and the even lengths
     // with a prime factor from 53 up runs the complex
     // transform of half the length (unsplit below 2^17), with a correctly
@@ -329,8 +329,8 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
-        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 192 || m == 3072 || m == 106 || m == 20014 ||
-                          m == 1920 || m == 2560;
+        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 1024 || m == 192 || m == 3072 || m == 106 ||
+                          m == 20014 || m == 1920 || m == 2560;
         EXPECT_EQ(u->largeRe.sub1 != nullptr, half) << m;
         if (half && m <= kLargeReDirectMax) {
             EXPECT_EQ(u->largeRe.n1, m / 2) << m;

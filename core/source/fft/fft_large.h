@@ -12,7 +12,7 @@
 #include "fft/fft.h"
 
 // Complex lengths 2^a and 3 2^a from kLargeCxMin on take the four-step
-// path. Real lengths 2^a from 2048, 3 2^a from kLargeRealMin, those whose
+// path. Real lengths 2^a from 1024, 3 2^a from kLargeRealMin, those whose
 // half takes the c 2^a complex plan (FFTOddTimesPowerOfTwo) and the even
 // lengths whose half has a prime factor from 53 up go through a complex
 // transform of n/2 (whose own table takes four steps where n/2 does). The

@@ -640,21 +640,16 @@ int32_t FFTComplexPlan(int32_t n, const int32_t *factor, const int32_t *kind, in
 }
 
 int32_t FFTRealPlan(int32_t n, int32_t *plan) {
-    // Measured faster than the table's order (by a quarter, 64 by a third,
-    // when only the radices 4, 8, 16 and 32 had wide real codelets): an
-    // outer four-point pass instead of radix 2 or 32 over the longest span,
-    // the 32-point leaf in batches of eight: 64 = 4 16 and 1024 = 4 8 32.
-    // The longer powers of two, 3 2^a from 192 on and the lengths twice c 2^a
-    // (c odd, see FFTOddTimesPowerOfTwo) go through the complex transform of
+    // Measured faster than the table's order (by a third, when only the
+    // radices 4, 8, 16 and 32 had wide real codelets): an outer four-point
+    // pass instead of radix 2 over the longest span, 64 = 4 16. The powers
+    // of two from 1024, 3 2^a from 192 on and the lengths twice c 2^a (c
+    // odd, see FFTOddTimesPowerOfTwo) go through the complex transform of
     // half the length (fft_large.h).
     int32_t count = 0;
     if (n == 64) {
         plan[count++] = 4;
         plan[count++] = 16;
-    } else if (n == 1024) {
-        plan[count++] = 4;
-        plan[count++] = 8;
-        plan[count++] = 32;
     }
     return count;
 }
