@@ -81,7 +81,7 @@ TEST(FFTDispatch, EveryVectorWidthGivesTheSameBits) {
     // 375, 1125 and 3375 the real codelets of radices 2, 3, 5 and 10 as leaf
     // and as pass, with full groups of lanes and remainders (batches of 2 to
     // 10 transforms, passes of 2 to 1125 columns, 50 to 300 and 3000 among
-    // them); 192, 768, 1024, 2048, 8192, 49152 and 106 the real transform through
+    // them); 96, 192, 768, 1024, 2048, 8192, 49152 and 106 the real transform through
     // the complex one of half the length and its split (full groups of
     // lanes and the rest); 512 to 32768
     // the complex plans of the powers of two (radix-2, 4, 8 and 32 passes

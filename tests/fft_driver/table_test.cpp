@@ -319,7 +319,7 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
     EXPECT_EQ(wrong, 0);
     DestroyFFTTable(t);
     // Lengths the split does not pay for keep only the recursive complex
-    // driver; the real path of 2^a from 1024, 3 2^a from 192, twice the
+    // driver; the real path of 2^a from 1024, 3 2^a from 96, twice the
     // lengths c 2^a of the complex plans (1920, 2560) and the even lengths
     // with a prime factor from 53 up runs the complex
     // transform of half the length (unsplit below 2^17), with a correctly
@@ -329,8 +329,8 @@ TEST(FFTTable, LongLengthSplitsAndTheirTwiddles) {
         FFTTable *u = CreateFFTTable(m);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->largeCx.sub1 != nullptr, m == 65536) << m;
-        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 1024 || m == 192 || m == 3072 || m == 106 ||
-                          m == 20014 || m == 1920 || m == 2560;
+        const bool half = m == 4096 || m == 32768 || m == 65536 || m == 1024 || m == 96 || m == 192 || m == 3072 ||
+                          m == 106 || m == 20014 || m == 1920 || m == 2560;
         EXPECT_EQ(u->largeRe.sub1 != nullptr, half) << m;
         if (half && m <= kLargeReDirectMax) {
             EXPECT_EQ(u->largeRe.n1, m / 2) << m;

@@ -113,7 +113,7 @@ bool TakesLargeCx(int32_t n) {
 }
 
 // Whether the real transform of n goes through the complex one of n/2:
-// the powers of two from 1024, 3 2^a from 192 on, the lengths whose half
+// the powers of two from 1024, 3 2^a from 96 on, the lengths whose half
 // takes the complex plan of the lengths c 2^a (FFTOddTimesPowerOfTwo), and
 // the even lengths whose half has a Rader stage (a prime factor from 53
 // up, faster in the complex driver than in the real one). Measured over
@@ -123,7 +123,8 @@ bool TakesLargeCx(int32_t n) {
 // 3840 0.58, 5120 0.64-0.65, 7680 0.62, 10240 0.54-0.61, 20480 0.63, 40960
 // 0.62 of the time. Since the four-lane passes form their rows' addresses
 // from two bases, 1024 too: 0.71 of the real driver's time (512 0.99, 256
-// 1.3, 128 1.75).
+// 1.3, 128 1.75); since 48 points run as one four-row kernel, 96 too: 0.83
+// (48 1.22, 24 1.5).
 bool TakesLargeRe(int32_t n) {
     if (n % 2 != 0) return false;
     int32_t odd = n;

@@ -19,7 +19,7 @@
 // thresholds are measured: below them the recursive drivers are as fast or
 // faster.
 constexpr int32_t kLargeCxMin = 65536;
-constexpr int32_t kLargeRealMin = 192;
+constexpr int32_t kLargeRealMin = 96;
 // Real-path lengths up to this one keep a root per bin; longer ones form
 // them from a fine and a coarse root (the table stays small).
 constexpr int32_t kLargeReDirectMax = 65536;

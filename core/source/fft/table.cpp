@@ -643,7 +643,7 @@ int32_t FFTRealPlan(int32_t n, int32_t *plan) {
     // Measured faster than the table's order (by a third, when only the
     // radices 4, 8, 16 and 32 had wide real codelets): an outer four-point
     // pass instead of radix 2 over the longest span, 64 = 4 16. The powers
-    // of two from 1024, 3 2^a from 192 on and the lengths twice c 2^a (c
+    // of two from 1024, 3 2^a from 96 on and the lengths twice c 2^a (c
     // odd, see FFTOddTimesPowerOfTwo) go through the complex transform of
     // half the length (fft_large.h).
     int32_t count = 0;
