@@ -250,19 +250,32 @@ inline constexpr double kTw96Sin[63] = {
     0.4422886902190013, 0.5, 0.5555702330196022, 0.6087614290087207, 0.6593458151000688, 0.7071067811865476,
     0.7518398074789774, 0.7933533402912352};
 
-// The layouts the callers use (split arrays at unit stride, interleaved
-// pairs), any other through the strided loads and stores.
+// Runs kernel.template operator()<LIn, LOut>() for the layouts the callers
+// use (split arrays at unit stride, interleaved pairs, and where
+// PairsToUnit pairs in and split arrays out), any other through the
+// strided loads and stores.
+template <bool PairsToUnit, class Kernel>
+__attribute__((always_inline)) inline void RowsByLayout(const double *xr, const double *xi, const double *yr,
+                                                        const double *yi, std::ptrdiff_t is, std::ptrdiff_t os,
+                                                        Kernel &&kernel) {
+  const CxLayout in = LayoutOf(xr, xi, is), out = LayoutOf(yr, yi, os);
+  if (in == kUnit && out == kUnit) {
+    kernel.template operator()<kUnit, kUnit>();
+  } else if (in == kPairs && out == kPairs) {
+    kernel.template operator()<kPairs, kPairs>();
+  } else if (PairsToUnit && in == kPairs && out == kUnit) {
+    if constexpr (PairsToUnit) kernel.template operator()<kPairs, kUnit>();
+  } else {
+    kernel.template operator()<kStrided, kStrided>();
+  }
+}
+
 template <int Q, CxBins B>
 __attribute__((always_inline)) inline void CxFourRowsAny(const double *xr, const double *xi, double *yr, double *yi,
                                                          std::ptrdiff_t is, std::ptrdiff_t os, double f) {
-  const CxLayout in = LayoutOf(xr, xi, is), out = LayoutOf(yr, yi, os);
-  if (in == kUnit && out == kUnit) {
-    CxFourRows<Q, B, kUnit, kUnit>(xr, xi, yr, yi, is, os, f);
-  } else if (in == kPairs && out == kPairs) {
-    CxFourRows<Q, B, kPairs, kPairs>(xr, xi, yr, yi, is, os, f);
-  } else {
-    CxFourRows<Q, B, kStrided, kStrided>(xr, xi, yr, yi, is, os, f);
-  }
+  RowsByLayout<false>(xr, xi, yr, yi, is, os, [&]<CxLayout LIn, CxLayout LOut>() __attribute__((always_inline)) {
+    CxFourRows<Q, B, LIn, LOut>(xr, xi, yr, yi, is, os, f);
+  });
 }
 
 // The single transforms of 48 and 96 points: n = 3 M, M = 4 Q (Q = 4, 8),
@@ -357,44 +370,32 @@ template <int Q, CxBins B>
 __attribute__((always_inline)) inline void CxThreeByFourRowsAny(const double *xr, const double *xi, double *yr,
                                                                 double *yi, std::ptrdiff_t is, std::ptrdiff_t os,
                                                                 double f) {
-  const CxLayout in = LayoutOf(xr, xi, is), out = LayoutOf(yr, yi, os);
-  if (in == kUnit && out == kUnit) {
-    CxThreeByFourRows<Q, B, kUnit, kUnit>(xr, xi, yr, yi, is, os, f);
-  } else if (in == kPairs && out == kPairs) {
-    CxThreeByFourRows<Q, B, kPairs, kPairs>(xr, xi, yr, yi, is, os, f);
-  } else if (in == kPairs && out == kUnit) {
-    CxThreeByFourRows<Q, B, kPairs, kUnit>(xr, xi, yr, yi, is, os, f);
-  } else {
-    CxThreeByFourRows<Q, B, kStrided, kStrided>(xr, xi, yr, yi, is, os, f);
-  }
+  RowsByLayout<true>(xr, xi, yr, yi, is, os, [&]<CxLayout LIn, CxLayout LOut>() __attribute__((always_inline)) {
+    CxThreeByFourRows<Q, B, LIn, LOut>(xr, xi, yr, yi, is, os, f);
+  });
 }
 
 }  // namespace fftk
 
-// Defines fftk::CxDFT<4Q>Rows<ISA>, ...Scaled<ISA> and ...Mirrored<ISA>
-// (declared in cx_kernels.h) in the file of that instruction set.
-#define FFT_CX_DEFINE_FOUR_ROWS(ISA, N, Q)                                                                          \
+// Defines fftk::CxDFT<N>Rows<ISA> and ...Scaled<ISA> over ANY (one of the
+// layout dispatchers above), and for the four-row kernels ...Mirrored<ISA>
+// (declared in cx_kernels.h), in the file of that instruction set.
+#define FFT_CX_DEFINE_ROWS_FORWARD_SCALED(ISA, N, Q, ANY)                                                           \
   void fftk::CxDFT##N##Rows##ISA(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,     \
                                   std::ptrdiff_t os) {                                                            \
-    CxFourRowsAny<Q, CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                                              \
+    ANY<Q, CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                                                        \
   }                                                                                                               \
   void fftk::CxDFT##N##RowsScaled##ISA(const double *xr, const double *xi, double *yr, double *yi,                \
                                         std::ptrdiff_t is, std::ptrdiff_t os, double f) {                         \
-    CxFourRowsAny<Q, CxBins::kScaled>(xr, xi, yr, yi, is, os, f);                                                 \
-  }                                                                                                               \
+    ANY<Q, CxBins::kScaled>(xr, xi, yr, yi, is, os, f);                                                           \
+  }
+#define FFT_CX_DEFINE_FOUR_ROWS(ISA, N, Q)                                                                          \
+  FFT_CX_DEFINE_ROWS_FORWARD_SCALED(ISA, N, Q, CxFourRowsAny)                                                     \
   void fftk::CxDFT##N##RowsMirrored##ISA(const double *xr, const double *xi, double *yr, double *yi,              \
                                           std::ptrdiff_t is, std::ptrdiff_t os, double f) {                       \
     CxFourRowsAny<Q, CxBins::kMirrored>(xr, xi, yr, yi, is, os, f);                                               \
   }
-#define FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, N, Q)                                                                 \
-  void fftk::CxDFT##N##Rows##ISA(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,     \
-                                  std::ptrdiff_t os) {                                                            \
-    CxThreeByFourRowsAny<Q, CxBins::kForward>(xr, xi, yr, yi, is, os, 1.0);                                       \
-  }                                                                                                               \
-  void fftk::CxDFT##N##RowsScaled##ISA(const double *xr, const double *xi, double *yr, double *yi,                \
-                                        std::ptrdiff_t is, std::ptrdiff_t os, double f) {                         \
-    CxThreeByFourRowsAny<Q, CxBins::kScaled>(xr, xi, yr, yi, is, os, f);                                          \
-  }
 #define FFT_CX_DEFINE_FOUR_ROWS_ALL(ISA)                                                                            \
   FFT_CX_DEFINE_FOUR_ROWS(ISA, 12, 3) FFT_CX_DEFINE_FOUR_ROWS(ISA, 16, 4) FFT_CX_DEFINE_FOUR_ROWS(ISA, 32, 8)     \
-  FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, 48, 4) FFT_CX_DEFINE_THREE_BY_FOUR_ROWS(ISA, 96, 8)
+  FFT_CX_DEFINE_ROWS_FORWARD_SCALED(ISA, 48, 4, CxThreeByFourRowsAny)                                             \
+  FFT_CX_DEFINE_ROWS_FORWARD_SCALED(ISA, 96, 8, CxThreeByFourRowsAny)
