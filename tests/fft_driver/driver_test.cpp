@@ -1,5 +1,5 @@
 // Driver behaviour beyond accuracy: length mismatch, the small cases, the
-// registers-only kernels of 12, 24 and 48 and the one-radix lengths against
+// registers-only kernels of 12, 24, 48 and 96 and the one-radix lengths against
 // the codelet path, the Hartley side effect of the real inverse, half-complex
 // packing, the layouts of the complex inverse, the fast length, failure propagation out of the generic and Rader
 // paths, and strides whose products exceed 2^31.

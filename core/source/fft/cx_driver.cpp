@@ -225,7 +225,11 @@ CxKernelFn DoubleKernelOf(int32_t r) {
 // (12, 32), the split inverse 0.45 to 0.55; interleaved about 0.45 (16),
 // 0.55 (32) and 0.75 (12), the interleaved inverse 0.5 to 0.7. The
 // same form of 64 points (a 16-point kernel across sixteen rows) spills
-// and took 1.4 times as long as its two codelet stages.
+// and took 1.4 times as long as its two codelet stages; split into four
+// 16-point spectra after a 4-point pass it took 1.1 times as long on
+// split arrays (0.9 interleaved), so 64 keeps its stages. 48 and 96 run
+// three such spectra of 16 and 32 points after a 3-point pass: 0.55 to
+// 0.8 of the time of 48's 3 x 16 kernel and 96's three stages.
 struct FourRowsKernels {
     CxKernelFn single;
     fftk::CxBinsKernelFn scaled, mirrored;
