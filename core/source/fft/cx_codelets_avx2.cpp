@@ -65,11 +65,6 @@ inline Cx<PackedCx> LowOf(const PP &x) { return {__builtin_shufflevector(x.v, x.
 inline Cx<PackedCx> HighOf(const PP &x) { return {__builtin_shufflevector(x.v, x.v, 2, 3)}; }
 inline PP Join(const Cx<PackedCx> &a, const Cx<PackedCx> &b) { return {__builtin_shufflevector(a.v, b.v, 0, 1, 2, 3)}; }
 
-template <int Q, class T>
-__attribute__((always_inline)) inline void CoreQ(const Cx<T> *x, Cx<T> *X) {
-  static_assert(Q == 8, "24 points");
-  Dft8Core(x, X);
-}
 
 }  // namespace
 
@@ -80,6 +75,7 @@ __attribute__((always_inline)) inline void CoreQ(const Cx<T> *x, Cx<T> *X) {
 template <int Q, CxBins B>
 void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, std::ptrdiff_t is,
                     std::ptrdiff_t os, const double *twCos, const double *twSin, double f) {
+  static_assert(Q == 8, "24 points");
   constexpr int N = 3 * Q;
   PP x01[Q], Y01[Q];
   Cx<PackedCx> x2[Q], Y2[Q];
@@ -88,8 +84,8 @@ void CxThreeByQAvx2(const double *xr, const double *xi, double *yr, double *yi, 
     x01[j].v = V4d{xr[e], xi[e], xr[e + is], xi[e + is]};
     x2[j] = LoadPacked(xr, xi, e + 2 * is);
   });
-  CoreQ<Q>(x01, Y01);
-  CoreQ<Q>(x2, Y2);
+  Dft8Core(x01, Y01);
+  Dft8Core(x2, Y2);
   {
     Cx<PackedCx> X0, X1, X2;
     Dft3Core(LowOf(Y01[0]), HighOf(Y01[0]), Y2[0], X0, X1, X2);

@@ -1,4 +1,5 @@
-// The single complex transforms of 12, 16 and 32 points as four-lane
+// The single complex transforms of 12, 16 and 32 points (and of 48 and 96
+// over them, see CxThreeByFourRows below) as four-lane
 // vector code: n = 4 Q (Q = 3, 4, 8), the inputs read as Q rows of four
 // neighbouring elements. Element 4 j + l is lane l of row j; the Q-point
 // kernel across the rows (lane by lane) gives Y_k, lane l holding
@@ -16,7 +17,8 @@
 // GCC lowers the four-double vectors of the baseline to pairs of SSE2
 // operations, element for element the same, so both give the same bits (no
 // FMA anywhere). The operations differ from the codelets' kernels, so a
-// table of 12, 16 or 32 points gives its own bits, the same on every CPU.
+// table of 12, 16, 32, 48 or 96 points gives its own bits, the same on
+// every CPU.
 #pragma once
 
 #include <cstddef>

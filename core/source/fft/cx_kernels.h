@@ -62,11 +62,13 @@ CxBinsKernelFn CxInverseKernel(int32_t r, CxBins b);
 // scaled and mirrored bin stores. The baseline forms here, the Avx2 ones in
 // cx_codelets_avx2.cpp (run them only where the CPU has AVX2); both give
 // the same bits, their own (not CxDFT16D's or CxDFT32D's).
-#define FFT_CX_DECLARE_FOUR_ROWS(N, ISA)                                                                          \
+#define FFT_CX_DECLARE_ROWS_FORWARD_SCALED(N, ISA)                                                                \
   void CxDFT##N##Rows##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,                 \
                            std::ptrdiff_t inStride, std::ptrdiff_t outStride);                                   \
   void CxDFT##N##RowsScaled##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,           \
-                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);                   \
+                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
+#define FFT_CX_DECLARE_FOUR_ROWS(N, ISA)                                                                          \
+  FFT_CX_DECLARE_ROWS_FORWARD_SCALED(N, ISA)                                                                      \
   void CxDFT##N##RowsMirrored##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,         \
                                    std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
 FFT_CX_DECLARE_FOUR_ROWS(12, )
@@ -78,16 +80,11 @@ FFT_CX_DECLARE_FOUR_ROWS(32, Avx2)
 #undef FFT_CX_DECLARE_FOUR_ROWS
 // 48 and 96 points as three four-row spectra of 16 and 32 points after a
 // 3-point pass (cx_four_rows_t.h): forward and scaled bins.
-#define FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(N, ISA)                                                                 \
-  void CxDFT##N##Rows##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,                 \
-                           std::ptrdiff_t inStride, std::ptrdiff_t outStride);                                   \
-  void CxDFT##N##RowsScaled##ISA(const double *inRe, const double *inIm, double *outRe, double *outIm,           \
-                                 std::ptrdiff_t inStride, std::ptrdiff_t outStride, double f);
-FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(48, )
-FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(96, )
-FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(48, Avx2)
-FFT_CX_DECLARE_THREE_BY_FOUR_ROWS(96, Avx2)
-#undef FFT_CX_DECLARE_THREE_BY_FOUR_ROWS
+FFT_CX_DECLARE_ROWS_FORWARD_SCALED(48, )
+FFT_CX_DECLARE_ROWS_FORWARD_SCALED(96, )
+FFT_CX_DECLARE_ROWS_FORWARD_SCALED(48, Avx2)
+FFT_CX_DECLARE_ROWS_FORWARD_SCALED(96, Avx2)
+#undef FFT_CX_DECLARE_ROWS_FORWARD_SCALED
 }  // namespace fftk
 
 // cos(2 pi k/32) in row 0 and -sin(2 pi k/32) in row 1, k = 1..15 at index

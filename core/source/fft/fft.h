@@ -64,9 +64,10 @@ struct FFTStage {
 
 // The shortcuts a complex call takes past the driver's tests, at the lane
 // count of the table's build (FFTSetDirect). Where one kernel runs the whole
-// transform: one codelet stage or 12 points (single: the forward transform;
-// scaled and mirrored: the inverse's kernels that scale the bins as they
-// store them, mirrored also exchanging bins k and n - k), or 3 Q (whole,
+// transform: one codelet stage or a four-row kernel of 12, 16, 32, 48 or 96
+// points (single: the forward transform; scaled and mirrored: the
+// inverse's kernels that scale the bins as they store them, mirrored also
+// exchanging bins k and n - k; 48 and 96 have no mirrored one), or 3 Q (whole,
 // index fftk::CxBins: forward, scaled, mirrored, over the twiddles twCos,
 // twSin).
 // twoStage: the plan (the table or its cxPlan) where it is two codelet
